@@ -1,0 +1,31 @@
+# Two entry points that work on a fresh Debian 12 machine:
+#   make run    installs what is missing, builds, and runs the main job
+#   make test   installs what is missing, builds the normal and the sanitizer presets, runs every test
+.PHONY: deps build build-asan run test test-default test-asan bench clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+run: build
+	@bash scripts/run-main.sh
+
+test-default: build
+	ctest --preset default -j $(JOBS)
+
+test-asan: build-asan
+	ctest --preset asan -j $(JOBS)
+
+test: test-default test-asan
+
+clean:
+	rm -rf build

@@ -1,0 +1,29 @@
+// The user's number, date and time conventions, read once from the platform locale and
+// shared by every list, export and the report generator. Tests pin them.
+#pragma once
+
+#include <QChar>
+#include <QLocale>
+#include <QString>
+
+namespace qm {
+
+struct LocaleFormats {
+    QChar thousandSeparator;  // null: no digit grouping
+    QChar decimalSeparator = QLatin1Char('.');
+    QString shortDateFormat;  // QDateTime pattern, e.g. "dd/MM/yyyy"
+    QString longTimeFormat;   // QDateTime pattern, e.g. "HH:mm:ss"
+};
+
+// The conventions of a Qt locale.
+LocaleFormats LocaleFormatsFrom(const QLocale& locale);
+
+// The process-wide conventions: the system locale's until SetLocaleFormats replaces them.
+const LocaleFormats& GetLocaleFormats();
+void SetLocaleFormats(const LocaleFormats& formats);
+
+// A number as "%.<decimals>n" formats it: rounded half away from zero to the given decimals,
+// thousands separators in the integer part, the locale's decimal separator.
+QString FormatNumberN(double value, int decimals, const LocaleFormats& formats = GetLocaleFormats());
+
+} // namespace qm
