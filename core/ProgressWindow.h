@@ -1,0 +1,41 @@
+// What a progress window offers to the workers that report into it. The windows live in
+// core/ui; window-free programs attach nothing (or a console stand-in), so workers never
+// depend on a window class.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qm {
+
+class IProgressWindow {
+public:
+    virtual ~IProgressWindow() = default;
+    // Gauge of 0..1000; setting the value lets pending events run.
+    virtual void SetGaugeValue(int value) = 0;
+    virtual void SetGaugeMax(int value) = 0;
+    virtual void SetTexts(const QString& caption, const QString& line1, const QString& line2) = 0;
+    virtual void ShowGauge(bool visible) = 0;
+    virtual void SetModalResult(int result) = 0;
+    virtual bool IsCancelled() const = 0;
+};
+
+// The scan window's counters, fed by the directory scanner while it explores.
+class IScanProgress {
+public:
+    virtual ~IScanProgress() = default;
+    virtual void AddFile(int64_t size) = 0;
+    // Counts one more folder; the text is already shortened for display.
+    virtual void SetCurrentFolder(const QString& text) = 0;
+    virtual void SetCaptionPath(const QString& path) = 0;
+    // Lets pending events run (the scanner calls it every 250 entries and at every folder).
+    virtual void ProcessEvents() = 0;
+    virtual bool IsCancelled() const = 0;
+};
+
+// The scan window currently open, or null. Explorations started while one is open run
+// inside it instead of opening another.
+extern IScanProgress* ScanProgressForm;
+
+} // namespace qm
