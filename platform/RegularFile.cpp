@@ -37,6 +37,8 @@ ssize_t ReadRetrying(int fd, uint8_t* buffer, size_t length) {
 } // namespace
 
 bool ReadRegularFile(const std::string& path, const FileBlockSink& sink, uint64_t limit) {
+    // A NUL cannot be part of a Linux path; opening the part before it would read another file.
+    if (path.find('\0') != std::string::npos) return false;
     // O_NONBLOCK keeps a FIFO or a device from hanging the open; O_NOFOLLOW refuses a
     // symlink, so a checksum always belongs to the file the item names.
     int fd;

@@ -118,8 +118,9 @@ TEST_F(FileChecksum, NotARegularReadableFileIsNotComputed) {
     ASSERT_EQ(::symlink(PathOf("target").c_str(), PathOf("link").c_str()), 0);
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir(PathOf("folder").c_str(), 0700), 0);
-    std::vector<std::string> paths = {PathOf("missing"), PathOf("link"), PathOf("fifo"), PathOf("folder"),
-                                      "/dev/null"};
+    std::vector<std::string> paths = {PathOf("missing"), PathOf("link"),
+                                      PathOf("fifo"),    PathOf("folder"),
+                                      "/dev/null",       PathOf("target") + std::string(1, '\0') + "x"};
     // Reading a process's own memory at address 0 fails with an I/O error after a good open.
     struct stat info {};
     if (::stat("/proc/self/mem", &info) == 0 && S_ISREG(info.st_mode)) paths.push_back("/proc/self/mem");
