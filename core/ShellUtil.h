@@ -30,7 +30,8 @@ class TShellUtil {
     // Raises (PrivilegeEnabled) or drops (PrivilegeDisabled) the capability standing in for
     // the named privilege in the calling thread's effective set; "SeBackupPrivilege" is
     // CAP_DAC_READ_SEARCH. Returns the attributes it had before, 0 on any failure (unknown
-    // name, capability not permitted).
+    // name, capability not permitted). Capabilities belong to a thread: call it on the main
+    // thread before starting the threads that need it (they inherit it).
     static uint32_t SetPrivilege(const QString& name, uint32_t attributes);
 
     // The type name (empty when none is known) and icon of an existing file or folder;

@@ -2,7 +2,6 @@
 
 #include "core/KZRWLang.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -120,7 +119,7 @@ void TProgressForm::CancelRunning() {
 
 void TProgressForm::SetGaugeValue(int value) {
     Gauge1->setValue(value);
-    QCoreApplication::processEvents();
+    FPump.Pump();
 }
 
 void TProgressForm::SetGaugeMax(int value) {
@@ -133,7 +132,7 @@ void TProgressForm::SetTexts(const QString& caption, const QString& line1, const
     Label2->setText(line2);
     const auto now = std::chrono::steady_clock::now();
     if (now - FLastRefresh > TextRefreshInterval) {
-        QCoreApplication::processEvents();
+        FPump.PumpNow();
         FLastRefresh = now;
     }
 }
@@ -148,7 +147,7 @@ void TProgressForm::ShowGauge(bool visible) {
         setFixedSize(width(), height() + sign * (Gauge1->height() + CancelButton->height() + 3));
         FGaugeShown = visible;
     }
-    QCoreApplication::processEvents();
+    FPump.PumpNow();
 }
 
 void TProgressForm::SetModalResult(int result) {

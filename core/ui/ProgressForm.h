@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ProgressWindow.h"
+#include "core/ui/EventPump.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -70,6 +71,7 @@ class TProgressForm : public QDialog, public IProgressWindow {
     bool FRunning = false;
     bool FGaugeShown = true;
     std::exception_ptr FError;
+    EventPump FPump;
     std::chrono::steady_clock::time_point FLastRefresh;
 };
 

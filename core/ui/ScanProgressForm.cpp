@@ -4,7 +4,6 @@
 #include "platform/LocaleFormats.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -229,7 +228,7 @@ void TScanProgressForm::SetCaptionPath(const QString& path) {
 }
 
 void TScanProgressForm::ProcessEvents() {
-    QCoreApplication::processEvents();
+    FPump.Pump();
 }
 
 void TScanProgressForm::UpdateDisplay() {
@@ -248,7 +247,7 @@ void TScanProgressForm::UpdateDisplay() {
         {QString::number(elapsed / 60000), QString::number(elapsed / 1000 % 60), QString::number(rate)}));
     for (QLabel* label : {FolderLabel, TimeLabel, FileLabel, FoldLabel, SizeLabel})
         label->repaint();
-    QCoreApplication::processEvents();
+    FPump.PumpNow();
     FLastRefresh = steady_clock::now();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ProgressWindow.h"
+#include "core/ui/EventPump.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -92,6 +93,7 @@ class TScanProgressForm : public QDialog, public IScanProgress {
     std::chrono::steady_clock::time_point FStartTime;
     std::chrono::steady_clock::time_point FLastRefresh;
     std::exception_ptr FError;
+    EventPump FPump;
 };
 
 } // namespace qm
