@@ -23,6 +23,8 @@ QString DecodeWindows1252(QByteArrayView bytes) {
 }
 
 QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+    // A UTF-16 text cut inside its last character loses that half character.
+    if (encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0) bytes.chop(1);
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
