@@ -36,7 +36,10 @@ using FormatArgs = QList<FormatArg>;
 // Formats as Delphi's Format does: "%" [index ":"] ["-"] [width] ["." precision] type, where
 // width and precision may be "*" (taken from the next integer argument), "%%" is a percent
 // sign and the type is one of d u x (integers), e f g n m (numbers; integers are accepted),
-// s (text), in either case. Unused arguments are allowed, as in Delphi. Returns nothing when
+// s (text), in either case. %n and %m give FormatNumberN's text (2 decimals unless told; %m
+// adds no currency symbol, since the program formats no money); %e has an exponent of at
+// least three digits ("1.5E+003"); %g is fixed without trailing zeros while the integer part
+// fits the precision, else like %e. Unused arguments are allowed, as in Delphi. Returns nothing when
 // the syntax is bad, a placeholder has no argument or the argument has the wrong type, or a
 // width or precision exceeds 1000.
 std::optional<QString> FormatDelphi(const QString& format, const FormatArgs& args,
