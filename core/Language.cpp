@@ -113,10 +113,8 @@ int TLanguage::ReadLanguageFile(const QString& path, QStringList* lines, TLangHe
         if (lines) *lines = TextLinesFromBytes(ReadRest(body, MaxTextSize));
         if (header) *header = std::move(strings);
         return 0;
-    } catch (const EStreamError&) {
-        return -1;
-    } catch (const std::bad_alloc&) {
-        return -1;
+    } catch (const std::exception&) {
+        return -1; // broken data, failed reads, or memory refused
     }
 }
 
