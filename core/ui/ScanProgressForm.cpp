@@ -1,7 +1,7 @@
 #include "core/ui/ScanProgressForm.h"
 
 #include "core/KZRWLang.h"
-#include "platform/LocaleFormats.h"
+#include "core/ConvertHelp.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -237,34 +237,18 @@ void TScanProgressForm::UpdateDisplay() {
     const int64_t rate = elapsed > 0 ? FFileCount * 1000 / elapsed : 0;
 
     FolderLabel->setText(FCurrentFolder);
-    FileLabel->setText(FormatNumberN(static_cast<double>(FFileCount), 0));
+    FileLabel->setText(FormatBytes(FFileCount));
     // The explored folder itself is not counted.
-    FoldLabel->setText(FormatNumberN(static_cast<double>(std::max<int64_t>(FFolderCount - 1, 0)), 0));
+    FoldLabel->setText(FormatBytes(std::max<int64_t>(FFolderCount - 1, 0)));
     SizeLabel->setText(
-        TranslateFormatted(QStringLiteral("%s bytes"), {FormatNumberN(static_cast<double>(FTotalSize), 0)}));
-    TimeLabel->setText(TranslateFormatted(
-        QStringLiteral("%s min %s sec    (%s files/sec)"),
-        {QString::number(elapsed / 60000), QString::number(elapsed / 1000 % 60), QString::number(rate)}));
+        TranslateFormat(QStringLiteral("%s bytes"), {FormatBytes(FTotalSize)}));
+    TimeLabel->setText(TranslateFormat(QStringLiteral("%s min %s sec    (%s files/sec)"),
+                                    {QString::number(elapsed / 60000), QString::number(elapsed / 1000 % 60),
+                                     QString::number(rate)}));
     for (QLabel* label : {FolderLabel, TimeLabel, FileLabel, FoldLabel, SizeLabel})
         label->repaint();
     FPump.PumpNow();
     FLastRefresh = steady_clock::now();
-}
-
-QString TScanProgressForm::TranslateFormatted(const QString& english, const QStringList& args) {
-    const QString format = Translate(english);
-    QString text;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format.at(i) == QLatin1Char('%') && i + 1 < format.size() &&
-            format.at(i + 1) == QLatin1Char('s') && next < args.size()) {
-            text += args.at(next++);
-            ++i;
-        } else {
-            text += format.at(i);
-        }
-    }
-    return text;
 }
 
 } // namespace qm

@@ -65,9 +65,6 @@ class TScanProgressForm : public QDialog, public IScanProgress {
     void ButtonClicked();
     void CancelRunning();
     void ReadAutoClose();
-    // Interim: fills the %s of a translated text in order, one pass, so argument texts are
-    // never read as placeholders.
-    static QString TranslateFormatted(const QString& english, const QStringList& args);
 
     QFrame* spSkinPanel1;
     QLabel* FolderLabel;
