@@ -94,13 +94,14 @@ inline int RunTool(const std::vector<std::string>& args, std::string& output) {
 }
 
 // One row per entry, read by Python's zipfile: name, size, compressed size, date_time,
-// CRC, external attributes, flag bits, host system, method.
+// CRC, external attributes, flag bits, host system, method, local header offset.
 inline QJsonArray ZipInfoList(const std::string& archive) {
     static const char* script =
         "import json, sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1]) as z:\n"
         "    print(json.dumps([[i.filename, i.file_size, i.compress_size, list(i.date_time), i.CRC,\n"
-        "                       i.external_attr, i.flag_bits, i.create_system, i.compress_type]\n"
+        "                       i.external_attr, i.flag_bits, i.create_system, i.compress_type,\n"
+        "                       i.header_offset]\n"
         "                      for i in z.infolist()]))\n";
     std::string output;
     if (RunTool({ToolPath("python3"), "-c", script, archive}, output) != 0) return QJsonArray();
