@@ -50,12 +50,8 @@ QString PathText(const std::string& path) {
     return QString::fromUtf8(path);
 }
 
-// A translated message with one "%s" for the path; a translation that lost its "%s"
-// falls back to the English text.
 QString FileMessage(const char* english, const std::string& path) {
-    QString text = Translate(QString::fromLatin1(english));
-    if (text.count(QStringLiteral("%s")) != 1) text = QString::fromLatin1(english);
-    return text.replace(QStringLiteral("%s"), PathText(path));
+    return TranslateFormat(QString::fromLatin1(english), {PathText(path)});
 }
 
 QString WithFileLine(const QString& message, const std::string& path) {
