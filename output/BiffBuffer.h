@@ -13,7 +13,7 @@ namespace qm {
 constexpr size_t BiffMaxData = 8224;
 
 class BiffBuffer {
-public:
+  public:
     std::string Bytes;
 
     void U8(uint8_t value) { Bytes.push_back(static_cast<char>(value)); }
@@ -34,7 +34,7 @@ public:
     // (0: one byte per character, all below 256; 1: UTF-16LE), the characters.
     void UnicodeString(const QString& text, bool shortLength);
 
-private:
+  private:
     size_t FStart = 0;
 };
 

@@ -12,7 +12,7 @@
 namespace qm {
 
 class Ole2Source {
-public:
+  public:
     // Throws std::runtime_error when the file cannot be read or is not a compound file.
     explicit Ole2Source(const QString& fileName);
     ~Ole2Source();
@@ -24,7 +24,7 @@ public:
     std::string ReadStream(const std::string& name) const;
     void* Root() const { return FRoot; } // GsfInfile*
 
-private:
+  private:
     void* FRoot = nullptr;
 };
 

@@ -58,14 +58,12 @@ constexpr size_t TextLimit = 240;
 
 } // namespace
 
-void TOutExcel::PutRecordHead(uint16_t id, uint16_t length)
-{
+void TOutExcel::PutRecordHead(uint16_t id, uint16_t length) {
     PutWord(id);
     PutWord(length);
 }
 
-void TOutExcel::WriteHeader()
-{
+void TOutExcel::WriteHeader() {
     PutRecordHead(RecBof, 4);
     PutWord(7);
     PutWord(0x0010);
@@ -79,26 +77,26 @@ void TOutExcel::WriteHeader()
     }
 }
 
-void TOutExcel::WriteFooter() { PutRecordHead(RecEof, 0); }
+void TOutExcel::WriteFooter() {
+    PutRecordHead(RecEof, 0);
+}
 
-void TOutExcel::SetColumnWidth(uint16_t column, uint8_t width)
-{
-    if (!IsCellInRange(column, 1) || width == 0 || width > 72)
-        return;
+void TOutExcel::SetColumnWidth(uint16_t column, uint8_t width) {
+    if (!IsCellInRange(column, 1) || width == 0 || width > 72) return;
     PutRecordHead(RecColWidth, 4);
     PutByte(static_cast<uint8_t>(column - 1));
     PutByte(static_cast<uint8_t>(column - 1));
     PutWord(static_cast<uint16_t>(width * 256));
 }
 
-void TOutExcel::WriteText(uint16_t column, uint16_t row, const QString& text, uint8_t alignment)
-{
-    if (!IsCellInRange(column, row))
-        return;
+void TOutExcel::WriteText(uint16_t column, uint16_t row, const QString& text, uint8_t alignment) {
+    if (!IsCellInRange(column, row)) return;
     const std::string bytes = ToAnsi(text);
-    if (bytes.size() >= TextLimit)
-        return;
-    const uint8_t align = alignment == 1 ? AlignCentred : alignment == 2 ? AlignRight : alignment == 3 ? AlignLeft : AlignGeneral;
+    if (bytes.size() >= TextLimit) return;
+    const uint8_t align = alignment == 1   ? AlignCentred
+                          : alignment == 2 ? AlignRight
+                          : alignment == 3 ? AlignLeft
+                                           : AlignGeneral;
     PutRecordHead(RecLabel, static_cast<uint16_t>(8 + bytes.size()));
     PutWord(row - 1);
     PutWord(column - 1);
@@ -109,15 +107,13 @@ void TOutExcel::WriteText(uint16_t column, uint16_t row, const QString& text, ui
     PutBytes(bytes);
 }
 
-void TOutExcel::WriteInteger(uint16_t column, uint16_t row, int16_t value)
-{
+void TOutExcel::WriteInteger(uint16_t column, uint16_t row, int16_t value) {
     WriteText(column, row, QString::number(value), 2);
 }
 
-void TOutExcel::PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format, uint8_t alignment)
-{
-    if (!IsCellInRange(column, row))
-        return;
+void TOutExcel::PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format,
+                              uint8_t alignment) {
+    if (!IsCellInRange(column, row)) return;
     PutRecordHead(RecNumber, 15);
     PutWord(row - 1);
     PutWord(column - 1);
@@ -127,18 +123,15 @@ void TOutExcel::PutNumberCell(uint16_t column, uint16_t row, double value, uint8
     PutDouble(value);
 }
 
-void TOutExcel::WriteNumber(uint16_t column, uint16_t row, double value)
-{
+void TOutExcel::WriteNumber(uint16_t column, uint16_t row, double value) {
     PutNumberCell(column, row, value, 0, AlignRight);
 }
 
-void TOutExcel::WriteDate(uint16_t column, uint16_t row, double dateTime)
-{
+void TOutExcel::WriteDate(uint16_t column, uint16_t row, double dateTime) {
     PutNumberCell(column, row, dateTime, DateFormatIndex, AlignLeft);
 }
 
-void TOutExcel::WriteNumberFormatted(uint16_t column, uint16_t row, double value, char, uint8_t)
-{
+void TOutExcel::WriteNumberFormatted(uint16_t column, uint16_t row, double value, char, uint8_t) {
     WriteNumber(column, row, value);
 }
 

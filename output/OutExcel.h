@@ -6,7 +6,7 @@
 namespace qm {
 
 class TOutExcel : public TOutSpreadSheet {
-public:
+  public:
     void WriteHeader() override;
     void WriteFooter() override;
     void SetColumnWidth(uint16_t column, uint8_t width) override;
@@ -17,7 +17,7 @@ public:
     void WriteNumberFormatted(uint16_t column, uint16_t row, double value, char formatLetter,
                               uint8_t decimals) override;
 
-private:
+  private:
     void PutRecordHead(uint16_t id, uint16_t length);
     void PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format, uint8_t alignment);
 };

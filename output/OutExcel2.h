@@ -13,7 +13,7 @@
 namespace qm {
 
 class TOutExcel2 : public TOutSpreadSheet {
-public:
+  public:
     static constexpr size_t TextLimit = XlsWorkbook::MaxTextLength;
 
     TOutExcel2();
@@ -44,7 +44,7 @@ public:
 
     int SheetNumber() const { return FSheetNumber; }
 
-private:
+  private:
     struct ColumnState {
         uint8_t Width = 0;
         XlsStyle Style;

@@ -7,7 +7,7 @@
 namespace qm {
 
 class TOutLotus : public TOutSpreadSheet {
-public:
+  public:
     void WriteHeader() override;
     void WriteFooter() override;
     void SetColumnWidth(uint16_t column, uint8_t width) override;
@@ -18,7 +18,7 @@ public:
     void WriteNumberFormatted(uint16_t column, uint16_t row, double value, char formatLetter,
                               uint8_t decimals) override;
 
-private:
+  private:
     void PutRecordHead(uint16_t opcode, uint16_t length);
     void PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format);
 };

@@ -18,7 +18,7 @@ class QSaveFile;
 namespace qm {
 
 class TOutSpreadSheet {
-public:
+  public:
     TOutSpreadSheet();
     virtual ~TOutSpreadSheet();
     TOutSpreadSheet(const TOutSpreadSheet&) = delete;
@@ -46,7 +46,7 @@ public:
 
     QString ErrorMessage;
 
-protected:
+  protected:
     // Byte helpers: little-endian, nothing while the file is closed; EWriteError on failure.
     void PutByte(uint8_t value);
     void PutWord(uint16_t value);
@@ -56,9 +56,11 @@ protected:
     std::string ToAnsi(const QString& text) const { return FAnsi->Encode(text); }
 
     // A cell address the 8-bit-era formats can hold: column 1 to 256, row from 1.
-    static bool IsCellInRange(uint16_t column, uint16_t row) { return column >= 1 && column <= 256 && row >= 1; }
+    static bool IsCellInRange(uint16_t column, uint16_t row) {
+        return column >= 1 && column <= 256 && row >= 1;
+    }
 
-private:
+  private:
     void Flush();
 
     std::unique_ptr<QSaveFile> FStream;

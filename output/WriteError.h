@@ -9,11 +9,12 @@
 namespace qm {
 
 class EWriteError : public std::runtime_error {
-public:
-    explicit EWriteError(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
+  public:
+    explicit EWriteError(const QString& message)
+        : std::runtime_error(message.toStdString()), FMessage(message) {}
     const QString& Message() const { return FMessage; }
 
-private:
+  private:
     QString FMessage;
 };
 

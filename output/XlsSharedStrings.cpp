@@ -9,15 +9,15 @@ constexpr uint16_t RecSst = 0x00FC;
 constexpr uint16_t RecExtSst = 0x00FF;
 constexpr size_t StringHeadSize = 3; // 16-bit length and the option byte
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
 } // namespace
 
-uint32_t XlsSharedStrings::Add(const QString& text)
-{
+uint32_t XlsSharedStrings::Add(const QString& text) {
     auto found = FIndex.constFind(text);
-    if (found != FIndex.constEnd())
-        return found.value();
+    if (found != FIndex.constEnd()) return found.value();
     const auto index = static_cast<uint32_t>(FTexts.size());
     FTexts.push_back(text);
     FIndex.insert(text, index);
@@ -25,8 +25,7 @@ uint32_t XlsSharedStrings::Add(const QString& text)
 }
 
 void XlsSharedStrings::EncodeStrings(BiffBuffer& out, size_t streamOffset, size_t bucketSize,
-                                     std::vector<Bucket>* buckets) const
-{
+                                     std::vector<Bucket>* buckets) const {
     for (size_t index = 0; index < FTexts.size(); ++index) {
         const QString& text = FTexts[index];
         const bool compressed = FitsCompressed(text);
@@ -69,8 +68,7 @@ void XlsSharedStrings::EncodeStrings(BiffBuffer& out, size_t streamOffset, size_
     }
 }
 
-void XlsSharedStrings::EncodeTable(BiffBuffer& out, size_t streamOffset, uint32_t references) const
-{
+void XlsSharedStrings::EncodeTable(BiffBuffer& out, size_t streamOffset, uint32_t references) const {
     // Buckets of at least 8 strings, few enough for EXTSST to fit one record.
     const size_t bucketSize = std::max<size_t>(8, FTexts.size() / 1000 + 1);
     std::vector<Bucket> buckets;
@@ -90,10 +88,8 @@ void XlsSharedStrings::EncodeTable(BiffBuffer& out, size_t streamOffset, uint32_
     out.End();
 }
 
-void XlsSharedStrings::EncodeContinuation(BiffBuffer& out) const
-{
-    if (FTexts.empty())
-        return;
+void XlsSharedStrings::EncodeContinuation(BiffBuffer& out) const {
+    if (FTexts.empty()) return;
     out.Begin(RecContinue);
     EncodeStrings(out, 0, 1, nullptr);
     out.End();

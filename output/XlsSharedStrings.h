@@ -12,7 +12,7 @@
 namespace qm {
 
 class XlsSharedStrings {
-public:
+  public:
     // The index of the text, adding it on first use.
     uint32_t Add(const QString& text);
     size_t Count() const { return FTexts.size(); }
@@ -23,13 +23,14 @@ public:
     // The strings alone, continuing an existing table: they start in a fresh CONTINUE record.
     void EncodeContinuation(BiffBuffer& out) const;
 
-private:
+  private:
     struct Bucket {
         uint32_t StreamPos;
         uint16_t RecordOffset;
     };
     // Strings from the open record of out on; notes where every bucketSize-th string starts.
-    void EncodeStrings(BiffBuffer& out, size_t streamOffset, size_t bucketSize, std::vector<Bucket>* buckets) const;
+    void EncodeStrings(BiffBuffer& out, size_t streamOffset, size_t bucketSize,
+                       std::vector<Bucket>* buckets) const;
 
     std::vector<QString> FTexts;
     QHash<QString, uint32_t> FIndex;

@@ -15,59 +15,50 @@ constexpr uint16_t RecNumber = 0x0203;
 constexpr uint16_t RecLabelSst = 0x00FD;
 constexpr uint16_t RecWindow2 = 0x023E;
 
-constexpr uint16_t DefaultColumnWidth = 2340; // 8.43 characters, the usual default
-constexpr uint16_t SheetDisplayFlags = 0x00B6;  // grid, headers, zeros, default colours, outline
-constexpr uint16_t SelectedFlags = 0x0600;      // selected and shown
+constexpr uint16_t DefaultColumnWidth = 2340;  // 8.43 characters, the usual default
+constexpr uint16_t SheetDisplayFlags = 0x00B6; // grid, headers, zeros, default colours, outline
+constexpr uint16_t SelectedFlags = 0x0600;     // selected and shown
 
 } // namespace
 
-void XlsSheet::Push(const Cell& cell)
-{
-    if (!FCells.empty() && FCells.back().Key() >= cell.Key())
-        FOrdered = false;
+void XlsSheet::Push(const Cell& cell) {
+    if (!FCells.empty() && FCells.back().Key() >= cell.Key()) FOrdered = false;
     FCells.push_back(cell);
 }
 
-void XlsSheet::SetString(uint16_t row, uint8_t column, uint32_t sstIndex, uint16_t style)
-{
+void XlsSheet::SetString(uint16_t row, uint8_t column, uint32_t sstIndex, uint16_t style) {
     Cell cell{row, column, Kind::String, style, {}};
     cell.Sst = sstIndex;
     Push(cell);
 }
 
-void XlsSheet::SetNumber(uint16_t row, uint8_t column, double value, uint16_t style)
-{
+void XlsSheet::SetNumber(uint16_t row, uint8_t column, double value, uint16_t style) {
     Cell cell{row, column, Kind::Number, style, {}};
     cell.Number = value;
     Push(cell);
 }
 
-void XlsSheet::SetColumn(uint8_t column, uint16_t width, uint16_t style)
-{
+void XlsSheet::SetColumn(uint8_t column, uint16_t width, uint16_t style) {
     ColumnSpec& spec = FColumns[column];
     spec.Used = true;
-    if (width != 0)
-        spec.Width = width;
+    if (width != 0) spec.Width = width;
     spec.Style = style;
 }
 
-void XlsSheet::SortCells()
-{
+void XlsSheet::SortCells() {
     // Cells go out in row order; a cell written twice keeps its last value.
-    std::stable_sort(FCells.begin(), FCells.end(), [](const Cell& a, const Cell& b) { return a.Key() < b.Key(); });
+    std::stable_sort(FCells.begin(), FCells.end(),
+                     [](const Cell& a, const Cell& b) { return a.Key() < b.Key(); });
     std::vector<Cell> unique;
     unique.reserve(FCells.size());
     for (size_t i = 0; i < FCells.size(); ++i)
-        if (i + 1 == FCells.size() || FCells[i + 1].Key() != FCells[i].Key())
-            unique.push_back(FCells[i]);
+        if (i + 1 == FCells.size() || FCells[i + 1].Key() != FCells[i].Key()) unique.push_back(FCells[i]);
     FCells.swap(unique);
     FOrdered = true;
 }
 
-std::string XlsSheet::Encode(uint16_t xfBase, uint32_t sstBase, bool selected)
-{
-    if (!FOrdered)
-        SortCells();
+std::string XlsSheet::Encode(uint16_t xfBase, uint32_t sstBase, bool selected) {
+    if (!FOrdered) SortCells();
 
     BiffBuffer out;
     out.Bytes.reserve(64 + FColumns.size() * 16 + FCells.size() * 18);
@@ -86,8 +77,7 @@ std::string XlsSheet::Encode(uint16_t xfBase, uint32_t sstBase, bool selected)
 
     for (uint32_t column = 0; column < ColumnCount; ++column) {
         const ColumnSpec& spec = FColumns[column];
-        if (!spec.Used)
-            continue;
+        if (!spec.Used) continue;
         out.Begin(RecColInfo);
         out.U16(static_cast<uint16_t>(column));
         out.U16(static_cast<uint16_t>(column));
@@ -125,8 +115,7 @@ std::string XlsSheet::Encode(uint16_t xfBase, uint32_t sstBase, bool selected)
         if (cell.Type == Kind::String) {
             out.U32(sstBase + cell.Sst);
             ++FStringReferences;
-        }
-        else
+        } else
             out.F64(cell.Number);
         out.End();
     }
@@ -134,8 +123,8 @@ std::string XlsSheet::Encode(uint16_t xfBase, uint32_t sstBase, bool selected)
 
     out.Begin(RecWindow2);
     out.U16(selected ? SheetDisplayFlags | SelectedFlags : SheetDisplayFlags);
-    out.U16(0); // top row
-    out.U16(0); // left column
+    out.U16(0);  // top row
+    out.U16(0);  // left column
     out.U16(64); // grid line colour: automatic
     out.U16(0);
     out.U16(0);

@@ -13,7 +13,7 @@
 namespace qm {
 
 class XlsSheet {
-public:
+  public:
     static constexpr uint32_t RowCount = 65536;
     static constexpr uint32_t ColumnCount = 256;
 
@@ -33,7 +33,7 @@ public:
     // The sheet's substream (BOF to EOF). The cells are released: a sheet is encoded once.
     std::string Encode(uint16_t xfBase, uint32_t sstBase, bool selected);
 
-private:
+  private:
     enum class Kind : uint8_t { String, Number };
     struct Cell {
         uint16_t Row;

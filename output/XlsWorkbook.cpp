@@ -35,8 +35,7 @@ constexpr uint16_t RecBof = 0x0809;
 constexpr uint16_t FirstCustomFormat = 164;
 constexpr uint8_t VerticalBottom = 0x20;
 
-void PutBof(BiffBuffer& out, uint16_t type)
-{
+void PutBof(BiffBuffer& out, uint16_t type) {
     out.Begin(RecBof);
     out.U16(0x0600);
     out.U16(type);
@@ -47,8 +46,7 @@ void PutBof(BiffBuffer& out, uint16_t type)
     out.End();
 }
 
-void PutXf(BiffBuffer& out, uint16_t format, uint16_t flags, uint8_t align, uint8_t usedAttributes)
-{
+void PutXf(BiffBuffer& out, uint16_t format, uint16_t flags, uint8_t align, uint8_t usedAttributes) {
     out.Begin(RecXf);
     out.U16(0); // font
     out.U16(format);
@@ -57,15 +55,14 @@ void PutXf(BiffBuffer& out, uint16_t format, uint16_t flags, uint8_t align, uint
     out.U8(0); // rotation
     out.U8(0); // indent, shrink, reading order
     out.U8(usedAttributes);
-    out.U32(0); // borders
-    out.U32(0); // border colours, no fill
+    out.U32(0);      // borders
+    out.U32(0);      // border colours, no fill
     out.U16(0x20C0); // automatic pattern colours
     out.End();
 }
 
 // The globals of a workbook without sheets: what every reader expects to find.
-std::string BlankGlobals()
-{
+std::string BlankGlobals() {
     BiffBuffer out;
     PutBof(out, 0x0005);
     out.Begin(RecCodePage);
@@ -103,31 +100,25 @@ std::string BlankGlobals()
     return std::move(out.Bytes);
 }
 
-int BuiltInFormat(const QString& format)
-{
+int BuiltInFormat(const QString& format) {
     static const QHash<QString, int> builtIns = {
-        {QStringLiteral("General"), 0},   {QStringLiteral("0"), 1},      {QStringLiteral("0.00"), 2},
-        {QStringLiteral("#,##0"), 3},     {QStringLiteral("#,##0.00"), 4}, {QStringLiteral("0%"), 9},
-        {QStringLiteral("0.00%"), 10},    {QStringLiteral("0.00E+00"), 11}, {QStringLiteral("@"), 49},
+        {QStringLiteral("General"), 0}, {QStringLiteral("0"), 1},         {QStringLiteral("0.00"), 2},
+        {QStringLiteral("#,##0"), 3},   {QStringLiteral("#,##0.00"), 4},  {QStringLiteral("0%"), 9},
+        {QStringLiteral("0.00%"), 10},  {QStringLiteral("0.00E+00"), 11}, {QStringLiteral("@"), 49},
     };
     return builtIns.value(format, -1);
 }
 
-bool IsValidSheetName(const QString& name)
-{
-    if (name.isEmpty() || name.size() > 31)
-        return false;
+bool IsValidSheetName(const QString& name) {
+    if (name.isEmpty() || name.size() > 31) return false;
     for (QChar c : name)
-        if (QStringLiteral("[]:*?/\\").contains(c))
-            return false;
+        if (QStringLiteral("[]:*?/\\").contains(c)) return false;
     return true;
 }
 
 // The name of a BOUNDSHEET record: 8-bit length, option byte, characters.
-QString BoundSheetName(const std::string& stream, const BiffRecord& record)
-{
-    if (record.Length < 8)
-        throw EXlsRefused("The workbook is damaged.");
+QString BoundSheetName(const std::string& stream, const BiffRecord& record) {
+    if (record.Length < 8) throw EXlsRefused("The workbook is damaged.");
     const size_t data = record.DataOffset();
     const uint8_t length = static_cast<uint8_t>(stream[data + 6]);
     const bool wide = (static_cast<uint8_t>(stream[data + 7]) & 1) != 0;
@@ -135,15 +126,14 @@ QString BoundSheetName(const std::string& stream, const BiffRecord& record)
         throw EXlsRefused("The workbook is damaged.");
     QString name;
     for (size_t i = 0; i < length; ++i)
-        name.append(QChar(wide ? ReadU16(stream, data + 8 + 2 * i) : static_cast<uint8_t>(stream[data + 8 + i])));
+        name.append(
+            QChar(wide ? ReadU16(stream, data + 8 + 2 * i) : static_cast<uint8_t>(stream[data + 8 + i])));
     return name;
 }
 
-size_t GlobalsEofIndex(const std::vector<BiffRecord>& records)
-{
+size_t GlobalsEofIndex(const std::vector<BiffRecord>& records) {
     for (size_t i = 0; i < records.size(); ++i)
-        if (records[i].Id == RecEof)
-            return i;
+        if (records[i].Id == RecEof) return i;
     throw EXlsRefused("The workbook is damaged.");
 }
 
@@ -153,32 +143,33 @@ struct Insertions {
     bool HasSst;
 };
 
-Insertions FindInsertions(const std::vector<BiffRecord>& globals)
-{
+Insertions FindInsertions(const std::vector<BiffRecord>& globals) {
     const size_t eof = globals.size() - 1;
     std::optional<size_t> lastFormat, firstXf, lastXf, lastSheet, sst, firstAfterSheets;
     for (size_t i = 0; i < eof; ++i) {
         switch (globals[i].Id) {
-        case RecFormat: lastFormat = i; break;
+        case RecFormat:
+            lastFormat = i;
+            break;
         case RecXf:
-            if (!firstXf)
-                firstXf = i;
+            if (!firstXf) firstXf = i;
             lastXf = i;
             break;
-        case RecBoundSheet: lastSheet = i; break;
+        case RecBoundSheet:
+            lastSheet = i;
+            break;
         case RecSst:
-            if (!sst)
-                sst = i;
+            if (!sst) sst = i;
             [[fallthrough]];
         case RecCountry:
         case RecSupBook:
         case RecExternSheet:
         case RecName:
         case RecExtSst:
-            if (!firstAfterSheets)
-                firstAfterSheets = i;
+            if (!firstAfterSheets) firstAfterSheets = i;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     Insertions at{};
@@ -198,12 +189,13 @@ Insertions FindInsertions(const std::vector<BiffRecord>& globals)
 
 } // namespace
 
-XlsWorkbook::XlsWorkbook() : FBase(BlankGlobals()) { FStyles.push_back(XlsStyle()); }
+XlsWorkbook::XlsWorkbook() : FBase(BlankGlobals()) {
+    FStyles.push_back(XlsStyle());
+}
 
 XlsWorkbook::~XlsWorkbook() = default;
 
-void XlsWorkbook::Load(const QString& fileName)
-{
+void XlsWorkbook::Load(const QString& fileName) {
     std::unique_ptr<Ole2Source> source;
     try {
         source = std::make_unique<Ole2Source>(fileName);
@@ -213,7 +205,8 @@ void XlsWorkbook::Load(const QString& fileName)
     const std::string name = source->FindStream("Workbook");
     if (name.empty()) {
         if (!source->FindStream("Book").empty())
-            throw EXlsRefused("The workbook is in an older Excel format; sheets can only be added to Excel 97 workbooks.");
+            throw EXlsRefused(
+                "The workbook is in an older Excel format; sheets can only be added to Excel 97 workbooks.");
         throw EXlsRefused("The file is not an Excel 97 workbook.");
     }
     std::string stream;
@@ -227,21 +220,19 @@ void XlsWorkbook::Load(const QString& fileName)
     if (records.empty() || records[0].Id != RecBof || records[0].Length < 8)
         throw EXlsRefused("The file is not an Excel 97 workbook.");
     if (ReadU16(stream, 4) != 0x0600 || ReadU16(stream, 6) != 0x0005)
-        throw EXlsRefused("The workbook is in an older Excel format; sheets can only be added to Excel 97 workbooks.");
+        throw EXlsRefused(
+            "The workbook is in an older Excel format; sheets can only be added to Excel 97 workbooks.");
     const size_t eof = GlobalsEofIndex(records);
     std::vector<QString> names;
     bool hasXf = false;
     for (size_t i = 0; i < eof; ++i) {
         if (records[i].Id == RecFilePass)
             throw EXlsRefused("The workbook is password-protected; sheets cannot be added to it.");
-        if (records[i].Id == RecBoundSheet)
-            names.push_back(BoundSheetName(stream, records[i]));
+        if (records[i].Id == RecBoundSheet) names.push_back(BoundSheetName(stream, records[i]));
         hasXf = hasXf || records[i].Id == RecXf;
-        if (records[i].Id == RecSst && records[i].Length < 8)
-            throw EXlsRefused("The workbook is damaged.");
+        if (records[i].Id == RecSst && records[i].Length < 8) throw EXlsRefused("The workbook is damaged.");
     }
-    if (!hasXf)
-        throw EXlsRefused("The workbook is damaged.");
+    if (!hasXf) throw EXlsRefused("The workbook is damaged.");
 
     FSource = std::move(source);
     FStreamName = name;
@@ -249,10 +240,8 @@ void XlsWorkbook::Load(const QString& fileName)
     FExistingNames = std::move(names);
 }
 
-XlsSheet* XlsWorkbook::AddSheet(const QString& name)
-{
-    if (!IsValidSheetName(name))
-        return nullptr;
+XlsSheet* XlsWorkbook::AddSheet(const QString& name) {
+    if (!IsValidSheetName(name)) return nullptr;
     auto taken = [&](const QString& other) { return other.compare(name, Qt::CaseInsensitive) == 0; };
     if (std::any_of(FExistingNames.begin(), FExistingNames.end(), taken) ||
         std::any_of(FSheets.begin(), FSheets.end(), [&](const auto& sheet) { return taken(sheet->Name()); }))
@@ -261,17 +250,14 @@ XlsSheet* XlsWorkbook::AddSheet(const QString& name)
     return FSheets.back().get();
 }
 
-uint16_t XlsWorkbook::StyleId(const XlsStyle& style)
-{
+uint16_t XlsWorkbook::StyleId(const XlsStyle& style) {
     for (size_t i = 0; i < FStyles.size(); ++i)
-        if (FStyles[i] == style)
-            return static_cast<uint16_t>(i);
+        if (FStyles[i] == style) return static_cast<uint16_t>(i);
     FStyles.push_back(style);
     return static_cast<uint16_t>(FStyles.size() - 1);
 }
 
-std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
-{
+std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams) {
     const std::string& base = FBase;
     const std::vector<BiffRecord> all = WalkRecords(base, 0, base.size());
     const size_t eof = GlobalsEofIndex(all);
@@ -284,20 +270,17 @@ std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
     int nextFormat = FirstCustomFormat;
     uint32_t sstBase = 0;
     for (const BiffRecord& record : globals) {
-        if (record.Id == RecXf)
-            ++xfBase;
+        if (record.Id == RecXf) ++xfBase;
         if (record.Id == RecFormat && record.Length >= 2)
             nextFormat = std::max<int>(nextFormat, ReadU16(base, record.DataOffset()) + 1);
-        if (record.Id == RecSst)
-            sstBase = ReadU32(base, record.DataOffset() + 4);
+        if (record.Id == RecSst) sstBase = ReadU32(base, record.DataOffset() + 4);
     }
     if (xfBase + FStyles.size() > 4000)
         throw EWriteError(QStringLiteral("The workbook holds too many cell styles."));
     QHash<QString, int> formatIndex;
     std::vector<std::pair<int, QString>> newFormats;
     for (const XlsStyle& style : FStyles) {
-        if (BuiltInFormat(style.NumberFormat) >= 0 || formatIndex.contains(style.NumberFormat))
-            continue;
+        if (BuiltInFormat(style.NumberFormat) >= 0 || formatIndex.contains(style.NumberFormat)) continue;
         formatIndex.insert(style.NumberFormat, nextFormat);
         newFormats.emplace_back(nextFormat++, style.NumberFormat);
     }
@@ -324,7 +307,8 @@ std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
         if (i == at.Xfs)
             for (const XlsStyle& style : FStyles) {
                 const int builtIn = BuiltInFormat(style.NumberFormat);
-                const auto format = static_cast<uint16_t>(builtIn >= 0 ? builtIn : formatIndex.value(style.NumberFormat));
+                const auto format =
+                    static_cast<uint16_t>(builtIn >= 0 ? builtIn : formatIndex.value(style.NumberFormat));
                 PutXf(out, format, 0x0001, static_cast<uint8_t>(style.Align) | VerticalBottom, 0xFC);
             }
         if (i == at.Sheets)
@@ -350,8 +334,7 @@ std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
         const size_t data = pos + 4;
         switch (record.Id) {
         case RecBoundSheet:
-            if (record.Length >= 4)
-                oldSheetOffsets.push_back(data);
+            if (record.Length >= 4) oldSheetOffsets.push_back(data);
             break;
         case RecSst:
             sstDelta = static_cast<int64_t>(pos) - static_cast<int64_t>(record.Offset);
@@ -367,7 +350,8 @@ std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
             if (record.Length == 4 && ReadU16(out.Bytes, data + 2) == 0x0401)
                 PatchU16(out.Bytes, data, static_cast<uint16_t>(ReadU16(out.Bytes, data) + FSheets.size()));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -384,8 +368,7 @@ std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
     // The substreams after the globals move by the same amount; INDEX records hold positions.
     out.Append(base.data() + globalsEnd, base.size() - globalsEnd);
     for (const BiffRecord& record : WalkRecords(out.Bytes, globalsSize, out.Size())) {
-        if (record.Id != RecIndex || record.Length < 16)
-            continue;
+        if (record.Id != RecIndex || record.Length < 16) continue;
         const size_t data = record.DataOffset();
         if (ReadU32(out.Bytes, data + 12) != 0)
             PatchU32(out.Bytes, data + 12, static_cast<uint32_t>(ReadU32(out.Bytes, data + 12) + delta));
@@ -400,8 +383,7 @@ std::string XlsWorkbook::BuildStream(std::vector<std::string>& sheetStreams)
     return std::move(out.Bytes);
 }
 
-void XlsWorkbook::Save(int fd)
-{
+void XlsWorkbook::Save(int fd) {
     std::vector<std::string> sheetStreams;
     const std::string head = BuildStream(sheetStreams);
     std::vector<std::string_view> pieces{head};

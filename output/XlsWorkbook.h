@@ -26,12 +26,12 @@ struct XlsStyle {
 
 // Raised when an existing file cannot be taken as a workbook to add sheets to.
 class EXlsRefused : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class XlsWorkbook {
-public:
+  public:
     static constexpr size_t MaxTextLength = 32767;
 
     XlsWorkbook();
@@ -56,7 +56,7 @@ public:
     // Writes the whole compound file to the open descriptor. Throws EWriteError.
     void Save(int fd);
 
-private:
+  private:
     std::string BuildStream(std::vector<std::string>& sheetStreams);
 
     std::vector<std::unique_ptr<XlsSheet>> FSheets;

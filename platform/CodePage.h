@@ -11,7 +11,7 @@
 namespace qm {
 
 class CodePage {
-public:
+  public:
     // The code page files are written in unless a caller picks another.
     static constexpr const char* DefaultName = "WINDOWS-1252";
 
@@ -26,7 +26,7 @@ public:
     // The bytes of the text in the code page, one '?' for each character it cannot hold.
     std::string Encode(const QString& text) const;
 
-private:
+  private:
     std::string FName;
     void* FHandle; // iconv_t
 };
