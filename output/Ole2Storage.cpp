@@ -190,16 +190,20 @@ void WriteCompoundFile(int fd, const std::string& streamName, const std::vector<
         GsfOutput* rootOutput = GSF_OUTPUT(root);
         root = nullptr;
         CloseOutput(rootOutput);
+        // Closing the compound file closes its sink as well.
         GsfOutput* sinkOutput = sink;
         sink = nullptr;
-        CloseOutput(sinkOutput);
+        if (gsf_output_is_closed(sinkOutput))
+            g_object_unref(sinkOutput);
+        else
+            CloseOutput(sinkOutput);
     } catch (...) {
         if (root) {
             gsf_output_close(GSF_OUTPUT(root));
             g_object_unref(root);
         }
         if (sink) {
-            gsf_output_close(sink);
+            if (!gsf_output_is_closed(sink)) gsf_output_close(sink);
             g_object_unref(sink);
         }
         fclose(file);
