@@ -178,8 +178,7 @@ void TRegistry::WriteValue(const RegistryValue& value) {
         FStore->Modify([&](RegistryKeyNode& root) {
             RegistryKeyNode* node = root.Find(FCurrentPath);
             if (!node) Fail("Failed to set data for", value.name); // deleted meanwhile
-            node->SetValue(value);
-            return true;
+            return node->SetValue(value);                          // an unchanged value is not written again
         });
     } catch (const ERegistryException&) {
         Fail("Failed to set data for", value.name);

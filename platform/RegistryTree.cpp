@@ -97,13 +97,17 @@ bool RegistryKeyNode::RemoveKey(const QString& name) {
     return FKeys.erase(Fold(name)) > 0;
 }
 
-void RegistryKeyNode::SetValue(const RegistryValue& value) {
+bool RegistryKeyNode::SetValue(const RegistryValue& value) {
     const auto [it, added] = FValues.try_emplace(Fold(value.name), value);
-    if (!added) {
-        const QString spelling = it->second.name;
-        it->second = value;
-        it->second.name = spelling;
-    }
+    if (added) return true;
+    RegistryValue& old = it->second;
+    if (old.type == value.type && old.text == value.text && old.integer == value.integer &&
+        old.binary == value.binary)
+        return false;
+    const QString spelling = old.name;
+    old = value;
+    old.name = spelling;
+    return true;
 }
 
 bool RegistryKeyNode::RemoveValue(const QString& name) {

@@ -39,7 +39,8 @@ class RegistryKeyNode {
     RegistryKeyNode& AddKey(const QString& name);
     bool RemoveKey(const QString& name);
     // Sets a value's type and data; an existing value keeps its name's spelling.
-    void SetValue(const RegistryValue& value);
+    // Returns false when the value already held exactly that.
+    bool SetValue(const RegistryValue& value);
     bool RemoveValue(const QString& name);
 
     // Follows a path of key names; null when any step is missing.

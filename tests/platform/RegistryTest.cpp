@@ -66,6 +66,23 @@ TEST(Registry, TypedValuesRoundTripThroughTheFile) {
     EXPECT_EQ(values.toObject().value("Max").toObject().value("type").toString(), "integer");
 }
 
+TEST(Registry, RewritingAnUnchangedValueLeavesTheFileAlone) {
+    TempConfigDir config;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\K", true));
+    registry.WriteInteger("Width", 800);
+    const auto inode = [] {
+        struct stat info {};
+        ::stat(QFile::encodeName(TempConfigDir::FilePath(CU)), &info);
+        return info.st_ino;
+    };
+    const ino_t before = inode();
+    registry.WriteInteger("WIDTH", 800);
+    EXPECT_EQ(inode(), before);
+    registry.WriteString("Width", "800"); // another type is a change
+    EXPECT_NE(inode(), before);
+}
+
 TEST(Registry, MissingOrMistypedValuesThrow) {
     TempConfigDir config;
     TRegistry registry;
