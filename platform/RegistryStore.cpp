@@ -1,5 +1,6 @@
 #include "platform/RegistryStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +33,10 @@ constexpr int FormatVersion = 1;
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
+}
+
+QString FolderOf(const QString& filePath) {
+    return filePath.left(filePath.lastIndexOf(QLatin1Char('/')));
 }
 
 std::string ErrorText(const QString& what, const QString& path, int error) {
@@ -123,7 +128,8 @@ QString RegistryFilePath(RegistryRoot root) {
         if (config.isEmpty()) config = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/.config");
         folder = config + QStringLiteral("/KZRSoftware");
     }
-    return folder + QLatin1Char('/') + QLatin1String(fileName);
+    // Absolute, so that the folder of the file is always the part before its last slash.
+    return QDir(folder).absoluteFilePath(QLatin1String(fileName));
 }
 
 RegistryStore::RegistryStore(RegistryRoot root)
@@ -188,8 +194,7 @@ std::shared_ptr<const RegistryKeyNode> RegistryStore::Snapshot() {
 }
 
 bool RegistryStore::Modify(const std::function<bool(RegistryKeyNode&)>& change) {
-    const qsizetype slash = FFilePath.lastIndexOf(QLatin1Char('/'));
-    MakeFolders(FFilePath.left(slash), FFolderMode);
+    MakeFolders(FolderOf(FFilePath), FFolderMode);
 
     const QByteArray lockPath = Native(FFilePath) + ".lock";
     FileDescriptor lock(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, FFileMode));
@@ -240,9 +245,8 @@ void RegistryStore::WriteFile(const RegistryKeyNode& tree, bool keepOldAside) co
         ::unlink(tempPath.constData());
         throw ERegistryException(ErrorText(QStringLiteral("Cannot replace"), FFilePath, renameError));
     }
-    const qsizetype slash = FFilePath.lastIndexOf(QLatin1Char('/'));
     FileDescriptor folder(
-        ::open(Native(FFilePath.left(slash)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::open(Native(FolderOf(FFilePath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0) ::fsync(folder.Get()); // makes the rename itself durable
 }
 

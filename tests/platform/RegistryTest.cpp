@@ -193,6 +193,13 @@ TEST(Registry, RootsAreSeparateFilesWithTheirOwnAccess) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+TEST(Registry, ARelativeSettingsFolderIsMadeAbsolute) {
+    TempConfigDir config;
+    qputenv("QUARRYMAPPER_CONFIG_DIR", "relative/config");
+    EXPECT_EQ(RegistryFilePath(RegistryRoot::LocalMachine),
+              QDir::current().absoluteFilePath("relative/config/LocalMachine.json"));
+}
+
 // Files that cannot be fully understood read as empty (or without the bad entries) and are kept
 // aside, byte for byte, before the first write replaces them.
 TEST(Registry, DamagedFilesReadAsEmptyAndAreKeptAside) {
