@@ -63,9 +63,8 @@ class TRegistry {
 
   private:
     QStringList Resolve(const QString& key) const;
-    const RegistryKeyNode* CurrentNode();
-    void AddKeyPath(const QStringList& path); // throws when the store cannot be written // null when no key
-                                              // is open or it vanished
+    const RegistryKeyNode* CurrentNode();     // null when no key is open or it vanished
+    void AddKeyPath(const QStringList& path); // throws when the store cannot be written
     const RegistryValue& ReadValue(const QString& name, RegistryDataType type);
     void WriteValue(const RegistryValue& value);
 
