@@ -199,7 +199,7 @@ private:
     // Field order keeps the object at 64 bytes; see docs/items-and-scanner.md.
     TFolderItem* FParent;
     union {
-        int32_t FTypeIndex;
+        int32_t FTypeIndex = -1;
         TItemExtension* FExtension;
     };
     TDateTime FCreated = 0;

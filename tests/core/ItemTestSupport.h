@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,8 +48,14 @@ public:
         std::filesystem::permissions(FPath, std::filesystem::perms(0755));
     }
     ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
+        // rm copes with trees deeper than the descriptor limit.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execlp("rm", "rm", "-rf", "--", FPath.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
     }
     const std::string& Path() const { return FPath; }
 
