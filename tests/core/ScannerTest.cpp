@@ -88,7 +88,7 @@ struct FindCounts {
 
 FindCounts CountWithFind(const std::string& root) {
     FindCounts counts;
-    const std::string files = "find '" + root + "' -xdev -mindepth 1 ! -type d -printf '%s\\n'";
+    const std::string files = "find '" + root + "' -xdev -mindepth 1 ! -type d -printf '%s\\n' 2>/dev/null";
     FILE* pipe = popen(files.c_str(), "r");
     long long size = 0;
     while (fscanf(pipe, "%lld", &size) == 1) {
@@ -96,7 +96,7 @@ FindCounts CountWithFind(const std::string& root) {
         counts.bytes += size;
     }
     pclose(pipe);
-    const std::string folders = "find '" + root + "' -xdev -mindepth 1 -type d -printf 'd\\n'";
+    const std::string folders = "find '" + root + "' -xdev -mindepth 1 -type d -printf 'd\\n' 2>/dev/null";
     pipe = popen(folders.c_str(), "r");
     char line[8];
     while (fgets(line, sizeof line, pipe)) ++counts.folders;
