@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // A folder of the file system as the root of its own tree.
 class DiskRoot : public TFolderItem {
-public:
+  public:
     DiskRoot() : TFolderItem(nullptr) {}
     int32_t GetClusterSize() const override { return 4096; }
 };
@@ -36,7 +36,9 @@ struct RootDeleter {
 };
 using RootPtr = std::unique_ptr<DiskRoot, RootDeleter>;
 
-RootPtr MakeRoot(const std::string& path) { return RootPtr(TItem::Create<DiskRoot>(std::string_view(path))); }
+RootPtr MakeRoot(const std::string& path) {
+    return RootPtr(TItem::Create<DiskRoot>(std::string_view(path)));
+}
 
 void WriteFile(const fs::path& path, size_t bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -99,7 +101,8 @@ FindCounts CountWithFind(const std::string& root) {
     const std::string folders = "find '" + root + "' -xdev -mindepth 1 -type d -printf 'd\\n' 2>/dev/null";
     pipe = popen(folders.c_str(), "r");
     char line[8];
-    while (fgets(line, sizeof line, pipe)) ++counts.folders;
+    while (fgets(line, sizeof line, pipe))
+        ++counts.folders;
     pclose(pipe);
     return counts;
 }
@@ -126,7 +129,7 @@ void ExpectTotalsMatchSubtrees(const TFolderItem* folder, FindCounts& sum) {
 }
 
 class ScannerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BuildFixture(FScratch.Path()); }
 
     ItemTables FTables;
@@ -174,7 +177,7 @@ TEST_F(ScannerTest, EntriesGetTheirClassesAndAttributes) {
     auto* sub = static_cast<TFolderItem*>(find("sub"));
     EXPECT_EQ(sub->GetAttributes(), kAttrDirectory);
     EXPECT_TRUE(sub->IsComplete());
-    EXPECT_GT(sub->GetModified(), 40000); // a date after 2009
+    EXPECT_GT(sub->GetModified(), 40000);           // a date after 2009
     EXPECT_EQ(root->GetChild(0)->IsFolder(), true); // folders sorted first
     EXPECT_EQ(find("small.bin")->GetTypeExtension(), QStringLiteral(".bin"));
     EXPECT_EQ(find("empty.txt")->GetOwnerIndex(), 0); // owner reading is off
@@ -198,7 +201,7 @@ TEST_F(ScannerTest, NamesThatAreNotUtf8ReachTheDiskUnchanged) {
 
 // Counts what the scanner reports and cancels after a number of files.
 class FakeProgress : public IScanProgress {
-public:
+  public:
     explicit FakeProgress(int cancelAfter) : FCancelAfter(cancelAfter) {}
     void AddFile(int64_t) override { ++Files; }
     void SetCurrentFolder(const QString&) override { ++Folders; }
@@ -211,7 +214,7 @@ public:
     int Pumps = 0;
     QString Caption;
 
-private:
+  private:
     int FCancelAfter;
 };
 
