@@ -359,3 +359,19 @@ TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
 
 } // namespace
 } // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(ScannerAttributes, ProcUnderTheRootIsNeverEntered) {
+    struct statx root {};
+    struct statx proc {};
+    if (statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &root) != 0 ||
+        statx(AT_FDCWD, "/proc", AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &proc) != 0 ||
+        (proc.stx_dev_major == root.stx_dev_major && proc.stx_dev_minor == root.stx_dev_minor))
+        GTEST_SKIP() << "no separate /proc here";
+    EXPECT_TRUE(AttributesFromStatx(proc, "proc", root) & kAttrReparsePoint);
+}
+
+} // namespace
+} // namespace qm
