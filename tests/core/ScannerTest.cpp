@@ -285,6 +285,22 @@ TEST_F(ScannerTest, RefreshKeepsSubfoldersAddsRemovesAndReplaces) {
     ASSERT_NE(root->FindChild(std::string_view("A.txt")), nullptr);
 }
 
+TEST_F(ScannerTest, ListingALevelShowsFoldersOnly) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    root->ListLevel(false, true);
+    EXPECT_TRUE(root->IsListed());
+    EXPECT_TRUE(root->IsSubLevelListed());
+    EXPECT_FALSE(root->IsComplete());
+    for (const TItem* child : root->GetChildren())
+        EXPECT_TRUE(child->IsFolder());
+    auto* sub = static_cast<TFolderItem*>(root->FindChild(std::string_view("sub")));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->IsListed());
+    EXPECT_EQ(sub->GetChildCount(), 2); // deeper, empty-dir
+    EXPECT_EQ(root->GetFileCount(), 0);
+    EXPECT_EQ(root->GetFolderCount(), 0); // merely listed, empty folders do not count
+}
+
 TEST_F(ScannerTest, UnreadableFolderIsEmptyCompleteAndCounted) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     const pid_t pid = fork();
