@@ -1,0 +1,71 @@
+// Base classes of the exploration tree's top items (the roots, computer, drives, network,
+// manual, favourite and loaded explorations). Only what the item model itself relies on is
+// here; the drive, network and loading behaviour builds on these classes.
+#pragma once
+
+#include "core/CanDoRules.h"
+#include "core/FolderItem.h"
+
+namespace qm {
+
+class TTopItem : public TFolderItem {
+  public:
+    QString GetFullPath() const override;
+    std::string GetFullPathUTF8() const override;
+    uint8_t GetDriveKind() const override { return 0; }
+    int32_t GetClusterSize() const override;
+
+    char16_t SortChar = u' ';
+
+  protected:
+    explicit TTopItem(TFolderItem* parent) : TFolderItem(parent) { AddFlags(kFlagTop); }
+};
+
+// Common base of the tree root and the loaded explorations root.
+class TRootTopItem : public TTopItem {
+  protected:
+    explicit TRootTopItem(TFolderItem* parent) : TTopItem(parent) {}
+};
+
+// The root of the exploration tree.
+class TRootItem : public TRootTopItem {
+  public:
+    explicit TRootItem(TFolderItem* parent = nullptr) : TRootTopItem(parent) {}
+    int32_t GetClusterSize() const override { return 1; }
+    bool CanDo(int action, bool multiple, bool fromList) const override;
+};
+
+// "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
+class TLoadedRootItem : public TRootTopItem {
+  public:
+    explicit TLoadedRootItem(TFolderItem* parent);
+    int32_t GetClusterSize() const override { return 1; }
+    bool CanDo(int action, bool multiple, bool fromList) const override;
+    void Clear() override; // keeps listed and sub-level listed
+};
+
+// "My Manual Explorations" (the favourites root derives from it).
+class TManualRootItem : public TTopItem {
+  public:
+    explicit TManualRootItem(TFolderItem* parent);
+    int32_t GetClusterSize() const override { return 1; }
+    bool CanDo(int action, bool multiple, bool fromList) const override;
+    void Clear() override; // keeps listed and sub-level listed
+};
+
+// One loaded saved scan; its creation date is the moment the file was saved.
+class TFileRootItem : public TTopItem {
+  public:
+    TFileRootItem(TFolderItem* parent, const QString& filePath);
+    QString GetFullPath() const override { return FFilePath; }
+    std::string GetFullPathUTF8() const override { return FFilePath.toStdString(); }
+    QString GetParentPath() const override;
+    int32_t GetClusterSize() const override { return 1; }
+    bool IsComplete() const override { return true; }
+    const QString& GetFilePath() const { return FFilePath; }
+
+  private:
+    QString FFilePath;
+};
+
+} // namespace qm

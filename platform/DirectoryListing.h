@@ -1,0 +1,54 @@
+// Listing a folder on Linux: descriptors opened relative to the parent's descriptor,
+// entries read with getdents64, one statx per entry that neither follows symlinks nor
+// triggers automounts. No file is ever opened.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace qm {
+
+// Opens a folder for listing (O_DIRECTORY, close-on-exec); -1 with errno on failure.
+// OpenDirectory follows a symlink in the path itself (the user named it); OpenDirectoryAt
+// never follows the last component.
+int OpenDirectory(const char* path);
+int OpenDirectoryAt(int parentFd, const char* name);
+void CloseDirectory(int fd);
+// The folder's own statx (device and inode, to recognise it again).
+bool StatDirectory(int fd, struct statx& info);
+
+struct DirEntry {
+    std::string_view name;
+    struct statx info;
+};
+
+// Reads the entries of a folder through a descriptor it does not own, skipping "." and
+// "..". Entries whose statx fails (removed meanwhile) are skipped too.
+class DirectoryReader {
+  public:
+    explicit DirectoryReader(int fd);
+    bool Next(DirEntry& entry);
+
+  private:
+    bool Fill();
+
+    int FFd;
+    std::unique_ptr<char[]> FBuffer;
+    long FPos = 0;
+    long FEnd = 0;
+    bool FDone = false;
+};
+
+// Windows attribute bits for an entry, as files and filters store them. `parent` is the
+// statx of the folder holding the entry: a folder on another device is a reparse point.
+uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, const struct statx& parent);
+
+// The bytes a file really takes (allocated blocks).
+inline int64_t AllocatedBytes(const struct statx& info) {
+    return static_cast<int64_t>(info.stx_blocks) * 512;
+}
+
+} // namespace qm
