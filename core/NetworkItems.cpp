@@ -63,7 +63,11 @@ TNetworkContainerItem::TNetworkContainerItem(TFolderItem* parent, std::string di
     : TNetworkItem(parent), FDisplayPath(std::move(displayPath)) {}
 
 QString TNetworkContainerItem::GetFullPath() const {
-    return FromUtf8(FDisplayPath);
+    return FromUtf8(GetFullPathUTF8());
+}
+
+std::string TNetworkContainerItem::GetFullPathUTF8() const {
+    return FDisplayPath.empty() ? std::string(GetNameUTF8()) : FDisplayPath;
 }
 
 bool TNetworkContainerItem::CanDo(int action, bool multiple, bool fromList) const {

@@ -27,8 +27,9 @@ class TNetworkContainerItem : public TNetworkItem {
     // displayPath: the server's name as the mounts spell it.
     TNetworkContainerItem(TFolderItem* parent, std::string displayPath);
 
+    // The display path; a node without one (the network node) is known by its name.
     QString GetFullPath() const override;
-    std::string GetFullPathUTF8() const override { return FDisplayPath; }
+    std::string GetFullPathUTF8() const override;
     bool CanDo(int action, bool multiple, bool fromList) const override;
     // Listed, and every child folder complete / some child folder with data.
     bool IsComplete() const override;
