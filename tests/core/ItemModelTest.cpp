@@ -1,12 +1,12 @@
 #include "ItemTestSupport.h"
 
+#include "TopItemFixtures.h"
 #include "core/FileItem.h"
 #include "core/FileListFolderItem.h"
 #include "core/FolderItem.h"
 #include "core/ItemExtension.h"
 #include "core/ItemFreeNotifier.h"
 #include "core/TopItem.h"
-#include "TopItemFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,15 @@ namespace {
 struct ItemDeleter {
     void operator()(TItem* item) const { FreeItem(item); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, ItemDeleter>;
+template <class T> using Owned = std::unique_ptr<T, ItemDeleter>;
 
 // A plain folder tree root with the cluster size tests ask for.
 class TestRoot : public TFolderItem {
-public:
+  public:
     explicit TestRoot(int32_t cluster) : TFolderItem(nullptr), FCluster(cluster) {}
     int32_t GetClusterSize() const override { return FCluster; }
 
-private:
+  private:
     int32_t FCluster;
 };
 
@@ -192,7 +191,8 @@ TEST(ItemModel, SortPutsFoldersFirstThenNamesIgnoringCase) {
 TEST(ItemModel, RemoveAndBatchRecomputeOnce) {
     Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/r"), 1));
     std::vector<TItem*> files;
-    for (int i = 0; i < 10; ++i) files.push_back(AddFile(root.get(), "f" + std::to_string(i), 10));
+    for (int i = 0; i < 10; ++i)
+        files.push_back(AddFile(root.get(), "f" + std::to_string(i), 10));
     root->RecomputeTotals();
     {
         TRecomputeBatch batch;
@@ -211,8 +211,8 @@ TEST(ItemModel, FreeNoticeReachesHoldersAndFileListsDropFreedItems) {
     TFileFolderItem* sub = AddFolder(root.get(), "sub");
     TFileItem* inSub = AddFile(sub, "a", 7);
     TFileItem* top = AddFile(root.get(), "b", 3);
-    Owned<TFileListFolderItem> list(TItem::Create<TFileListFolderItem>(std::string_view("Results"),
-                                                                      std::vector<TItem*>{inSub, top}));
+    Owned<TFileListFolderItem> list(
+        TItem::Create<TFileListFolderItem>(std::string_view("Results"), std::vector<TItem*>{inSub, top}));
     EXPECT_EQ(list->GetSize(), 10);
     EXPECT_EQ(list->GetChild(2), nullptr);
     EXPECT_EQ(list->GetFullPath(), QStringLiteral("Results"));
@@ -293,8 +293,8 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
             holder->AddChild(loadedRoot);
             TopItemKinds tops(holder);
             for (bool data : {false, true}) {
-                for (TFolderItem* folder : std::initializer_list<TFolderItem*>{root.get(), holder, plain, manualRoot,
-                                                                              loadedRoot})
+                for (TFolderItem* folder :
+                     std::initializer_list<TFolderItem*>{root.get(), holder, plain, manualRoot, loadedRoot})
                     folder->SetHasData(false);
                 tops.SetHasData(false);
                 if (data) {
@@ -304,7 +304,7 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                     tops.SetHasData(true);
                 }
                 std::vector<std::pair<const char*, const TItem*>> items = {
-                    {"file", file}, {"folder", list.get()}, {"filefolder", plain},
+                    {"file", file},       {"folder", list.get()},     {"filefolder", plain},
                     {"root", root.get()}, {"manualroot", manualRoot}, {"loadedroot", loadedRoot}};
                 items.insert(items.end(), tops.items.begin(), tops.items.end());
                 for (const CanDoCase& c : cases) {
@@ -328,7 +328,8 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                                           Expected(token, itemLoaded, itemData, multiple, fromList, clip,
                                                    serverPath, parentServerPath))
                                     << c.kind << " action " << action << " multiple " << multiple << " list "
-                                    << fromList << " loaded " << loaded << " data " << data << " clip " << clip;
+                                    << fromList << " loaded " << loaded << " data " << data << " clip "
+                                    << clip;
                     EXPECT_FALSE(item->CanDo(0, false, false));
                     EXPECT_FALSE(item->CanDo(17, false, false));
                 }

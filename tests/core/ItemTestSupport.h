@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +18,7 @@
 namespace qm {
 
 class ItemTables {
-public:
+  public:
     ItemTables() {
         FTypes = std::make_unique<TTypeList>();
         FOwners = std::make_unique<TOwnerList>();
@@ -31,26 +34,32 @@ public:
         TypeList = nullptr;
     }
 
-private:
+  private:
     std::unique_ptr<TTypeList> FTypes;
     std::unique_ptr<TOwnerList> FOwners;
     std::unique_ptr<TIconManager> FIcons;
 };
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
         FPath = mkdtemp(pattern.data());
         std::filesystem::permissions(FPath, std::filesystem::perms(0755));
     }
     ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
+        // rm copes with trees deeper than the descriptor limit.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execlp("rm", "rm", "-rf", "--", FPath.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        if (pid > 0) waitpid(pid, &status, 0);
     }
     const std::string& Path() const { return FPath; }
 
-private:
+  private:
     std::string FPath;
 };
 

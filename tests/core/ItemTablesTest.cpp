@@ -1,0 +1,114 @@
+#include "ItemTestSupport.h"
+
+#include "core/DateTime.h"
+#include "core/ExcludeFolderList.h"
+#include "core/FileItem.h"
+#include "core/FolderItem.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace qm {
+namespace {
+
+TEST(TypeList, ExtensionsAreKeyedByCaseButRankedIgnoringIt) {
+    ItemTables tables;
+    const int lower = TypeList->FindOrAddExtensionUTF8(".txt");
+    const int upper = TypeList->FindOrAddExtensionUTF8(".TXT");
+    EXPECT_NE(lower, upper);
+    EXPECT_EQ(TypeList->FindOrAddExtension(QStringLiteral(".txt")), lower);
+    EXPECT_EQ(TypeList->GetExtensionRank(lower), TypeList->GetExtensionRank(upper));
+    const int none = TypeList->FindOrAddExtensionUTF8("");
+    EXPECT_EQ(TypeList->GetExtension(none), QStringLiteral("none"));
+    EXPECT_EQ(TypeList->GetTypeName(none), QStringLiteral("File"));
+    // An extension nobody knows falls back to its upper-cased name and "File".
+    const int odd = TypeList->FindOrAddExtensionUTF8(".qzx9");
+    EXPECT_EQ(TypeList->GetTypeName(odd), QStringLiteral("QZX9 File"));
+    EXPECT_EQ(TypeList->GetTypeName(-1), QString());
+    EXPECT_EQ(TypeList->GetIcon(-1), -1);
+    EXPECT_EQ(TypeList->GetExtensionRank(9999), -1);
+    // Name-only types: found again by exact name, never by extension.
+    const int folder = TypeList->FindOrAddTypeName(QStringLiteral("Folder"));
+    EXPECT_EQ(folder, IconManager->FolderType);
+    EXPECT_EQ(TypeList->GetExtension(folder), QString::fromLatin1(TTypeList::kNameOnlyKey));
+    EXPECT_GE(TypeList->GetDistinctExtensionCount(), 3);
+    EXPECT_EQ(TypeList->GetDistinctExtension(-1), QString());
+    // Without icons, asking an extension's icon adds nothing.
+    const int count = TypeList->GetCount();
+    EXPECT_EQ(TypeList->GetIconOfExtension(QStringLiteral(".txt")), -1);
+    EXPECT_EQ(TypeList->GetCount(), count);
+}
+
+TEST(TypeList, FilesGetTheirTypeFromTheNameAsSpelt) {
+    EXPECT_EQ(FileNameExtension("a.tar.gz"), ".gz");
+    EXPECT_EQ(FileNameExtension("README"), "");
+    EXPECT_EQ(FileNameExtension(".bashrc"), ".bashrc");
+    EXPECT_EQ(FileNameExtension("odd.dir\\name"), "");
+}
+
+TEST(OwnerList, AccountsReadTheirNameAndUnknownIdsReadOwnerZero) {
+    ItemTables tables;
+    EXPECT_EQ(OwnerList->FindOrAddUid(0), 0); // off: nothing is read
+    EXPECT_EQ(OwnerList->GetOwnerName(0), QStringLiteral("Unknown (Option at OFF)"));
+    EXPECT_EQ(OwnerList->GetOwnerFullName(0), QStringLiteral("UNKNOWN\\Unknown (Option at OFF)"));
+    OwnerList->SetEnabled(true);
+    const struct passwd* rootAccount = getpwuid(0);
+    ASSERT_NE(rootAccount, nullptr);
+    const int root = OwnerList->FindOrAddUid(0);
+    EXPECT_EQ(root, 1);
+    EXPECT_EQ(OwnerList->GetOwnerName(root), QString::fromLocal8Bit(rootAccount->pw_name));
+    EXPECT_FALSE(OwnerList->GetOwnerDomain(root).contains(u'.'));
+    EXPECT_EQ(OwnerList->FindOrAddUid(0), root);
+    uid_t unused = 54321;
+    while (getpwuid(unused))
+        ++unused;
+    EXPECT_EQ(OwnerList->FindOrAddUid(unused), 0);
+    EXPECT_EQ(OwnerList->GetCount(), 2);
+    EXPECT_EQ(OwnerList->GetOwnerName(0), QStringLiteral("Unknown"));
+    EXPECT_EQ(OwnerList->GetOwnerName(77), QStringLiteral("Unknown"));
+    const int loaded = OwnerList->AddOwner(QString(), QString());
+    EXPECT_EQ(OwnerList->GetOwnerFullName(loaded), QStringLiteral("UNKNOWN\\Unknown"));
+    EXPECT_EQ(OwnerList->GetNameRank(-1), -1);
+    EXPECT_EQ(OwnerList->GetNameRank(0), OwnerList->GetNameRank(loaded)); // both read "Unknown"
+    EXPECT_EQ(OwnerList->GetOwnerIndex("/"), root);
+}
+
+TEST(ExcludeFolderList, MatchesAnyPartOfThePathIgnoringCaseOnlyWhenActive) {
+    TExcludeFolderList list;
+    list.SetText(QStringLiteral("temp\r\nCache\ntemp\n"));
+    EXPECT_EQ(list.GetText(), QStringLiteral("CACHE\r\nTEMP"));
+    EXPECT_FALSE(list.IsExcluded(QStringLiteral("/home/templates/")));
+    list.SetActive(true);
+    EXPECT_TRUE(list.IsExcluded(QStringLiteral("/home/TEMPLATES/")));
+    EXPECT_TRUE(list.IsExcluded(QStringLiteral("/var/cache/")));
+    EXPECT_FALSE(list.IsExcluded(QStringLiteral("/home/user/")));
+    list.Clear();
+    EXPECT_FALSE(list.IsExcluded(QStringLiteral("/var/cache/")));
+}
+
+TEST(DateTime, UnixTimesBecomeLocalDaysTruncatedToMilliseconds) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_DOUBLE_EQ(DateTimeFromUnix(0, 0), 25569.0);
+    EXPECT_DOUBLE_EQ(DateTimeFromUnix(86400 + 43200, 999999), 25570.5);
+    const double withMs = DateTimeFromUnix(0, 1999999);
+    EXPECT_NEAR((withMs - 25569.0) * 86400000.0, 1.0, 1e-3);
+    // 1899-12-29 06:00 counts backwards with a forward time of day.
+    EXPECT_DOUBLE_EQ(DateTimeFromUnix(-25570LL * 86400 + 6 * 3600, 0), -1.25);
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    // Winter +1 h, summer +2 h; the cache must not blur the two.
+    const int64_t winter = 1700000000; // 2023-11-14 22:13:20 UTC
+    const int64_t summer = 1690000000; // 2023-07-22 04:26:40 UTC
+    EXPECT_NEAR(std::fmod(DateTimeFromUnix(winter, 0), 1.0) * 24, 23 + 13.0 / 60 + 20.0 / 3600, 1e-6);
+    EXPECT_NEAR(std::fmod(DateTimeFromUnix(summer, 0), 1.0) * 24, 6 + 26.0 / 60 + 40.0 / 3600, 1e-6);
+    unsetenv("TZ");
+    tzset();
+}
+
+} // namespace
+} // namespace qm

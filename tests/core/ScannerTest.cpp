@@ -1,0 +1,361 @@
+#include "ItemTestSupport.h"
+
+#include "core/FileItem.h"
+#include "core/FolderItem.h"
+#include "core/ProgressWindow.h"
+#include "core/Scanner.h"
+#include "platform/DirectoryListing.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the file system as the root of its own tree.
+class DiskRoot : public TFolderItem {
+  public:
+    DiskRoot() : TFolderItem(nullptr) {}
+    int32_t GetClusterSize() const override { return 4096; }
+};
+
+struct RootDeleter {
+    void operator()(TItem* item) const { FreeItem(item); }
+};
+using RootPtr = std::unique_ptr<DiskRoot, RootDeleter>;
+
+RootPtr MakeRoot(const std::string& path) {
+    return RootPtr(TItem::Create<DiskRoot>(std::string_view(path)));
+}
+
+void WriteFile(const fs::path& path, size_t bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(bytes, 'x');
+}
+
+void MakeSparse(const fs::path& path, off_t size) {
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+const std::string kBadFile("bad\xff\xfename", 9);
+const std::string kBadDir("dir\xff", 4);
+
+// The odd cases a real disk holds, in a fresh folder.
+void BuildFixture(const fs::path& root) {
+    WriteFile(root / "empty.txt", 0);
+    WriteFile(root / "small.bin", 1234);
+    WriteFile(root / ".hidden", 10);
+    MakeSparse(root / "sparse", 1 << 20);
+    MakeSparse(root / "three-gb", 3000000000LL);
+    MakeSparse(root / "five-gb", 5000000000LL);
+    WriteFile(root / "na\xc3\xafve-\xc3\xbc.txt", 33);
+    WriteFile(root / kBadFile, 7);
+    fs::create_directories(root / kBadDir);
+    WriteFile(root / kBadDir / "inside", 5);
+    fs::create_directories(root / "sub" / "deeper");
+    fs::create_directories(root / "sub" / "empty-dir");
+    WriteFile(root / "sub" / "deeper" / "x", 100);
+    fs::create_directories(root / ".hiddendir");
+    WriteFile(root / ".hiddendir" / "h", 3);
+    fs::create_symlink("small.bin", root / "link-file");
+    fs::create_symlink("sub", root / "link-dir");
+    fs::create_symlink("nowhere", root / "dangling");
+    ASSERT_EQ(mkfifo((root / "fifo").c_str(), 0644), 0);
+    fs::create_directories(root / "locked" / "inner");
+    WriteFile(root / "locked" / "inner" / "secret", 50);
+    fs::permissions(root / "locked", fs::perms(0700));
+}
+
+// What find reports for the tree: files (anything not a folder), folders and bytes.
+struct FindCounts {
+    int64_t files = 0;
+    int64_t folders = 0;
+    int64_t bytes = 0;
+};
+
+FindCounts CountWithFind(const std::string& root) {
+    FindCounts counts;
+    const std::string files = "find '" + root + "' -xdev -mindepth 1 ! -type d -printf '%s\\n' 2>/dev/null";
+    FILE* pipe = popen(files.c_str(), "r");
+    long long size = 0;
+    while (fscanf(pipe, "%lld", &size) == 1) {
+        ++counts.files;
+        counts.bytes += size;
+    }
+    pclose(pipe);
+    const std::string folders = "find '" + root + "' -xdev -mindepth 1 -type d -printf 'd\\n' 2>/dev/null";
+    pipe = popen(folders.c_str(), "r");
+    char line[8];
+    while (fgets(line, sizeof line, pipe))
+        ++counts.folders;
+    pclose(pipe);
+    return counts;
+}
+
+// Checks every folder's totals against a fresh sum over its subtree.
+void ExpectTotalsMatchSubtrees(const TFolderItem* folder, FindCounts& sum) {
+    FindCounts own;
+    for (const TItem* child : folder->GetChildren()) {
+        if (child->IsFolder()) {
+            FindCounts inner;
+            ExpectTotalsMatchSubtrees(static_cast<const TFolderItem*>(child), inner);
+            own.files += inner.files;
+            own.folders += inner.folders + 1;
+            own.bytes += inner.bytes;
+        } else {
+            ++own.files;
+            own.bytes += child->GetSize();
+        }
+    }
+    EXPECT_EQ(folder->GetFileCount(), own.files) << folder->GetFullPathUTF8();
+    EXPECT_EQ(folder->GetFolderCount(), own.folders) << folder->GetFullPathUTF8();
+    EXPECT_EQ(folder->GetSize(), own.bytes) << folder->GetFullPathUTF8();
+    sum = own;
+}
+
+class ScannerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { BuildFixture(FScratch.Path()); }
+
+    ItemTables FTables;
+    ScratchFolder FScratch;
+};
+
+TEST_F(ScannerTest, ExploredTreeMatchesFindAndEveryFolderMatchesItsSubtree) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    ASSERT_TRUE(root->Explore());
+    const FindCounts expected = CountWithFind(FScratch.Path());
+    EXPECT_EQ(root->GetFileCount(), expected.files);
+    EXPECT_EQ(root->GetFolderCount(), expected.folders);
+    EXPECT_EQ(root->GetSize(), expected.bytes);
+    FindCounts sum;
+    ExpectTotalsMatchSubtrees(root.get(), sum);
+    EXPECT_TRUE(root->IsComplete());
+    EXPECT_TRUE(root->IsListed());
+    EXPECT_TRUE(root->IsSubLevelListed());
+}
+
+TEST_F(ScannerTest, EntriesGetTheirClassesAndAttributes) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    ASSERT_TRUE(root->Explore());
+    auto find = [&](std::string_view name) {
+        TItem* item = root->FindChild(name);
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    };
+    TItem* five = find("five-gb");
+    EXPECT_NE(dynamic_cast<TCompressedFileItem8*>(five), nullptr);
+    EXPECT_EQ(five->GetSize(), 5000000000LL);
+    EXPECT_TRUE(five->GetAttributes() & kAttrSparse);
+    EXPECT_LT(five->GetCompressedSize(), five->GetSize());
+    EXPECT_NE(dynamic_cast<TCompressedFileItem4*>(find("three-gb")), nullptr);
+    EXPECT_NE(dynamic_cast<TFileItem4*>(find("small.bin")), nullptr);
+    EXPECT_EQ(find("small.bin")->GetAttributes() & kAttrSparse, 0u);
+    EXPECT_TRUE(find(".hidden")->GetAttributes() & kAttrHidden);
+    EXPECT_TRUE(find(".hiddendir")->GetAttributes() & kAttrHidden);
+    EXPECT_EQ(find("fifo")->GetAttributes(), kAttrSystem);
+    for (const char* link : {"link-file", "link-dir", "dangling"}) {
+        TItem* item = find(link);
+        EXPECT_TRUE(item->GetAttributes() & kAttrReparsePoint) << link;
+        EXPECT_FALSE(item->IsFolder()) << link; // never followed
+    }
+    auto* sub = static_cast<TFolderItem*>(find("sub"));
+    EXPECT_EQ(sub->GetAttributes(), kAttrDirectory);
+    EXPECT_TRUE(sub->IsComplete());
+    EXPECT_GT(sub->GetModified(), 40000);           // a date after 2009
+    EXPECT_EQ(root->GetChild(0)->IsFolder(), true); // folders sorted first
+    EXPECT_EQ(find("small.bin")->GetTypeExtension(), QStringLiteral(".bin"));
+    EXPECT_EQ(find("empty.txt")->GetOwnerIndex(), 0); // owner reading is off
+}
+
+TEST_F(ScannerTest, NamesThatAreNotUtf8ReachTheDiskUnchanged) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    ASSERT_TRUE(root->Explore());
+    TItem* file = root->FindChild(std::string_view(kBadFile));
+    ASSERT_NE(file, nullptr);
+    struct stat info {};
+    EXPECT_EQ(lstat(file->GetFullPathUTF8().c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 7);
+    auto* folder = static_cast<TFolderItem*>(root->FindChild(std::string_view(kBadDir)));
+    ASSERT_NE(folder, nullptr);
+    ASSERT_EQ(folder->GetChildCount(), 1);
+    EXPECT_EQ(lstat(folder->GetChild(0)->GetFullPathUTF8().c_str(), &info), 0);
+    EXPECT_TRUE(folder->GetName().contains(QChar(0xFFFD)));
+    EXPECT_NE(root->FindChild(QString::fromUtf8("na\xc3\xafve-\xc3\xbc.txt")), nullptr);
+}
+
+// Counts what the scanner reports and cancels after a number of files.
+class FakeProgress : public IScanProgress {
+  public:
+    explicit FakeProgress(int cancelAfter) : FCancelAfter(cancelAfter) {}
+    void AddFile(int64_t) override { ++Files; }
+    void SetCurrentFolder(const QString&) override { ++Folders; }
+    void SetCaptionPath(const QString& path) override { Caption = path; }
+    void ProcessEvents() override { ++Pumps; }
+    bool IsCancelled() const override { return FCancelAfter >= 0 && Files >= FCancelAfter; }
+
+    int Files = 0;
+    int Folders = 0;
+    int Pumps = 0;
+    QString Caption;
+
+  private:
+    int FCancelAfter;
+};
+
+TEST_F(ScannerTest, ProgressHearsEveryFileAndFolder) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    FakeProgress progress(-1);
+    ScanProgressForm = &progress;
+    const bool finished = root->Explore();
+    ScanProgressForm = nullptr;
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(progress.Files, root->GetFileCount());
+    EXPECT_GE(progress.Folders, 8); // root and each folder entered
+    EXPECT_GE(progress.Pumps, progress.Folders);
+    EXPECT_EQ(progress.Caption, root->GetFullPath());
+}
+
+TEST_F(ScannerTest, CancelLeavesTheFolderEmptyAndNotComplete) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    FakeProgress progress(3);
+    ScanProgressForm = &progress;
+    const bool finished = root->Explore();
+    ScanProgressForm = nullptr;
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(root->GetChildCount(), 0);
+    EXPECT_FALSE(root->IsComplete());
+    EXPECT_FALSE(root->IsListed());
+    EXPECT_EQ(root->GetFileCount(), 0);
+    EXPECT_EQ(root->GetSize(), 0);
+}
+
+TEST_F(ScannerTest, RefreshKeepsSubfoldersAddsRemovesAndReplaces) {
+    const fs::path dir = FScratch.Path();
+    WriteFile(dir / "becomes-folder", 9);
+    RootPtr root = MakeRoot(FScratch.Path());
+    ASSERT_TRUE(root->Explore());
+    TItem* sub = root->FindChild(std::string_view("sub"));
+    const int64_t subFiles = sub->GetFileCount();
+
+    WriteFile(dir / "sub" / "not-rescanned", 1);
+    WriteFile(dir / "new.txt", 11);
+    WriteFile(dir / "a.txt", 1);
+    WriteFile(dir / "A.txt", 2);
+    fs::remove(dir / "small.bin");
+    fs::remove(dir / "becomes-folder");
+    fs::create_directories(dir / "becomes-folder" / "inner");
+    WriteFile(dir / "becomes-folder" / "inner" / "f", 40);
+
+    ASSERT_TRUE(root->Refresh());
+    EXPECT_EQ(root->FindChild(std::string_view("sub")), sub);
+    EXPECT_EQ(sub->GetFileCount(), subFiles);
+    EXPECT_NE(root->FindChild(std::string_view("new.txt")), nullptr);
+    EXPECT_EQ(root->FindChild(std::string_view("small.bin")), nullptr);
+    ASSERT_NE(root->FindChild(std::string_view("a.txt")), nullptr);
+    ASSERT_NE(root->FindChild(std::string_view("A.txt")), nullptr);
+    EXPECT_EQ(root->FindChild(std::string_view("A.txt"))->GetSize(), 2);
+    auto* replaced = root->FindChild(std::string_view("becomes-folder"));
+    ASSERT_TRUE(replaced && replaced->IsFolder());
+    EXPECT_EQ(replaced->GetFileCount(), 1);
+    EXPECT_EQ(replaced->GetSize(), 40);
+    EXPECT_TRUE(static_cast<TFolderItem*>(replaced)->IsComplete());
+    FindCounts sum;
+    ExpectTotalsMatchSubtrees(root.get(), sum);
+    // A second refresh changes nothing.
+    const int64_t files = root->GetFileCount();
+    ASSERT_TRUE(root->Refresh());
+    EXPECT_EQ(root->GetFileCount(), files);
+    ASSERT_NE(root->FindChild(std::string_view("a.txt")), nullptr);
+    ASSERT_NE(root->FindChild(std::string_view("A.txt")), nullptr);
+}
+
+TEST_F(ScannerTest, UnreadableFolderIsEmptyCompleteAndCounted) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        RootPtr root = MakeRoot(FScratch.Path());
+        if (!root->Explore()) _exit(3);
+        auto* locked = dynamic_cast<TFolderItem*>(root->FindChild(std::string_view("locked")));
+        if (!locked) _exit(4);
+        if (locked->GetChildCount() != 0 || !locked->IsComplete()) _exit(5);
+        const FindCounts expected = CountWithFind(FScratch.Path()); // find cannot enter it either
+        if (root->GetFolderCount() != expected.folders || root->GetFileCount() != expected.files) _exit(6);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ScannerAttributes, FolderOnAnotherDeviceIsAReparsePoint) {
+    struct statx parent {};
+    parent.stx_dev_major = 8;
+    struct statx child = parent;
+    child.stx_mode = S_IFDIR | 0755;
+    EXPECT_EQ(AttributesFromStatx(child, "same", parent), kAttrDirectory);
+    child.stx_dev_minor = 1;
+    EXPECT_EQ(AttributesFromStatx(child, "other", parent), kAttrDirectory | kAttrReparsePoint);
+    struct statx file = parent;
+    file.stx_mode = S_IFREG | 0444;
+    file.stx_mask = STATX_BLOCKS;
+    file.stx_size = 10;
+    file.stx_blocks = 8;
+    EXPECT_EQ(AttributesFromStatx(file, "ro", parent), kAttrReadOnly);
+    file.stx_mode = S_IFREG | 0644;
+    EXPECT_EQ(AttributesFromStatx(file, "plain", parent), kAttrNormal);
+}
+
+TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
+    ItemTables tables;
+    ScratchFolder scratch;
+    const int levels = kMaxItemDepth + 500;
+    int fd = open(scratch.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    close(fd);
+    struct rlimit saved {};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    struct rlimit low = saved;
+    low.rlim_cur = 128;
+    setrlimit(RLIMIT_NOFILE, &low);
+    RootPtr root = MakeRoot(scratch.Path());
+    const bool finished = root->Explore();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(finished);
+    int depth = 0;
+    const TFolderItem* folder = root.get();
+    while (folder->GetChildCount() > 0) {
+        folder = static_cast<const TFolderItem*>(folder->GetChild(0));
+        ++depth;
+    }
+    EXPECT_EQ(depth, kMaxItemDepth);
+    EXPECT_TRUE(folder->IsComplete());
+    EXPECT_EQ(root->GetFolderCount(), kMaxItemDepth);
+}
+
+} // namespace
+} // namespace qm
