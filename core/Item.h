@@ -77,6 +77,9 @@ class TItem {
   public:
     // Allocates a T with room for the name behind it and constructs it with args.
     template <class T, class... Args> static T* Create(std::string_view nameUtf8, Args&&... args);
+    template <class T, class... Args> static T* Create(const char* nameUtf8, Args&&... args) {
+        return Create<T>(std::string_view(nameUtf8), std::forward<Args>(args)...);
+    }
     template <class T, class... Args> static T* Create(const QString& name, Args&&... args) {
         const QByteArray utf8 = name.toUtf8();
         return Create<T>(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),

@@ -285,6 +285,22 @@ TEST_F(ScannerTest, RefreshKeepsSubfoldersAddsRemovesAndReplaces) {
     ASSERT_NE(root->FindChild(std::string_view("A.txt")), nullptr);
 }
 
+TEST_F(ScannerTest, ListingALevelShowsFoldersOnly) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    root->ListLevel(false, true);
+    EXPECT_TRUE(root->IsListed());
+    EXPECT_TRUE(root->IsSubLevelListed());
+    EXPECT_FALSE(root->IsComplete());
+    for (const TItem* child : root->GetChildren())
+        EXPECT_TRUE(child->IsFolder());
+    auto* sub = static_cast<TFolderItem*>(root->FindChild(std::string_view("sub")));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->IsListed());
+    EXPECT_EQ(sub->GetChildCount(), 2); // deeper, empty-dir
+    EXPECT_EQ(root->GetFileCount(), 0);
+    EXPECT_EQ(root->GetFolderCount(), 0); // merely listed, empty folders do not count
+}
+
 TEST_F(ScannerTest, UnreadableFolderIsEmptyCompleteAndCounted) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
     const pid_t pid = fork();
@@ -355,6 +371,22 @@ TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
     EXPECT_EQ(depth, kMaxItemDepth);
     EXPECT_TRUE(folder->IsComplete());
     EXPECT_EQ(root->GetFolderCount(), kMaxItemDepth);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(ScannerAttributes, ProcUnderTheRootIsNeverEntered) {
+    struct statx root {};
+    struct statx proc {};
+    if (statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &root) != 0 ||
+        statx(AT_FDCWD, "/proc", AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &proc) != 0 ||
+        (proc.stx_dev_major == root.stx_dev_major && proc.stx_dev_minor == root.stx_dev_minor))
+        GTEST_SKIP() << "no separate /proc here";
+    EXPECT_TRUE(AttributesFromStatx(proc, "proc", root) & kAttrReparsePoint);
 }
 
 } // namespace
