@@ -148,6 +148,8 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
     EXPECT_EQ(disk->GetClusterSize(), space->clusterSize);
     EXPECT_EQ(disk->GetTotalSpace(), space->totalBytes);
     EXPECT_EQ(disk->GetUsedSpace(), disk->GetTotalSpace() - disk->GetFreeSpace());
+    EXPECT_EQ(disk->GetChild(0)->GetClusterSize(), space->clusterSize); // the folders below answer the same
+    EXPECT_EQ(disk->GetChild(0)->GetDriveKind(), 1);
 
     auto* usb = static_cast<TLocalDriveItem*>(computer->GetChild(computer->FindDrive(stick.mountPoint)));
     EXPECT_EQ(usb->GetDriveKind(), 2);
@@ -167,6 +169,14 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
     computer->ListLevel(false, false);
     EXPECT_EQ(computer->GetChildCount(), 2);
     EXPECT_EQ(computer->GetChild(0), disk); // a kept drive stays what it was
+
+    // A drive entered as a manual exploration is stamped when explored.
+    auto* manualDrive = TLocalDriveItem::Add<TManualDriveItem>(root->GetOrCreateManualRoot(), stick);
+    EXPECT_EQ(manualDrive->GetCreated(), 0);
+    EXPECT_TRUE(manualDrive->Explore());
+    EXPECT_GT(manualDrive->GetCreated(), 0);
+    EXPECT_TRUE(manualDrive->IsComplete());
+    EXPECT_TRUE(manualDrive->IsInManualRoot());
 }
 
 TEST_F(TopItemTest, ManualExplorationScansItsFolderWithItsClusterSize) {
