@@ -179,6 +179,26 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
     EXPECT_TRUE(manualDrive->IsInManualRoot());
 }
 
+TEST_F(TopItemTest, NetworkDriveThatDidNotAnswerIsAskedAgainOnlyOnRefresh) {
+    const fs::path mount = fs::path(FScratch.Path()) / "nfs";
+    const Volume remote = MakeVolume(mount.string(), VolumeKind::Remote, "server", "export");
+    RootPtr root = MakeRoot();
+    auto* drive = TLocalDriveItem::Add(root.get(), remote);
+    EXPECT_FALSE(drive->IsListed()); // network drives wait until opened
+    drive->SetListed(true);
+    drive->AddChild(TItem::Create<TFileFolderItem>(std::string_view("sub"), drive));
+    root->RecomputeTotals(); // the server does not answer (here: the mount point is missing)
+    EXPECT_EQ(drive->GetTotalSpace(), 0);
+    EXPECT_EQ(drive->GetClusterSize(), 1);
+    fs::create_directories(mount);
+    root->RecomputeTotals();
+    EXPECT_EQ(drive->GetTotalSpace(), 0); // not asked again by every recomputation
+    drive->UpdateDiskSpace();             // the computer's refresh asks again
+    EXPECT_GT(drive->GetTotalSpace(), 0);
+    root->RecomputeTotals();
+    EXPECT_GT(drive->GetTotalSpace(), 0);
+}
+
 TEST_F(TopItemTest, ManualExplorationScansItsFolderWithItsClusterSize) {
     const fs::path dir = Dir("data");
     WriteFile(dir / "one", 1);
