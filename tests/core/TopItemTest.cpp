@@ -333,6 +333,41 @@ TEST_F(TopItemTest, LoadedRootsKeepOrDropTheirListingFlagsOnClear) {
     EXPECT_TRUE(manual->IsListed() && manual->IsSubLevelListed());
 }
 
+// Answers every path with icon 7 (open 8) and the type "Disk"; defaults 1, 2 and 3.
+class FakeIcons : public IIconProvider {
+  public:
+    int PathIcon(const QString&, bool open, QString* typeName) override {
+        ++PathQuestions;
+        if (typeName) *typeName = QStringLiteral("Disk");
+        return open ? 8 : 7;
+    }
+    int ExtensionIcon(const QString&, QString*) override { return -1; }
+    int DefaultFolderIcon(bool open) override { return open ? 2 : 1; }
+    int DefaultDriveIcon() override { return 3; }
+    int PathQuestions = 0;
+};
+
+TEST_F(TopItemTest, LocalDrivesAskForTheirOwnIconsAndLoadedDrivesNever) {
+    FakeIcons icons;
+    IconManager->SetProvider(&icons);
+    IconManager->UseLocalRealIcon = false; // drives ask whatever the options say
+    RootPtr root = MakeRoot();
+    auto* local = TLocalDriveItem::Add(root.get(), MakeVolume(Dir("stick").string(), VolumeKind::Removable));
+    local->UpdateIcon();
+    EXPECT_EQ(local->GetIconIndex(), 7);
+    EXPECT_EQ(local->GetOpenIconIndex(), 8);
+    EXPECT_EQ(local->GetTypeIndex(), TypeList->FindOrAddTypeName(QStringLiteral("Disk")));
+    const int asked = icons.PathQuestions;
+    auto* loaded = TItem::Create<TLoadedDriveItem>(std::string_view("C:"), root.get());
+    root->AddChild(loaded);
+    loaded->UpdateIcon();
+    EXPECT_EQ(icons.PathQuestions, asked);
+    EXPECT_EQ(loaded->GetIconIndex(), 3);
+    EXPECT_EQ(loaded->GetOpenIconIndex(), 3);
+    EXPECT_EQ(loaded->GetTypeIndex(), IconManager->DriveType);
+    IconManager->SetProvider(nullptr);
+}
+
 TEST_F(TopItemTest, DrivePathsFollowTheLetterOrTheMountPoint) {
     RootPtr root = MakeRoot();
     auto* windows = TItem::Create<TLoadedDriveItem>(std::string_view("Local Disk (C:)"), root.get());
