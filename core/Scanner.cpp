@@ -206,17 +206,28 @@ class TreeWalk {
         old.fd = -1;
     }
 
+    // Opens the frame's folder again when its descriptor was closed: from the nearest
+    // ancestor still open, down by name, holding only one extra descriptor at a time.
     int EnsureOpen(size_t index) {
-        Frame& frame = FStack[index];
-        if (frame.fd >= 0 || index == 0) return frame.fd;
-        const int parentFd = EnsureOpen(index - 1);
-        return Reopen(frame, parentFd);
+        if (FStack[index].fd >= 0 || index == 0) return FStack[index].fd;
+        size_t open = index;
+        while (open > 0 && FStack[open].fd < 0)
+            --open;
+        int fd = FStack[open].fd;
+        for (size_t k = open + 1; k <= index && fd >= 0; ++k) {
+            const int next = Reopen(FStack[k], fd);
+            if (k - 1 > open) {
+                CloseDirectory(fd);
+                FStack[k - 1].fd = -1;
+            }
+            fd = next;
+        }
+        return fd;
     }
 
     // Opens a folder again by name; if it is no longer the same folder, its remaining
     // subfolders are left unexplored rather than read from the wrong place.
     int Reopen(Frame& frame, int parentFd) {
-        if (parentFd < 0) return -1;
         const std::string name(frame.folder->GetNameUTF8());
         const int fd = OpenDirectoryAt(parentFd, name.c_str());
         struct statx now {};

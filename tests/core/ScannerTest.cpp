@@ -15,6 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -340,6 +343,18 @@ TEST(ScannerAttributes, FolderOnAnotherDeviceIsAReparsePoint) {
     EXPECT_EQ(AttributesFromStatx(file, "plain", parent), kAttrNormal);
 }
 
+// Explores with the process allowed only 128 descriptors.
+bool ExploreWithFewDescriptors(TFolderItem* root) {
+    struct rlimit saved {};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    struct rlimit low = saved;
+    low.rlim_cur = 128;
+    setrlimit(RLIMIT_NOFILE, &low);
+    const bool finished = root->Explore();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    return finished;
+}
+
 TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
     ItemTables tables;
     ScratchFolder scratch;
@@ -353,15 +368,8 @@ TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
         ASSERT_GE(fd, 0);
     }
     close(fd);
-    struct rlimit saved {};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    struct rlimit low = saved;
-    low.rlim_cur = 128;
-    setrlimit(RLIMIT_NOFILE, &low);
     RootPtr root = MakeRoot(scratch.Path());
-    const bool finished = root->Explore();
-    setrlimit(RLIMIT_NOFILE, &saved);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(ExploreWithFewDescriptors(root.get()));
     int depth = 0;
     const TFolderItem* folder = root.get();
     while (folder->GetChildCount() > 0) {
@@ -387,6 +395,63 @@ TEST(ScannerAttributes, ProcUnderTheRootIsNeverEntered) {
         (proc.stx_dev_major == root.stx_dev_major && proc.stx_dev_minor == root.stx_dev_minor))
         GTEST_SKIP() << "no separate /proc here";
     EXPECT_TRUE(AttributesFromStatx(proc, "proc", root) & kAttrReparsePoint);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// The first folder a listing yields of these names (the file system's own order).
+std::string FirstListed(int fd, const std::vector<std::string>& names) {
+    DIR* dir = fdopendir(dup(fd));
+    std::string first;
+    while (struct dirent* entry = readdir(dir)) {
+        if (std::find(names.begin(), names.end(), entry->d_name) != names.end()) {
+            first = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return first;
+}
+
+// Each level holds the next level and leaves that the walk enters only after coming back
+// up from below, when the descriptors of the levels in between were closed long ago.
+TEST(ScannerDepth, ClimbingBackReopensClosedFoldersWithinTheDescriptorLimit) {
+    ItemTables tables;
+    ScratchFolder scratch;
+    const int levels = 300;
+    const std::vector<std::string> names = {"n0", "n1", "n2", "n3", "n4"};
+    std::string chain;
+    int fd = open(scratch.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < levels; ++i) {
+        for (const std::string& name : names) {
+            ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+            if (name == chain) continue;
+            const int leaf = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(leaf, 0);
+            ASSERT_EQ(close(openat(leaf, "f", O_CREAT | O_WRONLY, 0644)), 0);
+            close(leaf);
+        }
+        if (chain.empty()) {
+            // Names hash the same in every folder: the first listed one leads the way down.
+            chain = FirstListed(fd, names);
+            ASSERT_FALSE(chain.empty());
+            ASSERT_EQ(unlinkat(fd, (chain + "/f").c_str(), 0), 0);
+        }
+        const int next = openat(fd, chain.c_str(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    close(fd);
+    RootPtr root = MakeRoot(scratch.Path());
+    ASSERT_TRUE(ExploreWithFewDescriptors(root.get()));
+    const int64_t leaves = static_cast<int64_t>(levels) * (static_cast<int64_t>(names.size()) - 1);
+    EXPECT_EQ(root->GetFolderCount(), levels * static_cast<int64_t>(names.size()));
+    EXPECT_EQ(root->GetFileCount(), leaves); // every leaf was entered
 }
 
 } // namespace
