@@ -97,6 +97,15 @@ TEST_F(TopItemTest, RootMakesTheTopItemsInOrder) {
     // Exploring again makes nothing twice.
     root->ListLevel(true, true);
     EXPECT_EQ(root->GetChildCount(), 4);
+    // Refreshing a node that is no folder on disk explores it again instead of reading a
+    // folder named after it.
+    TManualItem::Add(root->GetManualRoot(), FScratch.Path());
+    EXPECT_TRUE(root->GetManualRoot()->Refresh());
+    EXPECT_EQ(root->GetManualRoot()->GetChildCount(), 1);
+    EXPECT_TRUE(root->GetComputerRoot()->Refresh());
+    EXPECT_EQ(root->GetComputerRoot()->GetChildCount(), 1);
+    EXPECT_TRUE(root->Refresh());
+    EXPECT_EQ(root->GetChildCount(), 4);
 }
 
 TEST_F(TopItemTest, ComputerListsTheMountTableAsDrivesNamedByTheirMountPoints) {
@@ -458,6 +467,10 @@ TEST_F(TopItemTest, NetworkShowsMountedSharesGroupedByServer) {
     EXPECT_EQ(lost->GetChildCount(), 0);
     EXPECT_TRUE(lost->Explore());
     EXPECT_TRUE(server->IsComplete());
+    EXPECT_TRUE(lost->Refresh());
+    EXPECT_TRUE(lost->IsComplete());
+    EXPECT_TRUE(share->Refresh());
+    EXPECT_EQ(share->GetFileCount(), 1);
 }
 
 } // namespace
