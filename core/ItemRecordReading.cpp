@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 
 namespace qm {
@@ -22,8 +23,8 @@ namespace {
 using namespace qmf;
 
 // The coded attribute byte of formats 2 to 7, bit by bit.
-constexpr uint32_t kCodedAttributes[8] = {kAttrArchive, kAttrCompressed, kAttrHidden,    kAttrNormal,
-                                          kAttrOffline, kAttrReadOnly,   kAttrSystem,    kAttrTemporary};
+constexpr uint32_t kCodedAttributes[8] = {kAttrArchive, kAttrCompressed, kAttrHidden, kAttrNormal,
+                                          kAttrOffline, kAttrReadOnly,   kAttrSystem, kAttrTemporary};
 
 uint32_t DecodeAttributes(uint8_t coded) {
     uint32_t attributes = 0;
@@ -39,11 +40,15 @@ int LoadedTypeIndex(std::string_view name) {
     upper.assign(extension);
     bool ascii = true;
     for (char& c : upper) {
-        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-        else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     if (!ascii)
-        upper = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size())).toUpper().toStdString();
+        upper = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()))
+                    .toUpper()
+                    .toStdString();
     return TypeList->FindOrAddExtensionUTF8(upper);
 }
 
@@ -56,13 +61,15 @@ bool LoadCancelled(TSavedScanInput& input) {
 
 void TItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) {
     auto date = [&](uint8_t packedFlag) {
-        if (version <= 3 && (flags & packedFlag)) return TStreamUtils::DecodePackedDate(static_cast<uint32_t>(input.Unsigned(4)));
+        if (version <= 3 && (flags & packedFlag))
+            return TStreamUtils::DecodePackedDate(static_cast<uint32_t>(input.Unsigned(4)));
         return input.Date();
     };
     FCreated = date(kPackedCreated);
     FAccessed = date(kPackedAccessed);
     FModified = date(kPackedModified);
-    FAttributes = version == 1 || version >= 8 ? static_cast<uint32_t>(input.Unsigned(4)) : DecodeAttributes(input.Byte());
+    FAttributes = version == 1 || version >= 8 ? static_cast<uint32_t>(input.Unsigned(4))
+                                               : DecodeAttributes(input.Byte());
     FOwnerIndex = version >= 6 ? input.MapOwner(input.Sized(OwnerWidthBytes(flags))) : 0;
 }
 
@@ -110,7 +117,7 @@ void TFileRootItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int ve
     if ((flags & kKindMask) != kRecRoot) throw ECorruptRecord("Saved scan does not start with a root record");
     input.String(); // the saving program's root name: the node keeps the file's path
     const int64_t fileCount = input.Sized(8);
-    if (version <= 2 && ProgressManager) ProgressManager->SetMax(fileCount);
+    if (version <= 2 && ProgressManager) ProgressManager->SetMax(std::max<int64_t>(fileCount, 0));
     TFolderItem::LoadFromStream(input, flags, version);
 }
 

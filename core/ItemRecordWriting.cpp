@@ -16,11 +16,14 @@ namespace {
 
 using namespace qmf;
 
-bool SaveCancelled() { return ProgressManager && ProgressManager->IsCancelled(); }
+bool SaveCancelled() {
+    return ProgressManager && ProgressManager->IsCancelled();
+}
 
 // Appends value in `bytes` little-endian bytes (3 bytes: two low bytes, then the high one).
 unsigned char* PutLittleEndian(unsigned char* at, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<unsigned char>(value >> (8 * i));
     return at + bytes;
 }
 
@@ -44,11 +47,14 @@ void TItem::SaveToStream(TStream& stream) {
     at = PutDate(at, FAccessed);
     at = PutDate(at, FModified);
     at = PutLittleEndian(at, FAttributes, 4);
-    at = PutLittleEndian(at, static_cast<uint64_t>(int64_t{FOwnerIndex}), OwnerWidthBytes(OwnerWidthFlag(FOwnerIndex)));
+    at = PutLittleEndian(at, static_cast<uint64_t>(int64_t{FOwnerIndex}),
+                         OwnerWidthBytes(OwnerWidthFlag(FOwnerIndex)));
     stream.WriteBuffer(part, at - part);
 }
 
-void TFileItem::SaveToStream(TStream& stream) { SaveFileRecord(stream, false); }
+void TFileItem::SaveToStream(TStream& stream) {
+    SaveFileRecord(stream, false);
+}
 
 void TFileItem::SaveFileRecord(TStream& stream, bool compressed) {
     if (!IsMarkedForSave()) return;
@@ -59,7 +65,8 @@ void TFileItem::SaveFileRecord(TStream& stream, bool compressed) {
     if (compressed && SizeWidthBytes(SizeWidthFlag(compressedSize)) > SizeWidthBytes(sizeFlag))
         sizeFlag = SizeWidthFlag(compressedSize);
     const int width = SizeWidthBytes(sizeFlag);
-    const uint8_t flags = (compressed ? kRecCompressedFile : kRecFile) | sizeFlag | OwnerWidthFlag(GetOwnerIndex());
+    const uint8_t flags =
+        (compressed ? kRecCompressedFile : kRecFile) | sizeFlag | OwnerWidthFlag(GetOwnerIndex());
     stream.WriteU8(flags);
     TStreamUtils::WriteUTF8String(stream, GetNameUTF8());
     unsigned char sizes[16];
@@ -81,7 +88,8 @@ void TFolderItem::SaveToStream(TStream& stream) {
     }
     for (TItem* child : FChildren) {
         if (SaveCancelled()) return;
-        if (child->IsFolder() && static_cast<TFolderItem*>(child)->HasMarkedDescendant()) child->SaveToStream(stream);
+        if (child->IsFolder() && static_cast<TFolderItem*>(child)->HasMarkedDescendant())
+            child->SaveToStream(stream);
     }
 }
 
@@ -123,7 +131,8 @@ void TFolderItem::SaveChildrenWithData(TStream& stream) {
     for (int i = 0; i < GetChildCount(); ++i) {
         if (SaveCancelled()) return;
         TItem* child = GetChild(i);
-        if (child && (!child->IsFolder() || static_cast<TFolderItem*>(child)->HasData())) child->SaveToStream(stream);
+        if (child && (!child->IsFolder() || static_cast<TFolderItem*>(child)->HasData()))
+            child->SaveToStream(stream);
     }
 }
 
@@ -132,9 +141,13 @@ void TFolderItem::StampSaveDate() {
     SetCreated(root ? root->GetCreated() : DateTimeNow());
 }
 
-void TRootItem::SaveToStream(TStream& stream) { SaveFolderRecord(stream, kRecRoot); }
+void TRootItem::SaveToStream(TStream& stream) {
+    SaveFolderRecord(stream, kRecRoot);
+}
 
-uint8_t TRootItem::GetRecordKind() const { return kRecRoot; }
+uint8_t TRootItem::GetRecordKind() const {
+    return kRecRoot;
+}
 
 void TRootItem::SaveRecordFields(TStream& stream, uint8_t) {
     stream.WriteU64(static_cast<uint64_t>(GetMarkedFileCount()));

@@ -16,10 +16,14 @@ uint8_t OwnerWidthFlag(int64_t ownerIndex) {
 
 int OwnerWidthBytes(uint8_t flags) {
     switch (flags & kOwnerWidthMask) {
-    case kOwner1: return 1;
-    case kOwner2: return 2;
-    case kOwner3: return 3;
-    default: return 8;
+    case kOwner1:
+        return 1;
+    case kOwner2:
+        return 2;
+    case kOwner3:
+        return 3;
+    default:
+        return 8;
     }
 }
 
@@ -33,10 +37,14 @@ uint8_t SizeWidthFlag(int64_t size) {
 
 int SizeWidthBytes(uint8_t flags) {
     switch (flags & kSizeWidthMask) {
-    case kSize1: return 1;
-    case kSize2: return 2;
-    case kSize3: return 3;
-    default: return 8;
+    case kSize1:
+        return 1;
+    case kSize2:
+        return 2;
+    case kSize3:
+        return 3;
+    default:
+        return 8;
     }
 }
 
@@ -44,12 +52,18 @@ int SizeWidthBytes(uint8_t flags) {
 
 QString LoadResultMessage(int result) {
     switch (result) {
-    case kLoadCannotOpen: return Translate(QStringLiteral("Unable to open the file"));
-    case kLoadBadMagic: return Translate(QStringLiteral("Invalid Quarrymapper file"));
-    case kLoadBadFormat: return Translate(QStringLiteral("Unsupported file version"));
-    case kLoadCorrupted: return Translate(QStringLiteral("This file is corrupted"));
-    case kLoadBadVersionCode: return Translate(QStringLiteral("Unsupported version"));
-    default: return {};
+    case kLoadCannotOpen:
+        return Translate(QStringLiteral("Unable to open the file"));
+    case kLoadBadMagic:
+        return Translate(QStringLiteral("Invalid Quarrymapper file"));
+    case kLoadBadFormat:
+        return Translate(QStringLiteral("Unsupported file version"));
+    case kLoadCorrupted:
+        return Translate(QStringLiteral("This file is corrupted"));
+    case kLoadBadVersionCode:
+        return Translate(QStringLiteral("Unsupported version"));
+    default:
+        return {};
     }
 }
 

@@ -59,9 +59,10 @@ inline constexpr uint8_t kPackedModified = 0x08, kPackedAccessed = 0x10, kPacked
 inline constexpr uint8_t kEndOfList = 99;
 inline constexpr uint8_t kEndMask = 0x67;
 
-// The deepest nesting of folder records a reader accepts; deeper files are corrupt. Equal to
-// the depth the item tree itself allows, so every tree this program saves can be read back.
-inline constexpr int kMaxRecordDepth = 4096;
+// The deepest nesting of folder records a reader accepts; deeper files are corrupt. The item
+// tree lets folders lie up to kMaxItemDepth (4096) below their root; the root and top records
+// above them fit in the margin, so every tree this program saves can be read back.
+inline constexpr int kMaxRecordDepth = 4096 + 8;
 
 // Width flags and byte counts for owner indices and sizes.
 uint8_t OwnerWidthFlag(int64_t ownerIndex);

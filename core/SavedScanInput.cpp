@@ -1,5 +1,6 @@
 #include "core/SavedScanInput.h"
 
+#include "core/Item.h"
 #include "core/SavedScanFormat.h"
 
 #include <cmath>
@@ -9,10 +10,12 @@ namespace qm {
 
 namespace {
 constexpr size_t kBufferSize = 65536;
-}
+static_assert(qmf::kMaxRecordDepth >= kMaxItemDepth + 4, "saved trees must load back");
+} // namespace
 
 TSavedScanInput::TSavedScanInput(TStream& source, int version, int32_t ownerBase, int32_t ownerCount)
-    : FSource(source), FBuffer(kBufferSize), FVersion(version), FOwnerBase(ownerBase), FOwnerCount(ownerCount) {}
+    : FSource(source), FBuffer(kBufferSize), FVersion(version), FOwnerBase(ownerBase),
+      FOwnerCount(ownerCount) {}
 
 bool TSavedScanInput::Fill() {
     // Keep what is left at the front, then top the buffer up.
@@ -74,7 +77,8 @@ uint8_t TSavedScanInput::Byte() {
 uint64_t TSavedScanInput::Unsigned(int bytes) {
     const auto* raw = reinterpret_cast<const unsigned char*>(Take(static_cast<size_t>(bytes)));
     uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | raw[i];
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | raw[i];
     return value;
 }
 
