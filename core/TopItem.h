@@ -15,7 +15,7 @@ class TManualRootItem;
 class TLoadedRootItem;
 
 class TTopItem : public TFolderItem {
-public:
+  public:
     QString GetFullPath() const override;
     std::string GetFullPathUTF8() const override;
     uint8_t GetDriveKind() const override { return 0; }
@@ -23,19 +23,19 @@ public:
 
     char16_t SortChar = u' ';
 
-protected:
+  protected:
     explicit TTopItem(TFolderItem* parent) : TFolderItem(parent) { AddFlags(kFlagTop); }
 };
 
 // Common base of the tree root and the loaded explorations root.
 class TRootTopItem : public TTopItem {
-protected:
+  protected:
     explicit TRootTopItem(TFolderItem* parent) : TTopItem(parent) {}
 };
 
 // The root of the exploration tree.
 class TRootItem : public TRootTopItem {
-public:
+  public:
     explicit TRootItem(TFolderItem* parent = nullptr) : TRootTopItem(parent) {}
     // Writes the items marked for saving to a saved scan (SavedScanWriter.cpp); false on an
     // error or a cancel, and the file that was there before is left as it was.
@@ -68,7 +68,7 @@ public:
 
 // "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
 class TLoadedRootItem : public TRootTopItem {
-public:
+  public:
     explicit TLoadedRootItem(TFolderItem* parent);
     void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
     int32_t GetClusterSize() const override { return 1; }
@@ -82,7 +82,7 @@ public:
 
 // "My Manual Explorations" (the favourites root derives from it).
 class TManualRootItem : public TTopItem {
-public:
+  public:
     explicit TManualRootItem(TFolderItem* parent);
     void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
     int32_t GetClusterSize() const override { return 1; }
@@ -96,7 +96,7 @@ public:
 
 // One loaded saved scan; its creation date is the moment the file was saved.
 class TFileRootItem : public TTopItem {
-public:
+  public:
     TFileRootItem(TFolderItem* parent, const QString& filePath);
     // Reads a saved scan into this node (SavedScanReader.cpp): 0 or a negative result code
     // (TLoadResult); on failure the node may hold part of the tree and is freed by the caller.
@@ -111,7 +111,7 @@ public:
     bool IsComplete() const override { return true; }
     const QString& GetFilePath() const { return FFilePath; }
 
-private:
+  private:
     QString FFilePath;
 };
 
