@@ -1,12 +1,12 @@
 #include "ItemTestSupport.h"
 
+#include "TopItemFixtures.h"
 #include "core/FileItem.h"
 #include "core/FileListFolderItem.h"
 #include "core/FolderItem.h"
 #include "core/ItemExtension.h"
 #include "core/ItemFreeNotifier.h"
 #include "core/TopItem.h"
-#include "TopItemFixtures.h"
 
 #include <gtest/gtest.h>
 
