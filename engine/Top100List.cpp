@@ -2,6 +2,7 @@
 
 #include "core/FolderItem.h"
 #include "core/ItemFreeNotifier.h"
+#include "engine/TreeWalk.h"
 
 #include <algorithm>
 
@@ -34,20 +35,7 @@ bool TTop100List::Insert(TItem* item, bool freeDropped) {
 }
 
 void TTop100List::AddTree(TFolderItem* folder) {
-    // An explicit stack keeps deep trees off the call stack; children are pushed in
-    // reverse so that they are visited in child order.
-    std::vector<TItem*> pending{folder};
-    while (!pending.empty()) {
-        TItem* item = pending.back();
-        pending.pop_back();
-        if (!item->IsFolder()) {
-            Insert(item, false);
-            continue;
-        }
-        const auto* current = static_cast<TFolderItem*>(item);
-        for (int i = current->GetChildCount() - 1; i >= 0; --i)
-            if (TItem* child = current->GetChild(i)) pending.push_back(child);
-    }
+    ForEachFile(folder, [this](TItem* file) { Insert(file, false); });
 }
 
 TItem* TTop100List::Item(int index) const {
@@ -58,12 +46,15 @@ void TTop100List::Clear() {
     std::vector<Entry> entries;
     entries.swap(FEntries);
     if (FOwnsItems)
-        for (const Entry& e : entries) FreeItem(e.item);
+        for (const Entry& e : entries)
+            FreeItem(e.item);
     FEntries.reserve(kCapacity + 1);
 }
 
 void TTop100List::Forget(const TItem* item, bool childrenOnly) {
-    std::erase_if(FEntries, [&](const Entry& e) { return e.item->IsWithin(item) && !(childrenOnly && e.item == item); });
+    std::erase_if(FEntries, [&](const Entry& e) {
+        return e.item->IsWithin(item) && !(childrenOnly && e.item == item);
+    });
 }
 
 } // namespace qm
