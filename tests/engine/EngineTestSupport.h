@@ -33,3 +33,29 @@ inline TFileFolderItem* AddFolderItem(TFolderItem* folder, std::string_view name
 }
 
 } // namespace qm
+
+#include "core/OwnerList.h"
+#include "core/TypeList.h"
+
+namespace qm {
+
+// The process-wide tables items refer to, for the life of a test.
+class ItemTablesScope {
+  public:
+    ItemTablesScope() {
+        FTypes = std::make_unique<TTypeList>();
+        FOwners = std::make_unique<TOwnerList>();
+        TypeList = FTypes.get();
+        OwnerList = FOwners.get();
+    }
+    ~ItemTablesScope() {
+        OwnerList = nullptr;
+        TypeList = nullptr;
+    }
+
+  private:
+    std::unique_ptr<TTypeList> FTypes;
+    std::unique_ptr<TOwnerList> FOwners;
+};
+
+} // namespace qm
