@@ -12,7 +12,8 @@ namespace {
 QString Spec(const QString& name, const QStringList& items, bool closeLast = true) {
     const QChar end(0x0001);
     QString spec = name + end;
-    for (int i = 0; i < items.size(); ++i) spec += items[i] + (closeLast || i + 1 < items.size() ? QString(end) : QString());
+    for (int i = 0; i < items.size(); ++i)
+        spec += items[i] + (closeLast || i + 1 < items.size() ? QString(end) : QString());
     return spec;
 }
 
@@ -47,14 +48,16 @@ TEST(AnalyzerAttrGroup, CountsAFileOncePerBitAndOnceInTotal) {
 
 TEST(AnalyzerCusGroup, KeepsAtMostOneHundredRowsAndDropsAnUnterminatedItem) {
     QStringList items;
-    for (int i = 0; i < 150; ++i) items << QStringLiteral(".E%1").arg(i);
+    for (int i = 0; i < 150; ++i)
+        items << QStringLiteral(".E%1").arg(i);
     TAnalyzerCusExtGroup many(Spec(QStringLiteral("Mine"), items));
     EXPECT_EQ(many.GetName(), QStringLiteral("Mine"));
     ASSERT_EQ(many.Count(), 100);
     EXPECT_EQ(many.Row(99)->GetId(), 99);
     EXPECT_EQ(many.Row(99)->GetCaption(), QStringLiteral(".E99"));
 
-    TAnalyzerCusExtGroup open(Spec(QStringLiteral("Open"), {QStringLiteral(".A"), QStringLiteral(".B")}, false));
+    TAnalyzerCusExtGroup open(
+        Spec(QStringLiteral("Open"), {QStringLiteral(".A"), QStringLiteral(".B")}, false));
     ASSERT_EQ(open.Count(), 1);
     EXPECT_EQ(open.Row(0)->GetCaption(), QStringLiteral(".A"));
     EXPECT_EQ(open.GetRestrictionColumn(0), 16);
@@ -63,11 +66,13 @@ TEST(AnalyzerCusGroup, KeepsAtMostOneHundredRowsAndDropsAnUnterminatedItem) {
 TEST(AnalyzerCusGroup, TotalCountsEveryFileWhenAddedAndOnlyMatchesWhenFilled) {
     ItemTablesScope tables;
     auto root = NewRootFolder("/r");
-    TAnalyzerCusExtGroup group(Spec(QStringLiteral("Docs"), {QStringLiteral(".TXT"), QStringLiteral(".TXT"),
-                                                             QStringLiteral(".txt"), QStringLiteral(".DOC")}));
+    TAnalyzerCusExtGroup group(
+        Spec(QStringLiteral("Docs"), {QStringLiteral(".TXT"), QStringLiteral(".TXT"), QStringLiteral(".txt"),
+                                      QStringLiteral(".DOC")}));
     std::vector<TItem*> files{AddFileItem(root.get(), "a.txt", 10), AddFileItem(root.get(), "b.TXT", 20),
                               AddFileItem(root.get(), "c.doc", 5), AddFileItem(root.get(), "d.png", 7)};
-    for (TItem* f : files) group.AddItem(f);
+    for (TItem* f : files)
+        group.AddItem(f);
     EXPECT_EQ(group.Row(0)->GetCount(1), 2); // only the first of two equal items gets files
     EXPECT_EQ(group.Row(1)->GetCount(1), 0);
     EXPECT_EQ(group.Row(2)->GetCount(1), 0); // the index is case-sensitive
@@ -87,7 +92,8 @@ TEST(AnalyzerCusGroup, TotalCountsEveryFileWhenAddedAndOnlyMatchesWhenFilled) {
 
 TEST(AnalyzerDataGroup, RemoveEmptyRowsKeepsIdsAndPercentagesStayExact) {
     TAnalyzerDataGroup group(QStringLiteral("n"), QStringLiteral("t"));
-    for (int id = 0; id < 5; ++id) group.AddRow(id, QString::number(id));
+    for (int id = 0; id < 5; ++id)
+        group.AddRow(id, QString::number(id));
     group.AddCountToRow(1, 1, 30000000, int64_t{1} << 62);
     group.AddCountToRow(1, 3, 10000000, int64_t{1} << 60);
     group.AddToRow(1, 42, 5); // an unknown id makes its own row
