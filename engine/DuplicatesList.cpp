@@ -66,13 +66,13 @@ TDupMD5ItemExtension* EnsureMD5Extension(TItem* item) {
 // Keeps the entries that share their key with a neighbour, in order; the others go to
 // `dropped`. equal(a, b) compares the keys of two entries.
 template <class T, class Equal> void KeepRuns(std::vector<T>& list, std::vector<T>& dropped, Equal equal) {
+    // Decide for every entry before moving any, since a moved entry has lost its key.
+    std::vector<char> keep(list.size(), 0);
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (equal(list[i], list[i + 1])) keep[i] = keep[i + 1] = 1;
     std::vector<T> kept;
     kept.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        const bool withPrevious = i > 0 && equal(list[i - 1], list[i]);
-        const bool withNext = i + 1 < list.size() && equal(list[i], list[i + 1]);
-        (withPrevious || withNext ? kept : dropped).push_back(std::move(list[i]));
-    }
+    for (size_t i = 0; i < list.size(); ++i) (keep[i] ? kept : dropped).push_back(std::move(list[i]));
     list.swap(kept);
 }
 
