@@ -210,6 +210,28 @@ uint32_t TMD5::HashFileWithCRC(const std::string& path, bool* ok) {
     return crc;
 }
 
+bool TMD5::HashFileFrom(const std::string& path, uint64_t offset, const BlockCheck& keepGoing) {
+    const TCustomMD5 before = *this;
+    const bool read =
+        ReadRegularFileFrom(path, offset, [this, &keepGoing](const uint8_t* data, size_t length) {
+            if (keepGoing && !keepGoing()) return false;
+            Update(data, length);
+            return true;
+        });
+    if (!read) static_cast<TCustomMD5&>(*this) = before;
+    return read;
+}
+
+bool TMD5::FileMD5(const std::string& path, MD5Digest& digest, const BlockCheck& keepGoing) {
+    TMD5 md5;
+    const bool read = md5.HashFileFrom(path, 0, keepGoing);
+    if (read)
+        md5.Final(digest);
+    else
+        ClearDigest(digest);
+    return read;
+}
+
 bool TMD5::FileDigest(const std::string& path, uint32_t* crc, MD5Digest& digest) {
     TMD5 md5;
     const bool read = md5.HashFileAndCRC(path, crc);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qm {
@@ -51,8 +52,19 @@ class TMD5 : public TCustomMD5 {
     // reports success (an empty file has CRC 0 too).
     uint32_t HashFileWithCRC(const std::string& path, bool* ok = nullptr);
 
+    // Asked before each block of a long read; false stops it (the read then fails).
+    using BlockCheck = std::function<bool()>;
+
+    // Adds the regular file from byte offset on (its first offset bytes were added
+    // before), asking keepGoing before every block. Returns false and leaves the context
+    // as it was when the file cannot be read or keepGoing stopped the read.
+    [[nodiscard]] bool HashFileFrom(const std::string& path, uint64_t offset, const BlockCheck& keepGoing);
+
     // The MD5 of a whole file; on failure the digest is all zero and false is returned.
     static bool FileMD5(const std::string& path, MD5Digest& digest);
+    // The same, asking keepGoing before every block so that a long hash can be cancelled;
+    // a stopped hash is a failure.
+    static bool FileMD5(const std::string& path, MD5Digest& digest, const BlockCheck& keepGoing);
     // The MD5 and CRC-32 of a whole file in one pass; on failure both are zero and false
     // is returned.
     static bool FileMD5AndCRC(const std::string& path, uint32_t& crc, MD5Digest& digest);

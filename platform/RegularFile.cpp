@@ -37,6 +37,17 @@ ssize_t ReadRetrying(int fd, uint8_t* buffer, size_t length) {
 } // namespace
 
 bool ReadRegularFile(const std::string& path, const FileBlockSink& sink, uint64_t limit) {
+    return ReadRegularFileFrom(
+        path, 0,
+        [&sink](const uint8_t* data, size_t length) {
+            sink(data, length);
+            return true;
+        },
+        limit);
+}
+
+bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlockFilter& sink,
+                         uint64_t limit) {
     // A NUL cannot be part of a Linux path; opening the part before it would read another file.
     if (path.find('\0') != std::string::npos) return false;
     // O_NONBLOCK keeps a FIFO or a device from hanging the open; O_NOFOLLOW refuses a
@@ -51,6 +62,7 @@ bool ReadRegularFile(const std::string& path, const FileBlockSink& sink, uint64_
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (offset > 0 && ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
 
     std::array<uint8_t, kFileReadBlockSize> buffer;
     uint64_t remaining = limit;
@@ -59,7 +71,7 @@ bool ReadRegularFile(const std::string& path, const FileBlockSink& sink, uint64_
         const ssize_t got = ReadRetrying(fd, buffer.data(), want);
         if (got < 0) return false;
         if (got == 0) break;
-        sink(buffer.data(), static_cast<size_t>(got));
+        if (!sink(buffer.data(), static_cast<size_t>(got))) return false;
         remaining -= static_cast<uint64_t>(got);
     }
     return true;

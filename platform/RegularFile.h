@@ -24,4 +24,12 @@ using FileBlockSink = std::function<void(const uint8_t* data, size_t length)>;
 bool ReadRegularFile(const std::string& path, const FileBlockSink& sink,
                      uint64_t limit = std::numeric_limits<uint64_t>::max());
 
+// Receives each block read and answers whether to go on; false stops the read.
+using FileBlockFilter = std::function<bool(const uint8_t* data, size_t length)>;
+
+// As ReadRegularFile, starting at byte offset (nothing is delivered when the file is not
+// that long). A sink that answers false stops the read, which then fails (returns false).
+bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlockFilter& sink,
+                         uint64_t limit = std::numeric_limits<uint64_t>::max());
+
 } // namespace qm

@@ -188,5 +188,36 @@ TEST_F(FileChecksum, HashFileContinuesTheMessage) {
     EXPECT_EQ(got, want);
 }
 
+TEST_F(FileChecksum, HashFromAnOffsetContinuesAHeadAlreadyHashed) {
+    const std::string content = MakeFile("big", 100000, 7);
+    TMD5 md5;
+    md5.Update(content.data(), 2048);
+    ASSERT_TRUE(md5.HashFileFrom(PathOf("big"), 2048, nullptr));
+    MD5Digest continued, whole;
+    md5.Final(continued);
+    ASSERT_TRUE(TMD5::FileMD5(PathOf("big"), whole));
+    EXPECT_EQ(continued, whole);
+    // An offset past the end adds nothing and is no failure.
+    TMD5 past;
+    EXPECT_TRUE(past.HashFileFrom(PathOf("big"), 200000, nullptr));
+}
+
+TEST_F(FileChecksum, BlockCheckStopsALongHashWhichThenCountsAsFailed) {
+    MakeFile("long", 10 * 32768 + 5, 3);
+    int asked = 0;
+    MD5Digest digest;
+    digest.fill(0xAB);
+    EXPECT_FALSE(TMD5::FileMD5(PathOf("long"), digest, [&asked] { return ++asked < 4; }));
+    EXPECT_EQ(asked, 4);
+    EXPECT_TRUE(TMD5::IsEmptyDigest(digest));
+    MD5Digest plain, checked;
+    ASSERT_TRUE(TMD5::FileMD5(PathOf("long"), plain));
+    ASSERT_TRUE(TMD5::FileMD5(PathOf("long"), checked, [] { return true; }));
+    EXPECT_EQ(plain, checked);
+    // A FIFO is never opened for reading, so nothing waits for a writer.
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(TMD5::FileMD5(PathOf("fifo"), checked, [] { return true; }));
+}
+
 } // namespace
 } // namespace qm

@@ -1,0 +1,39 @@
+#include "engine/AnalyzerFoldGroup.h"
+
+#include "core/KZRWLang.h"
+
+namespace qm {
+
+void TAnalyzerSortedGroup::Reset() {
+    ClearRows();
+    Total()->Reset();
+}
+
+int32_t TAnalyzerSortedGroup::RowIdForCaption(const QString& caption) {
+    if (const TAnalyzerData* row = FindCaption(caption)) return row->GetId();
+    const int32_t id = Count();
+    AddRow(id, caption);
+    return id;
+}
+
+TAnalyzerFoldGroup::TAnalyzerFoldGroup()
+    : TAnalyzerSortedGroup(Translate(QStringLiteral("Folder")), Translate(QStringLiteral("Folders"))) {}
+
+void TAnalyzerFoldGroup::Reset() {
+    TAnalyzerSortedGroup::Reset();
+    FCurrentFolderId = -1;
+}
+
+void TAnalyzerFoldGroup::AddFolder(const QString& caption, int64_t count, int64_t size) {
+    AddCountToRow(kKindCreated, RowIdForCaption(caption), count, size);
+}
+
+void TAnalyzerFoldGroup::AddCurrentFolder(int64_t count, int64_t size) {
+    if (FCurrentFolderId < 0) {
+        FCurrentFolderId = Count();
+        AppendRow(FCurrentFolderId, Translate(QStringLiteral("Current Folder")), false);
+    }
+    AddCountToRow(kKindCreated, FCurrentFolderId, count, size);
+}
+
+} // namespace qm

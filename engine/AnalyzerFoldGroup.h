@@ -1,0 +1,35 @@
+// Reports whose rows are made on demand by caption: the folders report, with one row for
+// the files directly in the analysed folder and one per direct subfolder.
+#pragma once
+
+#include "engine/AnalyzerData.h"
+
+namespace qm {
+
+class TAnalyzerSortedGroup : public TAnalyzerDataGroup {
+  public:
+    using TAnalyzerDataGroup::TAnalyzerDataGroup;
+
+    // Frees every row, empties the caption index and zeroes TOTAL.
+    void Reset() override;
+    // The id of the row indexed under the caption; a new row (id = Count) when none.
+    int32_t RowIdForCaption(const QString& caption);
+};
+
+class TAnalyzerFoldGroup final : public TAnalyzerSortedGroup {
+  public:
+    TAnalyzerFoldGroup();
+
+    void Reset() override;
+    // Adds count files of size bytes to the row of a subfolder, by its name.
+    void AddFolder(const QString& caption, int64_t count, int64_t size);
+    // Adds the files lying directly in the analysed folder. Their row, captioned
+    // "Current Folder", is kept out of the caption index, so a subfolder that happens to
+    // carry that name gets a row of its own.
+    void AddCurrentFolder(int64_t count, int64_t size);
+
+  private:
+    int32_t FCurrentFolderId = -1;
+};
+
+} // namespace qm

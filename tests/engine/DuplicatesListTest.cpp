@@ -1,0 +1,323 @@
+#include "EngineTestSupport.h"
+
+#include "core/MD5.h"
+#include "core/ProgressManager.h"
+#include "engine/DuplicateKeys.h"
+#include "engine/DuplicatesCompare.h"
+#include "engine/DuplicatesList.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
+namespace qm {
+namespace {
+
+using Groups = std::set<std::set<TItem*>>;
+
+// The finder's result as sets, checking on the way that group numbers run 0..k-1 in
+// output order and that no group holds a single file.
+Groups ResultGroups(const TDuplicatesList& list) {
+    std::map<int32_t, std::set<TItem*>> byNumber;
+    int32_t previous = -1;
+    for (TItem* item : list.Items()) {
+        const int32_t group = DupExtension(item)->DupGroup;
+        EXPECT_TRUE(group == previous || group == previous + 1) << group << " after " << previous;
+        previous = group;
+        byNumber[group].insert(item);
+    }
+    Groups groups;
+    for (auto& [number, members] : byNumber) {
+        EXPECT_GE(members.size(), 2u) << "group " << number;
+        groups.insert(members);
+    }
+    return groups;
+}
+
+template <class Key> Groups GroupBy(const std::vector<TItem*>& files, Key key) {
+    std::map<decltype(key(files[0])), std::set<TItem*>> byKey;
+    for (TItem* f : files)
+        byKey[key(f)].insert(f);
+    Groups groups;
+    for (auto& [k, members] : byKey)
+        if (members.size() >= 2) groups.insert(members);
+    return groups;
+}
+
+TEST(TDuplicatesList, MasksOneToSevenEqualAnIndependentGrouping) {
+    std::mt19937 random(3);
+    auto root = NewRootFolder("/r");
+    std::vector<TItem*> files;
+    const char* names[] = {"a.txt", "A.TXT", "b.txt", "straße", "STRASSE", "c", "d.bin", "e"};
+    std::vector<TFolderItem*> folders{root.get(), AddFolderItem(root.get(), "x"),
+                                      AddFolderItem(root.get(), "Y")};
+    for (int i = 0; i < 400; ++i) {
+        TFolderItem* parent = folders[random() % folders.size()];
+        files.push_back(AddFileItem(parent, names[random() % 8], static_cast<int64_t>(random() % 5) * 100,
+                                    45000 + static_cast<double>(random() % 4) / 86400));
+    }
+    for (int mask = 1; mask <= 7; ++mask) {
+        TDuplicatesList list(mask, false);
+        list.AddTree(root.get());
+        list.Find();
+        const Groups expected = GroupBy(files, [mask](TItem* f) {
+            return std::tuple((mask & 1) ? f->GetName().toUpper() : QString(), (mask & 2) ? f->GetSize() : 0,
+                              (mask & 4) ? f->GetModified() : 0.0);
+        });
+        EXPECT_EQ(ResultGroups(list), expected) << "mask " << mask;
+        EXPECT_FALSE(expected.empty());
+    }
+}
+
+TEST(TDuplicatesList, MasksAreNormalisedSoThatNoneListsEveryFile) {
+    EXPECT_EQ(TDuplicatesList::NormalizeCriteria(0), 1);
+    EXPECT_EQ(TDuplicatesList::NormalizeCriteria(8), 10);
+    EXPECT_EQ(TDuplicatesList::NormalizeCriteria(16), 1);
+    EXPECT_EQ(TDuplicatesList::NormalizeCriteria(24), 10);
+    EXPECT_EQ(TDuplicatesList::NormalizeCriteria(-1), 15);
+    EXPECT_EQ(TDuplicatesList::NormalizeCriteria(11), 11);
+    auto root = NewRootFolder("/r");
+    AddFileItem(root.get(), "one", 1);
+    AddFileItem(root.get(), "two", 1);
+    TDuplicatesList list(16, false);
+    list.AddTree(root.get());
+    list.Find();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(TDuplicatesList, NameGroupsAndDatesOneSecondApart) {
+    auto root = NewRootFolder("/r");
+    TItem* a = AddFileItem(root.get(), "a.txt", 1, 45000);
+    TItem* b = AddFileItem(root.get(), "A.TXT", 2, 45000 + 1.0 / 86400);
+    AddFileItem(root.get(), "b.txt", 1);
+    TDuplicatesList byName(1, false);
+    byName.AddTree(root.get());
+    byName.Find();
+    EXPECT_EQ(ResultGroups(byName), (Groups{{a, b}}));
+    TDuplicatesList byDate(4, false);
+    byDate.Add(a);
+    byDate.Add(b);
+    byDate.Find();
+    EXPECT_EQ(byDate.Count(), 0);
+}
+
+TEST(TDuplicatesList, RenumbersAfterSortingBySizeDescending) {
+    auto root = NewRootFolder("/r");
+    for (int64_t size : {1, 1, 5, 5, 3, 3})
+        AddFileItem(root.get(), "f", size);
+    TDuplicatesList list(2, false);
+    list.AddTree(root.get());
+    list.Find();
+    std::vector<TItem*> shown = list.Items();
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](TItem* a, TItem* b) { return CompareDuplicatesBySize(a, b) < 0; });
+    TDuplicatesList::RenumberGroups(shown);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](TItem* a, TItem* b) { return CompareDuplicatesBySizeDesc(a, b) < 0; });
+    TDuplicatesList::RenumberGroups(shown);
+    const int64_t sizes[] = {5, 5, 3, 3, 1, 1};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i]->GetSize(), sizes[i]);
+        EXPECT_EQ(DupExtension(shown[i])->DupGroup, static_cast<int32_t>(i / 2));
+    }
+}
+
+// Files on disk mirrored by items under a root named by the folder's path.
+class DiskFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qm-dup-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        root_ = NewRootFolder(dir_);
+    }
+    void TearDown() override {
+        root_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    TItem* File(const std::string& name, const std::string& content) {
+        std::ofstream(dir_ + "/" + name, std::ios::binary)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
+        TItem* item = AddFileItem(root_.get(), name, static_cast<int64_t>(content.size()));
+        files_.push_back(item);
+        return item;
+    }
+
+    static std::string Bytes(size_t size, uint32_t seed) {
+        std::string s(size, '\0');
+        for (char& c : s)
+            c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+        return s;
+    }
+
+    Groups ByContent() const {
+        return GroupBy(files_, [this](TItem* f) {
+            std::ifstream in(dir_ + "/" + std::string(f->GetNameUTF8()), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return bytes.empty() ? std::string(f->GetNameUTF8()) : bytes; // empty files never match
+        });
+    }
+
+    std::string dir_;
+    OwnedItem<TFileFolderItem> root_;
+    std::vector<TItem*> files_;
+};
+
+using TDuplicatesContent = DiskFixture;
+
+TEST_F(TDuplicatesContent, ContentMasksEqualAnIndependentGroupingAndFdupes) {
+    const std::string big = Bytes(100000, 1), head = Bytes(3000, 2), tailA = head + "A", tailB = head + "B";
+    File("big1", big);
+    File("big2", big);
+    File("big3", big);
+    File("tailA1", tailA);
+    File("tailA2", tailA);
+    File("tailB", tailB); // same size and head as the tailA pair, other digest
+    File("small1", "hello");
+    File("small2", "hello");
+    File("other", "world");
+    File("empty1", "");
+    File("empty2", "");
+    File("alone", Bytes(4096, 9));
+    const Groups expected = ByContent();
+    EXPECT_EQ(expected.size(), 3u);
+    for (const int mask : {8, 10, 11, 14, 15}) {
+        for (TItem* f : files_)
+            f->DetachExtension();
+        TDuplicatesList list(mask, false);
+        list.AddTree(root_.get());
+        list.Find();
+        const Groups got = ResultGroups(list);
+        if (mask & 1) continue; // names differ, so nothing groups by name and content
+        EXPECT_EQ(got, expected) << "mask " << mask;
+    }
+
+    const QString fdupes = QStandardPaths::findExecutable(QStringLiteral("fdupes"));
+    if (fdupes.isEmpty()) GTEST_SKIP() << "fdupes is not installed";
+    QProcess run;
+    run.start(fdupes, {QStringLiteral("-rnH"), QString::fromStdString(dir_)});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    Groups theirs;
+    std::set<TItem*> current;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty()) {
+            if (!current.empty()) theirs.insert(current);
+            current.clear();
+            continue;
+        }
+        const std::string name = std::filesystem::path(line.toStdString()).filename().string();
+        for (TItem* f : files_)
+            if (f->GetNameUTF8() == name) current.insert(f);
+    }
+    if (!current.empty()) theirs.insert(current);
+    TDuplicatesList list(10, false);
+    list.AddTree(root_.get());
+    list.Find();
+    EXPECT_EQ(ResultGroups(list), theirs);
+}
+
+TEST_F(TDuplicatesContent, EachByteIsReadOnceAndARepeatedSearchReadsNothingHashed) {
+    const std::string big = Bytes(200000, 5);
+    File("a", big);
+    File("b", big);
+    File("c", Bytes(100, 6));
+    File("d", Bytes(100, 6));
+    File("e", "");
+    File("f", "");
+    TDuplicatesList first(10, false);
+    first.AddTree(root_.get());
+    first.Find();
+    EXPECT_EQ(first.Count(), 4);
+    EXPECT_EQ(first.ReadStats().BytesRead, 2 * 200000 + 2 * 100);
+
+    TDuplicatesList second(10, false);
+    second.AddTree(root_.get());
+    second.Find();
+    EXPECT_EQ(ResultGroups(second), ResultGroups(first));
+    EXPECT_EQ(second.ReadStats().BytesRead, 0);
+    EXPECT_EQ(second.ReadStats().FilesOpened, 2); // only the empty files, which have no CRC
+}
+
+TEST_F(TDuplicatesContent, UnreadableFifoSymlinkAndVanishedFilesAreNeverContentDuplicates) {
+    File("real1", "same bytes");
+    File("real2", "same bytes");
+    ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((dir_ + "/real1").c_str(), (dir_ + "/link").c_str()), 0);
+    TItem* fifo = AddFileItem(root_.get(), "fifo", 10);
+    TItem* link = AddFileItem(root_.get(), "link", 10);
+    TItem* gone = AddFileItem(root_.get(), "gone", 10);
+    TItem* locked = File("locked", "same bytes");
+    ::chmod((dir_ + "/locked").c_str(), 0);
+    const bool rootCanRead = ::access((dir_ + "/locked").c_str(), R_OK) == 0;
+    TDuplicatesList list(10, false);
+    list.AddTree(root_.get());
+    list.Find();
+    std::set<TItem*> found(list.Items().begin(), list.Items().end());
+    EXPECT_EQ(found.count(fifo) + found.count(link) + found.count(gone), 0u);
+    if (!rootCanRead) {
+        EXPECT_EQ(found.count(locked), 0u);
+    }
+    EXPECT_EQ(found.size(), rootCanRead ? 3u : 2u);
+    EXPECT_TRUE(TMD5::IsEmptyDigest(DupMD5Extension(link)->MD5));
+}
+
+class CancelAfter : public IProgressWindow {
+  public:
+    explicit CancelAfter(int polls) : FPolls(polls) {}
+    void SetGaugeValue(int) override {}
+    void SetGaugeMax(int) override {}
+    void SetTexts(const QString&, const QString&, const QString&) override {}
+    void ShowGauge(bool) override {}
+    void SetModalResult(int) override {}
+    bool IsCancelled() const override { return --FPolls < 0; }
+
+  private:
+    mutable int FPolls;
+};
+
+TEST_F(TDuplicatesContent, CancellingLeavesNoResultEvenInsideOneLongFile) {
+    const std::string big = Bytes(20 * 32768, 8);
+    File("a", big);
+    File("b", big);
+    TProgressManager manager;
+    ProgressManager = &manager;
+    for (const int polls : {0, 1, 3}) {
+        for (TItem* f : files_)
+            f->DetachExtension();
+        CancelAfter window(polls);
+        manager.SetForm(&window);
+        TDuplicatesList list(10, false);
+        list.AddTree(root_.get());
+        list.Find();
+        EXPECT_EQ(list.Count(), 0) << polls;
+        EXPECT_LT(list.ReadStats().BytesRead, static_cast<int64_t>(2 * big.size())) << polls;
+    }
+    ProgressManager = nullptr;
+}
+
+TEST_F(TDuplicatesContent, FilesOfALoadedScanAreNotCollectedForContent) {
+    TItem* a = File("a", "x");
+    TDuplicatesList content(10, false);
+    content.Add(a);
+    EXPECT_EQ(content.Count(), 1); // not loaded: collected
+    TDuplicatesList filtered(2, false);
+    filtered.SetFilter([a](TItem* item) { return item != a; });
+    filtered.AddTree(root_.get());
+    EXPECT_EQ(filtered.Count(), 0);
+}
+
+} // namespace
+} // namespace qm
