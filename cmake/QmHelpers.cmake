@@ -43,3 +43,11 @@ function(qm_qttest prefix)
     set_tests_properties(${_target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()
 endfunction()
+
+# qm_program(TARGET) puts a program in the one folder that holds all programs, in the build
+# tree (build/<preset>/bin) as when installed, since programs find their helpers (restart)
+# beside their own executable.
+function(qm_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  install(TARGETS ${target} RUNTIME DESTINATION bin)
+endfunction()

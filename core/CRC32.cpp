@@ -1,5 +1,7 @@
 #include "core/CRC32.h"
 
+#include "platform/RegularFile.h"
+
 #include <zlib.h>
 
 #include <limits>
@@ -19,6 +21,26 @@ uint32_t UpdateCRC32(uint32_t crc, const void* buffer, size_t length) {
         length -= chunk;
     }
     return ~static_cast<uint32_t>(z);
+}
+
+namespace {
+
+uint32_t FileCRC32Prefix(const std::string& path, uint64_t limit, bool* ok) {
+    uint32_t crc = 0xFFFFFFFFu;
+    const bool read = ReadRegularFile(
+        path, [&crc](const uint8_t* data, size_t length) { crc = UpdateCRC32(crc, data, length); }, limit);
+    if (ok) *ok = read;
+    return read ? ~crc : 0;
+}
+
+} // namespace
+
+uint32_t FileCRC32(const std::string& path, bool* ok) {
+    return FileCRC32Prefix(path, std::numeric_limits<uint64_t>::max(), ok);
+}
+
+uint32_t FileHeadCRC32(const std::string& path, bool* ok) {
+    return FileCRC32Prefix(path, kHeadCRCLength, ok);
 }
 
 } // namespace qm

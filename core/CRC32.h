@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace qm {
 
@@ -15,5 +16,18 @@ uint32_t UpdateCRC32(uint32_t crc, const void* buffer, size_t length);
 inline uint32_t CRC32Of(const void* buffer, size_t length) {
     return ~UpdateCRC32(0xFFFFFFFFu, buffer, length);
 }
+
+// Number of leading bytes that FileHeadCRC32 covers.
+inline constexpr size_t kHeadCRCLength = 2048;
+
+// The CRC-32 of a whole regular file (path in raw file-system bytes), read in 32 KB blocks.
+// 0 means "not computed": when the file cannot be opened or read (and also for an empty
+// file, whose CRC-32 is 0). ok, when given, tells an empty file from a failure.
+uint32_t FileCRC32(const std::string& path, bool* ok = nullptr);
+
+// The CRC-32 of the first kHeadCRCLength bytes of a regular file (of all of it when
+// shorter): a cheap first comparison of possible duplicates. 0 for an empty file and
+// when the file cannot be opened or read; ok, when given, reports success.
+uint32_t FileHeadCRC32(const std::string& path, bool* ok = nullptr);
 
 } // namespace qm

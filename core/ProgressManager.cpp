@@ -47,6 +47,8 @@ void TProgressManager::SetModalResult(int result) {
     if (FForm) FForm->SetModalResult(result);
 }
 
-bool TProgressManager::IsCancelled() const { return FForm && FForm->IsCancelled(); }
+bool TProgressManager::IsCancelled() const {
+    return FForm && FForm->IsCancelled();
+}
 
 } // namespace qm

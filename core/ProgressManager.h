@@ -9,7 +9,7 @@
 namespace qm {
 
 class TProgressManager {
-public:
+  public:
     void SetForm(IProgressWindow* window) { FForm = window; }
     IProgressWindow* Form() const { return FForm; }
 
@@ -25,7 +25,7 @@ public:
     int64_t Max() const { return FMax; }
     int64_t Position() const { return FPosition; }
 
-private:
+  private:
     void UpdateGauge();
 
     IProgressWindow* FForm = nullptr;

@@ -10,7 +10,7 @@
 namespace qm {
 
 class IProgressWindow {
-public:
+  public:
     virtual ~IProgressWindow() = default;
     // Gauge of 0..1000; setting the value lets pending events run.
     virtual void SetGaugeValue(int value) = 0;
@@ -23,7 +23,7 @@ public:
 
 // The scan window's counters, fed by the directory scanner while it explores.
 class IScanProgress {
-public:
+  public:
     virtual ~IScanProgress() = default;
     virtual void AddFile(int64_t size) = 0;
     // Counts one more folder; the text is already shortened for display.

@@ -35,7 +35,9 @@ const LocaleFormats& GetLocaleFormats() {
     return *formats;
 }
 
-void SetLocaleFormats(const LocaleFormats& formats) { Current() = formats; }
+void SetLocaleFormats(const LocaleFormats& formats) {
+    Current() = formats;
+}
 
 QString FormatNumberN(double value, int decimals, const LocaleFormats& formats) {
     if (!std::isfinite(value)) return QString::number(value);
@@ -53,7 +55,8 @@ QString FormatNumberN(double value, int decimals, const LocaleFormats& formats) 
     if (negative) text.remove_prefix(1);
     const size_t dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
 
     // A value that rounds to zero shows no minus sign.
     const bool allZero = whole.find_first_not_of('0') == std::string_view::npos &&
@@ -66,7 +69,8 @@ QString FormatNumberN(double value, int decimals, const LocaleFormats& formats) 
     }
     if (!fraction.empty()) {
         out += formats.decimalSeparator;
-        for (char c : fraction) out += QLatin1Char(c);
+        for (char c : fraction)
+            out += QLatin1Char(c);
     }
     return out;
 }

@@ -9,10 +9,10 @@
 namespace qm {
 
 struct LocaleFormats {
-    QChar thousandSeparator;  // null: no digit grouping
+    QChar thousandSeparator; // null: no digit grouping
     QChar decimalSeparator = QLatin1Char('.');
-    QString shortDateFormat;  // QDateTime pattern, e.g. "dd/MM/yyyy"
-    QString longTimeFormat;   // QDateTime pattern, e.g. "HH:mm:ss"
+    QString shortDateFormat; // QDateTime pattern, e.g. "dd/MM/yyyy"
+    QString longTimeFormat;  // QDateTime pattern, e.g. "HH:mm:ss"
 };
 
 // The conventions of a Qt locale.

@@ -8,7 +8,12 @@ namespace {
 TEST(FormatNumberN, GroupsRoundsAndUsesTheLocaleSeparators) {
     LocaleFormats english{QLatin1Char(','), QLatin1Char('.'), {}, {}};
     LocaleFormats german{QLatin1Char('.'), QLatin1Char(','), {}, {}};
-    struct Case { double value; int decimals; const char* english; const char* german; };
+    struct Case {
+        double value;
+        int decimals;
+        const char* english;
+        const char* german;
+    };
     const Case cases[] = {
         {0, 0, "0", "0"},
         {999, 0, "999", "999"},

@@ -1,0 +1,23 @@
+// Lets pending events run during long work on the GUI thread, but not more often than every
+// 25 ms: workers may report thousands of times a second, and each pass through the event
+// queue costs far more than the work between reports.
+#pragma once
+
+#include <chrono>
+
+namespace qm {
+
+class EventPump {
+  public:
+    static constexpr auto Interval = std::chrono::milliseconds(25);
+
+    // Runs pending events when the last pass was at least Interval ago (the first call always).
+    void Pump();
+    // Runs pending events now.
+    void PumpNow();
+
+  private:
+    std::chrono::steady_clock::time_point FLastPump{};
+};
+
+} // namespace qm

@@ -1,0 +1,23 @@
+// The window half of the shell services: centring dialogs over their owner and the file
+// manager's properties dialog. Window code calls every shell service through this class.
+#pragma once
+
+#include "core/ShellUtil.h"
+
+class QWidget;
+
+namespace qm {
+
+class TShellUtilUi : public TShellUtil {
+  public:
+    // Centres the form over the owner's top-level window, kept inside the available area
+    // of the owner's screen (its right and bottom edges first, then its left and top).
+    // Without an owner the form is centred on its screen.
+    static void CenterForm(QWidget* form, QWidget* owner);
+
+    // Asks the desktop's file manager to show its properties dialog for the path; nothing
+    // happens when there is none or the request fails.
+    static void ShowProperties(const QString& path);
+};
+
+} // namespace qm

@@ -1,0 +1,69 @@
+#include "platform/Volumes.h"
+
+#include <sys/statvfs.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace qm {
+
+namespace {
+
+int64_t BytesOf(unsigned long long blocks, unsigned long long blockSize) {
+    constexpr auto most = static_cast<unsigned long long>(std::numeric_limits<int64_t>::max());
+    if (blockSize != 0 && blocks > most / blockSize) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(blocks * blockSize);
+}
+
+std::optional<VolumeSpace> SpaceOf(const std::string& mountPoint) {
+    struct statvfs info;
+    if (statvfs(mountPoint.c_str(), &info) != 0) return std::nullopt;
+    const unsigned long blockSize = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+    VolumeSpace space;
+    space.freeBytes = BytesOf(info.f_bavail, blockSize);
+    space.totalBytes = BytesOf(info.f_blocks, blockSize);
+    space.clusterSize =
+        blockSize == 0 || blockSize > static_cast<unsigned long>(std::numeric_limits<int32_t>::max())
+            ? 1
+            : static_cast<int32_t>(blockSize);
+    return space;
+}
+
+// The answer of a question that may never come back; shared with the thread that asks, so
+// either side may be the last to let go of it.
+struct PendingSpace {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    std::optional<VolumeSpace> space;
+};
+
+} // namespace
+
+std::optional<VolumeSpace> ReadVolumeSpace(const std::string& mountPoint, int timeoutMs) {
+    if (timeoutMs < 0) return SpaceOf(mountPoint);
+    auto pending = std::make_shared<PendingSpace>();
+    try {
+        std::thread([pending, mountPoint] {
+            std::optional<VolumeSpace> space = SpaceOf(mountPoint);
+            const std::lock_guard lock(pending->mutex);
+            pending->space = space;
+            pending->done = true;
+            pending->answered.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return std::nullopt; // no thread to spare: better no figures than a hang
+    }
+    std::unique_lock lock(pending->mutex);
+    if (!pending->answered.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return pending->done; }))
+        return std::nullopt;
+    return pending->space;
+}
+
+} // namespace qm

@@ -1,0 +1,69 @@
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace qm {
+namespace {
+
+constexpr int kChildLimitMs = 60 * 1000;
+
+int RunToEnd(const std::string& program, const std::vector<std::string>& arguments) {
+    const SpawnResult started = SpawnProgram(program, arguments);
+    EXPECT_TRUE(started.Started()) << ErrorText(started.error);
+    return WaitForChild(started.pid, kChildLimitMs).value_or(-1);
+}
+
+TEST(Process, SpawnPassesArgumentsAndGivesTheExitCode) {
+    EXPECT_EQ(RunToEnd("/bin/sh", {"-c", "exit 3"}), 3);
+    EXPECT_EQ(RunToEnd("/bin/sh", {"-c", "[ \"$0\" = 'a b' ] && [ \"$1\" = '$(x)' ]", "a b", "$(x)"}), 0);
+    EXPECT_EQ(RunToEnd("/bin/sh", {"-c", "kill -TERM $$"}), 128 + SIGTERM);
+}
+
+TEST(Process, SpawnReportsWhatCannotStart) {
+    const struct {
+        std::string program;
+        int error;
+    } cases[] = {{"/nonexistent/program", ENOENT}, {"sh", EINVAL}, {"", EINVAL}, {"/", EACCES}};
+    for (const auto& c : cases) {
+        const SpawnResult result = SpawnProgram(c.program, {});
+        EXPECT_FALSE(result.Started()) << c.program;
+        EXPECT_EQ(result.error, c.error) << c.program;
+        EXPECT_EQ(result.pid, -1) << c.program;
+    }
+}
+
+TEST(Process, ChildInheritsNoDescriptorBeyondTheStandardThree) {
+    const int fd = open("/dev/null", O_RDONLY); // deliberately without O_CLOEXEC
+    ASSERT_GE(fd, 3);
+    EXPECT_EQ(RunToEnd("/bin/sh", {"-c", "[ ! -e /proc/self/fd/" + std::to_string(fd) + " ]"}), 0);
+    close(fd);
+}
+
+TEST(Process, WaitingEndsWithTheProcessOrTheTimeLimit) {
+    const SpawnResult sleeper = SpawnProgram("/bin/sleep", {"30"});
+    ASSERT_TRUE(sleeper.Started());
+    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, 10), WaitOutcome::TimedOut);
+    EXPECT_EQ(WaitForChild(sleeper.pid, 10), std::nullopt);
+    kill(sleeper.pid, SIGKILL);
+    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, kChildLimitMs), WaitOutcome::Ended); // a zombie has ended
+    EXPECT_EQ(WaitForChild(sleeper.pid, kChildLimitMs), 128 + SIGKILL);
+    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, kChildLimitMs), WaitOutcome::Ended); // reaped: gone
+    EXPECT_EQ(WaitForProcessEnd(0, -1), WaitOutcome::Ended);
+    EXPECT_EQ(WaitForProcessEnd(-1, -1), WaitOutcome::Ended);
+}
+
+TEST(Process, RunningExecutableIsThisTestProgram) {
+    const std::string path = RunningExecutablePath();
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(path.ends_with("/test_platform")) << path;
+    EXPECT_EQ(RunningExecutableFolder() + "/test_platform", path);
+}
+
+} // namespace
+} // namespace qm
