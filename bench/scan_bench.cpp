@@ -16,7 +16,7 @@
 namespace {
 
 class BenchRoot : public qm::TFolderItem {
-public:
+  public:
     BenchRoot() : qm::TFolderItem(nullptr) {}
     int32_t GetClusterSize() const override { return 4096; }
 };

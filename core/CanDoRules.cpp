@@ -12,7 +12,9 @@ bool HasDataOf(const TItem& item) {
     return item.IsFolder() && static_cast<const TFolderItem&>(item).HasData();
 }
 
-bool ClipboardHasFiles() { return ClipboardOffersFiles && ClipboardOffersFiles(); }
+bool ClipboardHasFiles() {
+    return ClipboardOffersFiles && ClipboardOffersFiles();
+}
 
 } // namespace
 

@@ -13,11 +13,11 @@ class TItem;
 enum class CanDoRule : uint8_t {
     No,
     Yes,
-    NotLoaded,       // the item is not inside the loaded explorations
-    HasData,         // the folder holds explored data
-    Single,          // only one item is selected
-    FromTree,        // asked from the tree, not from the list
-    Clipboard,       // the clipboard offers files
+    NotLoaded, // the item is not inside the loaded explorations
+    HasData,   // the folder holds explored data
+    Single,    // only one item is selected
+    FromTree,  // asked from the tree, not from the list
+    Clipboard, // the clipboard offers files
     SingleNotLoaded,
     ClipboardNotLoaded,
     HasDataNotLoaded,

@@ -56,7 +56,8 @@ TDateTime DateTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
     if (seconds > kLimit || seconds < -kLimit) return 0;
     const int64_t localMs = (seconds + CachedUtcOffset(seconds)) * 1000 + nanoseconds / 1000000;
     const int64_t days = FloorDiv(localMs, kMsPerDay) + kUnixEpochDays;
-    const double fraction = static_cast<double>(localMs - FloorDiv(localMs, kMsPerDay) * kMsPerDay) / kMsPerDay;
+    const double fraction =
+        static_cast<double>(localMs - FloorDiv(localMs, kMsPerDay) * kMsPerDay) / kMsPerDay;
     // Before 1899-12-30 the whole part counts backwards while the fraction still gives the
     // time of day, so the fraction is subtracted.
     return days >= 0 ? days + fraction : days - fraction;

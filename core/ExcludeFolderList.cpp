@@ -20,7 +20,9 @@ void TExcludeFolderList::SetText(const QString& text) {
     FEntries.removeAll(QString());
 }
 
-QString TExcludeFolderList::GetText() const { return FEntries.join(QStringLiteral("\r\n")); }
+QString TExcludeFolderList::GetText() const {
+    return FEntries.join(QStringLiteral("\r\n"));
+}
 
 bool TExcludeFolderList::IsExcluded(const QString& path) const {
     if (!FActive || FEntries.isEmpty()) return false;

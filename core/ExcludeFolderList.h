@@ -8,7 +8,7 @@
 namespace qm {
 
 class TExcludeFolderList {
-public:
+  public:
     // Replaces the entries by the lines of the text (upper-cased, sorted, no duplicates).
     void SetText(const QString& text);
     // The entries, lines separated by CR LF.
@@ -19,7 +19,7 @@ public:
     void SetActive(bool value) { FActive = value; }
     int GetCount() const { return static_cast<int>(FEntries.size()); }
 
-private:
+  private:
     QStringList FEntries;
     bool FActive = false;
 };

@@ -10,9 +10,22 @@ namespace qm {
 namespace {
 
 using R = CanDoRule;
-constexpr CanDoRow kFileRow = {R::Yes, R::NotLoaded, R::No, R::Yes, R::SingleNotLoaded, R::Yes, R::No,
-                               R::NotLoaded, R::NotLoaded, R::No, R::NotLoaded, R::SingleNotLoaded,
-                               R::SingleNotLoaded, R::No, R::NotLoaded, R::NotLoaded};
+constexpr CanDoRow kFileRow = {R::Yes,
+                               R::NotLoaded,
+                               R::No,
+                               R::Yes,
+                               R::SingleNotLoaded,
+                               R::Yes,
+                               R::No,
+                               R::NotLoaded,
+                               R::NotLoaded,
+                               R::No,
+                               R::NotLoaded,
+                               R::SingleNotLoaded,
+                               R::SingleNotLoaded,
+                               R::No,
+                               R::NotLoaded,
+                               R::NotLoaded};
 
 constexpr int64_t kMax32 = 0xFFFFFFFFLL;
 
@@ -60,7 +73,9 @@ int64_t TFileItem::AllocatedSizeFor(int32_t clusterSize) const {
     return (size / clusterSize + 1) * clusterSize;
 }
 
-bool TFileItem::IsMarkedForSave() const { return GetParent() && GetParent()->IsMarkedForSave(); }
+bool TFileItem::IsMarkedForSave() const {
+    return GetParent() && GetParent()->IsMarkedForSave();
+}
 
 bool TFileItem::CanDo(int action, bool multiple, bool fromList) const {
     return EvaluateCanDo(kFileRow, *this, action, multiple, fromList);

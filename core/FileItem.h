@@ -7,7 +7,7 @@
 namespace qm {
 
 class TFileItem : public TItem {
-public:
+  public:
     QString GetFullPath() const override;
     std::string GetFullPathUTF8() const override;
     int64_t GetAllocatedSize() const override { return AllocatedSizeFor(GetClusterSize()); }
@@ -26,60 +26,60 @@ public:
     // After a rename on disk: new name, icon and type computed afresh.
     void Rename(const QString& newName);
 
-protected:
+  protected:
     explicit TFileItem(TFolderItem* parent) : TItem(parent) { AddFlags(kFlagFile); }
 };
 
 class TFileItem4 : public TFileItem {
-public:
+  public:
     explicit TFileItem4(TFolderItem* parent) : TFileItem(parent) {}
     void SetSize(int64_t value) override { FSize = static_cast<uint32_t>(value); }
     int64_t GetSize() const override { return FSize; }
 
-private:
+  private:
     uint32_t FSize = 0;
 };
 
 class TFileItem8 : public TFileItem {
-public:
+  public:
     explicit TFileItem8(TFolderItem* parent) : TFileItem(parent) {}
     void SetSize(int64_t value) override { FSize = value; }
     int64_t GetSize() const override { return FSize; }
 
-private:
+  private:
     int64_t FSize = 0;
 };
 
 class TCompressedFileItem : public TFileItem {
-public:
+  public:
     int64_t AllocatedSizeFor(int32_t) const override { return GetCompressedSize(); }
 
-protected:
+  protected:
     explicit TCompressedFileItem(TFolderItem* parent) : TFileItem(parent) {}
 };
 
 class TCompressedFileItem4 : public TCompressedFileItem {
-public:
+  public:
     explicit TCompressedFileItem4(TFolderItem* parent) : TCompressedFileItem(parent) {}
     void SetSize(int64_t value) override { FSize = static_cast<uint32_t>(value); }
     int64_t GetSize() const override { return FSize; }
     void SetCompressedSize(int64_t value) override { FCompressedSize = static_cast<uint32_t>(value); }
     int64_t GetCompressedSize() const override { return FCompressedSize; }
 
-private:
+  private:
     uint32_t FSize = 0;
     uint32_t FCompressedSize = 0;
 };
 
 class TCompressedFileItem8 : public TCompressedFileItem {
-public:
+  public:
     explicit TCompressedFileItem8(TFolderItem* parent) : TCompressedFileItem(parent) {}
     void SetSize(int64_t value) override { FSize = value; }
     int64_t GetSize() const override { return FSize; }
     void SetCompressedSize(int64_t value) override { FCompressedSize = value; }
     int64_t GetCompressedSize() const override { return FCompressedSize; }
 
-private:
+  private:
     int64_t FSize = 0;
     int64_t FCompressedSize = 0;
 };

@@ -9,7 +9,7 @@
 namespace qm {
 
 class TFileListFolderItem : public TFolderItem {
-public:
+  public:
     explicit TFileListFolderItem(std::vector<TItem*> items);
     ~TFileListFolderItem() override;
 
@@ -26,7 +26,7 @@ public:
 
     const std::vector<TItem*>& GetItems() const { return FItems; }
 
-private:
+  private:
     std::vector<TItem*> FItems;
     int FSubscription = 0;
 };

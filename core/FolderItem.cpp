@@ -15,12 +15,25 @@ namespace qm {
 namespace {
 
 using R = CanDoRule;
-constexpr CanDoRow kFolderRow = {R::Yes, R::NotLoaded, R::HasData, R::Yes, R::Single, R::Yes, R::NotLoaded, R::No,
-                                 R::No,  R::No,        R::No,      R::No,  R::No,     R::No,  R::No,        R::No};
-constexpr CanDoRow kFileFolderRow = {R::Yes,       R::NotLoaded, R::HasData,         R::Yes,
-                                     R::Single,    R::Yes,       R::NotLoaded,       R::NotLoaded,
-                                     R::NotLoaded, R::ClipboardNotLoaded, R::NotLoaded, R::SingleNotLoaded,
-                                     R::SingleNotLoaded, R::NotLoaded, R::NotLoaded, R::HasDataNotLoaded};
+constexpr CanDoRow kFolderRow = {R::Yes,       R::NotLoaded, R::HasData, R::Yes, R::Single, R::Yes,
+                                 R::NotLoaded, R::No,        R::No,      R::No,  R::No,     R::No,
+                                 R::No,        R::No,        R::No,      R::No};
+constexpr CanDoRow kFileFolderRow = {R::Yes,
+                                     R::NotLoaded,
+                                     R::HasData,
+                                     R::Yes,
+                                     R::Single,
+                                     R::Yes,
+                                     R::NotLoaded,
+                                     R::NotLoaded,
+                                     R::NotLoaded,
+                                     R::ClipboardNotLoaded,
+                                     R::NotLoaded,
+                                     R::SingleNotLoaded,
+                                     R::SingleNotLoaded,
+                                     R::NotLoaded,
+                                     R::NotLoaded,
+                                     R::HasDataNotLoaded};
 
 // Open batches and the trees whose recomputation they hold back.
 int gBatchDepth = 0;
@@ -62,7 +75,8 @@ int64_t TFolderItem::GetMarkedFileCount() const {
 
 void TFolderItem::ClearSaveMarks() {
     SetState(kStateMarkedForSave, false);
-    for (TItem* child : FChildren) child->ClearSaveMarks();
+    for (TItem* child : FChildren)
+        child->ClearSaveMarks();
 }
 
 bool TFolderItem::CanDo(int action, bool multiple, bool fromList) const {
@@ -102,7 +116,8 @@ void TFolderItem::SetHasData(bool value) {
         SetState(kStateHasData, false);
         return;
     }
-    for (TFolderItem* folder = this; folder; folder = folder->GetParent()) folder->SetState(kStateHasData, true);
+    for (TFolderItem* folder = this; folder; folder = folder->GetParent())
+        folder->SetState(kStateHasData, true);
 }
 
 void TFolderItem::RemoveChild(TItem* item) {
@@ -146,7 +161,9 @@ void TFolderItem::SumChildren() {
     }
 }
 
-void TFolderItem::RecomputeTotals() { SumChildren(); }
+void TFolderItem::RecomputeTotals() {
+    SumChildren();
+}
 
 void TFolderItem::RecomputeFromTop() {
     if (GetParent()) {
@@ -174,7 +191,9 @@ TItem* TFolderItem::FindChild(const QString& name) const {
     return FindChild(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
-bool TFolderItem::Contains(const TItem* item) const { return item && item->IsWithin(this); }
+bool TFolderItem::Contains(const TItem* item) const {
+    return item && item->IsWithin(this);
+}
 
 void TFolderItem::SortChildren() {
     FChildren.Sort([](const TItem* a, const TItem* b) {
@@ -217,7 +236,8 @@ TRecomputeBatch::~TRecomputeBatch() {
     ItemFreeNotifier::Unsubscribe(gBatchSubscription);
     std::vector<TFolderItem*> roots;
     roots.swap(PendingRoots());
-    for (TFolderItem* root : roots) root->RecomputeTotals();
+    for (TFolderItem* root : roots)
+        root->RecomputeTotals();
 }
 
 } // namespace qm

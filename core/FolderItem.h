@@ -17,7 +17,7 @@ enum : uint8_t {
 };
 
 class TFolderItem : public TItem {
-public:
+  public:
     ~TFolderItem() override = default;
 
     TDateTime GetModified() const override;
@@ -77,14 +77,14 @@ public:
     void SetOpenIconIndex(int32_t value) { FOpenIconIndex = value; }
     uint8_t GetStateFlags() const { return FState; }
 
-protected:
+  protected:
     explicit TFolderItem(TFolderItem* parent) : TItem(parent) { AddFlags(kFlagFolder); }
     void SetState(uint8_t bit, bool value) { FState = value ? (FState | bit) : (FState & ~bit); }
     // The folder's own contribution to RecomputeTotals, shared with top items that refresh
     // something first.
     void SumChildren();
 
-private:
+  private:
     int64_t FTotalSize = 0;
     int64_t FFileCount = 0;
     int64_t FFolderCount = 0;
@@ -96,7 +96,7 @@ private:
 };
 
 class TFileFolderItem : public TFolderItem {
-public:
+  public:
     explicit TFileFolderItem(TFolderItem* parent) : TFolderItem(parent) {}
     bool CanDo(int action, bool multiple, bool fromList) const override;
     // After a rename on disk: new name, type and icons computed afresh.
@@ -106,7 +106,7 @@ public:
 // While one is open, RecomputeFromTop only notes which trees changed; the last batch to
 // close recomputes each of them once. Wrap any operation that removes many items.
 class TRecomputeBatch {
-public:
+  public:
     TRecomputeBatch();
     ~TRecomputeBatch();
     TRecomputeBatch(const TRecomputeBatch&) = delete;

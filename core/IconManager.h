@@ -9,7 +9,7 @@ namespace qm {
 
 // What the window code offers; indices refer to its icon table.
 class IIconProvider {
-public:
+  public:
     virtual ~IIconProvider() = default;
     // The icon (and, when known, the type name) of a file or folder on disk; -1 when none.
     virtual int PathIcon(const QString& path, bool open, QString* typeName) = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class TIconManager {
-public:
+  public:
     // Sets the default icons and the folder and drive types (needs TypeList).
     void LoadDefaultIcons();
     // The provider in use, or null (no icons). Installing one reloads the default icons.
@@ -37,7 +37,7 @@ public:
     bool UseRemovableRealIcon = false;
     bool UseNetworkRealIcon = false;
 
-private:
+  private:
     IIconProvider* FProvider = nullptr;
 };
 

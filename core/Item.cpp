@@ -13,7 +13,9 @@ namespace qm {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // The separator a path uses: '\' for paths rooted the Windows way (loaded scans), else '/'.
 char SeparatorOfPath(std::string_view path) {
@@ -23,6 +25,12 @@ char SeparatorOfPath(std::string_view path) {
 }
 
 } // namespace
+
+void TItem::operator delete(TItem* item, std::destroying_delete_t) {
+    const size_t bytes = static_cast<size_t>(item->FNameOffset) + item->FNameCapacity;
+    item->~TItem();
+    FreeItemMemory(item, bytes);
+}
 
 TItem::~TItem() {
     DetachExtension();
@@ -39,15 +47,23 @@ void TItem::FreeHeapName() {
 
 void TItem::SetNameUTF8(std::string_view name) {
     // The new name may be a view of the old one: copy it before the old storage goes.
-    const std::string copy(name);
+    std::string copy;
+    const std::string_view current = GetNameUTF8();
+    if (name.data() < current.data() + current.size() + 1 && current.data() < name.data() + name.size()) {
+        copy.assign(name);
+        name = copy;
+    }
     FreeHeapName();
-    if (copy.size() + 1 <= FNameCapacity) {
-        std::memcpy(NameSlot(), copy.c_str(), copy.size() + 1);
+    if (name.size() + 1 <= FNameCapacity) {
+        std::memcpy(NameSlot(), name.data(), name.size());
+        NameSlot()[name.size()] = 0;
+        FNameLength = static_cast<uint8_t>(name.size());
         return;
     }
-    char* heap = static_cast<char*>(std::malloc(copy.size() + 1));
+    char* heap = static_cast<char*>(std::malloc(name.size() + 1));
     if (!heap) throw std::bad_alloc();
-    std::memcpy(heap, copy.c_str(), copy.size() + 1);
+    std::memcpy(heap, name.data(), name.size());
+    heap[name.size()] = 0;
     std::memcpy(NameSlot(), &heap, sizeof heap);
     FFlags |= kFlagNameOnHeap;
 }
@@ -63,7 +79,7 @@ std::string_view TItem::GetNameUTF8() const {
         std::memcpy(&heap, NameSlot(), sizeof heap);
         return heap;
     }
-    return NameSlot();
+    return std::string_view(NameSlot(), FNameLength);
 }
 
 QString TItem::GetName() const {
@@ -84,11 +100,17 @@ QString TItem::GetFullPath() const {
     return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
-QString TItem::GetParentPath() const { return FParent ? FParent->GetFullPath() : QString(); }
+QString TItem::GetParentPath() const {
+    return FParent ? FParent->GetFullPath() : QString();
+}
 
-uint8_t TItem::GetDriveKind() const { return FParent ? FParent->GetDriveKind() : 0; }
+uint8_t TItem::GetDriveKind() const {
+    return FParent ? FParent->GetDriveKind() : 0;
+}
 
-int32_t TItem::GetClusterSize() const { return FParent ? FParent->GetClusterSize() : 1; }
+int32_t TItem::GetClusterSize() const {
+    return FParent ? FParent->GetClusterSize() : 1;
+}
 
 int64_t TItem::GetAllocatedSize() const {
     const int64_t size = GetSize();
@@ -115,7 +137,9 @@ double TItem::GetCompressionPercent() const {
     return size == 0 ? 0 : static_cast<double>(GetCompressionGain()) * 100 / static_cast<double>(size);
 }
 
-bool TItem::CanDo(int, bool, bool) const { return false; }
+bool TItem::CanDo(int, bool, bool) const {
+    return false;
+}
 
 QString TItem::GetRelativePath(const TItem* base) const {
     const QString path = GetFullPath();
@@ -143,7 +167,9 @@ void TItem::DetachExtension() {
     delete extension;
 }
 
-TItemExtension* TItem::GetExtension() const { return FIconIndex == kExtensionMarker ? FExtension : nullptr; }
+TItemExtension* TItem::GetExtension() const {
+    return FIconIndex == kExtensionMarker ? FExtension : nullptr;
+}
 
 int32_t TItem::GetIconIndex() const {
     return FIconIndex == kExtensionMarker ? FExtension->SavedIconIndex : FIconIndex;
@@ -175,15 +201,15 @@ bool TItem::IsWithin(const TItem* folder) const {
 
 int TItem::GetDepth(const TItem* ancestor) const {
     int depth = 0;
-    for (const TItem* folder = FParent; folder && folder != ancestor && folder->FParent; folder = folder->FParent)
+    for (const TItem* folder = FParent; folder && folder != ancestor && folder->FParent;
+         folder = folder->FParent)
         ++depth;
     return depth;
 }
 
 namespace {
 
-template <class T>
-T* NearestOfClass(const TItem* start) {
+template <class T> T* NearestOfClass(const TItem* start) {
     for (const TItem* item = start; item; item = item->GetParent())
         if (auto* found = dynamic_cast<const T*>(item)) return const_cast<T*>(found);
     return nullptr;
@@ -191,11 +217,21 @@ T* NearestOfClass(const TItem* start) {
 
 } // namespace
 
-TRootItem* TItem::GetRootItem() const { return NearestOfClass<TRootItem>(this); }
-TFileRootItem* TItem::GetFileRootItem() const { return NearestOfClass<TFileRootItem>(this); }
-bool TItem::IsInManualRoot() const { return NearestOfClass<TManualRootItem>(this) != nullptr; }
-bool TItem::IsInLoadedRoot() const { return NearestOfClass<TLoadedRootItem>(this) != nullptr; }
-bool TItem::IsInFileList() const { return NearestOfClass<TFileListFolderItem>(this) != nullptr; }
+TRootItem* TItem::GetRootItem() const {
+    return NearestOfClass<TRootItem>(this);
+}
+TFileRootItem* TItem::GetFileRootItem() const {
+    return NearestOfClass<TFileRootItem>(this);
+}
+bool TItem::IsInManualRoot() const {
+    return NearestOfClass<TManualRootItem>(this) != nullptr;
+}
+bool TItem::IsInLoadedRoot() const {
+    return NearestOfClass<TLoadedRootItem>(this) != nullptr;
+}
+bool TItem::IsInFileList() const {
+    return NearestOfClass<TFileListFolderItem>(this) != nullptr;
+}
 
 TDateTime TItem::GetScanDate() const {
     const TFileRootItem* fileRoot = GetFileRootItem();
@@ -223,14 +259,24 @@ int TItem::GetTypeNameRank() {
     return TypeList ? TypeList->GetTypeNameRank(GetTypeIndex()) : -1;
 }
 
-QString TItem::GetOwnerName() const { return OwnerList ? OwnerList->GetOwnerName(FOwnerIndex) : QString(); }
-QString TItem::GetOwnerDomain() const { return OwnerList ? OwnerList->GetOwnerDomain(FOwnerIndex) : QString(); }
+QString TItem::GetOwnerName() const {
+    return OwnerList ? OwnerList->GetOwnerName(FOwnerIndex) : QString();
+}
+QString TItem::GetOwnerDomain() const {
+    return OwnerList ? OwnerList->GetOwnerDomain(FOwnerIndex) : QString();
+}
 QString TItem::GetOwnerFullName() const {
     return OwnerList ? OwnerList->GetOwnerFullName(FOwnerIndex) : QString();
 }
-int TItem::GetOwnerNameRank() const { return OwnerList ? OwnerList->GetNameRank(FOwnerIndex) : -1; }
-int TItem::GetOwnerDomainRank() const { return OwnerList ? OwnerList->GetDomainRank(FOwnerIndex) : -1; }
-int TItem::GetOwnerFullNameRank() const { return OwnerList ? OwnerList->GetFullNameRank(FOwnerIndex) : -1; }
+int TItem::GetOwnerNameRank() const {
+    return OwnerList ? OwnerList->GetNameRank(FOwnerIndex) : -1;
+}
+int TItem::GetOwnerDomainRank() const {
+    return OwnerList ? OwnerList->GetDomainRank(FOwnerIndex) : -1;
+}
+int TItem::GetOwnerFullNameRank() const {
+    return OwnerList ? OwnerList->GetFullNameRank(FOwnerIndex) : -1;
+}
 
 void FreeItem(TItem* item) {
     if (!item) return;

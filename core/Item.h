@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "core/ItemMemory.h"
 
 #include <QString>
 
@@ -73,12 +74,13 @@ enum TItemAction : int {
 inline constexpr int32_t kExtensionMarker = -5000;
 
 class TItem {
-public:
+  public:
     // Allocates a T with room for the name behind it and constructs it with args.
-    template <class T, class... Args>
-    static T* Create(std::string_view nameUtf8, Args&&... args);
-    template <class T, class... Args>
-    static T* Create(const QString& name, Args&&... args) {
+    template <class T, class... Args> static T* Create(std::string_view nameUtf8, Args&&... args);
+    template <class T, class... Args> static T* Create(const char* nameUtf8, Args&&... args) {
+        return Create<T>(std::string_view(nameUtf8), std::forward<Args>(args)...);
+    }
+    template <class T, class... Args> static T* Create(const QString& name, Args&&... args) {
         const QByteArray utf8 = name.toUtf8();
         return Create<T>(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
                          std::forward<Args>(args)...);
@@ -89,7 +91,9 @@ public:
     TItem& operator=(const TItem&) = delete;
 
     static void* operator new(std::size_t) = delete;
-    static void operator delete(void* p) { std::free(p); }
+    // The block's size is known only to the item (object plus name slot), so the item
+    // destroys itself and then returns exactly that block.
+    static void operator delete(TItem* item, std::destroying_delete_t);
 
     // Name: raw bytes (UTF-8 by convention); GetName decodes them lossily for display.
     void SetName(const QString& name);
@@ -181,7 +185,7 @@ public:
     int GetOwnerDomainRank() const;
     int GetOwnerFullNameRank() const;
 
-protected:
+  protected:
     enum : uint8_t {
         kFlagNameOnHeap = 1, // the inline name slot holds a pointer to a heap copy
         kFlagFolder = 2,
@@ -192,7 +196,7 @@ protected:
     explicit TItem(TFolderItem* parent) : FParent(parent) {}
     void AddFlags(uint8_t flags) { FFlags |= flags; }
 
-private:
+  private:
     char* NameSlot() const { return reinterpret_cast<char*>(const_cast<TItem*>(this)) + FNameOffset; }
     void FreeHeapName();
 
@@ -208,9 +212,10 @@ private:
     int32_t FIconIndex = -1;
     uint32_t FAttributes = 0;
     int32_t FOwnerIndex = 0;
-    uint8_t FNameOffset = 0; // where the name slot starts, counted from `this`
+    uint8_t FNameOffset = 0;   // where the name slot starts, counted from `this`
     uint8_t FNameCapacity = 0; // bytes in the inline slot
     uint8_t FFlags = 0;
+    uint8_t FNameLength = 0; // bytes of an inline name (a heap name is measured)
     static constexpr size_t kMaxInlineName = 255;
 };
 
@@ -219,19 +224,17 @@ static_assert(sizeof(TItem) == 64, "TItem layout grew; check docs/items-and-scan
 // Frees an item and its subtree after telling every holder of item references.
 void FreeItem(TItem* item);
 
-template <class T, class... Args>
-T* TItem::Create(std::string_view nameUtf8, Args&&... args) {
+template <class T, class... Args> T* TItem::Create(std::string_view nameUtf8, Args&&... args) {
     static_assert(sizeof(T) < 256, "the name offset is one byte");
     const size_t wanted = nameUtf8.size() + 1;
     // The slot is at least a pointer wide so that a later, longer name can move to the heap.
     const size_t slot = wanted > kMaxInlineName ? sizeof(char*) : std::max(wanted, sizeof(char*));
-    void* memory = std::malloc(sizeof(T) + slot);
-    if (!memory) throw std::bad_alloc();
+    void* memory = AllocateItemMemory(sizeof(T) + slot);
     T* item;
     try {
         item = ::new (memory) T(std::forward<Args>(args)...);
     } catch (...) {
-        std::free(memory);
+        FreeItemMemory(memory, sizeof(T) + slot);
         throw;
     }
     item->FNameOffset = static_cast<uint8_t>(sizeof(T));

@@ -10,7 +10,7 @@
 namespace qm {
 
 class TItemExtension {
-public:
+  public:
     virtual ~TItemExtension() = default;
 
     int32_t SavedIconIndex = -1;
@@ -23,12 +23,12 @@ QString CRCString(uint32_t crc);
 QString MD5String(const std::array<uint8_t, 16>& digest);
 
 class TDupItemExtension : public TItemExtension {
-public:
+  public:
     int32_t DupGroup = -1;
 };
 
 class TDupMD5ItemExtension : public TDupItemExtension {
-public:
+  public:
     QString GetMD5String() const { return MD5String(MD5); }
     QString GetHeadCRCString() const { return CRCString(HeadCRC); }
 
@@ -37,28 +37,28 @@ public:
 };
 
 class TDupMD5CRCItemExtension : public TDupMD5ItemExtension {
-public:
+  public:
     QString GetCRCString() const { return CRCString(CRC); }
 
     uint32_t CRC = 0;
 };
 
 class TCRCItemExtension : public TItemExtension {
-public:
+  public:
     QString GetCRCString() const { return CRCString(CRC); }
 
     uint32_t CRC = 0;
 };
 
 class TMD5ItemExtension : public TItemExtension {
-public:
+  public:
     QString GetMD5String() const { return MD5String(MD5); }
 
     std::array<uint8_t, 16> MD5{};
 };
 
 class TMD5CRCItemExtension : public TMD5ItemExtension {
-public:
+  public:
     QString GetCRCString() const { return CRCString(CRC); }
 
     uint32_t CRC = 0;

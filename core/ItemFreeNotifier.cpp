@@ -36,16 +36,20 @@ void ItemFreeNotifier::NotifyBeforeFree(const TItem* item, bool childrenOnly) {
     // and skip those that are gone by the time their turn comes.
     std::vector<int> ids;
     ids.reserve(Subscriptions().size());
-    for (const Subscription& s : Subscriptions()) ids.push_back(s.id);
+    for (const Subscription& s : Subscriptions())
+        ids.push_back(s.id);
     for (int id : ids) {
         auto& all = Subscriptions();
-        const auto it = std::find_if(all.begin(), all.end(), [id](const Subscription& s) { return s.id == id; });
+        const auto it =
+            std::find_if(all.begin(), all.end(), [id](const Subscription& s) { return s.id == id; });
         if (it == all.end()) continue;
         const ItemFreeNotifier::Listener listener = it->listener;
         listener(item, childrenOnly);
     }
 }
 
-bool ItemFreeNotifier::HasListeners() { return !Subscriptions().empty(); }
+bool ItemFreeNotifier::HasListeners() {
+    return !Subscriptions().empty();
+}
 
 } // namespace qm

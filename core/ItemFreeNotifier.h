@@ -11,7 +11,7 @@ namespace qm {
 class TItem;
 
 class ItemFreeNotifier {
-public:
+  public:
     // item: the root of the subtree about to be freed. childrenOnly: only the item's
     // descendants go; the item itself stays.
     using Listener = std::function<void(const TItem* item, bool childrenOnly)>;

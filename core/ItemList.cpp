@@ -6,7 +6,9 @@
 
 namespace qm {
 
-TItemList::~TItemList() { FreeAll(); }
+TItemList::~TItemList() {
+    FreeAll();
+}
 
 bool TItemList::Remove(TItem* item) {
     const auto it = std::find(FItems.rbegin(), FItems.rend(), item);

@@ -11,7 +11,7 @@ namespace qm {
 class TItem;
 
 class TItemList {
-public:
+  public:
     TItemList() = default;
     ~TItemList();
     TItemList(const TItemList&) = delete;
@@ -34,7 +34,7 @@ public:
     void Reserve(size_t count) { FItems.reserve(count); }
     void ShrinkToFit() { FItems.shrink_to_fit(); }
 
-private:
+  private:
     std::vector<TItem*> FItems;
 };
 

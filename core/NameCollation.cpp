@@ -17,7 +17,7 @@ constexpr int kLast = 0x7E;
 constexpr int kCount = kLast - kFirst + 1;
 
 class Collation {
-public:
+  public:
     Collation() : FCollator(QLocale()) {
         FCollator.setCaseSensitivity(Qt::CaseInsensitive);
         FCollator.setNumericMode(false);
@@ -32,7 +32,7 @@ public:
                                  QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())));
     }
 
-private:
+  private:
     static bool IsPrintableAscii(std::string_view s) {
         return std::all_of(s.begin(), s.end(), [](char c) { return c >= kFirst && c <= kLast; });
     }
@@ -52,7 +52,8 @@ private:
     // check and every comparison goes to the collator.
     bool BuildAsciiTable() {
         std::vector<QString> chars;
-        for (int c = kFirst; c <= kLast; ++c) chars.push_back(QString(QChar(c)));
+        for (int c = kFirst; c <= kLast; ++c)
+            chars.push_back(QString(QChar(c)));
         std::vector<int> order(kCount);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(),
@@ -65,12 +66,14 @@ private:
         std::vector<std::string> pairs;
         pairs.reserve(kCount * kCount);
         for (int x = kFirst; x <= kLast; ++x)
-            for (int y = kFirst; y <= kLast; ++y) pairs.push_back({static_cast<char>(x), static_cast<char>(y)});
+            for (int y = kFirst; y <= kLast; ++y)
+                pairs.push_back({static_cast<char>(x), static_cast<char>(y)});
         std::sort(pairs.begin(), pairs.end(),
                   [&](const std::string& p, const std::string& q) { return CompareAscii(p, q) < 0; });
         for (size_t i = 1; i < pairs.size(); ++i) {
             const int expected = CompareAscii(pairs[i - 1], pairs[i]);
-            const int actual = FCollator.compare(QString::fromLatin1(pairs[i - 1]), QString::fromLatin1(pairs[i]));
+            const int actual =
+                FCollator.compare(QString::fromLatin1(pairs[i - 1]), QString::fromLatin1(pairs[i]));
             if ((expected == 0) != (actual == 0) || actual > 0) return false;
         }
         return true;
@@ -88,8 +91,12 @@ const Collation& TheCollation() {
 
 } // namespace
 
-int CompareTextsNoCase(const QString& a, const QString& b) { return TheCollation().Compare(a, b); }
+int CompareTextsNoCase(const QString& a, const QString& b) {
+    return TheCollation().Compare(a, b);
+}
 
-int CompareNamesNoCase(std::string_view a, std::string_view b) { return TheCollation().CompareBytes(a, b); }
+int CompareNamesNoCase(std::string_view a, std::string_view b) {
+    return TheCollation().CompareBytes(a, b);
+}
 
 } // namespace qm

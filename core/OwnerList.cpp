@@ -27,16 +27,23 @@ bool AccountName(uid_t uid, QString& name) {
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+    while (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
     if (!found || !found->pw_name) return false;
     name = QString::fromLocal8Bit(found->pw_name);
     return true;
 }
 
-QString UnknownName() { return Translate(QStringLiteral("Unknown")); }
-QString UnknownDomain() { return Translate(QStringLiteral("UNKNOWN")); }
-QString OffSuffix() { return u' ' + Translate(QStringLiteral("(Option at OFF)")); }
+QString UnknownName() {
+    return Translate(QStringLiteral("Unknown"));
+}
+QString UnknownDomain() {
+    return Translate(QStringLiteral("UNKNOWN"));
+}
+QString OffSuffix() {
+    return u' ' + Translate(QStringLiteral("(Option at OFF)"));
+}
 
 } // namespace
 
@@ -78,7 +85,8 @@ int TOwnerList::FindOrAddUid(uid_t uid) {
 int TOwnerList::GetOwnerIndex(const std::string& pathUtf8) {
     if (!FEnabled) return 0;
     struct statx info {};
-    if (statx(AT_FDCWD, pathUtf8.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_UID, &info) != 0) return 0;
+    if (statx(AT_FDCWD, pathUtf8.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_UID, &info) != 0)
+        return 0;
     return FindOrAddUid(info.stx_uid);
 }
 
@@ -117,7 +125,8 @@ void TOwnerList::RebuildRanks() {
     FNames.Clear();
     FDomains.Clear();
     FFullNames.Clear();
-    for (int i = 0; i < GetCount(); ++i) AddToRanks(i);
+    for (int i = 0; i < GetCount(); ++i)
+        AddToRanks(i);
 }
 
 } // namespace qm

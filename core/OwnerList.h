@@ -23,7 +23,7 @@ struct TOwnerData {
 };
 
 class TOwnerList {
-public:
+  public:
     TOwnerList();
 
     // Owner of a file or folder by path (not followed when it is a symlink); 0 when owner
@@ -52,7 +52,7 @@ public:
     bool IsEnabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
 
-private:
+  private:
     void AddToRanks(int index);
 
     std::vector<TOwnerData> FOwners;

@@ -10,7 +10,7 @@
 namespace qm {
 
 class TRankedValues {
-public:
+  public:
     void Add(int entryIndex, const QString& value);
     void Clear();
     int GetRank(int entryIndex);
@@ -18,9 +18,9 @@ public:
     QString GetDistinct(int position);
     void UpdateRanks();
 
-private:
+  private:
     std::vector<QString> FValues; // by entry index
-    std::vector<char> FPresent;  // entries that have a value in this list
+    std::vector<char> FPresent;   // entries that have a value in this list
     std::vector<int> FRanks;
     std::vector<QString> FDistinct;
     bool FStale = false;

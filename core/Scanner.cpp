@@ -26,7 +26,7 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(25);
 // What one exploration carries along: the progress window (if any), the cancel state and
 // the throttle of event pumping.
 class ScanContext {
-public:
+  public:
     ScanContext() : FProgress(ScanProgressForm), FOwners(OwnerList && OwnerList->IsEnabled()) {}
 
     bool Cancelled() {
@@ -55,7 +55,7 @@ public:
     bool ReadOwners() const { return FOwners; }
     void BeginFolder() { FEntries = 0; }
 
-private:
+  private:
     bool Due() const { return std::chrono::steady_clock::now() - FLastPump >= kPumpInterval; }
     void Pump() {
         FProgress->ProcessEvents();
@@ -70,12 +70,14 @@ private:
 };
 
 bool IsExcludedPath(const TFolderItem* folder) {
-    return ExcludeFolderList && ExcludeFolderList->IsActive() && ExcludeFolderList->IsExcluded(folder->GetFullPath());
+    return ExcludeFolderList && ExcludeFolderList->IsActive() &&
+           ExcludeFolderList->IsExcluded(folder->GetFullPath());
 }
 
 int FolderDepth(const TFolderItem* folder) {
     int depth = 0;
-    for (const TFolderItem* f = folder->GetParent(); f; f = f->GetParent()) ++depth;
+    for (const TFolderItem* f = folder->GetParent(); f; f = f->GetParent())
+        ++depth;
     return depth;
 }
 
@@ -98,7 +100,8 @@ TFileFolderItem* MakeFolder(TFolderItem* parent, const DirEntry& entry, uint32_t
 TFileItem* MakeFile(TFolderItem* parent, const DirEntry& entry, uint32_t attributes, ScanContext& context) {
     const int64_t size = static_cast<int64_t>(entry.info.stx_size);
     const bool compressed = attributes & (kAttrCompressed | kAttrSparse);
-    TFileItem* file = NewFileItem(parent, entry.name, size, compressed, compressed ? AllocatedBytes(entry.info) : 0);
+    TFileItem* file =
+        NewFileItem(parent, entry.name, size, compressed, compressed ? AllocatedBytes(entry.info) : 0);
     context.AddFile(size);
     ApplyEntry(file, entry, attributes, context);
     file->UpdateType();
@@ -125,10 +128,11 @@ struct Frame {
 // another from an explicit stack, so neither the call stack nor the number of open
 // descriptors grows with the depth of the tree.
 class TreeWalk {
-public:
+  public:
     explicit TreeWalk(ScanContext& context) : FContext(context) {}
     ~TreeWalk() {
-        for (Frame& frame : FStack) CloseDirectory(frame.fd);
+        for (Frame& frame : FStack)
+            CloseDirectory(frame.fd);
     }
 
     // Explores `folder`, whose descriptor `fd` the walk takes over.
@@ -153,7 +157,7 @@ public:
         }
     }
 
-private:
+  private:
     bool Push(TFolderItem* folder, int fd, int depth) {
         if (fd < 0) return false; // unreadable: stays empty (and complete)
         Frame frame{folder, fd, depth, {}, {}, 0};
@@ -202,17 +206,28 @@ private:
         old.fd = -1;
     }
 
+    // Opens the frame's folder again when its descriptor was closed: from the nearest
+    // ancestor still open, down by name, holding only one extra descriptor at a time.
     int EnsureOpen(size_t index) {
-        Frame& frame = FStack[index];
-        if (frame.fd >= 0 || index == 0) return frame.fd;
-        const int parentFd = EnsureOpen(index - 1);
-        return Reopen(frame, parentFd);
+        if (FStack[index].fd >= 0 || index == 0) return FStack[index].fd;
+        size_t open = index;
+        while (open > 0 && FStack[open].fd < 0)
+            --open;
+        int fd = FStack[open].fd;
+        for (size_t k = open + 1; k <= index && fd >= 0; ++k) {
+            const int next = Reopen(FStack[k], fd);
+            if (k - 1 > open) {
+                CloseDirectory(fd);
+                FStack[k - 1].fd = -1;
+            }
+            fd = next;
+        }
+        return fd;
     }
 
     // Opens a folder again by name; if it is no longer the same folder, its remaining
     // subfolders are left unexplored rather than read from the wrong place.
     int Reopen(Frame& frame, int parentFd) {
-        if (parentFd < 0) return -1;
         const std::string name(frame.folder->GetNameUTF8());
         const int fd = OpenDirectoryAt(parentFd, name.c_str());
         struct statx now {};
@@ -272,7 +287,8 @@ bool RefreshFolder(TFolderItem* folder) {
     // a.txt and A.txt are two entries.
     std::unordered_map<std::string_view, TItem*> remaining;
     for (TItem* child : folder->GetChildren())
-        if (child->IsFile() || dynamic_cast<TFileFolderItem*>(child)) remaining.emplace(child->GetNameUTF8(), child);
+        if (child->IsFile() || dynamic_cast<TFileFolderItem*>(child))
+            remaining.emplace(child->GetNameUTF8(), child);
 
     context.ShowFolder(folder);
     if (context.Cancelled()) return false;
@@ -312,10 +328,12 @@ bool RefreshFolder(TFolderItem* folder) {
     }
     CloseDirectory(fd);
     if (context.Cancelled()) return false;
-    for (const auto& [name, child] : remaining) gone.insert(child);
+    for (const auto& [name, child] : remaining)
+        gone.insert(child);
     if (!gone.empty()) {
         folder->GetChildren().RemoveIf([&](TItem* child) { return gone.count(child) > 0; });
-        for (TItem* child : gone) FreeItem(child);
+        for (TItem* child : gone)
+            FreeItem(child);
     }
     folder->SortChildren();
     return true;

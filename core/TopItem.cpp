@@ -11,18 +11,25 @@ namespace {
 using R = CanDoRule;
 constexpr CanDoRow kRootRow = {R::No, R::No, R::HasData, R::No, R::No, R::Yes, R::No, R::No,
                                R::No, R::No, R::No,      R::No, R::No, R::No,  R::No, R::No};
-constexpr CanDoRow kManualRootRow = {R::FromTree, R::No, R::HasData, R::No, R::Single, R::Yes, R::No, R::No,
-                                     R::No,       R::No, R::No,      R::No, R::No,     R::No,  R::No, R::HasDataNotLoaded};
+constexpr CanDoRow kManualRootRow = {
+    R::FromTree, R::No, R::HasData, R::No, R::Single, R::Yes, R::No, R::No,
+    R::No,       R::No, R::No,      R::No, R::No,     R::No,  R::No, R::HasDataNotLoaded};
 constexpr CanDoRow kLoadedRootRow = {R::FromTree, R::No, R::HasData, R::No, R::Yes, R::Yes, R::No, R::No,
                                      R::No,       R::No, R::No,      R::No, R::No,  R::No,  R::No, R::No};
 
 } // namespace
 
-QString TTopItem::GetFullPath() const { return GetName(); }
+QString TTopItem::GetFullPath() const {
+    return GetName();
+}
 
-std::string TTopItem::GetFullPathUTF8() const { return std::string(GetNameUTF8()); }
+std::string TTopItem::GetFullPathUTF8() const {
+    return std::string(GetNameUTF8());
+}
 
-int32_t TTopItem::GetClusterSize() const { return GetParent() ? GetParent()->GetClusterSize() : 1; }
+int32_t TTopItem::GetClusterSize() const {
+    return GetParent() ? GetParent()->GetClusterSize() : 1;
+}
 
 bool TRootItem::CanDo(int action, bool multiple, bool fromList) const {
     return EvaluateCanDo(kRootRow, *this, action, multiple, fromList);
@@ -60,12 +67,15 @@ void TManualRootItem::Clear() {
     SetSubLevelListed(true);
 }
 
-TFileRootItem::TFileRootItem(TFolderItem* parent, const QString& filePath) : TTopItem(parent), FFilePath(filePath) {
+TFileRootItem::TFileRootItem(TFolderItem* parent, const QString& filePath)
+    : TTopItem(parent), FFilePath(filePath) {
     SetComplete(true);
     SetListed(true);
     SetSubLevelListed(true);
 }
 
-QString TFileRootItem::GetParentPath() const { return QFileInfo(FFilePath).absolutePath(); }
+QString TFileRootItem::GetParentPath() const {
+    return QFileInfo(FFilePath).absolutePath();
+}
 
 } // namespace qm

@@ -9,7 +9,7 @@
 namespace qm {
 
 class TTopItem : public TFolderItem {
-public:
+  public:
     QString GetFullPath() const override;
     std::string GetFullPathUTF8() const override;
     uint8_t GetDriveKind() const override { return 0; }
@@ -17,19 +17,19 @@ public:
 
     char16_t SortChar = u' ';
 
-protected:
+  protected:
     explicit TTopItem(TFolderItem* parent) : TFolderItem(parent) { AddFlags(kFlagTop); }
 };
 
 // Common base of the tree root and the loaded explorations root.
 class TRootTopItem : public TTopItem {
-protected:
+  protected:
     explicit TRootTopItem(TFolderItem* parent) : TTopItem(parent) {}
 };
 
 // The root of the exploration tree.
 class TRootItem : public TRootTopItem {
-public:
+  public:
     explicit TRootItem(TFolderItem* parent = nullptr) : TRootTopItem(parent) {}
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
@@ -37,7 +37,7 @@ public:
 
 // "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
 class TLoadedRootItem : public TRootTopItem {
-public:
+  public:
     explicit TLoadedRootItem(TFolderItem* parent);
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
@@ -46,7 +46,7 @@ public:
 
 // "My Manual Explorations" (the favourites root derives from it).
 class TManualRootItem : public TTopItem {
-public:
+  public:
     explicit TManualRootItem(TFolderItem* parent);
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
@@ -55,7 +55,7 @@ public:
 
 // One loaded saved scan; its creation date is the moment the file was saved.
 class TFileRootItem : public TTopItem {
-public:
+  public:
     TFileRootItem(TFolderItem* parent, const QString& filePath);
     QString GetFullPath() const override { return FFilePath; }
     std::string GetFullPathUTF8() const override { return FFilePath.toStdString(); }
@@ -64,7 +64,7 @@ public:
     bool IsComplete() const override { return true; }
     const QString& GetFilePath() const { return FFilePath; }
 
-private:
+  private:
     QString FFilePath;
 };
 

@@ -11,21 +11,26 @@ TTypeList* TypeList = nullptr;
 
 namespace {
 
-QString NoneText() { return Translate(QStringLiteral("none")); }
+QString NoneText() {
+    return Translate(QStringLiteral("none"));
+}
 
 // The type name the MIME database gives for an extension; empty when it knows only the
 // generic binary type.
 QString MimeTypeName(const QString& queryName) {
     if (queryName.isEmpty()) return {};
     static const QMimeDatabase database;
-    const QMimeType mime = database.mimeTypeForFile(QStringLiteral("foo.") + queryName, QMimeDatabase::MatchExtension);
+    const QMimeType mime =
+        database.mimeTypeForFile(QStringLiteral("foo.") + queryName, QMimeDatabase::MatchExtension);
     if (!mime.isValid() || mime.isDefault()) return {};
     return mime.comment();
 }
 
 } // namespace
 
-TTypeList::TTypeList() { FItems.reserve(20); }
+TTypeList::TTypeList() {
+    FItems.reserve(20);
+}
 
 int TTypeList::Append(TTypeItem item, bool indexExtension) {
     item.Index = static_cast<int>(FItems.size());
@@ -64,6 +69,13 @@ int TTypeList::FindOrAddExtension(const QString& extension) {
 }
 
 int TTypeList::FindOrAddExtensionUTF8(std::string_view extension) {
+    if (FLastIndex >= 0 && extension == FLastBytes) return FLastIndex;
+    FLastIndex = FindExtensionBytes(extension);
+    FLastBytes.assign(extension);
+    return FLastIndex;
+}
+
+int TTypeList::FindExtensionBytes(std::string_view extension) {
     // Heterogeneous lookup is not available for std::string keys in this library version,
     // so a thread-local key buffer avoids an allocation per call.
     thread_local std::string key;

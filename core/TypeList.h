@@ -23,7 +23,7 @@ struct TTypeItem {
 };
 
 class TTypeList {
-public:
+  public:
     static constexpr const char* kNameOnlyKey = "sdfw3455654h";
 
     TTypeList();
@@ -52,12 +52,15 @@ public:
     QString GetDistinctTypeName(int position) { return FTypeNameRanks.GetDistinct(position); }
     void UpdateRanks();
 
-private:
+  private:
     int Append(TTypeItem item, bool indexExtension);
+    int FindExtensionBytes(std::string_view extension);
 
     std::vector<TTypeItem> FItems;
     QHash<QString, int> FByExtension;
     std::unordered_map<std::string, int> FByExtensionBytes;
+    std::string FLastBytes; // most files of a folder share an extension
+    int FLastIndex = -1;
     TRankedValues FExtensionRanks;
     TRankedValues FTypeNameRanks;
 };

@@ -11,8 +11,8 @@ namespace qm {
 namespace {
 
 constexpr long kBufferSize = 64 * 1024;
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME | STATX_BTIME |
-                                STATX_SIZE | STATX_BLOCKS | STATX_INO;
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_UID | STATX_ATIME | STATX_MTIME |
+                                STATX_BTIME | STATX_SIZE | STATX_BLOCKS | STATX_INO;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
 bool SameDevice(const struct statx& a, const struct statx& b) {
@@ -21,7 +21,9 @@ bool SameDevice(const struct statx& a, const struct statx& b) {
 
 } // namespace
 
-int OpenDirectory(const char* path) { return open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+int OpenDirectory(const char* path) {
+    return open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 int OpenDirectoryAt(int parentFd, const char* name) {
     return openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -68,8 +70,8 @@ uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, co
     const mode_t mode = info.stx_mode;
     if (S_ISDIR(mode)) {
         attributes |= 0x10;
-        const bool mountRoot =
-            (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+        const bool mountRoot = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+                               (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
         if (mountRoot || !SameDevice(info, parent)) attributes |= 0x400;
     } else if (S_ISLNK(mode)) {
         attributes |= 0x400;

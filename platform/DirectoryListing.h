@@ -28,11 +28,11 @@ struct DirEntry {
 // Reads the entries of a folder through a descriptor it does not own, skipping "." and
 // "..". Entries whose statx fails (removed meanwhile) are skipped too.
 class DirectoryReader {
-public:
+  public:
     explicit DirectoryReader(int fd);
     bool Next(DirEntry& entry);
 
-private:
+  private:
     bool Fill();
 
     int FFd;
@@ -47,6 +47,8 @@ private:
 uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, const struct statx& parent);
 
 // The bytes a file really takes (allocated blocks).
-inline int64_t AllocatedBytes(const struct statx& info) { return static_cast<int64_t>(info.stx_blocks) * 512; }
+inline int64_t AllocatedBytes(const struct statx& info) {
+    return static_cast<int64_t>(info.stx_blocks) * 512;
+}
 
 } // namespace qm

@@ -18,16 +18,15 @@ namespace {
 struct ItemDeleter {
     void operator()(TItem* item) const { FreeItem(item); }
 };
-template <class T>
-using Owned = std::unique_ptr<T, ItemDeleter>;
+template <class T> using Owned = std::unique_ptr<T, ItemDeleter>;
 
 // A plain folder tree root with the cluster size tests ask for.
 class TestRoot : public TFolderItem {
-public:
+  public:
     explicit TestRoot(int32_t cluster) : TFolderItem(nullptr), FCluster(cluster) {}
     int32_t GetClusterSize() const override { return FCluster; }
 
-private:
+  private:
     int32_t FCluster;
 };
 
@@ -50,7 +49,7 @@ TEST(ItemModel, ItemClassesStayWithinTheMemoryBudget) {
 }
 
 TEST(ItemModel, FileClassFollowsTheSizeAndSizesAreExact) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/data"), 4096));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data", 4096));
     TFileItem* three = AddFile(root.get(), "three", 3000000000LL);
     TFileItem* five = AddFile(root.get(), "five", 5000000000LL);
     EXPECT_NE(dynamic_cast<TFileItem4*>(three), nullptr);
@@ -65,20 +64,20 @@ TEST(ItemModel, FileClassFollowsTheSizeAndSizesAreExact) {
 }
 
 TEST(ItemModel, AllocatedSizeAndSlackFollowTheClusterSize) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/data"), 4096));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data", 4096));
     TFileItem* one = AddFile(root.get(), "one", 1);
     TFileItem* even = AddFile(root.get(), "even", 8192);
     EXPECT_EQ(one->GetAllocatedSize(), 4096);
     EXPECT_EQ(one->GetSlack(), 4095);
     EXPECT_EQ(even->GetAllocatedSize(), 8192);
     EXPECT_EQ(even->GetSlack(), 0);
-    Owned<TestRoot> noClusters(TItem::Create<TestRoot>(std::string_view("/x"), 0));
+    Owned<TestRoot> noClusters(TItem::Create<TestRoot>("/x", 0));
     EXPECT_EQ(AddFile(noClusters.get(), "f", 10)->GetAllocatedSize(), 10);
     EXPECT_EQ(AddFile(noClusters.get(), "z", 0)->GetSlackPercent(), 0);
 }
 
 TEST(ItemModel, TotalsCountOnlyFoldersThatHoldSomethingOrAreComplete) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/data"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data", 1));
     TFileFolderItem* listedA = AddFolder(root.get(), "a");
     TFileFolderItem* listedB = AddFolder(root.get(), "b");
     listedA->SetListed(true);
@@ -99,7 +98,7 @@ TEST(ItemModel, TotalsCountOnlyFoldersThatHoldSomethingOrAreComplete) {
 }
 
 TEST(ItemModel, FolderDatesComeFromTheNewestFileOnceExplored) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/data"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data", 1));
     TFileFolderItem* folder = AddFolder(root.get(), "f");
     folder->SetModified(100);
     AddFile(AddFolder(folder, "sub"), "new", 1)->SetModified(200);
@@ -110,7 +109,7 @@ TEST(ItemModel, FolderDatesComeFromTheNewestFileOnceExplored) {
 }
 
 TEST(ItemModel, ExtensionHidesTheMarkerAndRestoresIndices) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/data"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data", 1));
     TFileItem* file = AddFile(root.get(), "f.bin", 1);
     file->SetIconIndex(12);
     file->SetTypeIndex(3);
@@ -140,7 +139,7 @@ TEST(ItemModel, HashTextsAreEmptyUntilComputed) {
 }
 
 TEST(ItemModel, NamesAreRawBytesAndPathsFollowTheirRoot) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/data/"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data/", 1));
     const std::string latin1("caf\xe9", 4);
     TFileFolderItem* sub = AddFolder(root.get(), latin1);
     TFileItem* file = AddFile(sub, "x.txt", 1);
@@ -149,7 +148,7 @@ TEST(ItemModel, NamesAreRawBytesAndPathsFollowTheirRoot) {
     EXPECT_EQ(sub->GetName(), QString::fromUtf8("caf\xef\xbf\xbd")); // shown with a replacement character
     EXPECT_EQ(sub->GetRelativePath(root.get()), QString::fromUtf8("/caf\xef\xbf\xbd/"));
 
-    Owned<TestRoot> windows(TItem::Create<TestRoot>(std::string_view("C:\\Data\\"), 1));
+    Owned<TestRoot> windows(TItem::Create<TestRoot>("C:\\Data\\", 1));
     TFileFolderItem* winSub = AddFolder(windows.get(), "Sub");
     EXPECT_EQ(winSub->GetFullPath(), QStringLiteral("C:\\Data\\Sub\\"));
     EXPECT_EQ(winSub->GetRelativePath(windows.get()), QStringLiteral("\\Sub\\"));
@@ -157,7 +156,7 @@ TEST(ItemModel, NamesAreRawBytesAndPathsFollowTheirRoot) {
 
 TEST(ItemModel, RenameMovesLongNamesToTheHeapAndBack) {
     ItemTables tables;
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/r"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/r", 1));
     TFileItem* file = AddFile(root.get(), "a", 1);
     const std::string longName(300, 'x');
     file->SetNameUTF8(longName);
@@ -169,7 +168,7 @@ TEST(ItemModel, RenameMovesLongNamesToTheHeapAndBack) {
 }
 
 TEST(ItemModel, FindChildComparesExactBytes) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/r"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/r", 1));
     TFileFolderItem* docs = AddFolder(root.get(), "docs");
     EXPECT_EQ(root->FindChild(std::string_view("Docs")), nullptr);
     EXPECT_EQ(root->FindChild(QStringLiteral("docs")), docs);
@@ -178,7 +177,7 @@ TEST(ItemModel, FindChildComparesExactBytes) {
 }
 
 TEST(ItemModel, SortPutsFoldersFirstThenNamesIgnoringCase) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/r"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/r", 1));
     AddFile(root.get(), "b.txt", 1);
     AddFile(root.get(), "A.txt", 1);
     AddFolder(root.get(), "zeta");
@@ -189,9 +188,10 @@ TEST(ItemModel, SortPutsFoldersFirstThenNamesIgnoringCase) {
 }
 
 TEST(ItemModel, RemoveAndBatchRecomputeOnce) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/r"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/r", 1));
     std::vector<TItem*> files;
-    for (int i = 0; i < 10; ++i) files.push_back(AddFile(root.get(), "f" + std::to_string(i), 10));
+    for (int i = 0; i < 10; ++i)
+        files.push_back(AddFile(root.get(), "f" + std::to_string(i), 10));
     root->RecomputeTotals();
     {
         TRecomputeBatch batch;
@@ -206,12 +206,12 @@ TEST(ItemModel, RemoveAndBatchRecomputeOnce) {
 }
 
 TEST(ItemModel, FreeNoticeReachesHoldersAndFileListsDropFreedItems) {
-    Owned<TestRoot> root(TItem::Create<TestRoot>(std::string_view("/r"), 1));
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/r", 1));
     TFileFolderItem* sub = AddFolder(root.get(), "sub");
     TFileItem* inSub = AddFile(sub, "a", 7);
     TFileItem* top = AddFile(root.get(), "b", 3);
-    Owned<TFileListFolderItem> list(TItem::Create<TFileListFolderItem>(std::string_view("Results"),
-                                                                      std::vector<TItem*>{inSub, top}));
+    Owned<TFileListFolderItem> list(
+        TItem::Create<TFileListFolderItem>(std::string_view("Results"), std::vector<TItem*>{inSub, top}));
     EXPECT_EQ(list->GetSize(), 10);
     EXPECT_EQ(list->GetChild(2), nullptr);
     EXPECT_EQ(list->GetFullPath(), QStringLiteral("Results"));
@@ -275,8 +275,8 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
             auto* loadedRoot = TItem::Create<TLoadedRootItem>(std::string_view("L2"), holder);
             holder->AddChild(loadedRoot);
             for (bool data : {false, true}) {
-                for (TFolderItem* folder : std::initializer_list<TFolderItem*>{root.get(), holder, plain, manualRoot,
-                                                                              loadedRoot})
+                for (TFolderItem* folder :
+                     std::initializer_list<TFolderItem*>{root.get(), holder, plain, manualRoot, loadedRoot})
                     folder->SetHasData(false);
                 if (data) {
                     plain->SetHasData(true);
@@ -284,7 +284,7 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                     loadedRoot->SetHasData(true);
                 }
                 const std::pair<const char*, const TItem*> items[] = {
-                    {"file", file}, {"folder", list.get()}, {"filefolder", plain},
+                    {"file", file},       {"folder", list.get()},     {"filefolder", plain},
                     {"root", root.get()}, {"manualroot", manualRoot}, {"loadedroot", loadedRoot}};
                 for (const CanDoCase& c : cases) {
                     const TItem* item = nullptr;
@@ -302,7 +302,8 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                                 EXPECT_EQ(item->CanDo(action, multiple, fromList),
                                           Expected(token, itemLoaded, itemData, multiple, fromList, clip))
                                     << c.kind << " action " << action << " multiple " << multiple << " list "
-                                    << fromList << " loaded " << loaded << " data " << data << " clip " << clip;
+                                    << fromList << " loaded " << loaded << " data " << data << " clip "
+                                    << clip;
                     EXPECT_FALSE(item->CanDo(0, false, false));
                     EXPECT_FALSE(item->CanDo(17, false, false));
                 }

@@ -64,7 +64,8 @@ TEST(OwnerList, AccountsReadTheirNameAndUnknownIdsReadOwnerZero) {
     EXPECT_FALSE(OwnerList->GetOwnerDomain(root).contains(u'.'));
     EXPECT_EQ(OwnerList->FindOrAddUid(0), root);
     uid_t unused = 54321;
-    while (getpwuid(unused)) ++unused;
+    while (getpwuid(unused))
+        ++unused;
     EXPECT_EQ(OwnerList->FindOrAddUid(unused), 0);
     EXPECT_EQ(OwnerList->GetCount(), 2);
     EXPECT_EQ(OwnerList->GetOwnerName(0), QStringLiteral("Unknown"));
@@ -101,8 +102,8 @@ TEST(DateTime, UnixTimesBecomeLocalDaysTruncatedToMilliseconds) {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
     // Winter +1 h, summer +2 h; the cache must not blur the two.
-    const int64_t winter = 1700000000;  // 2023-11-14 22:13:20 UTC
-    const int64_t summer = 1690000000;  // 2023-07-22 04:26:40 UTC
+    const int64_t winter = 1700000000; // 2023-11-14 22:13:20 UTC
+    const int64_t summer = 1690000000; // 2023-07-22 04:26:40 UTC
     EXPECT_NEAR(std::fmod(DateTimeFromUnix(winter, 0), 1.0) * 24, 23 + 13.0 / 60 + 20.0 / 3600, 1e-6);
     EXPECT_NEAR(std::fmod(DateTimeFromUnix(summer, 0), 1.0) * 24, 6 + 26.0 / 60 + 40.0 / 3600, 1e-6);
     unsetenv("TZ");

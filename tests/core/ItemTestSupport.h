@@ -18,7 +18,7 @@
 namespace qm {
 
 class ItemTables {
-public:
+  public:
     ItemTables() {
         FTypes = std::make_unique<TTypeList>();
         FOwners = std::make_unique<TOwnerList>();
@@ -34,14 +34,14 @@ public:
         TypeList = nullptr;
     }
 
-private:
+  private:
     std::unique_ptr<TTypeList> FTypes;
     std::unique_ptr<TOwnerList> FOwners;
     std::unique_ptr<TIconManager> FIcons;
 };
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
         FPath = mkdtemp(pattern.data());
@@ -59,7 +59,7 @@ public:
     }
     const std::string& Path() const { return FPath; }
 
-private:
+  private:
     std::string FPath;
 };
 

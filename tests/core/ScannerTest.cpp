@@ -15,6 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 
 // A folder of the file system as the root of its own tree.
 class DiskRoot : public TFolderItem {
-public:
+  public:
     DiskRoot() : TFolderItem(nullptr) {}
     int32_t GetClusterSize() const override { return 4096; }
 };
@@ -36,7 +39,9 @@ struct RootDeleter {
 };
 using RootPtr = std::unique_ptr<DiskRoot, RootDeleter>;
 
-RootPtr MakeRoot(const std::string& path) { return RootPtr(TItem::Create<DiskRoot>(std::string_view(path))); }
+RootPtr MakeRoot(const std::string& path) {
+    return RootPtr(TItem::Create<DiskRoot>(std::string_view(path)));
+}
 
 void WriteFile(const fs::path& path, size_t bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -99,7 +104,8 @@ FindCounts CountWithFind(const std::string& root) {
     const std::string folders = "find '" + root + "' -xdev -mindepth 1 -type d -printf 'd\\n' 2>/dev/null";
     pipe = popen(folders.c_str(), "r");
     char line[8];
-    while (fgets(line, sizeof line, pipe)) ++counts.folders;
+    while (fgets(line, sizeof line, pipe))
+        ++counts.folders;
     pclose(pipe);
     return counts;
 }
@@ -126,7 +132,7 @@ void ExpectTotalsMatchSubtrees(const TFolderItem* folder, FindCounts& sum) {
 }
 
 class ScannerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BuildFixture(FScratch.Path()); }
 
     ItemTables FTables;
@@ -174,7 +180,7 @@ TEST_F(ScannerTest, EntriesGetTheirClassesAndAttributes) {
     auto* sub = static_cast<TFolderItem*>(find("sub"));
     EXPECT_EQ(sub->GetAttributes(), kAttrDirectory);
     EXPECT_TRUE(sub->IsComplete());
-    EXPECT_GT(sub->GetModified(), 40000); // a date after 2009
+    EXPECT_GT(sub->GetModified(), 40000);           // a date after 2009
     EXPECT_EQ(root->GetChild(0)->IsFolder(), true); // folders sorted first
     EXPECT_EQ(find("small.bin")->GetTypeExtension(), QStringLiteral(".bin"));
     EXPECT_EQ(find("empty.txt")->GetOwnerIndex(), 0); // owner reading is off
@@ -198,7 +204,7 @@ TEST_F(ScannerTest, NamesThatAreNotUtf8ReachTheDiskUnchanged) {
 
 // Counts what the scanner reports and cancels after a number of files.
 class FakeProgress : public IScanProgress {
-public:
+  public:
     explicit FakeProgress(int cancelAfter) : FCancelAfter(cancelAfter) {}
     void AddFile(int64_t) override { ++Files; }
     void SetCurrentFolder(const QString&) override { ++Folders; }
@@ -211,7 +217,7 @@ public:
     int Pumps = 0;
     QString Caption;
 
-private:
+  private:
     int FCancelAfter;
 };
 
@@ -280,6 +286,22 @@ TEST_F(ScannerTest, RefreshKeepsSubfoldersAddsRemovesAndReplaces) {
     EXPECT_EQ(root->GetFileCount(), files);
     ASSERT_NE(root->FindChild(std::string_view("a.txt")), nullptr);
     ASSERT_NE(root->FindChild(std::string_view("A.txt")), nullptr);
+}
+
+TEST_F(ScannerTest, ListingALevelShowsFoldersOnly) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    root->ListLevel(false, true);
+    EXPECT_TRUE(root->IsListed());
+    EXPECT_TRUE(root->IsSubLevelListed());
+    EXPECT_FALSE(root->IsComplete());
+    for (const TItem* child : root->GetChildren())
+        EXPECT_TRUE(child->IsFolder());
+    auto* sub = static_cast<TFolderItem*>(root->FindChild(std::string_view("sub")));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->IsListed());
+    EXPECT_EQ(sub->GetChildCount(), 2); // deeper, empty-dir
+    EXPECT_EQ(root->GetFileCount(), 0);
+    EXPECT_EQ(root->GetFolderCount(), 0); // merely listed, empty folders do not count
 }
 
 TEST_F(ScannerTest, UnreadableFolderIsEmptyCompleteAndCounted) {
@@ -352,6 +374,86 @@ TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
     EXPECT_EQ(depth, kMaxItemDepth);
     EXPECT_TRUE(folder->IsComplete());
     EXPECT_EQ(root->GetFolderCount(), kMaxItemDepth);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(ScannerAttributes, ProcUnderTheRootIsNeverEntered) {
+    struct statx root {};
+    struct statx proc {};
+    if (statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &root) != 0 ||
+        statx(AT_FDCWD, "/proc", AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &proc) != 0 ||
+        (proc.stx_dev_major == root.stx_dev_major && proc.stx_dev_minor == root.stx_dev_minor))
+        GTEST_SKIP() << "no separate /proc here";
+    EXPECT_TRUE(AttributesFromStatx(proc, "proc", root) & kAttrReparsePoint);
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// The first folder a listing yields of these names (the file system's own order).
+std::string FirstListed(int fd, const std::vector<std::string>& names) {
+    DIR* dir = fdopendir(dup(fd));
+    std::string first;
+    while (struct dirent* entry = readdir(dir)) {
+        if (std::find(names.begin(), names.end(), entry->d_name) != names.end()) {
+            first = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return first;
+}
+
+// Each level holds the next level and leaves that the walk enters only after coming back
+// up from below, when the descriptors of the levels in between were closed long ago.
+TEST(ScannerDepth, ClimbingBackReopensClosedFoldersWithinTheDescriptorLimit) {
+    ItemTables tables;
+    ScratchFolder scratch;
+    const int levels = 300;
+    const std::vector<std::string> names = {"n0", "n1", "n2", "n3", "n4"};
+    std::string chain;
+    int fd = open(scratch.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < levels; ++i) {
+        for (const std::string& name : names) {
+            ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+            if (name == chain) continue;
+            const int leaf = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(leaf, 0);
+            ASSERT_EQ(close(openat(leaf, "f", O_CREAT | O_WRONLY, 0644)), 0);
+            close(leaf);
+        }
+        if (chain.empty()) {
+            // Names hash the same in every folder: the first listed one leads the way down.
+            chain = FirstListed(fd, names);
+            ASSERT_FALSE(chain.empty());
+            ASSERT_EQ(unlinkat(fd, (chain + "/f").c_str(), 0), 0);
+        }
+        const int next = openat(fd, chain.c_str(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    close(fd);
+    struct rlimit saved {};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    struct rlimit low = saved;
+    low.rlim_cur = 128;
+    setrlimit(RLIMIT_NOFILE, &low);
+    RootPtr root = MakeRoot(scratch.Path());
+    const bool finished = root->Explore();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(finished);
+    const int64_t leaves = static_cast<int64_t>(levels) * (static_cast<int64_t>(names.size()) - 1);
+    EXPECT_EQ(root->GetFolderCount(), levels * static_cast<int64_t>(names.size()));
+    EXPECT_EQ(root->GetFileCount(), leaves); // every leaf was entered
 }
 
 } // namespace
