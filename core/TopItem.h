@@ -8,6 +8,12 @@
 
 namespace qm {
 
+class TComputerRootItem;
+class TNetworkRootItem;
+class TPreferredRootItem;
+class TManualRootItem;
+class TLoadedRootItem;
+
 class TTopItem : public TFolderItem {
   public:
     QString GetFullPath() const override;
@@ -33,6 +39,25 @@ class TRootItem : public TRootTopItem {
     explicit TRootItem(TFolderItem* parent = nullptr) : TRootTopItem(parent) {}
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
+    // Makes the five top items that are missing (the network node only while network file
+    // systems are mounted), in the order computer, network, favourites, manual, loaded.
+    bool Explore() override;
+    void ListLevel(bool, bool) override { Explore(); }
+    void ListChildrenLevel() override {}
+
+    // The child of that kind (searched from the last child), or null.
+    TComputerRootItem* GetComputerRoot() const;
+    TNetworkRootItem* GetNetworkRoot() const;
+    TPreferredRootItem* GetFavoritesRoot() const;
+    TManualRootItem* GetManualRoot() const; // the manual root that is not the favourites root
+    TLoadedRootItem* GetLoadedRoot() const;
+    // The same, created and appended when missing. The network node is only made while
+    // network file systems are mounted: null otherwise.
+    TComputerRootItem* GetOrCreateComputerRoot();
+    TNetworkRootItem* GetOrCreateNetworkRoot();
+    TPreferredRootItem* GetOrCreateFavoritesRoot();
+    TManualRootItem* GetOrCreateManualRoot();
+    TLoadedRootItem* GetOrCreateLoadedRoot();
 };
 
 // "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
@@ -42,6 +67,10 @@ class TLoadedRootItem : public TRootTopItem {
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void Clear() override; // keeps listed and sub-level listed
+    // Its children are added by whoever owns the list: nothing to list or explore.
+    void ListLevel(bool, bool) override {}
+    void ListChildrenLevel() override {}
+    bool Explore() override { return true; }
 };
 
 // "My Manual Explorations" (the favourites root derives from it).
@@ -51,6 +80,10 @@ class TManualRootItem : public TTopItem {
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void Clear() override; // keeps listed and sub-level listed
+    // Its children are added by whoever owns the list: nothing to list or explore.
+    void ListLevel(bool, bool) override {}
+    void ListChildrenLevel() override {}
+    bool Explore() override { return true; }
 };
 
 // One loaded saved scan; its creation date is the moment the file was saved.

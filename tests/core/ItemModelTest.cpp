@@ -1,5 +1,6 @@
 #include "ItemTestSupport.h"
 
+#include "TopItemFixtures.h"
 #include "core/FileItem.h"
 #include "core/FileListFolderItem.h"
 #include "core/FolderItem.h"
@@ -226,13 +227,15 @@ TEST(ItemModel, FreeNoticeReachesHoldersAndFileListsDropFreedItems) {
 }
 
 // CanDo rows as text, one token per command 1..16: yes, no, or letters that must all hold:
-// L not in loaded explorations, D has data, 1 single selection, T from the tree, C clipboard.
+// L not in loaded explorations, D has data, 1 single selection, T from the tree, C clipboard,
+// S the item's own path is a server path, P the same of the parent's path when from the list.
 struct CanDoCase {
     const char* kind;
     const char* row;
 };
 
-bool Expected(const std::string& token, bool loaded, bool hasData, bool multiple, bool fromList, bool clip) {
+bool Expected(const std::string& token, bool loaded, bool hasData, bool multiple, bool fromList, bool clip,
+              bool serverPath = false, bool parentServerPath = false) {
     if (token == "yes") return true;
     if (token == "no") return false;
     bool ok = true;
@@ -242,6 +245,8 @@ bool Expected(const std::string& token, bool loaded, bool hasData, bool multiple
         if (c == '1') ok = ok && !multiple;
         if (c == 'T') ok = ok && !fromList;
         if (c == 'C') ok = ok && clip;
+        if (c == 'S') ok = ok && serverPath;
+        if (c == 'P') ok = ok && (fromList ? parentServerPath : serverPath);
     }
     return ok;
 }
@@ -254,6 +259,18 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
         {"root", "no no D no no yes no no no no no no no no no no"},
         {"manualroot", "T no D no 1 yes no no no no no no no no no DL"},
         {"loadedroot", "T no D no yes yes no no no no no no no no no no"},
+        {"computer", "T yes D no 1 yes no no no no no no no no no D"},
+        {"localdrive", "yes yes D T 1 yes yes no no C no no 1 yes yes DL"},
+        {"manualdrive", "yes yes D T 1 yes yes no no C yes no 1 yes yes D"},
+        {"preferreddrive", "yes yes D T 1 yes no no no C yes no 1 yes yes D"},
+        {"preferredroot", "T no D no 1 yes no no no no no no no no no D"},
+        {"manualitem", "yes yes D T 1 yes yes no yes C yes no 1 yes yes D"},
+        {"preferreditem", "yes yes D T 1 yes no no yes C yes no 1 yes no D"},
+        {"networkroot", "T yes D no 1 yes no no no no no no no no no D"},
+        {"netserver", "yes yes D P 1 yes P no no no no no S no S D"},
+        {"netunc", "yes yes D P 1 yes P no no no no no S no S D"},
+        {"networkdrive", "yes yes D yes 1 yes yes no no C no no 1 yes yes D"},
+        {"loadeddrive", "yes no D T yes yes no no no no no no no no no no"},
     };
     for (bool loaded : {false, true}) {
         for (bool clip : {false, true}) {
@@ -274,18 +291,22 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                 TItem::Create<TFileListFolderItem>(std::string_view("list"), std::vector<TItem*>{}));
             auto* loadedRoot = TItem::Create<TLoadedRootItem>(std::string_view("L2"), holder);
             holder->AddChild(loadedRoot);
+            TopItemKinds tops(holder);
             for (bool data : {false, true}) {
                 for (TFolderItem* folder :
                      std::initializer_list<TFolderItem*>{root.get(), holder, plain, manualRoot, loadedRoot})
                     folder->SetHasData(false);
+                tops.SetHasData(false);
                 if (data) {
                     plain->SetHasData(true);
                     manualRoot->SetHasData(true);
                     loadedRoot->SetHasData(true);
+                    tops.SetHasData(true);
                 }
-                const std::pair<const char*, const TItem*> items[] = {
+                std::vector<std::pair<const char*, const TItem*>> items = {
                     {"file", file},       {"folder", list.get()},     {"filefolder", plain},
                     {"root", root.get()}, {"manualroot", manualRoot}, {"loadedroot", loadedRoot}};
+                items.insert(items.end(), tops.items.begin(), tops.items.end());
                 for (const CanDoCase& c : cases) {
                     const TItem* item = nullptr;
                     for (const auto& [kind, candidate] : items)
@@ -294,13 +315,18 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                     const bool itemData = std::string(c.kind) == "folder" ? true : data;
                     const bool itemLoaded = std::string(c.kind) == "loadedroot" ? true : loaded;
                     if (std::string(c.kind) == "folder" && loaded) continue;
+                    ASSERT_NE(item, nullptr) << c.kind;
+                    const bool serverPath = IsServerPathForTest(item->GetFullPath());
+                    const bool parentServerPath =
+                        item->GetParent() && IsServerPathForTest(item->GetParent()->GetFullPath());
                     std::istringstream tokens(c.row);
                     std::string token;
                     for (int action = 1; action <= 16 && tokens >> token; ++action)
                         for (bool multiple : {false, true})
                             for (bool fromList : {false, true})
                                 EXPECT_EQ(item->CanDo(action, multiple, fromList),
-                                          Expected(token, itemLoaded, itemData, multiple, fromList, clip))
+                                          Expected(token, itemLoaded, itemData, multiple, fromList, clip,
+                                                   serverPath, parentServerPath))
                                     << c.kind << " action " << action << " multiple " << multiple << " list "
                                     << fromList << " loaded " << loaded << " data " << data << " clip "
                                     << clip;
