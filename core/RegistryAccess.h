@@ -1,0 +1,22 @@
+// One guarded registry access for the settings code: a value that is missing, of another type
+// or cannot be written counts as absent or unwritten, and the caller carries on with defaults.
+#pragma once
+
+#include "platform/Registry.h"
+
+#include <functional>
+
+namespace qm {
+
+enum class KeyAccess {
+    Read,     // an existing key
+    ReadOnly, // an existing key, opened without write access (machine-wide settings)
+    Write     // the key, created when missing
+};
+
+// Opens `key` under `root` and runs `use` on it. Returns false when the key could not be
+// opened or `use` stopped on a registry error; other errors pass on.
+bool WithRegistryKey(RegistryRoot root, const QString& key, KeyAccess access,
+                     const std::function<void(TRegistry&)>& use);
+
+} // namespace qm

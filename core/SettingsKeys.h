@@ -1,0 +1,13 @@
+// Registry keys that the settings object, the installation steps and the editions share.
+#pragma once
+
+#include <QLatin1String>
+
+namespace qm {
+
+inline constexpr QLatin1String MainProgramKey("\\SOFTWARE\\KZRSoftware\\QuarrymapperPro4");
+inline constexpr QLatin1String ViewerProgramKey("\\SOFTWARE\\KZRSoftware\\QMViewer4");
+inline constexpr QLatin1String ReportProgramKey("\\SOFTWARE\\KZRSoftware\\QMReport4");
+inline constexpr QLatin1String ScanProgramKey("\\SOFTWARE\\KZRSoftware\\QMScan4");
+
+} // namespace qm

@@ -1,0 +1,195 @@
+// Runs the built qmreport with standard input at its end and compares what it prints,
+// byte for byte, and its exit code.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ProgramResult {
+    QByteArray output;
+    int exitCode = -1;
+};
+
+ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir = QString(),
+                          bool dropPrivileges = false) {
+    QProcess process;
+    process.setProgram(QStringLiteral(QMREPORT_PATH));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!workDir.isEmpty()) process.setWorkingDirectory(workDir);
+    if (dropPrivileges)
+        process.setChildProcessModifier([] {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+        });
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.readAllStandardOutput(),
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+}
+
+const QByteArray kBanner = "QMREPORT.EXE - Quarrymapper Report Generator v4.12\n"
+                           "Reports on a scanned folder or a saved scan (.qmf)\n";
+
+QByteArray ErrorOutput(const QByteArray& before, const QByteArray& text) {
+    const QByteArray dashes(std::min<qsizetype>(text.size(), 79), '-');
+    return kBanner + before + dashes + "\n" + text + "\n" + dashes +
+           "\n\nType QMREPORT /H for help or usage.\n";
+}
+
+QByteArray Golden(const char* name) {
+    QFile file(QStringLiteral(QMREPORT_GOLDEN_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+struct ErrorCase {
+    QStringList arguments;
+    QByteArray before; // lines printed ahead of the error box
+    QByteArray text;
+};
+
+TEST(QmreportProgram, EveryParameterErrorIsPrintedExactlyAndEndsWithCode3) {
+    const QByteArray ext = "Invalid file extension: .txt\nMust be .qmf\n";
+    const std::vector<ErrorCase> cases = {
+        {{}, "", "Error: Not enough parameters"},
+        {{"/s"}, "", "Error: Not enough parameters"},
+        {{"/x"}, "", "Error: Not enough parameters"},
+        {{"/s", "/home", "/r1"}, "", "Error: Not enough parameters"},
+        {{"/r0", "a.xls"}, "", "Error: Invalid parameters \"/r0\""},
+        {{"/r20", "a.xls"}, "", "Error: Invalid parameters \"/r20\""},
+        {{"/S0", "x"}, "", "Error: Invalid parameters \"/S0\""},
+        {{"/TESTLANG", "fr.klf", "/s", "c"}, "", "Error: Invalid parameters \"/TESTLANG\""},
+        {{"/s", "c:data"}, "", "Error: Invalid drive or path format \"c:data\""},
+        {{"/s", "\\\\a"}, "", "Error: Invalid drive or path format \"\\\\a\""},
+        {{"/i", "a.qmf", "/p", "1:\\x"}, "", "Error: Invalid drive or path format \"1:\\x\""},
+        {{"/s", "c", "/e", "scan.txt"}, ext, "Error: Invalid filename \"scan.txt\""},
+        {{"/s", "c", "/r1", "out.txt", "/o1", "C"},
+         "Invalid file extension: .txt\nMust be .CSV\n",
+         "Error: Invalid filename \"out.txt\""},
+        {{"/s", "c", "/s", "d"}, "", "Error: Duplicate parameters \"/s\""},
+        {{"/s", "c", "/r1", "a", "/R1", "b"}, "", "Error: Duplicate parameters \"/R1\""},
+        {{"/s", "c", "/i", "a.qmf"}, "", "Error: Too many inputs, one maximum"},
+        {{"/i", "a.qmf", "/e", "b"}, "", "Error: /e can only be used with /s"},
+        {{"/s", "c", "/p", "c:\\x"}, "", "Error: /p can only be used with /i"},
+        {{"/p", "c:\\x", "/s", "c"}, "", "Error: /p can only be used with /i"},
+        {{"/r2", "a", "/o2", "UT"}, "", "Error: Incompatible options: U and  "},
+        {{"/r2", "a", "/o2", "X8"}, "", "Error: Incompatible options: 8 and X"},
+        {{"/r1", "a", "/o1", "3"}, "", "Error: Incompatible options: 3"},
+        {{"/r2", "a", "/o2", "II"}, "", "Error: Option already defined: I"},
+        {{"/r2", "a", "/o2", "z"}, "", "Error: Unknown Option: Z"},
+        {{"/s", "c", "/o2", "K"}, "", "Error: Options defined for an undefined report"},
+        {{"/s", "c", "/c4", "1-x"}, "", "Error: Invalid columns list parameter (report 4)"},
+        {{"/s", "c", "/s2", "D17"}, "", "Error: Invalid sort column parameter (report 2)"},
+    };
+    for (const ErrorCase& c : cases) {
+        const ProgramResult result = RunQmreport(c.arguments);
+        EXPECT_EQ(result.output, ErrorOutput(c.before, c.text)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, 3) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(QmreportProgram, HelpPagesAreExactAndPauseAtEndOfInput) {
+    const std::vector<std::pair<QStringList, const char*>> cases = {
+        {{"/H"}, "usage.txt"},
+        {{"/s", "c", "?"}, "usage.txt"},
+        {{"/TESTLANG", "fr.klf", "/?"}, "usage.txt"},
+        {{"/HC3"}, "columns-3.txt"},
+        {{"/hc"}, "columns-all.txt"},
+        {{"/HC99"}, "columns-all.txt"},
+    };
+    for (const auto& [arguments, golden] : cases) {
+        const ProgramResult result = RunQmreport(arguments);
+        EXPECT_EQ(result.output, Golden(golden)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, 0);
+    }
+}
+
+// Output lines after the banner, each with its time stamp cut off.
+QList<QByteArray> UnstampedLines(const QByteArray& output) {
+    QList<QByteArray> lines = output.mid(kBanner.size()).split('\n');
+    for (QByteArray& line : lines)
+        if (const qsizetype dash = line.indexOf(" - "); dash >= 0) line = line.mid(dash + 3);
+    return lines;
+}
+
+TEST(QmreportProgram, MissingInputsArePrintedAndEndWithCode4) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nothing"));
+    struct Case {
+        QStringList arguments;
+        QList<QByteArray> lines;
+    };
+    const std::vector<Case> cases = {
+        {{"/s", "c", "/r1", "a.xls"},
+         {"Error 1022: Drive c does not exists. Skipped.", "Nothing to do!", ""}},
+        {{"/s", missing, "/r1", "a.xls"},
+         {"Error 2022: Folder " + missing.toUtf8() + "/ does not exists or cannot be accessed. Skipped.",
+          "Nothing to do!", ""}},
+        {{"/i", missing, "/r1", "a.xls"},
+         {"Invalid QMF input file: File doesn't exists.", "Nothing to do!", ""}},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = RunQmreport(c.arguments);
+        EXPECT_EQ(UnstampedLines(result.output), c.lines) << result.output.toStdString();
+        EXPECT_EQ(result.exitCode, 4);
+    }
+}
+
+TEST(QmreportProgram, ParameterFileWithQuotesIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("my folder")));
+    QFile file(dir.filePath(QStringLiteral("param.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // Two switches on one line, a quoted value with a blank; the bad option letter proves
+    // the parameters were read up to the last line.
+    file.write("/s \"" + dir.filePath(QStringLiteral("my folder")).toUtf8() + "\" /r1 out.xls\r\n/o1 Z\n");
+    file.close();
+    const ProgramResult result = RunQmreport({"/f", file.fileName(), "/s", "ignored"});
+    const QByteArray parsing = "Parsing parameters from \"" + file.fileName().toUtf8() + "\"";
+    const QList<QByteArray> lines = UnstampedLines(result.output);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], parsing);
+    EXPECT_EQ(lines[2], "Error: Unknown Option: Z");
+    EXPECT_EQ(result.exitCode, 3);
+}
+
+TEST(QmreportProgram, MissingOrUnreadableParameterFileEndsWithCodes1And2) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("none.txt"));
+    ProgramResult result = RunQmreport({"/f", missing});
+    EXPECT_EQ(result.output, kBanner + "Error: File \"" + missing.toUtf8() + "\" does not exist\n");
+    EXPECT_EQ(result.exitCode, 1);
+
+    result = RunQmreport({"/F", dir.path()});
+    EXPECT_EQ(result.output, kBanner + "Error: Unable to open file \"" + dir.path().toUtf8() + "\"\n");
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+TEST(QmreportProgram, ParameterFileWithoutReadPermissionEndsWithCode2) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    // A folder every user may enter, holding a file nobody but root may read.
+    const QString base = QStringLiteral("/tmp/qmreport-test-%1").arg(getpid());
+    ASSERT_TRUE(QDir().mkpath(base));
+    chmod(base.toLocal8Bit().constData(), 0755);
+    const QString name = base + QStringLiteral("/param.txt");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("/s c /r1 a.xls\n");
+    file.close();
+    chmod(name.toLocal8Bit().constData(), 0);
+    const ProgramResult result = RunQmreport({"/f", name}, base, true);
+    QDir(base).removeRecursively();
+    if (result.exitCode == 99 || result.exitCode == -1)
+        GTEST_SKIP() << "cannot run the program as another user";
+    EXPECT_EQ(result.output, kBanner + "Error: Unable to open file \"" + name.toUtf8() + "\"\n");
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+} // namespace
