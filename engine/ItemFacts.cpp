@@ -1,11 +1,23 @@
 #include "engine/ItemFacts.h"
 
+#include "core/DriveItem.h"
+#include "core/LoadedItems.h"
+#include "core/NetworkItems.h"
 #include "core/TopItem.h"
 
 namespace qm {
 
-bool GetDriveFacts(const TItem*, DriveFacts&) {
-    return false;
+bool GetDriveFacts(const TItem* item, DriveFacts& facts) {
+    if (!item || !item->IsTopItem()) return false;
+    const auto* drive = dynamic_cast<const TDriveItem*>(item);
+    if (!drive) return false;
+    facts.listed = drive->IsListed();
+    facts.letter = drive->GetLetter();
+    facts.used = drive->GetUsedSpace();
+    facts.total = drive->GetTotalSpace();
+    facts.free = drive->GetFreeSpace();
+    facts.clusterSize = drive->GetClusterSize();
+    return true;
 }
 
 bool IsDrive(const TItem* item) {
@@ -30,12 +42,12 @@ bool IsBlankRoot(const TItem* item) {
     return dynamic_cast<const TManualRootItem*>(item) || dynamic_cast<const TLoadedRootItem*>(item);
 }
 
-bool IsNetworkRoot(const TItem*) {
-    return false;
+bool IsNetworkRoot(const TItem* item) {
+    return item && item->IsTopItem() && dynamic_cast<const TNetworkRootItem*>(item);
 }
 
-bool IsLoadedFolderRoot(const TItem*) {
-    return false;
+bool IsLoadedFolderRoot(const TItem* item) {
+    return item && item->IsTopItem() && dynamic_cast<const TLoadedFolderRootItem*>(item);
 }
 
 bool IsInFileRootTop(const TItem* item) {
