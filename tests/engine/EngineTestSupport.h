@@ -54,6 +54,8 @@ class EngineTest : public ::testing::Test {
         SetLocaleFormats(formats);
         CreateColumnList({});
     }
+
+  public:
     ~EngineTest() override {
         FreeColumnList();
         IconManager = nullptr;
