@@ -3,6 +3,7 @@
 #include "core/ItemExtension.h"
 #include "engine/DriveCompare.h"
 #include "engine/ItemCompare.h"
+#include "engine/ItemSort.h"
 
 #include <algorithm>
 #include <random>
@@ -219,6 +220,45 @@ TEST_F(ItemSorting, EveryComparatorIsAStrictWeakOrdering) {
             }
         }
         EXPECT_TRUE(ok) << name;
+    }
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(ItemSorting, KeyedSortGivesTheComparatorsOrder) {
+    std::mt19937 random(7);
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/d/"));
+    const char* names[] = {"alpha",  "Alpha", "beta", "Ärger", "zeta", "éclair",
+                           "Eclair", "b-c",   "bc",   "10",    "9"};
+    std::vector<TItem*> rows;
+    for (int i = 0; i < 300; ++i) {
+        TFolderItem* parent = root.get();
+        if (random() % 3 == 0) parent = EngineTest::AddFolder(root.get(), names[random() % 11]);
+        TItem* row;
+        if (random() % 4 == 0) {
+            auto* folder = EngineTest::AddFolder(parent, names[random() % 11]);
+            if (random() % 2) folder->SetComplete(true);
+            row = folder;
+        } else {
+            row = EngineTest::AddFile(parent, names[random() % 11], random() % 4);
+            row->SetModified(random() % 3);
+        }
+        rows.push_back(row);
+    }
+    rows.push_back(nullptr);
+    root->RecomputeTotals();
+    std::shuffle(rows.begin(), rows.end(), random);
+    for (TItemCompare compare :
+         {CompareItemsBySize, CompareItemsBySizeDesc, CompareItemsByName, CompareItemsByNameDesc,
+          CompareItemsByPath, CompareItemsByPathDesc, CompareItemsByModified, CompareItemsByModifiedDesc}) {
+        std::vector<TItem*> keyed = rows, plain = rows;
+        SortItems(keyed, compare);
+        std::stable_sort(plain.begin(), plain.end(), [&](TItem* a, TItem* b) { return compare(a, b) < 0; });
+        EXPECT_EQ(keyed, plain);
     }
 }
 
