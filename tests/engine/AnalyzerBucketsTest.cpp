@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "ItemTreeSupport.h"
 
 #include "engine/AnalyzerDateGroups.h"
 #include "engine/AnalyzerSizeGroups.h"

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "ItemTreeSupport.h"
 
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerCustomGroups.h"

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "ItemTreeSupport.h"
 
 #include "core/MD5.h"
 #include "core/ProgressManager.h"

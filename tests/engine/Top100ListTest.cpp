@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "ItemTreeSupport.h"
 
 #include "core/ItemFreeNotifier.h"
 #include "engine/Top100List.h"

@@ -1,0 +1,13 @@
+// Date-time values as the lists show them: the user's short date and long time, the time
+// left out when it is exactly midnight.
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QString>
+
+namespace qm {
+
+QString DateTimeText(TDateTime value);
+
+} // namespace qm
