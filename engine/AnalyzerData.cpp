@@ -6,6 +6,8 @@
 #include <algorithm>
 
 namespace qm {
+
+int TAnalyzerBaseData::GroupRowCount() { return FGroup ? FGroup->Count() : 0; }
 namespace {
 
 // part × 100 / whole, with the product formed exactly (a size near 2^63 times 100 does not

@@ -4,6 +4,8 @@
 // Rows hold no item references, so they never go stale when items are freed.
 #pragma once
 
+#include "engine/AnalyzerRowView.h"
+
 #include <QString>
 
 #include <array>
@@ -24,7 +26,8 @@ enum TAnalyzerKind : int { kKindCreated = 1, kKindModified = 2, kKindAccessed = 
 inline constexpr int32_t kTotalRowId = -1;
 inline constexpr int32_t kSeparatorRowId = -2;
 
-class TAnalyzerBaseData {
+// Every row is also what the column catalogue reads (columns 50 to 73).
+class TAnalyzerBaseData : public TAnalyzerRowView {
   public:
     TAnalyzerBaseData(TAnalyzerDataGroup* group, const QString& caption, int32_t id)
         : FCaption(caption), FId(id), FGroup(group) {}
@@ -37,6 +40,16 @@ class TAnalyzerBaseData {
     TAnalyzerDataGroup* GetGroup() const { return FGroup; }
     bool IsTotal() const { return FId == kTotalRowId; }
     bool IsSeparator() const { return FId == kSeparatorRowId; }
+
+    bool IsSeparatorRow() const override { return IsSeparator(); }
+    bool IsTotalRow() const override { return IsTotal(); }
+    QString RowCaption() const override { return FCaption; }
+    int GroupRowCount() override;
+    // A separator row has no figures.
+    int64_t RowCount(int) override { return 0; }
+    int64_t RowSize(int) override { return 0; }
+    double RowCountPercent(int) override { return 0; }
+    double RowSizePercent(int) override { return 0; }
 
   private:
     QString FCaption;
@@ -65,6 +78,11 @@ class TAnalyzerData : public TAnalyzerBaseData {
     void AddCount(int kind, int64_t count, int64_t size);
     // The three (count, size) pairs of another row.
     void AddAll(const TAnalyzerData& row);
+
+    int64_t RowCount(int kind) override { return GetCount(kind); }
+    int64_t RowSize(int kind) override { return GetSize(kind); }
+    double RowCountPercent(int kind) override { return GetCountPercent(kind); }
+    double RowSizePercent(int kind) override { return GetSizePercent(kind); }
 
   protected:
     static bool ValidKind(int kind) { return kind >= 1 && kind <= 3; }

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "core/ItemExtension.h"
+#include "engine/AnalyzerData.h"
 #include "engine/AnalyzerRowView.h"
 
 namespace qm {
@@ -318,4 +319,20 @@ TEST_F(ColumnCatalogue, AnalyzerTotalAndSeparatorRows) {
 }
 
 } // namespace
+// The analyzer's own rows reach the catalogue as they are, TOTAL and separator included.
+TEST_F(ColumnCatalogue, AnalyzerGroupRowsReadThroughTheCatalogue) {
+    TAnalyzerDataGroup group(QStringLiteral("Extensions"), QStringLiteral("Extensions"));
+    TAnalyzerData* docs = group.AddRow(1, QStringLiteral("Documents"));
+    TAnalyzerData* music = group.AddRow(2, QStringLiteral("Music"));
+    docs->AddCount(kKindCreated, 3, 3072);
+    music->AddCount(kKindCreated, 1, 1024);
+    group.Recalculate();
+    EXPECT_EQ(ColumnList->GetText(50, docs), "Documents");
+    EXPECT_EQ(ColumnList->GetText(61, docs), "3");
+    EXPECT_EQ(ColumnList->GetText(63, docs), "3 KB");
+    EXPECT_EQ(ColumnList->GetNumber(61, group.Total()), 4);
+    EXPECT_EQ(ColumnList->GetText(54, group.Total()), "TOTAL (2 extensions)");
+    EXPECT_EQ(ColumnList->GetText(57, group.Separator()), QString(20, '-'));
+}
+
 } // namespace qm
