@@ -1,8 +1,5 @@
-#include "core/ItemTestSupport.h"
+#include "EngineTestSupport.h"
 
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
-#include "engine/Column.h"
 #include "engine/SearchFilter.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +9,15 @@
 namespace qm {
 namespace {
 
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-
-// 15 March 2023, a whole day; its afternoon; 1 January 1980 (the "no creation date" day).
+// 15 March 2023, a whole day, and its afternoon.
 constexpr TDateTime kDay = 45000.0;
 constexpr TDateTime kAfternoon = kDay + 0.75;
 
 // A small tree: a file with known dates, a file with none, a complete folder holding both
-// and a folder that was never explored. The catalogue is the one the program uses.
-class SearchFilterTest : public ::testing::Test {
+// and a folder that was never explored.
+class SearchFilterTest : public EngineTest {
   protected:
     SearchFilterTest() {
-        FColumns.Init();
-        ColumnList = &FColumns;
-        FRoot.reset(TItem::Create<TFileFolderItem>("/data", nullptr));
         Folder = AddFolder(FRoot.get(), "Photos");
         File = AddFile(Folder, "Report.txt", 1536);
         File->SetModified(kAfternoon);
@@ -35,30 +25,17 @@ class SearchFilterTest : public ::testing::Test {
         File->SetAttributes(kAttrArchive);
         Undated = AddFile(Folder, "notes.md", 0);
         Unexplored = AddFolder(FRoot.get(), "Unseen");
+        for (TFolderItem* folder : {Folder, Unexplored})
+            folder->SetAttributes(kAttrDirectory);
         Folder->SetComplete(true);
         FRoot->RecomputeTotals();
     }
-    ~SearchFilterTest() override { ColumnList = nullptr; }
 
-    static TFileItem* AddFile(TFolderItem* folder, const char* name, int64_t size) {
-        TFileItem* file = NewFileItem(folder, name, size, false, 0);
-        folder->AddChild(file);
-        return file;
-    }
-    static TFolderItem* AddFolder(TFolderItem* folder, const char* name) {
-        auto* child = TItem::Create<TFileFolderItem>(name, folder);
-        child->SetAttributes(kAttrDirectory);
-        folder->AddChild(child);
-        return child;
-    }
-
-    ItemTables FTables;
-    TColumnList FColumns;
-    std::unique_ptr<TFolderItem, ItemDeleter> FRoot;
-    TFolderItem* Folder = nullptr;
+    Owned<TestRoot> FRoot{TItem::Create<TestRoot>("/data")};
+    TFileFolderItem* Folder = nullptr;
     TFileItem* File = nullptr;
     TFileItem* Undated = nullptr;
-    TFolderItem* Unexplored = nullptr;
+    TFileFolderItem* Unexplored = nullptr;
 };
 
 struct TextCase {
@@ -244,10 +221,10 @@ std::unique_ptr<TAndGroupFilter> UntouchedDialogGroup() {
 }
 
 TEST_F(SearchFilterTest, AndGroupNeedsEveryMemberAndAtLeastOne) {
-    const TItem* everyKind[] = {File, Undated, Folder, Unexplored, FRoot.get()};
+    TItem* everyKind[] = {File, Undated, Folder, Unexplored, FRoot.get()};
     auto group = UntouchedDialogGroup();
-    for (const TItem* item : everyKind)
-        EXPECT_TRUE(group->Matches(const_cast<TItem*>(item))) << item;
+    for (TItem* item : everyKind)
+        EXPECT_TRUE(group->Matches(item)) << item->GetName().toStdString();
 
     // "Size >= 1 KB" and "Modified between": folders count by their newest file.
     group->Add(std::make_unique<TNumberFilter>(kColSize, false, kOpGreaterOrEqual, 1, 0, 1, 1));
