@@ -1,5 +1,6 @@
 #include "core/Scanner.h"
 
+#include "core/ConvertHelp.h"
 #include "core/ExcludeFolderList.h"
 #include "core/FileItem.h"
 #include "core/FolderItem.h"
@@ -37,9 +38,7 @@ class ScanContext {
     // Counts the folder in the window and lets events run.
     void ShowFolder(const TFolderItem* folder) {
         if (!FProgress) return;
-        // Display shortening is the window's business once a shared helper exists; the
-        // plain path is passed for now.
-        FProgress->SetCurrentFolder(folder->GetFullPath().left(260));
+        FProgress->SetCurrentFolder(ShortenPath(folder->GetFullPath(), 100));
         Pump();
     }
 

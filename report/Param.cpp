@@ -33,15 +33,15 @@ struct Switch {
 QString ParameterErrorText(int number, const QString& argument) {
     switch (number) {
     case 1:
-        return TranslateText(QStringLiteral("Error: Invalid parameters \"%s\""), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid parameters \"%s\""), {argument});
     case 2:
-        return TranslateText(QStringLiteral("Error: Invalid drive or path format \"%s\""), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid drive or path format \"%s\""), {argument});
     case 3:
-        return TranslateText(QStringLiteral("Error: Invalid filename \"%s\""), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid filename \"%s\""), {argument});
     case 4:
         return Translate(QStringLiteral("Error: Not enough parameters"));
     case 5:
-        return TranslateText(QStringLiteral("Error: Duplicate parameters \"%s\""), {argument});
+        return TranslateFormat(QStringLiteral("Error: Duplicate parameters \"%s\""), {argument});
     case 6:
         return Translate(QStringLiteral("Error: Too many inputs, one maximum"));
     case 7:
@@ -49,17 +49,17 @@ QString ParameterErrorText(int number, const QString& argument) {
     case 8:
         return Translate(QStringLiteral("Error: /p can only be used with /i"));
     case 9:
-        return TranslateText(QStringLiteral("Error: Incompatible options: %s"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Incompatible options: %s"), {argument});
     case 10:
-        return TranslateText(QStringLiteral("Error: Option already defined: %s"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Option already defined: %s"), {argument});
     case 11:
-        return TranslateText(QStringLiteral("Error: Unknown Option: %s"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Unknown Option: %s"), {argument});
     case 12:
         return Translate(QStringLiteral("Error: Options defined for an undefined report"));
     case 13:
-        return TranslateText(QStringLiteral("Error: Invalid columns list parameter (report %s)"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid columns list parameter (report %s)"), {argument});
     default:
-        return TranslateText(QStringLiteral("Error: Invalid sort column parameter (report %s)"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid sort column parameter (report %s)"), {argument});
     }
 }
 
@@ -102,7 +102,7 @@ void TParameterParser::ReportParameterError(int number, const QString& argument)
     FConsole.WriteConsoleLine(dashes);
     FConsole.WriteConsoleLine(QString());
     FConsole.WriteConsoleLine(
-        TranslateText(QStringLiteral("Type %s for help or usage."), {QStringLiteral("QMREPORT /H")}));
+        TranslateFormat(QStringLiteral("Type %s for help or usage."), {QStringLiteral("QMREPORT /H")}));
     throw ProgramEnd{kExitParameterError};
 }
 
@@ -124,7 +124,7 @@ void TParameterParser::HelpPass() {
 
 void TParameterParser::LoadParameterFile(const QString& name) {
     if (!QFileInfo::exists(name)) {
-        FConsole.WriteConsoleLine(TranslateText(QStringLiteral("Error: File \"%s\" does not exist"), {name}));
+        FConsole.WriteConsoleLine(TranslateFormat(QStringLiteral("Error: File \"%s\" does not exist"), {name}));
         throw ProgramEnd{kExitParamFileMissing};
     }
     QByteArray bytes;
@@ -133,11 +133,11 @@ void TParameterParser::LoadParameterFile(const QString& name) {
             bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
         });
     if (!read) {
-        FConsole.WriteConsoleLine(TranslateText(QStringLiteral("Error: Unable to open file \"%s\""), {name}));
+        FConsole.WriteConsoleLine(TranslateFormat(QStringLiteral("Error: Unable to open file \"%s\""), {name}));
         throw ProgramEnd{kExitParamFileUnreadable};
     }
     FConsole.WriteConsoleLine(
-        StampedLine(TranslateText(QStringLiteral("Parsing parameters from \"%s\""), {name})));
+        StampedLine(TranslateFormat(QStringLiteral("Parsing parameters from \"%s\""), {name})));
     QString text = QLatin1Char('"') + FLine.CommandLineParam(0) + QLatin1Char('"');
     QStringList lines = DecodeText(bytes, LocaleCodeset()).split(QLatin1Char('\n'));
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
@@ -206,8 +206,8 @@ void TParameterParser::CheckSwitch(const Switch& s, const QString& param) {
 
 void TParameterParser::InvalidExtension(const QString& extension, const QString& accepted,
                                         const QString& fileName) {
-    FConsole.WriteConsoleLine(TranslateText(QStringLiteral("Invalid file extension: %s"), {extension}));
-    FConsole.WriteConsoleLine(TranslateText(QStringLiteral("Must be %s"), {accepted}));
+    FConsole.WriteConsoleLine(TranslateFormat(QStringLiteral("Invalid file extension: %s"), {extension}));
+    FConsole.WriteConsoleLine(TranslateFormat(QStringLiteral("Must be %s"), {accepted}));
     ReportParameterError(3, fileName);
 }
 

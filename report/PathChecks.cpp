@@ -1,5 +1,6 @@
 #include "report/PathChecks.h"
 
+#include "core/KZRWLang.h"
 #include "report/ReportText.h"
 
 #include <QFileInfo>
@@ -26,14 +27,14 @@ bool IsValidPathFormat(const QString& path) {
 }
 
 bool CheckDriveExists(TConsole& console, const QString& letter) {
-    console.WriteConsoleLine(StampedLine(TranslateText(
+    console.WriteConsoleLine(StampedLine(TranslateFormat(
         QStringLiteral("Error %s: Drive %s does not exists. Skipped."), {QStringLiteral("1022"), letter})));
     return false;
 }
 
 bool CheckFolderExists(TConsole& console, const QString& path) {
     if (path.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir()) return true;
-    console.WriteConsoleLine(StampedLine(TranslateText(
+    console.WriteConsoleLine(StampedLine(TranslateFormat(
         QStringLiteral("Error 2022: Folder %s does not exists or cannot be accessed. Skipped."), {path})));
     return false;
 }

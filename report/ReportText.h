@@ -1,15 +1,10 @@
-// Texts that qmreport prints around its messages: translated formats and the time stamp that
-// starts a progress or error line.
+// The time stamp that starts each progress or error line of qmreport.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 namespace qm {
-
-// The translated format with each "%s" replaced by the next argument, in order. Interim
-// until the program-wide type-checked formatter is available; the formats here hold only %s.
-QString TranslateText(const QString& english, const QStringList& arguments);
 
 // The current local date and time in the user's short date and long time formats.
 QString TimeStamp();

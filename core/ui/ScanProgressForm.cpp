@@ -1,6 +1,8 @@
 #include "core/ui/ScanProgressForm.h"
 
 #include "core/KZRWLang.h"
+#include "core/RegistryAccess.h"
+#include "core/SettingsKeys.h"
 #include "core/ConvertHelp.h"
 
 #include <QCheckBox>
@@ -26,8 +28,23 @@ struct AutoCloseStore {
     std::function<void(bool)> write;
 };
 
+// By default the choice lives in the program's settings key; a missing value reads unchecked.
+AutoCloseStore DefaultAutoCloseStore() {
+    const QString key = MainProgramKey;
+    return {[key] {
+                bool value = false;
+                WithRegistryKey(RegistryRoot::CurrentUser, key, KeyAccess::Read,
+                                [&](TRegistry& registry) { value = registry.ReadBool(QStringLiteral("AutoCloseScan")); });
+                return value;
+            },
+            [key](bool value) {
+                WithRegistryKey(RegistryRoot::CurrentUser, key, KeyAccess::Write,
+                                [&](TRegistry& registry) { registry.WriteBool(QStringLiteral("AutoCloseScan"), value); });
+            }};
+}
+
 AutoCloseStore& TheAutoCloseStore() {
-    static AutoCloseStore store;
+    static AutoCloseStore store = DefaultAutoCloseStore();
     return store;
 }
 

@@ -343,6 +343,18 @@ TEST(ScannerAttributes, FolderOnAnotherDeviceIsAReparsePoint) {
     EXPECT_EQ(AttributesFromStatx(file, "plain", parent), kAttrNormal);
 }
 
+// Explores with the process allowed only 128 descriptors.
+bool ExploreWithFewDescriptors(TFolderItem* root) {
+    struct rlimit saved {};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    struct rlimit low = saved;
+    low.rlim_cur = 128;
+    setrlimit(RLIMIT_NOFILE, &low);
+    const bool finished = root->Explore();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    return finished;
+}
+
 TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
     ItemTables tables;
     ScratchFolder scratch;
@@ -356,15 +368,8 @@ TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
         ASSERT_GE(fd, 0);
     }
     close(fd);
-    struct rlimit saved {};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    struct rlimit low = saved;
-    low.rlim_cur = 128;
-    setrlimit(RLIMIT_NOFILE, &low);
     RootPtr root = MakeRoot(scratch.Path());
-    const bool finished = root->Explore();
-    setrlimit(RLIMIT_NOFILE, &saved);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(ExploreWithFewDescriptors(root.get()));
     int depth = 0;
     const TFolderItem* folder = root.get();
     while (folder->GetChildCount() > 0) {
@@ -442,15 +447,8 @@ TEST(ScannerDepth, ClimbingBackReopensClosedFoldersWithinTheDescriptorLimit) {
         ASSERT_GE(fd, 0);
     }
     close(fd);
-    struct rlimit saved {};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    struct rlimit low = saved;
-    low.rlim_cur = 128;
-    setrlimit(RLIMIT_NOFILE, &low);
     RootPtr root = MakeRoot(scratch.Path());
-    const bool finished = root->Explore();
-    setrlimit(RLIMIT_NOFILE, &saved);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(ExploreWithFewDescriptors(root.get()));
     const int64_t leaves = static_cast<int64_t>(levels) * (static_cast<int64_t>(names.size()) - 1);
     EXPECT_EQ(root->GetFolderCount(), levels * static_cast<int64_t>(names.size()));
     EXPECT_EQ(root->GetFileCount(), leaves); // every leaf was entered
