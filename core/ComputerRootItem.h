@@ -12,6 +12,7 @@ namespace qm {
 class TComputerRootItem : public TTopItem {
   public:
     explicit TComputerRootItem(TFolderItem* parent);
+    void SaveToStream(TStream& stream) override { SaveChildrenWithData(stream); }
 
     // Creates the node (named "My Computer"), appends it to parent and explores it.
     static TComputerRootItem* Add(TFolderItem* parent);

@@ -16,6 +16,11 @@ class TDriveItem : public TTopItem {
     std::string GetFullPathUTF8() const override;
     // The cluster size once the drive is listed; 1 before.
     int32_t GetClusterSize() const override { return IsListed() ? FClusterSize : 1; }
+    // Drive records (TopItemRecords.cpp): a marked drive without files writes nothing.
+    void SaveToStream(TStream& stream) override;
+    uint8_t GetRecordKind() const override;
+    void SaveRecordFields(TStream& stream, uint8_t kind) override;
+    void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;
 
     void SetDisplayName(const QString& text) { SetName(text); }
     // Bytes, -1 while the drive is not listed; used = total - free.

@@ -22,12 +22,16 @@ class TFileItem : public TItem {
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void UpdateIcon() override;
     void UpdateType() override;
+    void SaveToStream(TStream& stream) override;
+    void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;
 
     // After a rename on disk: new name, icon and type computed afresh.
     void Rename(const QString& newName);
 
   protected:
     explicit TFileItem(TFolderItem* parent) : TItem(parent) { AddFlags(kFlagFile); }
+    // Kind 4 or, with `compressed`, kind 6 with the compressed size before the size.
+    void SaveFileRecord(TStream& stream, bool compressed);
 };
 
 class TFileItem4 : public TFileItem {
@@ -53,6 +57,7 @@ class TFileItem8 : public TFileItem {
 class TCompressedFileItem : public TFileItem {
   public:
     int64_t AllocatedSizeFor(int32_t) const override { return GetCompressedSize(); }
+    void SaveToStream(TStream& stream) override { SaveFileRecord(stream, true); }
 
   protected:
     explicit TCompressedFileItem(TFolderItem* parent) : TFileItem(parent) {}

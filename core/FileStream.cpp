@@ -76,6 +76,16 @@ qint64 TFileStream::Write(const void* buffer, qint64 count) {
     return done;
 }
 
+void TFileStream::Sync() {
+    if (::fsync(FHandle) != 0) throw EStreamError(ErrorText("Cannot write file", FFileName));
+}
+
+void TFileStream::Close() {
+    const int handle = FHandle;
+    FHandle = -1;
+    if (handle >= 0 && ::close(handle) != 0) throw EStreamError(ErrorText("Cannot write file", FFileName));
+}
+
 qint64 TFileStream::Seek(qint64 offset, SeekOrigin origin) {
     const int whence = origin == SeekOrigin::Begin     ? SEEK_SET
                        : origin == SeekOrigin::Current ? SEEK_CUR

@@ -35,6 +35,11 @@ class TFileStream : public TStream {
 
     const std::string& FileName() const { return FFileName; }
 
+    // Makes what was written durable; throws EStreamError.
+    void Sync();
+    // Closes the file now and reports a failed close (a full disk may show only there).
+    void Close();
+
   private:
     std::string FFileName;
     int FHandle = -1;

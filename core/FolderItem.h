@@ -35,6 +35,16 @@ class TFolderItem : public TItem {
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void UpdateIcon() override;
     void UpdateType() override { UpdateIcon(); }
+    // A marked folder writes its record; an unmarked one passes the call on to the children
+    // that are marked or hold marked folders (ItemRecords.cpp).
+    void SaveToStream(TStream& stream) override;
+    // Reads the folder part: complete byte, item part, child records, end marker.
+    void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;
+    // The record kind this folder writes itself as: 3, or 5 (folder root) when its parent is
+    // not marked for saving. Roots, drives and the explorations saved with their path differ.
+    virtual uint8_t GetRecordKind() const;
+    // The record's fields between its name and its folder part (kind 5: path, cluster size).
+    virtual void SaveRecordFields(TStream& stream, uint8_t kind);
 
     virtual TItem* GetChild(int index) const { return FChildren.GetItem(index); }
     virtual bool IsListed() const { return FState & kStateListed; }
@@ -83,6 +93,15 @@ class TFolderItem : public TItem {
     // The folder's own contribution to RecomputeTotals, shared with top items that refresh
     // something first.
     void SumChildren();
+    // Writes flags, name, SaveRecordFields and the folder part.
+    void SaveFolderRecord(TStream& stream, uint8_t kind);
+    void SaveFolderPart(TStream& stream);
+    // Pass-through saving of folders that write no record of their own: to every child, or
+    // only to the files and the folders that hold data. Both stop when the user cancels.
+    void SaveAllChildren(TStream& stream);
+    void SaveChildrenWithData(TStream& stream);
+    // Top records take the save time of the enclosing root (or now) as their creation date.
+    void StampSaveDate();
 
   private:
     int64_t FTotalSize = 0;

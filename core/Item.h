@@ -28,6 +28,8 @@ class TFolderItem;
 class TItemExtension;
 class TRootItem;
 class TFileRootItem;
+class TStream;
+class TSavedScanInput;
 
 // The deepest a folder may lie below the root of its tree. Deeper folders are shown
 // complete and empty and are never entered, so that recursive walks over the tree
@@ -149,6 +151,10 @@ class TItem {
     virtual QString GetRelativePath(const TItem* base) const;
     virtual void UpdateIcon() = 0;
     virtual void UpdateType() = 0;
+    // Saved-scan records (ItemRecords.cpp). TItem writes and reads the item part (dates,
+    // attributes, owner) that ends every record; subclasses write their whole record.
+    virtual void SaveToStream(TStream& stream);
+    virtual void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version);
 
     // Extension handling: while one is attached the icon field holds kExtensionMarker and
     // the type place holds the extension; these accessors always see the real indices.

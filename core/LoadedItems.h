@@ -21,6 +21,9 @@ class TLoadedDriveItem : public TDriveItem {
 class TLoadedFolderRootItem : public TTopItem {
   public:
     explicit TLoadedFolderRootItem(TFolderItem* parent) : TTopItem(parent) {}
+    // Folder-root records (TopItemRecords.cpp): the stored path becomes path and name.
+    uint8_t GetRecordKind() const override;
+    void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;
 
     QString GetFullPath() const override { return GetName(); }
     std::string GetFullPathUTF8() const override { return std::string(GetNameUTF8()); }

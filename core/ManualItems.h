@@ -17,6 +17,8 @@ namespace qm {
 class TManualItem : public TTopItem {
   public:
     explicit TManualItem(TFolderItem* parent) : TTopItem(parent) {}
+    // Saved as a folder root (kind 5); keeps the date it was explored.
+    uint8_t GetRecordKind() const override;
 
     // Creates the exploration of path and appends it to parent. The drive kind and cluster
     // size are those of the file system that holds the path (a network mount is asked with

@@ -26,6 +26,7 @@ class TNetworkContainerItem : public TNetworkItem {
   public:
     // displayPath: the server's name as the mounts spell it.
     TNetworkContainerItem(TFolderItem* parent, std::string displayPath);
+    void SaveToStream(TStream& stream) override { SaveChildrenWithData(stream); }
 
     // The display path; a node without one (the network node) is known by its name.
     QString GetFullPath() const override;
@@ -69,6 +70,9 @@ class TNetworkRootItem : public TNetworkContainerItem {
 class TNetworkDriveItem : public TNetworkItem {
   public:
     TNetworkDriveItem(TFolderItem* parent, std::string path);
+    // Saved as a folder root (kind 5) stamped with the save time.
+    uint8_t GetRecordKind() const override;
+    void SaveRecordFields(TStream& stream, uint8_t kind) override;
     // Creates the share of a mount (named after the share) and appends it to parent.
     static TNetworkDriveItem* Add(TFolderItem* parent, const Volume& volume);
 

@@ -37,6 +37,12 @@ class TRootTopItem : public TTopItem {
 class TRootItem : public TRootTopItem {
   public:
     explicit TRootItem(TFolderItem* parent = nullptr) : TRootTopItem(parent) {}
+    // Writes the items marked for saving to a saved scan (SavedScanWriter.cpp); false on an
+    // error or a cancel, and the file that was there before is left as it was.
+    bool SaveToFile(const QString& fileName);
+    void SaveToStream(TStream& stream) override;
+    uint8_t GetRecordKind() const override;
+    void SaveRecordFields(TStream& stream, uint8_t kind) override;
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     // Makes the five top items that are missing (the network node only while network file
@@ -64,6 +70,7 @@ class TRootItem : public TRootTopItem {
 class TLoadedRootItem : public TRootTopItem {
   public:
     explicit TLoadedRootItem(TFolderItem* parent);
+    void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void Clear() override; // keeps listed and sub-level listed
@@ -77,6 +84,7 @@ class TLoadedRootItem : public TRootTopItem {
 class TManualRootItem : public TTopItem {
   public:
     explicit TManualRootItem(TFolderItem* parent);
+    void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void Clear() override; // keeps listed and sub-level listed
@@ -90,6 +98,12 @@ class TManualRootItem : public TTopItem {
 class TFileRootItem : public TTopItem {
   public:
     TFileRootItem(TFolderItem* parent, const QString& filePath);
+    // Reads a saved scan into this node (SavedScanReader.cpp): 0 or a negative result code
+    // (TLoadResult); on failure the node may hold part of the tree and is freed by the caller.
+    int LoadFromFile(const QString& fileName);
+    void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
+    // Reads the root record into this node.
+    void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;
     QString GetFullPath() const override { return FFilePath; }
     std::string GetFullPathUTF8() const override { return FFilePath.toStdString(); }
     QString GetParentPath() const override;

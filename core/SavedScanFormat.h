@@ -1,0 +1,89 @@
+// The layout of a saved scan (qmf file): a 128-byte header, then a zlib stream with the item
+// records and, from format 6 on, a second zlib stream with the owner table. The constants
+// here are shared by the writer, the reader and the tests that build files by hand.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qm {
+
+namespace qmf {
+
+inline constexpr uint32_t kMagic1 = 154344;
+inline constexpr uint32_t kMagic2 = 989812;
+// The version code this program writes, and the ones whose files it accepts (format 5 on).
+inline constexpr uint32_t kVersionCode = 3120;
+inline constexpr uint32_t kKnownVersionCodes[] = {3120, 3140, 3150, 3160};
+inline constexpr uint32_t kCompressionMarker = 4532;
+inline constexpr uint32_t kHeaderKind = 3;
+inline constexpr int kFormatVersion = 8;
+inline constexpr int kOldestFormat = 1;
+
+inline constexpr int kHeaderSize = 128;
+// Header offsets.
+inline constexpr int kOffMagic1 = 0;
+inline constexpr int kOffMagic2 = 4;
+inline constexpr int kOffVersionCode = 16;
+inline constexpr int kOffReserved20 = 20;
+inline constexpr int kOffCompression = 32;
+inline constexpr int kOffOwnerTable = 36;
+inline constexpr int kOffHeaderKind = 58;
+inline constexpr int kOffFormat = 62;
+inline constexpr int kOffCRC = 74;
+inline constexpr int kOffFileCount = 78;
+// Formats 1 to 4 kept the CRC and the file count eight bytes earlier.
+inline constexpr int kOffCRCOld = 66;
+inline constexpr int kOffFileCountOld = 70;
+
+// Record flags: kind in the low three bits.
+enum TRecordKind : uint8_t {
+    kRecRoot = 1,
+    kRecDrive = 2,
+    kRecFolder = 3,
+    kRecFile = 4,
+    kRecFolderRoot = 5,
+    kRecCompressedFile = 6,
+};
+inline constexpr uint8_t kKindMask = 0x07;
+// Owner index width (formats 6 on).
+inline constexpr uint8_t kOwnerWidthMask = 0x18;
+inline constexpr uint8_t kOwner1 = 0x08, kOwner2 = 0x10, kOwner3 = 0x18, kOwner8 = 0x00;
+// Size width of file records.
+inline constexpr uint8_t kSizeWidthMask = 0x60;
+inline constexpr uint8_t kSize1 = 0x20, kSize2 = 0x40, kSize3 = 0x60, kSize8 = 0x00;
+// Formats 1 to 3: which dates are four-byte packed dates.
+inline constexpr uint8_t kPackedModified = 0x08, kPackedAccessed = 0x10, kPackedCreated = 0x80;
+// Ends a list of child records; any byte equal to it under kEndMask ends it too.
+inline constexpr uint8_t kEndOfList = 99;
+inline constexpr uint8_t kEndMask = 0x67;
+
+// The deepest nesting of folder records a reader accepts; deeper files are corrupt. The item
+// tree lets folders lie up to kMaxItemDepth (4096) below their root; the root and top records
+// above them fit in the margin, so every tree this program saves can be read back.
+inline constexpr int kMaxRecordDepth = 4096 + 8;
+
+// Width flags and byte counts for owner indices and sizes.
+uint8_t OwnerWidthFlag(int64_t ownerIndex);
+int OwnerWidthBytes(uint8_t flags);
+uint8_t SizeWidthFlag(int64_t size);
+int SizeWidthBytes(uint8_t flags);
+
+} // namespace qmf
+
+// Result codes of the saved-scan readers.
+enum TLoadResult : int {
+    kLoadOK = 0,
+    kLoadCannotOpen = -1,
+    kLoadBadMagic = -2,
+    kLoadBadFormat = -3,
+    kLoadCorrupted = -4,
+    kLoadCancelled = -5,
+    kLoadBadVersionCode = -6,
+};
+
+// The translated message a caller shows for a load result; empty for 0 and -5.
+QString LoadResultMessage(int result);
+
+} // namespace qm

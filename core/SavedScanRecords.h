@@ -1,0 +1,17 @@
+// The item a child record of a saved scan becomes, by the kind in its flags.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace qm {
+
+class TFolderItem;
+class TItem;
+
+// Creates (without appending) the item for a child record under parent: a loaded drive, a
+// folder, a file in 32-bit fields when its size width is not eight bytes, a loaded folder
+// root, a compressed file. Null for any other kind, which ends the list of children.
+TItem* NewRecordChild(TFolderItem* parent, uint8_t flags, std::string_view name);
+
+} // namespace qm
