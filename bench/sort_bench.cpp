@@ -1,0 +1,69 @@
+// Sorting 1,000,000 file rows by size, name, modified date and complete path, with the keyed
+// sort the lists use. Rows: 1,000 folders of 1,000 files, names of mixed case.
+#include "core/FileItem.h"
+#include "core/FolderItem.h"
+#include "engine/ItemSort.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace qm;
+
+class BenchRoot : public TFolderItem {
+  public:
+    BenchRoot() : TFolderItem(nullptr) {}
+};
+
+struct Tree {
+    Tree() {
+        root = TItem::Create<BenchRoot>(std::string_view("/bench/"));
+        std::mt19937 random(1);
+        for (int f = 0; f < 1000; ++f) {
+            auto* folder =
+                TItem::Create<TFileFolderItem>(std::string_view("Folder" + std::to_string(f)), root);
+            root->AddChild(folder);
+            for (int i = 0; i < 1000; ++i) {
+                const std::string name =
+                    (random() % 2 ? "Report_" : "data-") + std::to_string(random() % 100000) + ".txt";
+                TFileItem* file =
+                    NewFileItem(folder, name, static_cast<int64_t>(random() % 10000000), false, 0);
+                file->SetModified(40000 + random() % 5000);
+                folder->AddChild(file);
+                rows.push_back(file);
+            }
+        }
+    }
+    ~Tree() { FreeItem(root); }
+    BenchRoot* root;
+    std::vector<TItem*> rows;
+};
+
+Tree& TheTree() {
+    static Tree tree;
+    return tree;
+}
+
+void Sort(benchmark::State& state, TItemCompare compare) {
+    Tree& tree = TheTree();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<TItem*> rows = tree.rows;
+        std::shuffle(rows.begin(), rows.end(), std::mt19937(2));
+        state.ResumeTiming();
+        SortItems(rows, compare);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+BENCHMARK_CAPTURE(Sort, BySize, CompareItemsBySize)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Sort, ByName, CompareItemsByName)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Sort, ByModified, CompareItemsByModified)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Sort, ByPath, CompareItemsByPath)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+// Shared set-up for engine tests: the item tables, pinned number and date conventions, the
+// column catalogue, and small trees built in memory.
+#pragma once
+
+#include "core/ConvertHelp.h"
+#include "core/DriveItem.h"
+#include "core/FileItem.h"
+#include "core/FolderItem.h"
+#include "core/IconManager.h"
+#include "core/LoadedItems.h"
+#include "core/OwnerList.h"
+#include "core/TopItem.h"
+#include "core/TypeList.h"
+#include "engine/Column.h"
+#include "platform/LocaleFormats.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+namespace qm {
+
+struct ItemDeleter {
+    void operator()(TItem* item) const { FreeItem(item); }
+};
+template <class T> using Owned = std::unique_ptr<T, ItemDeleter>;
+
+// A plain folder tree root with a fixed cluster size.
+class TestRoot : public TFolderItem {
+  public:
+    explicit TestRoot(int32_t cluster = 4096) : TFolderItem(nullptr), FCluster(cluster) {}
+    int32_t GetClusterSize() const override { return FCluster; }
+
+  private:
+    int32_t FCluster;
+};
+
+class EngineTest : public ::testing::Test {
+  protected:
+    EngineTest() {
+        FTypes = std::make_unique<TTypeList>();
+        FOwners = std::make_unique<TOwnerList>();
+        FIcons = std::make_unique<TIconManager>();
+        TypeList = FTypes.get();
+        OwnerList = FOwners.get();
+        IconManager = FIcons.get();
+        IconManager->LoadDefaultIcons();
+        LocaleFormats formats;
+        formats.thousandSeparator = QLatin1Char(',');
+        formats.decimalSeparator = QLatin1Char('.');
+        formats.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+        formats.longTimeFormat = QStringLiteral("HH:mm:ss");
+        SetLocaleFormats(formats);
+        CreateColumnList({});
+    }
+
+  public:
+    ~EngineTest() override {
+        FreeColumnList();
+        IconManager = nullptr;
+        OwnerList = nullptr;
+        TypeList = nullptr;
+    }
+
+    static TFileItem* AddFile(TFolderItem* folder, std::string_view name, int64_t size) {
+        TFileItem* file = NewFileItem(folder, name, size, false, 0);
+        folder->AddChild(file);
+        return file;
+    }
+    template <class T = TFileFolderItem> static T* AddFolder(TFolderItem* folder, std::string_view name) {
+        auto* child = TItem::Create<T>(name, folder);
+        folder->AddChild(child);
+        return child;
+    }
+    // A drive that never asks the file system for its figures.
+    static TLoadedDriveItem* AddDrive(TFolderItem* parent, char16_t letter, bool listed, int64_t total = 0,
+                                      int64_t free = 0, int32_t cluster = 4096) {
+        auto* drive = AddFolder<TLoadedDriveItem>(parent, std::string(1, char(letter)) + ":");
+        drive->SetLetter(letter);
+        drive->SetListed(listed);
+        drive->SetSpace(free, total);
+        drive->SetClusterSize(cluster);
+        return drive;
+    }
+
+  private:
+    std::unique_ptr<TTypeList> FTypes;
+    std::unique_ptr<TOwnerList> FOwners;
+    std::unique_ptr<TIconManager> FIcons;
+};
+
+} // namespace qm
