@@ -24,6 +24,7 @@ class TComputerRootItem : public TTopItem {
     bool Explore() override;
     void ListLevel(bool, bool) override { Explore(); }
     void ListChildrenLevel() override {}
+    bool Refresh() override { return Explore(); }
 
     // Index of the child drive mounted at mountPoint (a drive's name), or -1.
     int FindDrive(std::string_view mountPoint) const;

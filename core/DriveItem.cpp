@@ -46,7 +46,9 @@ void TLocalDriveItem::UpdateDiskSpace() {
         SetSpace(0, 0);
         return;
     }
-    const auto space = ReadSpaceOf(GetFullPathUTF8(), FKind == DriveKindOf(VolumeKind::Remote));
+    const bool remote = FKind == DriveKindOf(VolumeKind::Remote);
+    const auto space = ReadSpaceOf(GetFullPathUTF8(), remote);
+    FSpaceUnanswered = remote && !space;
     if (!space) {
         SetSpace(0, 0);
         SetClusterSize(kUnknownClusterSize);
@@ -57,7 +59,7 @@ void TLocalDriveItem::UpdateDiskSpace() {
 }
 
 void TLocalDriveItem::RecomputeTotals() {
-    UpdateDiskSpace();
+    if (!FSpaceUnanswered || GetChildCount() == 0) UpdateDiskSpace();
     SumChildren();
 }
 

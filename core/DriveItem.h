@@ -61,7 +61,9 @@ class TLocalDriveItem : public TDriveItem {
     template <class T = TLocalDriveItem> static T* Add(TFolderItem* parent, const Volume& volume);
 
     uint8_t GetDriveKind() const override { return FKind; }
-    // Refreshes the space figures first.
+    // Refreshes the space figures first. A network drive that did not answer last time is
+    // not asked again here (each unanswered question leaves a thread waiting on the server)
+    // but only by the next UpdateDiskSpace, when the computer is explored again.
     void RecomputeTotals() override;
     void UpdateIcon() override;
     bool CanDo(int action, bool multiple, bool fromList) const override;
@@ -75,6 +77,7 @@ class TLocalDriveItem : public TDriveItem {
     static void ListWhenFixed(TLocalDriveItem* drive);
 
     uint8_t FKind;
+    bool FSpaceUnanswered = false;
 };
 
 template <class T> T* TLocalDriveItem::Add(TFolderItem* parent, const Volume& volume) {

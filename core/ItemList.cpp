@@ -22,6 +22,9 @@ void TItemList::RemoveIf(const std::function<bool(TItem*)>& select) {
 }
 
 void TItemList::Sort(const std::function<bool(const TItem*, const TItem*)>& less) {
+    // Lists read back from a saved scan arrive in order: checking costs n comparisons,
+    // sorting n log n collated ones.
+    if (std::is_sorted(FItems.begin(), FItems.end(), less)) return;
     std::sort(FItems.begin(), FItems.end(), less);
 }
 

@@ -179,26 +179,29 @@ bool TNetworkDriveItem::ConnectShare() const {
     return ReadSpaceOf(FPath.empty() ? std::string("/") : FPath, true).has_value();
 }
 
-void TNetworkDriveItem::ShowUnreachable() {
+bool TNetworkDriveItem::ShowUnreachable(bool explored) {
     TRecomputeBatch batch;
     Clear();
     SetListed(true);
+    if (explored) MarkListed(this, true);
     RecomputeFromTop();
+    return true;
 }
 
 void TNetworkDriveItem::ListLevel(bool reset, bool alsoChildren) {
     if ((reset || !IsListed()) && !ConnectShare()) {
-        ShowUnreachable();
+        ShowUnreachable(false);
         return;
     }
     TNetworkItem::ListLevel(reset, alsoChildren);
 }
 
 bool TNetworkDriveItem::Explore() {
-    if (ConnectShare()) return TNetworkItem::Explore();
-    ShowUnreachable();
-    MarkListed(this, true);
-    return true;
+    return ConnectShare() ? TNetworkItem::Explore() : ShowUnreachable(true);
+}
+
+bool TNetworkDriveItem::Refresh() {
+    return ConnectShare() ? TNetworkItem::Refresh() : ShowUnreachable(true);
 }
 
 } // namespace qm

@@ -38,6 +38,7 @@ class TNetworkContainerItem : public TNetworkItem {
     bool Explore() override;
     void ListLevel(bool, bool) override { Explore(); }
     void ListChildrenLevel() override {}
+    bool Refresh() override { return Explore(); }
 
     // Name from the display path (the name of the server); no icons without windows.
     void ReadShellInfo();
@@ -83,6 +84,7 @@ class TNetworkDriveItem : public TNetworkItem {
     // explores as an empty, unreadable folder) instead of hanging the program.
     void ListLevel(bool reset, bool alsoChildren) override;
     bool Explore() override;
+    bool Refresh() override;
 
     // Whether the share answers within the time limit (Linux keeps mounts connected; this
     // only guards against a server that went away).
@@ -90,7 +92,9 @@ class TNetworkDriveItem : public TNetworkItem {
     const std::string& GetSharePath() const { return FPath; }
 
   private:
-    void ShowUnreachable();
+    // Empties the share and marks it listed (and, for an exploration, complete, as any
+    // unreadable folder); true.
+    bool ShowUnreachable(bool explored);
 
     std::string FPath;
 };

@@ -50,6 +50,7 @@ class TRootItem : public TRootTopItem {
     bool Explore() override;
     void ListLevel(bool, bool) override { Explore(); }
     void ListChildrenLevel() override {}
+    bool Refresh() override { return Explore(); }
 
     // The child of that kind (searched from the last child), or null.
     TComputerRootItem* GetComputerRoot() const;
@@ -78,6 +79,7 @@ class TLoadedRootItem : public TRootTopItem {
     void ListLevel(bool, bool) override {}
     void ListChildrenLevel() override {}
     bool Explore() override { return true; }
+    bool Refresh() override { return true; }
 };
 
 // "My Manual Explorations" (the favourites root derives from it).
@@ -92,6 +94,7 @@ class TManualRootItem : public TTopItem {
     void ListLevel(bool, bool) override {}
     void ListChildrenLevel() override {}
     bool Explore() override { return true; }
+    bool Refresh() override { return true; }
 };
 
 // One loaded saved scan; its creation date is the moment the file was saved.

@@ -304,7 +304,7 @@ TEST(ItemModel, CanDoAnswersAsEachKindsRowSays) {
                     tops.SetHasData(true);
                 }
                 std::vector<std::pair<const char*, const TItem*>> items = {
-                    {"file", file},       {"folder", list.get()},     {"filefolder", plain},
+                    {"file", file}, {"folder", list.get()}, {"filefolder", plain},
                     {"root", root.get()}, {"manualroot", manualRoot}, {"loadedroot", loadedRoot}};
                 items.insert(items.end(), tops.items.begin(), tops.items.end());
                 for (const CanDoCase& c : cases) {

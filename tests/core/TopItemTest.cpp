@@ -97,6 +97,15 @@ TEST_F(TopItemTest, RootMakesTheTopItemsInOrder) {
     // Exploring again makes nothing twice.
     root->ListLevel(true, true);
     EXPECT_EQ(root->GetChildCount(), 4);
+    // Refreshing a node that is no folder on disk explores it again instead of reading a
+    // folder named after it.
+    TManualItem::Add(root->GetManualRoot(), FScratch.Path());
+    EXPECT_TRUE(root->GetManualRoot()->Refresh());
+    EXPECT_EQ(root->GetManualRoot()->GetChildCount(), 1);
+    EXPECT_TRUE(root->GetComputerRoot()->Refresh());
+    EXPECT_EQ(root->GetComputerRoot()->GetChildCount(), 1);
+    EXPECT_TRUE(root->Refresh());
+    EXPECT_EQ(root->GetChildCount(), 4);
 }
 
 TEST_F(TopItemTest, ComputerListsTheMountTableAsDrivesNamedByTheirMountPoints) {
@@ -148,6 +157,8 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
     EXPECT_EQ(disk->GetClusterSize(), space->clusterSize);
     EXPECT_EQ(disk->GetTotalSpace(), space->totalBytes);
     EXPECT_EQ(disk->GetUsedSpace(), disk->GetTotalSpace() - disk->GetFreeSpace());
+    EXPECT_EQ(disk->GetChild(0)->GetClusterSize(), space->clusterSize); // the folders below answer the same
+    EXPECT_EQ(disk->GetChild(0)->GetDriveKind(), 1);
 
     auto* usb = static_cast<TLocalDriveItem*>(computer->GetChild(computer->FindDrive(stick.mountPoint)));
     EXPECT_EQ(usb->GetDriveKind(), 2);
@@ -167,6 +178,34 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
     computer->ListLevel(false, false);
     EXPECT_EQ(computer->GetChildCount(), 2);
     EXPECT_EQ(computer->GetChild(0), disk); // a kept drive stays what it was
+
+    // A drive entered as a manual exploration is stamped when explored.
+    auto* manualDrive = TLocalDriveItem::Add<TManualDriveItem>(root->GetOrCreateManualRoot(), stick);
+    EXPECT_EQ(manualDrive->GetCreated(), 0);
+    EXPECT_TRUE(manualDrive->Explore());
+    EXPECT_GT(manualDrive->GetCreated(), 0);
+    EXPECT_TRUE(manualDrive->IsComplete());
+    EXPECT_TRUE(manualDrive->IsInManualRoot());
+}
+
+TEST_F(TopItemTest, NetworkDriveThatDidNotAnswerIsAskedAgainOnlyOnRefresh) {
+    const fs::path mount = fs::path(FScratch.Path()) / "nfs";
+    const Volume remote = MakeVolume(mount.string(), VolumeKind::Remote, "server", "export");
+    RootPtr root = MakeRoot();
+    auto* drive = TLocalDriveItem::Add(root.get(), remote);
+    EXPECT_FALSE(drive->IsListed()); // network drives wait until opened
+    drive->SetListed(true);
+    drive->AddChild(TItem::Create<TFileFolderItem>(std::string_view("sub"), drive));
+    root->RecomputeTotals(); // the server does not answer (here: the mount point is missing)
+    EXPECT_EQ(drive->GetTotalSpace(), 0);
+    EXPECT_EQ(drive->GetClusterSize(), 1);
+    fs::create_directories(mount);
+    root->RecomputeTotals();
+    EXPECT_EQ(drive->GetTotalSpace(), 0); // not asked again by every recomputation
+    drive->UpdateDiskSpace();             // the computer's refresh asks again
+    EXPECT_GT(drive->GetTotalSpace(), 0);
+    root->RecomputeTotals();
+    EXPECT_GT(drive->GetTotalSpace(), 0);
 }
 
 TEST_F(TopItemTest, ManualExplorationScansItsFolderWithItsClusterSize) {
@@ -303,6 +342,41 @@ TEST_F(TopItemTest, LoadedRootsKeepOrDropTheirListingFlagsOnClear) {
     EXPECT_TRUE(manual->IsListed() && manual->IsSubLevelListed());
 }
 
+// Answers every path with icon 7 (open 8) and the type "Disk"; defaults 1, 2 and 3.
+class FakeIcons : public IIconProvider {
+  public:
+    int PathIcon(const QString&, bool open, QString* typeName) override {
+        ++PathQuestions;
+        if (typeName) *typeName = QStringLiteral("Disk");
+        return open ? 8 : 7;
+    }
+    int ExtensionIcon(const QString&, QString*) override { return -1; }
+    int DefaultFolderIcon(bool open) override { return open ? 2 : 1; }
+    int DefaultDriveIcon() override { return 3; }
+    int PathQuestions = 0;
+};
+
+TEST_F(TopItemTest, LocalDrivesAskForTheirOwnIconsAndLoadedDrivesNever) {
+    FakeIcons icons;
+    IconManager->SetProvider(&icons);
+    IconManager->UseLocalRealIcon = false; // drives ask whatever the options say
+    RootPtr root = MakeRoot();
+    auto* local = TLocalDriveItem::Add(root.get(), MakeVolume(Dir("stick").string(), VolumeKind::Removable));
+    local->UpdateIcon();
+    EXPECT_EQ(local->GetIconIndex(), 7);
+    EXPECT_EQ(local->GetOpenIconIndex(), 8);
+    EXPECT_EQ(local->GetTypeIndex(), TypeList->FindOrAddTypeName(QStringLiteral("Disk")));
+    const int asked = icons.PathQuestions;
+    auto* loaded = TItem::Create<TLoadedDriveItem>(std::string_view("C:"), root.get());
+    root->AddChild(loaded);
+    loaded->UpdateIcon();
+    EXPECT_EQ(icons.PathQuestions, asked);
+    EXPECT_EQ(loaded->GetIconIndex(), 3);
+    EXPECT_EQ(loaded->GetOpenIconIndex(), 3);
+    EXPECT_EQ(loaded->GetTypeIndex(), IconManager->DriveType);
+    IconManager->SetProvider(nullptr);
+}
+
 TEST_F(TopItemTest, DrivePathsFollowTheLetterOrTheMountPoint) {
     RootPtr root = MakeRoot();
     auto* windows = TItem::Create<TLoadedDriveItem>(std::string_view("Local Disk (C:)"), root.get());
@@ -393,6 +467,10 @@ TEST_F(TopItemTest, NetworkShowsMountedSharesGroupedByServer) {
     EXPECT_EQ(lost->GetChildCount(), 0);
     EXPECT_TRUE(lost->Explore());
     EXPECT_TRUE(server->IsComplete());
+    EXPECT_TRUE(lost->Refresh());
+    EXPECT_TRUE(lost->IsComplete());
+    EXPECT_TRUE(share->Refresh());
+    EXPECT_EQ(share->GetFileCount(), 1);
 }
 
 } // namespace

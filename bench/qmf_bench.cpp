@@ -1,0 +1,121 @@
+// Saved-scan driver: builds a tree of N files in memory (no disk scan), saves it as a qmf
+// file, loads it back and reports the times, the load rate and the file size.
+// Usage: bench_qmf_bench [FILES [FOLDER]]   (defaults: 1000000, the temp folder)
+#include "core/FileItem.h"
+#include "core/IconManager.h"
+#include "core/ItemFreeNotifier.h"
+#include "core/OwnerList.h"
+#include "core/SavedScanFormat.h"
+#include "core/TopItem.h"
+#include "core/TypeList.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Three levels of ten folders, the files spread evenly over the thousand leaves.
+qm::TRootItem* BuildTree(long files) {
+    auto* root = qm::TItem::Create<qm::TRootItem>(std::string_view("root"));
+    auto* top = qm::TItem::Create<qm::TFileFolderItem>(std::string_view("data"), root);
+    root->AddChild(top);
+    top->SetMarkedForSave(true);
+    std::mt19937_64 random(42);
+    const char* extensions[] = {".txt", ".jpg", ".cpp", ".h", ".pdf", ".mp3", ".o", ""};
+    long made = 0;
+    for (int a = 0; a < 10; ++a) {
+        auto* fa = qm::TItem::Create<qm::TFileFolderItem>("dir" + std::to_string(a), top);
+        top->AddChild(fa);
+        for (int b = 0; b < 10; ++b) {
+            auto* fb = qm::TItem::Create<qm::TFileFolderItem>("sub" + std::to_string(b), fa);
+            fa->AddChild(fb);
+            for (int c = 0; c < 10; ++c) {
+                auto* fc = qm::TItem::Create<qm::TFileFolderItem>("leaf" + std::to_string(c), fb);
+                fb->AddChild(fc);
+                const long here = files * (a * 100 + b * 10 + c + 1) / 1000 - made;
+                for (long i = 0; i < here; ++i, ++made) {
+                    const uint64_t r = random();
+                    const std::string name = "file" + std::to_string(made) + extensions[r % 8];
+                    qm::TFileItem* file = qm::NewFileItem(fc, name, static_cast<int64_t>(r >> 40), false, 0);
+                    const double day = 44000 + static_cast<double>(r % 2000000) / 1000.0;
+                    file->SetModified(day);
+                    file->SetAccessed(day + 1.5);
+                    file->SetCreated(day - 3.25);
+                    file->SetAttributes(qm::kAttrArchive);
+                    file->SetOwnerIndex(1);
+                    fc->AddChild(file);
+                }
+                fc->SetComplete(true);
+            }
+            fb->SetComplete(true);
+        }
+        fa->SetComplete(true);
+    }
+    top->SetComplete(true);
+    root->RecomputeTotals();
+    return root;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const long files = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const std::string folder = argc > 2 ? argv[2] : QDir::tempPath().toStdString();
+    qm::TTypeList types;
+    qm::TOwnerList owners;
+    qm::TIconManager icons;
+    qm::TypeList = &types;
+    qm::OwnerList = &owners;
+    qm::IconManager = &icons;
+    icons.LoadDefaultIcons();
+    owners.AddOwner("user", "host");
+
+    // QMF_BENCH_LOAD=FILE only loads that file (for profiling the reader alone).
+    if (const char* only = std::getenv("QMF_BENCH_LOAD")) {
+        auto* node = qm::TItem::Create<qm::TFileRootItem>(std::string_view("loaded"), nullptr, QString(only));
+        const auto start = std::chrono::steady_clock::now();
+        const int result = node->LoadFromFile(QString(only));
+        node->RecomputeTotals();
+        std::printf("load %d %.2f s, %lld files\n", result, SecondsSince(start),
+                    static_cast<long long>(node->GetFileCount()));
+        qm::FreeItem(node);
+        return result == 0 ? 0 : 1;
+    }
+    auto start = std::chrono::steady_clock::now();
+    qm::TRootItem* root = BuildTree(files);
+    const double build = SecondsSince(start);
+    const QString path = QString::fromStdString(folder + "/qmf_bench.qmf");
+
+    start = std::chrono::steady_clock::now();
+    const bool saved = root->SaveToFile(path);
+    const double save = SecondsSince(start);
+    struct stat info {};
+    ::stat(path.toLocal8Bit().constData(), &info);
+
+    auto* node = qm::TItem::Create<qm::TFileRootItem>(std::string_view("loaded"), nullptr, path);
+    start = std::chrono::steady_clock::now();
+    const int result = node->LoadFromFile(path);
+    node->RecomputeTotals();
+    const double load = SecondsSince(start);
+    const long records = static_cast<long>(node->GetFileCount() + node->GetFolderCount());
+
+    std::printf("files %ld  build %.2f s  save %s %.2f s  file %.1f MB  load %d %.2f s  %.2f M records/s\n",
+                files, build, saved ? "ok" : "FAILED", save, info.st_size / 1e6, result, load,
+                records / load / 1e6);
+    qm::FreeItem(node);
+    qm::FreeItem(root);
+    if (!std::getenv("QMF_BENCH_KEEP")) QFile::remove(path);
+    return saved && result == 0 ? 0 : 1;
+}
