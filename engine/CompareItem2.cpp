@@ -2,6 +2,7 @@
 
 #include "core/FileItem.h"
 #include "core/IconManager.h"
+#include "core/ItemMemory.h"
 #include "core/KZRWLang.h"
 #include "core/NameCollation.h"
 #include "core/OwnerList.h"
@@ -38,7 +39,17 @@ TCompareItem::TCompareItem(std::string_view name) {
     SetNameUTF8(name);
 }
 
-TCompareItem::~TCompareItem() = default;
+TCompareItem::~TCompareItem() {
+    if (FName) FreeItemMemory(FName, FNameLength);
+}
+
+void* TCompareItem::operator new(size_t bytes) {
+    return AllocateItemMemory(bytes);
+}
+
+void TCompareItem::operator delete(void* block, size_t bytes) {
+    FreeItemMemory(block, bytes);
+}
 
 QString TCompareItem::GetStatusText() const {
     switch (GetStatus()) {
@@ -58,8 +69,10 @@ void TCompareItem::SetName(const QString& name) {
 }
 
 void TCompareItem::SetNameUTF8(std::string_view name) {
-    FName = std::make_unique<char[]>(name.size());
-    if (!name.empty()) std::memcpy(FName.get(), name.data(), name.size());
+    char* bytes = name.empty() ? nullptr : static_cast<char*>(AllocateItemMemory(name.size()));
+    if (bytes) std::memcpy(bytes, name.data(), name.size());
+    if (FName) FreeItemMemory(FName, FNameLength);
+    FName = bytes;
     FNameLength = static_cast<uint32_t>(name.size());
 }
 

@@ -55,6 +55,9 @@ class TCompareItem : public TColumnRow {
   public:
     explicit TCompareItem(std::string_view name);
     ~TCompareItem() override;
+    // Nodes and their names come from the item memory pools: a compare holds millions.
+    static void* operator new(size_t bytes);
+    static void operator delete(void* block, size_t bytes);
     TCompareItem(const TCompareItem&) = delete;
     TCompareItem& operator=(const TCompareItem&) = delete;
 
@@ -68,7 +71,7 @@ class TCompareItem : public TColumnRow {
     void SetName(const QString& name);
     void SetNameUTF8(std::string_view name);
     QString GetName() const;
-    std::string_view GetNameUTF8() const { return {FName.get(), FNameLength}; }
+    std::string_view GetNameUTF8() const { return {FName, FNameLength}; }
     virtual QString GetFullPath() const;
     virtual std::string GetFullPathUTF8() const;
     QString GetParentPath() const;
@@ -133,7 +136,7 @@ class TCompareItem : public TColumnRow {
 
   private:
     TCompareFolderItem* FParent = nullptr;
-    std::unique_ptr<char[]> FName;
+    char* FName = nullptr;
     uint32_t FNameLength = 0;
     int32_t FIconIndex = -1;
     int32_t FTypeIndex = -1;

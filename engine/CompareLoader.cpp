@@ -20,6 +20,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -85,17 +87,61 @@ std::string WithSeparator(std::string path) {
     return path;
 }
 
+// The positions of a folder's children by their exact names: open addressing over one
+// vector of positions, so indexing a folder costs no allocation per child.
+class NameIndex {
+  public:
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    explicit NameIndex(const std::vector<TCompareItem*>& items) : FItems(items) { Rebuild(items.size()); }
+
+    // The first child of that name, or npos.
+    size_t Find(std::string_view name) const {
+        const size_t mask = FSlots.size() - 1;
+        for (size_t slot = std::hash<std::string_view>()(name) & mask;; slot = (slot + 1) & mask) {
+            const uint32_t entry = FSlots[slot];
+            if (entry == 0) return npos;
+            if (FItems[entry - 1]->GetNameUTF8() == name) return entry - 1;
+        }
+    }
+
+    // Indexes the child at position (appended after all those indexed).
+    void Add(size_t position) {
+        if ((FCount + 1) * 2 > FSlots.size()) Rebuild(position);
+        Insert(position);
+    }
+
+  private:
+    void Rebuild(size_t count) {
+        size_t size = 16;
+        while (size < count * 4)
+            size *= 2;
+        FSlots.assign(size, 0);
+        FCount = 0;
+        for (size_t i = 0; i < count; ++i)
+            Insert(i);
+    }
+
+    void Insert(size_t position) {
+        const size_t mask = FSlots.size() - 1;
+        size_t slot = std::hash<std::string_view>()(FItems[position]->GetNameUTF8()) & mask;
+        while (FSlots[slot] != 0)
+            slot = (slot + 1) & mask;
+        FSlots[slot] = static_cast<uint32_t>(position + 1);
+        ++FCount;
+    }
+
+    const std::vector<TCompareItem*>& FItems;
+    std::vector<uint32_t> FSlots;
+    size_t FCount = 0;
+};
+
 // Reads the child records of one folder for one side.
 class ChildReader {
   public:
     ChildReader(TCompareFolderItem& folder, TCompareSideReader& reader)
         : FFolder(folder), FReader(reader), FInput(reader.Input), FSideOne(reader.Side == 1) {
-        if (FSideOne) {
-            const auto& children = folder.Children().Items();
-            FByName.reserve(children.size());
-            for (size_t i = 0; i < children.size(); ++i)
-                FByName.emplace(children[i]->GetNameUTF8(), i);
-        }
+        if (FSideOne) FByName = std::make_unique<NameIndex>(folder.Children().Items());
     }
 
     // False at the end of the list (or a record kind that ends it).
@@ -138,14 +184,14 @@ class ChildReader {
             static_cast<TCompareFolderItem*>(node)->SetAggregateStatus(node->GetNodeStatus());
         auto& children = FFolder.Children().Items();
         children.push_back(node);
-        if (FSideOne) FByName.emplace(node->GetNameUTF8(), children.size() - 1);
+        if (FSideOne) FByName->Add(children.size() - 1);
         if (FPathsBuilt) IndexPath(children.size() - 1);
         return node;
     }
 
     // A name no child has (exactly): "~" appended as often as needed.
     std::string FreeName(std::string name) const {
-        while (FByName.count(name))
+        while (FByName->Find(name) != NameIndex::npos)
             name += '~';
         return name;
     }
@@ -200,19 +246,14 @@ class ChildReader {
             return Append(NewFileNode(nodeName, kind == kRecCompressedFile, wide));
         };
         if (!FSideOne) return create(name);
-        const auto it = FByName.find(name);
-        if (it == FByName.end()) return create(name);
-        const size_t index = it->second;
+        const size_t index = FByName->Find(name);
+        if (index == NameIndex::npos) return create(name);
         TCompareItem* found = FFolder.Children().Items()[index];
         const bool usable = found->GetNodeStatus() == kStatusRemoved &&
                             (kind == kRecFolder ? IsPlainFolder(found) : found->IsFile());
         if (!usable) return create(FreeName(name));
-        if (kind != kRecFolder) {
-            // The map's key views the node's name: re-key it when the node is replaced.
-            FByName.erase(it);
-            found = Widened(FFolder, index, kind == kRecCompressedFile, wide);
-            FByName.emplace(found->GetNameUTF8(), index);
-        }
+        // A replacement takes the same place, so the index stays right.
+        if (kind != kRecFolder) found = Widened(FFolder, index, kind == kRecCompressedFile, wide);
         found->SetNodeStatus(kStatusNotChanged);
         return found;
     }
@@ -221,7 +262,7 @@ class ChildReader {
     TCompareSideReader& FReader;
     TSavedScanInput& FInput;
     const bool FSideOne;
-    std::unordered_map<std::string_view, size_t> FByName;
+    std::unique_ptr<NameIndex> FByName;
     bool FPathsBuilt = false;
     std::unordered_map<std::string, size_t> FPaths;
     QMultiHash<QString, size_t> FFoldedPaths;
@@ -392,7 +433,8 @@ void TCompareFolderItem::FinishSideOne(int32_t mode) {
         }
         children.erase(std::remove(children.begin(), children.end(), nullptr), children.end());
     }
-    SortChildren();
+    // Side 0 left the children sorted; only nodes of side 1 alone can be out of place.
+    if (!onlySecond.empty()) SortChildren();
     FAggregateStatus = GetNodeStatus() <= kStatusAdded ? GetNodeStatus() : uint8_t{kStatusNotChanged};
 }
 
