@@ -14,4 +14,8 @@ class TItem;
 // root, a compressed file. Null for any other kind, which ends the list of children.
 TItem* NewRecordChild(TFolderItem* parent, uint8_t flags, std::string_view name);
 
+// The TypeList index of a loaded file: its name's extension upper-cased (TypeList's "none"
+// entry when it has none), found or added.
+int LoadedTypeIndex(std::string_view name);
+
 } // namespace qm
