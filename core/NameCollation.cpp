@@ -5,6 +5,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -131,7 +132,13 @@ void NameCollation::AppendNameKey(std::string& keys, std::string_view name) cons
             keys.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
         return;
     }
-    std::u16string wide(name.begin(), name.end());
+    char16_t buffer[256];
+    if (name.size() <= std::size(buffer)) {
+        std::copy(name.begin(), name.end(), buffer);
+        AppendCollatorKey(keys, buffer, static_cast<int>(name.size()));
+        return;
+    }
+    const std::u16string wide(name.begin(), name.end());
     AppendCollatorKey(keys, wide.data(), static_cast<int>(wide.size()));
 }
 

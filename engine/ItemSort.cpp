@@ -58,6 +58,8 @@ class TextKeys {
         size_t length = 0;
     };
 
+    explicit TextKeys(size_t rows) { FBytes.reserve(rows * 24); }
+
     template <class Append> Key Add(Append append) {
         Key key;
         key.offset = FBytes.size();
@@ -93,7 +95,7 @@ void SortByName(std::vector<TItem*>& rows, bool descending) {
         TextKeys::Key name;
     };
     const NameCollation& collation = UserNameCollation();
-    TextKeys keys;
+    TextKeys keys(rows.size());
     SortByKeys<Key>(
         rows,
         [&](TItem* i) {
@@ -109,7 +111,7 @@ void SortByName(std::vector<TItem*>& rows, bool descending) {
 
 void SortByPath(std::vector<TItem*>& rows, bool descending) {
     const NameCollation& collation = UserNameCollation();
-    TextKeys keys;
+    TextKeys keys(rows.size());
     SortByKeys<TextKeys::Key>(
         rows,
         [&](TItem* i) {
