@@ -4,6 +4,8 @@
 #include "engine/ItemFacts.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -44,29 +46,80 @@ void SortByModified(std::vector<TItem*>& rows, bool descending) {
         [=](TDateTime a, TDateTime b) { return Ordered(a, b, descending); });
 }
 
+// Sort keys of texts made once per row and kept in one buffer; each row keeps the first
+// sixteen bytes of its key, which settle most comparisons without reading the buffer.
+class TextKeys {
+  public:
+    static constexpr size_t kHead = 16;
+
+    struct Key {
+        uint64_t head[2] = {0, 0};
+        size_t offset = 0;
+        size_t length = 0;
+    };
+
+    explicit TextKeys(size_t rows) { FBytes.reserve(rows * 24); }
+
+    template <class Append> Key Add(Append append) {
+        Key key;
+        key.offset = FBytes.size();
+        append(FBytes);
+        key.length = FBytes.size() - key.offset;
+        for (size_t i = 0; i < kHead; ++i) {
+            const unsigned byte = i < key.length ? static_cast<unsigned char>(FBytes[key.offset + i]) : 0u;
+            key.head[i / 8] = (key.head[i / 8] << 8) | byte;
+        }
+        return key;
+    }
+
+    // Zero padding sorts below every byte, so unequal heads already give the keys' order.
+    int Compare(const Key& a, const Key& b) const {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0] ? -1 : 1;
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1] ? -1 : 1;
+        const size_t skip = std::min({a.length, b.length, kHead});
+        return Sign(CompareSortKeys(Tail(a, skip), Tail(b, skip)));
+    }
+
+  private:
+    std::string_view Tail(const Key& key, size_t skip) const {
+        return {FBytes.data() + key.offset + skip, key.length - skip};
+    }
+
+    std::string FBytes;
+};
+
+// Folders before files in both directions, then the name order.
 void SortByName(std::vector<TItem*>& rows, bool descending) {
     struct Key {
         bool file;
-        TItem* item;
+        TextKeys::Key name;
     };
+    const NameCollation& collation = UserNameCollation();
+    TextKeys keys(rows.size());
     SortByKeys<Key>(
         rows,
-        [](TItem* i) {
-            return Key{i && !i->IsFolder(), i};
+        [&](TItem* i) {
+            if (!i) return Key{};
+            return Key{!i->IsFolder(),
+                       keys.Add([&](std::string& out) { collation.AppendNameKey(out, i->GetNameUTF8()); })};
         },
-        [=](const Key& a, const Key& b) {
+        [&](const Key& a, const Key& b) {
             if (const int folders = Ordered(a.file, b.file, false)) return folders;
-            return descending ? NameOrder(b.item, a.item) : NameOrder(a.item, b.item);
+            return descending ? keys.Compare(b.name, a.name) : keys.Compare(a.name, b.name);
         });
 }
 
-// The path of each row is built once; the comparison is the comparator's own.
 void SortByPath(std::vector<TItem*>& rows, bool descending) {
-    SortByKeys<QString>(
-        rows, [](TItem* i) { return i ? i->GetFullPath() : QString(); },
-        [=](const QString& a, const QString& b) {
-            const int order = Sign(CompareTextsNoCase(a, b));
-            return descending ? -order : order;
+    const NameCollation& collation = UserNameCollation();
+    TextKeys keys(rows.size());
+    SortByKeys<TextKeys::Key>(
+        rows,
+        [&](TItem* i) {
+            if (!i) return TextKeys::Key{};
+            return keys.Add([&](std::string& out) { collation.AppendTextKey(out, i->GetFullPath()); });
+        },
+        [&](const TextKeys::Key& a, const TextKeys::Key& b) {
+            return descending ? keys.Compare(b, a) : keys.Compare(a, b);
         });
 }
 

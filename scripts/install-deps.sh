@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libicu-dev
   zlib1g-dev libgsf-1-dev
   googletest libgtest-dev libbenchmark-dev
 )

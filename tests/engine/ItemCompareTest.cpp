@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "RandomNames.h"
 
 #include "core/ItemExtension.h"
 #include "engine/DriveCompare.h"
@@ -229,22 +230,28 @@ TEST_F(ItemSorting, EveryComparatorIsAStrictWeakOrdering) {
 namespace qm {
 namespace {
 
+// Run also under a real locale (see CMakeLists.txt): the keyed sort must match there too.
 TEST_F(ItemSorting, KeyedSortGivesTheComparatorsOrder) {
     std::mt19937 random(7);
     Owned<TestRoot> root(TItem::Create<TestRoot>("/d/"));
-    const char* names[] = {"alpha",  "Alpha", "beta", "Ärger", "zeta", "éclair",
-                           "Eclair", "b-c",   "bc",   "10",    "9"};
+    std::vector<std::string> names = test::RandomNames(60, 3);
+    for (const char* name : {"alpha", "Alpha", "beta", "\xC3\x84rger", "zeta",
+                             "\xC3\xA9"
+                             "clair",
+                             "Eclair", "b-c", "bc", "10", "9"})
+        names.emplace_back(name);
+    const auto anyName = [&] { return names[random() % names.size()]; };
     std::vector<TItem*> rows;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {
         TFolderItem* parent = root.get();
-        if (random() % 3 == 0) parent = EngineTest::AddFolder(root.get(), names[random() % 11]);
+        if (random() % 3 == 0) parent = EngineTest::AddFolder(root.get(), anyName());
         TItem* row;
         if (random() % 4 == 0) {
-            auto* folder = EngineTest::AddFolder(parent, names[random() % 11]);
+            auto* folder = EngineTest::AddFolder(parent, anyName());
             if (random() % 2) folder->SetComplete(true);
             row = folder;
         } else {
-            row = EngineTest::AddFile(parent, names[random() % 11], random() % 4);
+            row = EngineTest::AddFile(parent, anyName(), random() % 4);
             row->SetModified(random() % 3);
         }
         rows.push_back(row);
