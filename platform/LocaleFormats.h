@@ -22,7 +22,8 @@ LocaleFormats LocaleFormatsFrom(const QLocale& locale);
 const LocaleFormats& GetLocaleFormats();
 void SetLocaleFormats(const LocaleFormats& formats);
 
-// A number as "%.<decimals>n" formats it: rounded half away from zero to the given decimals,
+// A number as "%.<decimals>n" formats it: rounded to the nearest at the given decimals (a value
+// exactly halfway in binary goes to the even digit),
 // thousands separators in the integer part, the locale's decimal separator.
 QString FormatNumberN(double value, int decimals, const LocaleFormats& formats = GetLocaleFormats());
 
