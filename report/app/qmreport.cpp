@@ -1,5 +1,6 @@
 // qmreport: the console report generator. Sets up the process, then hands the command line
 // to the main routine, whose result is the exit code.
+#include "core/Edition.h"
 #include "report/Console.h"
 #include "report/Param.h"
 
@@ -26,6 +27,7 @@ QStringList Arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    qm::SetProductName(QString::fromLatin1(qm::kProductReport));
     const QStringList arguments = Arguments(argc, argv);
     StartLanguage(arguments);
     qm::TStdConsole console;

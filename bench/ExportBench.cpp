@@ -1,0 +1,161 @@
+// Export of 1,000,000 item rows x 6 columns (Name, Size, Modified, Attributes, Complete Path,
+// % of Parent) in each character-based format, and how fast a cancel is answered.
+#include "core/FileItem.h"
+#include "core/FolderItem.h"
+#include "core/IconManager.h"
+#include "core/OwnerList.h"
+#include "core/ProgressManager.h"
+#include "core/TypeList.h"
+#include "engine/Column.h"
+#include "engine/ColumnGroup.h"
+#include "output/ExportData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using namespace qm;
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+// Peak resident set so far, in MB.
+double PeakRssMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+class BenchRoot : public TFolderItem {
+  public:
+    BenchRoot() : TFolderItem(nullptr) {}
+    int32_t GetClusterSize() const override { return 4096; }
+};
+
+// The tables items need, the catalogue and a tree of 1,000 folders of 1,000 files.
+struct Fixture {
+    TTypeList types;
+    TOwnerList owners;
+    TIconManager icons;
+    TProgressManager progress;
+    BenchRoot* root = nullptr;
+    std::vector<TColumnObject> rows;
+    std::unique_ptr<TColumnGroup> columns;
+
+    Fixture() {
+        TypeList = &types;
+        OwnerList = &owners;
+        IconManager = &icons;
+        ProgressManager = &progress;
+        CreateColumnList({});
+        root = TItem::Create<BenchRoot>("/data/");
+        rows.reserve(kRows);
+        for (int f = 0; f < kRows / 1000; ++f) {
+            auto* folder = TItem::Create<TFileFolderItem>("folder" + std::to_string(f), root);
+            root->AddChild(folder);
+            for (int i = 0; i < 1000; ++i) {
+                TFileItem* file = NewFileItem(folder, "Report_" + std::to_string(f * 1000 + i) + ".txt",
+                                              (i * 7919) % 5000000, false, 0);
+                file->SetModified(45000.0 + i / 1440.0);
+                folder->AddChild(file);
+                rows.push_back(file);
+            }
+            folder->SetComplete(true);
+        }
+        root->RecomputeTotals();
+        root->SetComplete(true);
+        columns = std::make_unique<TColumnGroup>(nullptr, QStringLiteral("Bench"),
+                                                 std::vector<int32_t>{kColName, kColSize, kColModified,
+                                                                      kColAttributes, kColPath,
+                                                                      kColPercentOfParent},
+                                                 -1);
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+const char* const kFormats[] = {"C", "T", "T8", "TU", "F", "F8", "D", "W"};
+
+void Prepare(TExportData& job, Fixture& fixture, const QString& format, const QString& file) {
+    job.Rows = &fixture.rows;
+    job.Columns = fixture.columns.get();
+    job.FormatCode = format;
+    job.FileName = file;
+    job.Title = QStringLiteral("Bench");
+    job.Subtitle = QStringLiteral("/data/");
+}
+
+void BM_Export(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    const QString format = QString::fromLatin1(kFormats[state.range(0)]);
+    state.SetLabel(format.toStdString());
+    QTemporaryDir dir;
+    const double before = PeakRssMB();
+    for (auto _ : state) {
+        TExportData job;
+        Prepare(job, fixture, format, dir.filePath(QStringLiteral("bench.out")));
+        job.Run();
+        if (job.ResultCode != kExportDone) state.SkipWithError("export failed");
+        state.counters["MB_file"] = QFile(job.FileName).size() / 1048576.0;
+    }
+    state.counters["rss_growth_MB"] = PeakRssMB() - before;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Export)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A window whose Cancel button is pressed from another thread after a second.
+class TimedCancel : public IProgressWindow {
+  public:
+    void SetGaugeValue(int) override {}
+    void SetGaugeMax(int) override {}
+    void SetTexts(const QString&, const QString&, const QString&) override {}
+    void ShowGauge(bool) override {}
+    void SetModalResult(int) override {}
+    bool IsCancelled() const override { return Cancelled.load(std::memory_order_relaxed); }
+    std::atomic<bool> Cancelled{false};
+};
+
+void BM_CancelLatency(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    const QString format = QString::fromLatin1(kFormats[state.range(0)]);
+    state.SetLabel(format.toStdString());
+    QTemporaryDir dir;
+    double latencyMs = 0;
+    for (auto _ : state) {
+        TExportData job;
+        Prepare(job, fixture, format, dir.filePath(QStringLiteral("cancel.out")));
+        TimedCancel window;
+        fixture.progress.SetForm(&window);
+        std::chrono::steady_clock::time_point pressed;
+        std::thread button([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            pressed = std::chrono::steady_clock::now();
+            window.Cancelled = true;
+        });
+        job.Run();
+        const auto returned = std::chrono::steady_clock::now();
+        button.join();
+        fixture.progress.SetForm(nullptr);
+        if (job.ResultMessage != QStringLiteral("Operation Cancelled.")) state.SkipWithError("not cancelled");
+        latencyMs = std::chrono::duration<double, std::milli>(returned - pressed).count();
+    }
+    state.counters["cancel_ms"] = latencyMs;
+}
+BENCHMARK(BM_CancelLatency)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,17 @@
+// The edition of the running program: the product name that export footers, print titles and
+// windows show. Each program sets it once in its start-up routine, before anything is written.
+#pragma once
+
+#include <QString>
+
+namespace qm {
+
+inline constexpr const char* kProductPro = "Quarrymapper Pro 4.12";
+inline constexpr const char* kProductViewer = "Quarrymapper Viewer 4.12";
+inline constexpr const char* kProductReport = "Quarrymapper Report Generator 4.12";
+
+// The main program's name until a start-up routine sets another.
+const QString& ProductName();
+void SetProductName(const QString& name);
+
+} // namespace qm

@@ -1,0 +1,59 @@
+// The buffered output file of the character-based exports. A new file is written beside its
+// target and takes its place only at Commit, so an export that fails or is cancelled leaves
+// any earlier file of that name as it was. Appending writes at the end of the existing file
+// (locked against other writers) and cuts it back to its old length when abandoned.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QSaveFile;
+
+namespace qm {
+
+class TExportFile {
+  public:
+    TExportFile();
+    // Abandons the file unless it was committed.
+    ~TExportFile();
+    TExportFile(const TExportFile&) = delete;
+    TExportFile& operator=(const TExportFile&) = delete;
+
+    // A new file that replaces fileName at Commit. False, with ErrorMessage, when it cannot be
+    // created (a folder of that name, no permission, no such folder).
+    bool Create(const QString& fileName);
+    // The existing regular file, positioned at its end; Create when there is none.
+    bool OpenAppend(const QString& fileName);
+
+    // Buffered; a write the file system refuses throws EWriteError.
+    void Write(std::string_view bytes);
+    // The pending bytes, for writers that encode straight into them; call Written after.
+    std::string& Buffer() { return FBuffer; }
+    void Written() {
+        if (FBuffer.size() >= kFlushSize) Flush();
+    }
+
+    // Writes what is pending and puts the file in place; throws EWriteError.
+    void Commit();
+    // Leaves the disk as it was before: a new file is dropped, an appended one cut back.
+    void Abandon();
+
+    bool IsAppending() const { return FAppendFd >= 0; }
+    QString ErrorMessage;
+
+  private:
+    static constexpr size_t kFlushSize = 1 << 18;
+    void Flush();
+    void WriteAppended(const char* data, size_t count);
+    void CloseAppended();
+
+    std::unique_ptr<QSaveFile> FNew;
+    int FAppendFd = -1;
+    long long FOldLength = 0;
+    std::string FBuffer;
+};
+
+} // namespace qm

@@ -1,0 +1,230 @@
+// Running export jobs: result codes and messages, cancel and failure leaving the disk as it
+// was, and the spreadsheet formats' row limits (the Excel 97 sheet rollover checked with xlrd).
+#include "ExportTestSupport.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace qm::test {
+namespace {
+
+class ExportRun : public ExportTest {
+  protected:
+    // Many file rows in one folder, named row00000, row00001...
+    std::vector<TColumnObject> ManyRows(int count) {
+        auto* folder = AddFolder(FRoot.get(), "many");
+        std::vector<TColumnObject> rows;
+        rows.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            rows.push_back(
+                AddFile(folder, QStringLiteral("row%1").arg(i, 5, 10, QLatin1Char('0')).toStdString(), i));
+        return rows;
+    }
+};
+
+TEST_F(ExportRun, UnknownFormatAndMissingFileName) {
+    FJob.ResultMessage = "before";
+    FJob.FormatCode = "Q";
+    FJob.FileName = Path("never");
+    FJob.Run();
+    EXPECT_EQ(FJob.ResultCode, kExportNotRun);
+    EXPECT_EQ(FJob.ResultMessage, "before");
+    for (const char* format : {"X", "L", "XU"}) {
+        FJob.FormatCode = format;
+        FJob.FileName.clear();
+        FJob.Run();
+        EXPECT_EQ(FJob.ResultCode, kExportNotRun) << format;
+    }
+    EXPECT_FALSE(QFile::exists(Path("never")));
+}
+
+TEST_F(ExportRun, FileThatCannotBeCreated) {
+    for (const char* format : {"C", "F8", "D", "W", "X", "L", "XU"}) {
+        FJob.FormatCode = format;
+        FJob.FileName = Path("no/such/folder.out");
+        FJob.ResultCode = 0;
+        FJob.Run();
+        EXPECT_EQ(FJob.ResultCode, kExportCreateFailed) << format;
+        EXPECT_TRUE(FJob.ResultMessage.startsWith("Unable to create the file!\r\nFilename: \"" +
+                                                  FJob.FileName + "\"\r\nError message: "))
+            << FJob.ResultMessage.toStdString();
+        EXPECT_EQ(FJob.ResultCaption, "Error");
+    }
+    // A folder in the way.
+    QDir(FDir.path()).mkdir("folder");
+    Export("T", "folder");
+    EXPECT_EQ(FJob.ResultCode, kExportCreateFailed);
+}
+
+TEST_F(ExportRun, WithoutProgressWindowNeverCancelled) {
+    AttachWindow(0);
+    Export("C");
+    EXPECT_EQ(FJob.ResultCode, kExportDone);
+    EXPECT_EQ(FWindow->ModalResult, 1);
+}
+
+struct CancelCase {
+    const char* format;
+    int cancelAt;
+};
+
+TEST_F(ExportRun, CancelLeavesTheDiskAsItWas) {
+    const std::string earlier = "earlier contents\r\n";
+    for (const CancelCase& c : std::vector<CancelCase>{{"C", 3},
+                                                       {"T8", 1},
+                                                       {"F", 2},
+                                                       {"F", 7},
+                                                       {"FU", 9},
+                                                       {"D", 3},
+                                                       {"W", 3},
+                                                       {"X", 2},
+                                                       {"L", 2},
+                                                       {"XU", 2}}) {
+        SCOPED_TRACE(c.format);
+        AttachWindow(c.cancelAt);
+        // A file the run would have created is not left behind...
+        EXPECT_EQ(Export(c.format, "new.out"), "");
+        EXPECT_FALSE(QFile::exists(Path("new.out")));
+        EXPECT_EQ(FJob.ResultCode, kExportDone);
+        EXPECT_EQ(FJob.ResultMessage, "Operation Cancelled.");
+        EXPECT_EQ(FJob.ResultCaption, "Cancel");
+        EXPECT_EQ(FWindow->ModalResult, 2);
+        // ...and an earlier file of that name is kept whole, appended to or not.
+        for (bool append : {false, true}) {
+            WriteBytes(Path("old.out"), earlier);
+            AttachWindow(c.cancelAt);
+            FJob.Append = append;
+            if (QByteArray(c.format) != "XU") {
+                EXPECT_EQ(Export(c.format, "old.out"), earlier);
+            }
+            FJob.Append = false;
+        }
+    }
+}
+
+TEST_F(ExportRun, CancelledAppendLeavesTheWorkbookUntouched) {
+    FJob.IncludeTitles = false;
+    Export("XU", "book.xls");
+    ASSERT_EQ(FJob.ResultCode, kExportDone);
+    const std::string before = ReadBytes(Path("book.xls"));
+    FJob.Append = true;
+    AttachWindow(2);
+    EXPECT_EQ(Export("XU", "book.xls"), before);
+    EXPECT_EQ(FJob.ResultMessage, "Operation Cancelled.");
+}
+
+// Runs with the process's file size limit lowered, so that writes fail as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+  private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+TEST_F(ExportRun, WriteErrorKeepsEarlierContents) {
+    // Enough rows that the output passes the limit at once.
+    Export("XU", "earlier.xls");
+    const std::string workbook = ReadBytes(Path("earlier.xls"));
+    const std::vector<TColumnObject> rows = ManyRows(20000);
+    FJob.Rows = &rows;
+    for (const char* format : {"T", "FU", "D", "W", "X", "XU"}) {
+        SCOPED_TRACE(format);
+        // Appending to a workbook needs a workbook.
+        const std::string earlier = QByteArray(format) == "XU" ? workbook : std::string(1000, 'e');
+        for (bool append : {false, true}) {
+            WriteBytes(Path("full.out"), earlier);
+            FJob.Append = append;
+            {
+                FileSizeLimit limit(64 * 1024);
+                FJob.FormatCode = format;
+                FJob.FileName = Path("full.out");
+                FJob.Run();
+            }
+            EXPECT_EQ(FJob.ResultCode, kExportWriteFailed);
+            EXPECT_TRUE(
+                FJob.ResultMessage.startsWith("Unable to generate file due to a file error!\r\nFilename: \"" +
+                                              FJob.FileName + "\"\r\nError message: "))
+                << FJob.ResultMessage.toStdString();
+            EXPECT_EQ(ReadBytes(Path("full.out")), earlier);
+        }
+    }
+    FJob.Append = false;
+}
+
+TEST_F(ExportRun, Excel97RollsOverToASheetWithItsHeader) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is not installed";
+    const std::vector<TColumnObject> rows = ManyRows(70000);
+    FJob.Rows = &rows;
+    FJob.IncludeTitles = false;
+    Export("XU", "many.xls");
+    ASSERT_EQ(FJob.ResultCode, kExportDone);
+    EXPECT_EQ(FJob.ResultMessage, "File generated successfully!");
+    const QString script = QStringLiteral(R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for sh in book.sheets():
+    print(sh.name, sh.nrows, sh.cell_value(0, 0), sh.cell_value(0, 1), sh.cell_value(2, 0), sh.cell_value(sh.nrows - 3, 0), sh.cell_value(sh.nrows - 1, 0))
+)");
+    // Header, an empty row, then rows 3 to 65535 of Data1 (65,533 rows) and the remaining
+    // 4,467 on Data2 under the repeated header; the footer after an empty row.
+    EXPECT_EQ(RunPython(script, {Path("many.xls")}),
+              "Data1 65535 Name Size (B) row00000 row65530 row65532\n"
+              "Data2 4471 Name Size (B) row65533 row69999 Generated by Quarrymapper Pro 4.12\n");
+}
+
+TEST_F(ExportRun, FullBiff2SheetSaysSo) {
+    const std::vector<TColumnObject> rows = ManyRows(70000);
+    FJob.Rows = &rows;
+    FJob.IncludeTitles = false;
+    FJob.IncludeHeaders = false;
+    for (const char* format : {"X", "L"}) {
+        Export(format, "cut.out");
+        EXPECT_EQ(FJob.ResultCode, kExportDone);
+        // Data rows take rows 1 to 65534.
+        EXPECT_EQ(FJob.ResultMessage,
+                  "File generated successfully!\r\nThe sheet is full: the last 4466 rows were left out.");
+    }
+}
+
+TEST_F(ExportRun, Biff2CellsFromTheEngine) {
+    if (!HasXlrd()) GTEST_SKIP() << "python3-xlrd is not installed";
+    FJob.NumberUnit = u'K';
+    Export("X", "cells.xls");
+    ASSERT_EQ(FJob.ResultCode, kExportDone);
+    const QString script = QStringLiteral(R"(
+import os, sys, xlrd
+sh = xlrd.open_workbook(sys.argv[1], logfile=open(os.devnull, 'w')).sheet_by_index(0)
+for r in range(sh.nrows):
+    print('|'.join(repr(sh.cell_value(r, c)) for c in range(sh.ncols)))
+)");
+    // Title block in A1 to A3, header in row 5, an empty row, data, an empty row, footer.
+    EXPECT_EQ(RunPython(script, {Path("cells.xls")}), "45000.5|''|''|''\n"
+                                                      "'Files of'|''|''|''\n"
+                                                      "'/data/'|''|''|''\n"
+                                                      "''|''|''|''\n"
+                                                      "'Name'|'Size (KB)'|'Files'|'% of Parent'\n"
+                                                      "''|''|''|''\n"
+                                                      "'a.txt'|1.0|''|25.0\n"
+                                                      "'b,c.txt'|0.5|''|12.5\n"
+                                                      "'q\"t.txt'|0.5|''|12.5\n"
+                                                      "'part **'|2.0|1.0|50.0\n"
+                                                      "''|''|''|''\n"
+                                                      "'Generated by Quarrymapper Pro 4.12'|''|''|''\n");
+}
+
+} // namespace
+} // namespace qm::test
