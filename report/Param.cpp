@@ -398,7 +398,8 @@ int ApplyOptionLetters(TReportOption& option, const QString& letters, QString* e
 
 int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run) {
     TParameterParser parser(console, arguments);
-    return parser.Run(run);
+    if (run) return parser.Run(run);
+    return parser.Run([&console](const TReportParams& params) { return RunReports(params, console); });
 }
 
 } // namespace qm
