@@ -49,7 +49,8 @@ void WriteItemPart(TStream& stream, TDateTime created, TDateTime accessed, TDate
     at = PutDate(at, accessed);
     at = PutDate(at, modified);
     at = PutLittleEndian(at, attributes, 4);
-    at = PutLittleEndian(at, static_cast<uint64_t>(int64_t{ownerIndex}), OwnerWidthBytes(OwnerWidthFlag(ownerIndex)));
+    at = PutLittleEndian(at, static_cast<uint64_t>(int64_t{ownerIndex}),
+                         OwnerWidthBytes(OwnerWidthFlag(ownerIndex)));
     stream.WriteBuffer(part, at - part);
 }
 

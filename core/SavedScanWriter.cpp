@@ -5,13 +5,12 @@
 #include "core/CRCFileStream.h"
 #include "core/DateTime.h"
 #include "core/ProgressManager.h"
+#include "core/SavedScanFile.h"
 #include "core/SavedScanFormat.h"
 #include "core/TopItem.h"
 #include "core/ZCompressionStream.h"
-#include "core/SavedScanFile.h"
 
 #include <QFile>
-
 
 namespace qm {
 

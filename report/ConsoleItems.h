@@ -67,7 +67,8 @@ struct TSubtreeTotals {
 // the newest dates of the files below it.
 class TConsoleFolderItem final : public TFolderItem {
   public:
-    explicit TConsoleFolderItem(std::string fullPath) : TFolderItem(nullptr), FFullPath(std::move(fullPath)) {}
+    explicit TConsoleFolderItem(std::string fullPath)
+        : TFolderItem(nullptr), FFullPath(std::move(fullPath)) {}
     void SetTotals(const TSubtreeTotals& totals) { FTotals = totals; }
     TDateTime GetModified() const override { return FTotals.NewestModified; }
     TDateTime GetAccessed() const override { return FTotals.NewestAccessed; }

@@ -8,6 +8,9 @@
 
 namespace qm {
 
+// The path with a final '/'.
+std::string WithSeparator(std::string path);
+
 class TReportRun;
 class TRecordSink;
 class TSavedScanInput;

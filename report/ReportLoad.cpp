@@ -33,7 +33,8 @@ TReportLoader::TReportLoader(TReportRun& run) : FRun(run) {
 
 int TReportLoader::LoadScanFile(const QString& fileName) {
     TConsole& console = FRun.FConsole;
-    console.WriteConsoleLine(StampedLine(TranslateFormat(QStringLiteral("Reading QMF file \"%s\"..."), {fileName})));
+    console.WriteConsoleLine(
+        StampedLine(TranslateFormat(QStringLiteral("Reading QMF file \"%s\"..."), {fileName})));
     int result = kLoadOK;
     try {
         TCRCFileStream file(QFile::encodeName(fileName).toStdString(), FileMode::OpenRead);
@@ -54,9 +55,10 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
             file.Seek(kHeaderSize, SeekOrigin::Begin);
             std::unique_ptr<TZDecompressionStream> inflater;
             if (header.Compressed)
-                inflater = std::make_unique<TZDecompressionStream>(file, std::numeric_limits<qint64>::max() - 1);
-            TSavedScanInput input(inflater ? static_cast<TStream&>(*inflater) : file, header.Version, ownerBase,
-                                  ownerCount);
+                inflater =
+                    std::make_unique<TZDecompressionStream>(file, std::numeric_limits<qint64>::max() - 1);
+            TSavedScanInput input(inflater ? static_cast<TStream&>(*inflater) : file, header.Version,
+                                  ownerBase, ownerCount);
             const uint8_t flags = input.Byte();
             if ((flags & kKindMask) == kRecRoot) {
                 input.String();
@@ -73,8 +75,9 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
     }
     if (result != kLoadOK) {
         const QString message = LoadResultMessage(result);
-        console.WriteConsoleLine(StampedLine(TranslateFormat(
-            QStringLiteral("Error: %s"), {message.isEmpty() ? Translate(QStringLiteral("Unknown error")) : message})));
+        console.WriteConsoleLine(StampedLine(
+            TranslateFormat(QStringLiteral("Error: %s"),
+                            {message.isEmpty() ? Translate(QStringLiteral("Unknown error")) : message})));
         console.WriteConsoleLine(
             StampedLine(TranslateFormat(QStringLiteral("Unable to read the file \"%s\"."), {fileName})));
     }
@@ -95,8 +98,8 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
     input.Byte(); // complete
     // The item part lands in the listed folder, or in a scratch item when nobody lists it.
     TConsoleFolderItem* target = item;
-    std::unique_ptr<TConsoleFolderItem, void (*)(TConsoleFolderItem*)> scratch(nullptr,
-                                                                               [](TConsoleFolderItem* f) { delete f; });
+    std::unique_ptr<TConsoleFolderItem, void (*)(TConsoleFolderItem*)> scratch(
+        nullptr, [](TConsoleFolderItem* f) { delete f; });
     if (!target) {
         scratch.reset(TItem::Create<TConsoleFolderItem>("", std::string()));
         target = scratch.get();
@@ -118,11 +121,13 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
                 input.Sized(8);
                 input.Sized(8);
                 run.FClusterSize = input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
-                childPath = std::string(1, letter) + ":/";
+                // A Linux drive record names its mount point; a lettered one its root.
+                childPath = !name.empty() && name.front() == '/' ? WithSeparator(name)
+                                                                 : std::string(1, letter) + ":/";
             } else if (kind == kRecFolderRoot) {
                 childPath = std::string(input.String());
                 run.FClusterSize = input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
-                if (childPath.empty() || childPath.back() != '/') childPath.push_back('/');
+                childPath = WithSeparator(childPath);
             }
             TConsoleFolderItem* listed = atReportRoot ? run.NewListingFolder(name, childPath) : nullptr;
             if (listed && kind == kRecDrive) listed->SetTypeName(QStringLiteral("Drive"));
@@ -136,7 +141,8 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
         if (!sharedPath) sharedPath = run.KeepFolderPath(path);
         TConsoleFileItem* file =
             kind == kRecCompressedFile
-                ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(name), sharedPath, run.FClusterSize)
+                ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(name), sharedPath,
+                                                            run.FClusterSize)
                 : TItem::Create<TConsoleFileItem>(std::string_view(name), sharedPath, run.FClusterSize);
         try {
             file->LoadFromStream(input, childFlags, input.Version());

@@ -54,8 +54,9 @@ std::vector<TColumnObject> GroupRows(TAnalyzerDataGroup& group, int32_t sortCode
         rows.push_back(group.Separator());
     }
     const TAnalyzerRowCompare compare = GroupRowComparator(sortCode);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [compare](const TAnalyzerBaseData* a, const TAnalyzerBaseData* b) { return compare(a, b) < 0; });
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [compare](const TAnalyzerBaseData* a, const TAnalyzerBaseData* b) { return compare(a, b) < 0; });
     return {rows.begin(), rows.end()};
 }
 
@@ -86,7 +87,8 @@ bool ReportExportResult(TConsole& console, const QString& name, const TExportDat
         line(TranslateFormat(QStringLiteral("%s successfully saved in file \"%s\"."), {name, job.FileName}));
         return true;
     case kExportCreateFailed:
-        line(TranslateFormat(QStringLiteral("%s cancelled: Unable to create file \"%s\"."), {name, job.FileName}));
+        line(TranslateFormat(QStringLiteral("%s cancelled: Unable to create file \"%s\"."),
+                             {name, job.FileName}));
         return false;
     case kExportWriteFailed:
         line(TranslateFormat(QStringLiteral("%s cancelled: A file error has occurred."), {name}));

@@ -17,22 +17,38 @@ namespace {
 
 std::unique_ptr<TAnalyzerDataGroup> NewGroup(int report) {
     switch (report) {
-    case 1: return std::make_unique<TAnalyzerFoldGroup>();
-    case 3: return std::make_unique<TAnalyzerSizeGroup>();
-    case 4: return std::make_unique<TAnalyzerDate20Group>();
-    case 5: return std::make_unique<TAnalyzerDate1Group>();
-    case 6: return std::make_unique<TAnalyzerDate22Group>();
-    case 7: return std::make_unique<TAnalyzerDate23Group>();
-    case 8: return std::make_unique<TAnalyzerDate24Group>();
-    case 9: return std::make_unique<TAnalyzerDate25Group>();
-    case 10: return std::make_unique<TAnalyzerTimeGroup>();
-    case 11: return std::make_unique<TAnalyzerAttrGroup>();
-    case 12: return std::make_unique<TAnalyzerOwner0Group2>();
-    case 13: return std::make_unique<TAnalyzerOwner1Group2>();
-    case 14: return std::make_unique<TAnalyzerOwner2Group2>();
-    case 15: return std::make_unique<TAnalyzerExtGroup2>();
-    case 16: return std::make_unique<TAnalyzerTypeGroup2>();
-    default: return nullptr;
+    case 1:
+        return std::make_unique<TAnalyzerFoldGroup>();
+    case 3:
+        return std::make_unique<TAnalyzerSizeGroup>();
+    case 4:
+        return std::make_unique<TAnalyzerDate20Group>();
+    case 5:
+        return std::make_unique<TAnalyzerDate1Group>();
+    case 6:
+        return std::make_unique<TAnalyzerDate22Group>();
+    case 7:
+        return std::make_unique<TAnalyzerDate23Group>();
+    case 8:
+        return std::make_unique<TAnalyzerDate24Group>();
+    case 9:
+        return std::make_unique<TAnalyzerDate25Group>();
+    case 10:
+        return std::make_unique<TAnalyzerTimeGroup>();
+    case 11:
+        return std::make_unique<TAnalyzerAttrGroup>();
+    case 12:
+        return std::make_unique<TAnalyzerOwner0Group2>();
+    case 13:
+        return std::make_unique<TAnalyzerOwner1Group2>();
+    case 14:
+        return std::make_unique<TAnalyzerOwner2Group2>();
+    case 15:
+        return std::make_unique<TAnalyzerExtGroup2>();
+    case 16:
+        return std::make_unique<TAnalyzerTypeGroup2>();
+    default:
+        return nullptr;
     }
 }
 
@@ -51,7 +67,8 @@ TReportRun::TReportRun(const TReportParams& params, TConsole& console) : FParams
     // Ages count from the start of the run.
     FReferenceDate = DateTimeNow();
     for (auto& group : FGroups)
-        if (auto* dated = dynamic_cast<TAnalyzerDateTimeGroup*>(group.get())) dated->SetReferenceDate(FReferenceDate);
+        if (auto* dated = dynamic_cast<TAnalyzerDateTimeGroup*>(group.get()))
+            dated->SetReferenceDate(FReferenceDate);
     for (auto& group : FGroups)
         if (group) group->Reset();
 }
@@ -80,7 +97,8 @@ void TReportRun::OfferFile(TConsoleFileItem* file, bool firstLevel) {
         group->AddItem(file);
     bool inTop = false;
     if (FTop100) {
-        TItem* last = FTop100->Count() == TTop100List::kCapacity ? FTop100->Item(TTop100List::kCapacity - 1) : nullptr;
+        TItem* last =
+            FTop100->Count() == TTop100List::kCapacity ? FTop100->Item(TTop100List::kCapacity - 1) : nullptr;
         inTop = FTop100->Insert(file, false);
         // A taken file pushes the last entry of a full list out.
         if (inTop && last && !static_cast<TConsoleFileItem*>(last)->IsHeld()) FreeItem(last);
@@ -122,7 +140,8 @@ void TReportRun::FreeCollectors() {
     std::vector<TItem*> topOnly;
     if (FTop100) {
         for (int i = 0; i < FTop100->Count(); ++i)
-            if (!static_cast<TConsoleFileItem*>(FTop100->Item(i))->IsHeld()) topOnly.push_back(FTop100->Item(i));
+            if (!static_cast<TConsoleFileItem*>(FTop100->Item(i))->IsHeld())
+                topOnly.push_back(FTop100->Item(i));
         FTop100.reset();
     }
     FDuplicates.reset();

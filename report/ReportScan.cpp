@@ -74,7 +74,8 @@ std::vector<ListedEntry> ReadListing(const std::string& path) {
     DirectoryReader reader(fd);
     DirEntry entry;
     while (reader.Next(entry))
-        entries.push_back({std::string(entry.name), entry.info, AttributesFromStatx(entry.info, entry.name, self)});
+        entries.push_back(
+            {std::string(entry.name), entry.info, AttributesFromStatx(entry.info, entry.name, self)});
     CloseDirectory(fd);
     return entries;
 }
@@ -111,12 +112,12 @@ std::string LastElement(const std::string& path) {
     return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
 }
 
+} // namespace
+
 std::string WithSeparator(std::string path) {
     if (path.empty() || path.back() != '/') path.push_back('/');
     return path;
 }
-
-} // namespace
 
 void TReportScanner::ScanPath() {
     const std::string path = WithSeparator(QFile::encodeName(FRun.FSubtitle).toStdString());
@@ -135,8 +136,8 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
         temp.emplace(target);
         file.emplace(temp->Path(), FileMode::Create);
     } catch (const EStreamError&) {
-        FRun.FConsole.WriteConsoleLine(StampedLine(
-            TranslateFormat(QStringLiteral("Fatal Error 1: Unable to create destination file \"%s\"."), {fileName})));
+        FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
+            QStringLiteral("Fatal Error 1: Unable to create destination file \"%s\"."), {fileName})));
         // The reports still come from a full scan.
         ScanPath();
         return false;
@@ -191,7 +192,8 @@ void TReportScanner::WriteRootRecord(TRecordSink& sink) {
     const int fd = OpenDirectory(path.c_str());
     if (fd < 0) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
-            QStringLiteral("Error 2022: Folder %s does not exists or cannot be accessed. Skipped."), {FRun.FSubtitle})));
+            QStringLiteral("Error 2022: Folder %s does not exists or cannot be accessed. Skipped."),
+            {FRun.FSubtitle})));
     } else {
         CloseDirectory(fd);
         FRun.FConsole.WriteConsoleLine(
@@ -200,7 +202,8 @@ void TReportScanner::WriteRootRecord(TRecordSink& sink) {
         sink.Put([&path, this](TStream& stream) {
             WriteTopRecordHead(stream, kRecFolderRoot, LastElement(path));
             const std::string bare = WithoutSeparator(path);
-            TStreamUtils::WriteUTF8String(stream, QByteArrayView(bare.data(), static_cast<qsizetype>(bare.size())));
+            TStreamUtils::WriteUTF8String(stream,
+                                          QByteArrayView(bare.data(), static_cast<qsizetype>(bare.size())));
             stream.WriteU32(static_cast<uint32_t>(FRun.FClusterSize));
             WriteTopFolderPart(stream);
         });
@@ -230,9 +233,11 @@ void TReportScanner::ScanFolderStream(TRecordSink* sink, const std::string& path
                     TStreamUtils::WriteUTF8String(
                         stream, QByteArrayView(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
                     stream.WriteU8(1);
-                    WriteItemPart(stream, (entry.info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(entry.info.stx_btime) : 0,
-                                  DateTimeFromStatx(entry.info.stx_atime), DateTimeFromStatx(entry.info.stx_mtime),
-                                  entry.attributes, owner);
+                    WriteItemPart(
+                        stream,
+                        (entry.info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(entry.info.stx_btime) : 0,
+                        DateTimeFromStatx(entry.info.stx_atime), DateTimeFromStatx(entry.info.stx_mtime),
+                        entry.attributes, owner);
                 });
             }
             // Mount points, other devices and folders too deep are shown but not entered.
@@ -246,8 +251,10 @@ void TReportScanner::ScanFolderStream(TRecordSink* sink, const std::string& path
         if (!sharedPath) sharedPath = run.KeepFolderPath(path);
         const bool compressed = entry.attributes & (kAttrCompressed | kAttrSparse);
         TConsoleFileItem* file =
-            compressed ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(entry.name), sharedPath, run.FClusterSize)
-                       : TItem::Create<TConsoleFileItem>(std::string_view(entry.name), sharedPath, run.FClusterSize);
+            compressed
+                ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(entry.name), sharedPath,
+                                                            run.FClusterSize)
+                : TItem::Create<TConsoleFileItem>(std::string_view(entry.name), sharedPath, run.FClusterSize);
         file->SetSize(static_cast<int64_t>(entry.info.stx_size));
         if (compressed) file->SetCompressedSize(AllocatedBytes(entry.info));
         ApplyEntry(*file, entry);
