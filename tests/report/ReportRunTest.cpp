@@ -378,6 +378,15 @@ TEST_F(ReportRun, AnUnwritableSavedScanStillGivesTheFullReportsAndCode5) {
     EXPECT_EQ(PathsAndSizes(ReadTable(Out("r17.txt"))), PathsAndSizes(Find(FTree)));
 }
 
+TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) {
+    const ProgramRun run = Qmreport({"/s", FTree, "/r1", FDir.filePath(QStringLiteral("missing/r1.txt")),
+                                     "/o1", "T8", "/r3", Out("r3.txt"), "/o3", "T8"});
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_TRUE(run.output.contains("Report 1 cancelled: Unable to create file")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Report 3 successfully saved in file")) << run.output.toStdString();
+    EXPECT_EQ(ReadTable(Out("r3.txt")).rows.size(), 14u);
+}
+
 TEST_F(ReportRun, TopListAndListingAloneFreeEveryItemOnce) {
     // Under the sanitizer build this run checks that items pushed out of the top-100 list,
     // listed items and top-only items are each freed exactly once.
