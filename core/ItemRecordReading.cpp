@@ -18,59 +18,15 @@
 
 namespace qm {
 
-namespace {
-
 using namespace qmf;
 
-// The coded attribute byte of formats 2 to 7, bit by bit.
-constexpr uint32_t kCodedAttributes[8] = {kAttrArchive, kAttrCompressed, kAttrHidden, kAttrNormal,
-                                          kAttrOffline, kAttrReadOnly,   kAttrSystem, kAttrTemporary};
-
-uint32_t DecodeAttributes(uint8_t coded) {
-    uint32_t attributes = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        if (coded & (1u << bit)) attributes += kCodedAttributes[bit];
-    return attributes;
-}
-
-// Loaded files are typed by their upper-cased extension.
-int LoadedTypeIndex(std::string_view name) {
-    thread_local std::string upper;
-    const std::string_view extension = FileNameExtension(name);
-    upper.assign(extension);
-    bool ascii = true;
-    for (char& c : upper) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            ascii = false;
-        else if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (!ascii)
-        upper = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()))
-                    .toUpper()
-                    .toStdString();
-    return TypeList->FindOrAddExtensionUTF8(upper);
-}
-
-bool LoadCancelled(TSavedScanInput& input) {
-    if (!input.Cancelled && ProgressManager && ProgressManager->IsCancelled()) input.Cancelled = true;
-    return input.Cancelled;
-}
-
-} // namespace
-
-void TItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) {
-    auto date = [&](uint8_t packedFlag) {
-        if (version <= 3 && (flags & packedFlag))
-            return TStreamUtils::DecodePackedDate(static_cast<uint32_t>(input.Unsigned(4)));
-        return input.Date();
-    };
-    FCreated = date(kPackedCreated);
-    FAccessed = date(kPackedAccessed);
-    FModified = date(kPackedModified);
-    FAttributes = version == 1 || version >= 8 ? static_cast<uint32_t>(input.Unsigned(4))
-                                               : DecodeAttributes(input.Byte());
-    FOwnerIndex = version >= 6 ? input.MapOwner(input.Sized(OwnerWidthBytes(flags))) : 0;
+void TItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int) {
+    const TRecordItemPart part = input.ItemPart(flags);
+    FCreated = part.Created;
+    FAccessed = part.Accessed;
+    FModified = part.Modified;
+    FAttributes = part.Attributes;
+    FOwnerIndex = part.OwnerIndex;
 }
 
 void TFileItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) {
@@ -106,7 +62,7 @@ void TFolderItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int vers
         // Owned by this folder before it reads, so a failing read frees it with the tree.
         AddChild(child);
         child->LoadFromStream(input, childFlags, version);
-        if (LoadCancelled(input)) break;
+        if (input.CheckCancelled()) break;
     }
     if (!input.Cancelled) SortChildren();
     input.LeaveFolder();

@@ -1,7 +1,12 @@
 #include "core/SavedScanInput.h"
 
 #include "core/Item.h"
+#include "core/ProgressManager.h"
 #include "core/SavedScanFormat.h"
+#include "core/StreamUtils.h"
+#include "core/TypeList.h"
+
+#include <QString>
 
 #include <cmath>
 #include <cstring>
@@ -11,6 +16,17 @@ namespace qm {
 namespace {
 constexpr size_t kBufferSize = 65536;
 static_assert(qmf::kMaxRecordDepth >= kMaxItemDepth + 4, "saved trees must load back");
+
+// The coded attribute byte of formats 2 to 7, bit by bit.
+constexpr uint32_t kCodedAttributes[8] = {kAttrArchive, kAttrCompressed, kAttrHidden, kAttrNormal,
+                                          kAttrOffline, kAttrReadOnly,   kAttrSystem, kAttrTemporary};
+
+uint32_t DecodeAttributes(uint8_t coded) {
+    uint32_t attributes = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (coded & (1u << bit)) attributes += kCodedAttributes[bit];
+    return attributes;
+}
 } // namespace
 
 TSavedScanInput::TSavedScanInput(TStream& source, int version, int32_t ownerBase, int32_t ownerCount)
@@ -99,6 +115,22 @@ std::string_view TSavedScanInput::String() {
     return {Take(length), length};
 }
 
+TRecordItemPart TSavedScanInput::ItemPart(uint8_t flags) {
+    auto date = [&](uint8_t packedFlag) {
+        if (FVersion <= 3 && (flags & packedFlag))
+            return TStreamUtils::DecodePackedDate(static_cast<uint32_t>(Unsigned(4)));
+        return Date();
+    };
+    TRecordItemPart part;
+    part.Created = date(qmf::kPackedCreated);
+    part.Accessed = date(qmf::kPackedAccessed);
+    part.Modified = date(qmf::kPackedModified);
+    part.Attributes =
+        FVersion == 1 || FVersion >= 8 ? static_cast<uint32_t>(Unsigned(4)) : DecodeAttributes(Byte());
+    part.OwnerIndex = FVersion >= 6 ? MapOwner(Sized(qmf::OwnerWidthBytes(flags))) : 0;
+    return part;
+}
+
 int32_t TSavedScanInput::MapOwner(int64_t fileIndex) const {
     if (fileIndex <= 0 || fileIndex > FOwnerCount) return 0;
     return static_cast<int32_t>(FOwnerBase - 1 + fileIndex);
@@ -108,6 +140,11 @@ void TSavedScanInput::AddToTotals(int64_t size) {
     constexpr int64_t kLimit = int64_t{1} << 62;
     if (size < 0 || size > kLimit - FTotal) throw ECorruptRecord("Saved scan holds impossible sizes");
     FTotal += size;
+}
+
+bool TSavedScanInput::CheckCancelled() {
+    if (!Cancelled && ProgressManager && ProgressManager->IsCancelled()) Cancelled = true;
+    return Cancelled;
 }
 
 void TSavedScanInput::EnterFolder() {

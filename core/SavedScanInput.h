@@ -4,6 +4,7 @@
 // Every read is bounds-checked (EReadError at the end of the data).
 #pragma once
 
+#include "core/DateTime.h"
 #include "core/Stream.h"
 
 #include <cstdint>
@@ -16,6 +17,15 @@ namespace qm {
 class ECorruptRecord : public EStreamError {
   public:
     using EStreamError::EStreamError;
+};
+
+// The values every record ends with: its dates, attributes and owner (as an OwnerList index).
+struct TRecordItemPart {
+    TDateTime Created = 0;
+    TDateTime Accessed = 0;
+    TDateTime Modified = 0;
+    uint32_t Attributes = 0;
+    int32_t OwnerIndex = 0;
 };
 
 class TSavedScanInput : public TStream {
@@ -40,6 +50,9 @@ class TSavedScanInput : public TStream {
     // A length-prefixed string; the view stays valid until the next read.
     std::string_view String();
 
+    // The item part of a record with these flags, in the layout of this file's format.
+    TRecordItemPart ItemPart(uint8_t flags);
+
     // The owner index of this file's table turned into an OwnerList index; indices outside
     // the table read as 0 (unknown).
     int32_t MapOwner(int64_t fileIndex) const;
@@ -54,6 +67,8 @@ class TSavedScanInput : public TStream {
 
     // Set when the user cancelled, so every level stops reading.
     bool Cancelled = false;
+    // Notes a cancel of the progress window; true once cancelled.
+    bool CheckCancelled();
 
   private:
     bool Fill();

@@ -1,6 +1,8 @@
-// TFileRootItem::LoadFromFile: checks the header and the body's CRC-32, reads the owner
-// table, then streams the item records into the file node. Nothing is trusted because the
-// CRC is right: every record read is bounds-checked and nesting is capped.
+// Reading a saved scan: checks the header and the body's CRC-32, reads the owner table, then
+// streams the records to the caller's tree reader. Nothing is trusted because the CRC is
+// right: every record read is bounds-checked and nesting is capped.
+#include "core/SavedScanReader.h"
+
 #include "core/CRCFileStream.h"
 #include "core/OwnerList.h"
 #include "core/ProgressManager.h"
@@ -28,7 +30,7 @@ bool Cancelled() {
 
 } // namespace
 
-int TFileRootItem::LoadFromFile(const QString& fileName) {
+int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree) {
     try {
         TCRCFileStream file(QFile::encodeName(fileName).toStdString(), FileMode::OpenRead);
         TSavedScanHeader header;
@@ -53,7 +55,7 @@ int TFileRootItem::LoadFromFile(const QString& fileName) {
         TSavedScanInput input(inflater ? static_cast<TStream&>(*inflater) : file, version, ownerBase,
                               ownerCount);
         const uint8_t flags = input.Byte();
-        LoadFromStream(input, flags, version);
+        readTree(input, flags);
         if (input.Cancelled || Cancelled()) return kLoadCancelled;
 
         if (OwnerList)
@@ -67,6 +69,12 @@ int TFileRootItem::LoadFromFile(const QString& fileName) {
     } catch (const std::bad_alloc&) {
         return kLoadCannotOpen;
     }
+}
+
+int TFileRootItem::LoadFromFile(const QString& fileName) {
+    return ReadSavedScan(fileName, [this](TSavedScanInput& input, uint8_t flags) {
+        LoadFromStream(input, flags, input.Version());
+    });
 }
 
 } // namespace qm

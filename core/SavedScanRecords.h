@@ -22,4 +22,8 @@ TItem* NewRecordChild(TFolderItem* parent, uint8_t flags, std::string_view name)
 void WriteItemPart(TStream& stream, TDateTime created, TDateTime accessed, TDateTime modified,
                    uint32_t attributes, int32_t ownerIndex);
 
+// The TypeList index of a loaded file: its name's extension upper-cased (TypeList's "none"
+// entry when it has none), found or added.
+int LoadedTypeIndex(std::string_view name);
+
 } // namespace qm

@@ -8,6 +8,9 @@
 #include "core/SavedScanFormat.h"
 #include "core/SavedScanInput.h"
 #include "core/SavedScanRecords.h"
+#include "core/TypeList.h"
+
+#include <QString>
 
 #include <string>
 
@@ -86,6 +89,24 @@ void TLoadedFolderRootItem::LoadFromStream(TSavedScanInput& input, uint8_t flags
     SetNameUTF8(path);
     FClusterSize = version >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
     TTopItem::LoadFromStream(input, flags, version);
+}
+
+int LoadedTypeIndex(std::string_view name) {
+    thread_local std::string upper;
+    const std::string_view extension = FileNameExtension(name);
+    upper.assign(extension);
+    bool ascii = true;
+    for (char& c : upper) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (!ascii)
+        upper = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()))
+                    .toUpper()
+                    .toStdString();
+    return TypeList->FindOrAddExtensionUTF8(upper);
 }
 
 } // namespace qm

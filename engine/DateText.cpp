@@ -30,7 +30,7 @@ struct DatePatterns {
 
 } // namespace
 
-QString DateTimeText(TDateTime value) {
+QString DateTimeText(TDateTime value, bool alwaysWithTime) {
     static DatePatterns patterns;
     const DatePatterns& p = patterns.Refresh(GetLocaleFormats());
     // UTC only so that no time-zone rule moves a wall-clock time that falls in a DST gap.
@@ -38,7 +38,7 @@ QString DateTimeText(TDateTime value) {
     const double days = std::trunc(value);
     const qint64 msecs = std::llround(std::fabs(value - days) * 86400000.0);
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    if (msecs == 0) return p.locale.toString(date, p.date);
+    if (msecs == 0 && !alwaysWithTime) return p.locale.toString(date, p.date);
     const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::min<qint64>(msecs, 86399999)));
     return p.locale.toString(QDateTime(date, time, Qt::UTC), p.dateAndTime);
 }

@@ -1,5 +1,5 @@
 // Date-time values as the lists show them: the user's short date and long time, the time
-// left out when it is exactly midnight.
+// left out when it is exactly midnight unless the caller always wants it.
 #pragma once
 
 #include "core/DateTime.h"
@@ -8,6 +8,6 @@
 
 namespace qm {
 
-QString DateTimeText(TDateTime value);
+QString DateTimeText(TDateTime value, bool alwaysWithTime = false);
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "output/ExportData.h"
 
+#include "engine/DateText.h"
 #include "core/ConvertHelp.h"
 #include "core/Edition.h"
 #include "core/KZRWLang.h"
@@ -194,7 +195,7 @@ QString TExportData::NumericChars(const QString& text) {
 // Titles and results -------------------------------------------------------------------------
 
 QString TExportData::DateText() const {
-    return FormatDateTimeShort(Now());
+    return DateTimeText(Now(), true);
 }
 
 QString TExportData::TitleLine() const {

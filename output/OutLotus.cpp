@@ -1,9 +1,7 @@
 #include "output/OutLotus.h"
 
-#include "platform/LocaleFormats.h"
+#include "engine/DateText.h"
 
-#include <QDateTime>
-#include <QLocale>
 
 #include <cmath>
 
@@ -22,16 +20,6 @@ constexpr uint8_t DefaultFormat = 0xFF;
 constexpr size_t TextLimit = 240;
 
 } // namespace
-
-QString FormatDateTimeShort(double dateTime) {
-    // The whole part counts days from the epoch either way; the fraction is always the time.
-    const double days = std::trunc(dateTime);
-    const qint64 msecs = std::llround(std::fabs(dateTime - days) * 86400000.0);
-    const QDateTime moment(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
-                           QTime(0, 0).addMSecs(static_cast<int>(msecs)));
-    const LocaleFormats& formats = GetLocaleFormats();
-    return QLocale().toString(moment, formats.shortDateFormat + QLatin1Char(' ') + formats.longTimeFormat);
-}
 
 void TOutLotus::PutRecordHead(uint16_t opcode, uint16_t length) {
     PutWord(opcode);
@@ -91,7 +79,7 @@ void TOutLotus::WriteNumber(uint16_t column, uint16_t row, double value) {
 }
 
 void TOutLotus::WriteDate(uint16_t column, uint16_t row, double dateTime) {
-    WriteText(column, row, FormatDateTimeShort(dateTime), 0);
+    WriteText(column, row, DateTimeText(dateTime, true), 0);
 }
 
 void TOutLotus::WriteNumberFormatted(uint16_t column, uint16_t row, double value, char formatLetter,

@@ -23,7 +23,5 @@ class TOutLotus : public TOutSpreadSheet {
     void PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format);
 };
 
-// A date-time (days since 30 December 1899) as the user's short date and long time show it.
-QString FormatDateTimeShort(double dateTime);
 
 } // namespace qm
