@@ -293,11 +293,15 @@ TEST_F(ReportRun, SizeExtensionAndAttributeReportsMatchAnIndependentBucketing) {
 
 TEST_F(ReportRun, SavedScanReadsBackInBothProgramsAndRestrictsWithoutCaseOrCodePage) {
     const QString qmf = Out("scan.qmf");
-    ProgramRun run = Qmreport(
-        {"/s", FTree, "/e", qmf, "/r17", Out("s17.txt"), "/o17", "T8", "/r1", Out("s1.txt"), "/o1", "T8"});
+    ProgramRun run = Qmreport({"/s", FTree, "/e", qmf, "/r17", Out("s17.txt"), "/o17", "T8", "/r1",
+                               Out("s1.txt"), "/o1", "T8", "/r14", Out("s14.txt"), "/o14", "T8"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    run = Qmreport({"/i", qmf, "/r17", Out("i17.txt"), "/o17", "T8", "/r1", Out("i1.txt"), "/o1", "T8"});
+    run = Qmreport({"/i", qmf, "/r17", Out("i17.txt"), "/o17", "T8", "/r1", Out("i1.txt"), "/o1", "T8",
+                    "/r14", Out("i14.txt"), "/o14", "T8"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    // The saved owners come back as the scan saw them.
+    EXPECT_EQ(ReadTable(Out("i14.txt")).rows, ReadTable(Out("s14.txt")).rows);
+    EXPECT_FALSE(ReadTable(Out("i14.txt")).rows.at(0).value(0).contains(QStringLiteral("UNKNOWN")));
     const std::vector<FoundFile> files = Find(FTree);
     EXPECT_EQ(PathsAndSizes(ReadTable(Out("i17.txt"))), PathsAndSizes(files));
     // One row for the folder root holding every file, and an empty "Current Folder".
