@@ -22,7 +22,10 @@
 #include <map>
 #include <set>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +36,15 @@ struct ProgramRun {
     int exitCode = -1;
 };
 
-ProgramRun Qmreport(const QStringList& arguments) {
+ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
     QProcess process;
+    // A file-size limit makes writes past it fail as on a full disk.
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.setProgram(QStringLiteral(QMREPORT_PATH));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
@@ -393,6 +403,20 @@ TEST_F(ReportRun, AnUnwritableSavedScanStillGivesTheFullReportsAndCode5) {
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_TRUE(run.output.contains("Unable to create destination file")) << run.output.toStdString();
     EXPECT_EQ(PathsAndSizes(ReadTable(Out("r17.txt"))), PathsAndSizes(Find(FTree)));
+}
+
+TEST_F(ReportRun, ASavedScanThatFailsWhileWritingIsRemovedAndTheReportsStillComeFromTheFullScan) {
+    const QString qmf = Out("full.qmf");
+    const ProgramRun run = Qmreport(
+        {"/s", FTree, "/e", qmf, "/r1", Out("r1.txt"), "/o1", "T8", "/r3", Out("r3.txt"), "/o3", "T8"}, 1500);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_TRUE(run.output.contains("was not created")) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(qmf));
+    EXPECT_TRUE(
+        QDir(FOut)
+            .entryList({QStringLiteral("*.qmf*"), QStringLiteral(".*qmf*")}, QDir::Files | QDir::Hidden)
+            .isEmpty());
+    EXPECT_EQ(FolderRows(ReadTable(Out("r1.txt"))), ExpectedFolderRows(FTree, Find(FTree)));
 }
 
 TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) {
