@@ -4,6 +4,7 @@
 #include "core/FolderItem.h"
 #include "core/ProgressManager.h"
 #include "core/SavedScanFormat.h"
+#include "core/SavedScanRecords.h"
 #include "core/Stream.h"
 #include "core/StreamUtils.h"
 #include "core/TopItem.h"
@@ -41,15 +42,20 @@ std::string PathWithoutSeparator(std::string path) {
 
 } // namespace
 
-void TItem::SaveToStream(TStream& stream) {
+void WriteItemPart(TStream& stream, TDateTime created, TDateTime accessed, TDateTime modified,
+                   uint32_t attributes, int32_t ownerIndex) {
     unsigned char part[3 * 8 + 4 + 8];
-    unsigned char* at = PutDate(part, FCreated);
-    at = PutDate(at, FAccessed);
-    at = PutDate(at, FModified);
-    at = PutLittleEndian(at, FAttributes, 4);
-    at = PutLittleEndian(at, static_cast<uint64_t>(int64_t{FOwnerIndex}),
-                         OwnerWidthBytes(OwnerWidthFlag(FOwnerIndex)));
+    unsigned char* at = PutDate(part, created);
+    at = PutDate(at, accessed);
+    at = PutDate(at, modified);
+    at = PutLittleEndian(at, attributes, 4);
+    at = PutLittleEndian(at, static_cast<uint64_t>(int64_t{ownerIndex}),
+                         OwnerWidthBytes(OwnerWidthFlag(ownerIndex)));
     stream.WriteBuffer(part, at - part);
+}
+
+void TItem::SaveToStream(TStream& stream) {
+    WriteItemPart(stream, FCreated, FAccessed, FModified, FAttributes, FOwnerIndex);
 }
 
 void TFileItem::SaveToStream(TStream& stream) {

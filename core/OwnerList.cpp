@@ -102,13 +102,13 @@ const TOwnerData* TOwnerList::GetItem(int index) const {
 }
 
 QString TOwnerList::GetOwnerName(int index) const {
-    if (index == 0) return FEnabled ? UnknownName() : UnknownName() + OffSuffix();
+    if (index == 0) return FEnabled || FPlainUnknown ? UnknownName() : UnknownName() + OffSuffix();
     const TOwnerData* owner = GetItem(index);
     return owner && !owner->Name.isEmpty() ? owner->Name : UnknownName();
 }
 
 QString TOwnerList::GetOwnerDomain(int index) const {
-    if (index == 0) return FEnabled ? UnknownDomain() : UnknownDomain() + OffSuffix();
+    if (index == 0) return FEnabled || FPlainUnknown ? UnknownDomain() : UnknownDomain() + OffSuffix();
     const TOwnerData* owner = GetItem(index);
     return owner && !owner->Domain.isEmpty() ? owner->Domain : UnknownDomain();
 }
@@ -116,7 +116,7 @@ QString TOwnerList::GetOwnerDomain(int index) const {
 QString TOwnerList::GetOwnerFullName(int index) const {
     const TOwnerData* owner = GetItem(index);
     const QString unknown = UnknownDomain() + u'\\' + UnknownName();
-    if (index == 0) return FEnabled ? unknown : unknown + OffSuffix();
+    if (index == 0) return FEnabled || FPlainUnknown ? unknown : unknown + OffSuffix();
     if (!owner || (owner->Name.isEmpty() && owner->Domain.isEmpty())) return unknown;
     return owner->Domain + u'\\' + owner->Name;
 }

@@ -51,6 +51,8 @@ class TOwnerList {
 
     bool IsEnabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
+    // The report generator's texts: owner 0 never carries the "option at off" suffix.
+    void SetPlainUnknown(bool value) { FPlainUnknown = value; }
 
   private:
     void AddToRanks(int index);
@@ -64,6 +66,7 @@ class TOwnerList {
     TRankedValues FDomains;
     TRankedValues FFullNames;
     bool FEnabled = false;
+    bool FPlainUnknown = false;
 };
 
 // Created by the program's start-up routine; null before and after.

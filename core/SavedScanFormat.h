@@ -15,6 +15,8 @@ inline constexpr uint32_t kMagic1 = 154344;
 inline constexpr uint32_t kMagic2 = 989812;
 // The version code this program writes, and the ones whose files it accepts (format 5 on).
 inline constexpr uint32_t kVersionCode = 3120;
+// The version code the report generator writes into the saved scans it makes.
+inline constexpr uint32_t kReportVersionCode = 3160;
 inline constexpr uint32_t kKnownVersionCodes[] = {3120, 3140, 3150, 3160};
 inline constexpr uint32_t kCompressionMarker = 4532;
 inline constexpr uint32_t kHeaderKind = 3;

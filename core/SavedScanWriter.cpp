@@ -4,61 +4,21 @@
 // earlier file of that name as it was.
 #include "core/CRCFileStream.h"
 #include "core/DateTime.h"
-#include "core/OwnerList.h"
 #include "core/ProgressManager.h"
+#include "core/SavedScanFile.h"
 #include "core/SavedScanFormat.h"
-#include "core/StreamUtils.h"
 #include "core/TopItem.h"
 #include "core/ZCompressionStream.h"
-#include "platform/TempFileBeside.h"
 
 #include <QFile>
-
-#include <cstring>
-#include <unistd.h>
 
 namespace qm {
 
 namespace {
 
-using namespace qmf;
-
-void Put32(unsigned char* header, int offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        header[offset + i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-void WriteOwnerTable(TStream& stream) {
-    const int count = OwnerList ? OwnerList->GetCount() - 1 : 0;
-    stream.WriteU32(static_cast<uint32_t>(std::max(count, 0)));
-    for (int i = 1; i <= count; ++i) {
-        TStreamUtils::WriteWideString(stream, OwnerList->GetOwnerName(i));
-        TStreamUtils::WriteWideString(stream, OwnerList->GetOwnerDomain(i));
-    }
-}
-
 bool Cancelled() {
     return ProgressManager && ProgressManager->IsCancelled();
 }
-
-// Removes the temporary file unless it was renamed to the target.
-class TTempFile {
-  public:
-    explicit TTempFile(const std::string& target) {
-        const int fd = CreateTempBeside(target, FPath);
-        if (fd < 0) throw EFOpenError("Cannot create a file beside \"" + target + "\"");
-        ::close(fd);
-    }
-    ~TTempFile() {
-        if (!FKept) ::unlink(FPath.c_str());
-    }
-    const std::string& Path() const { return FPath; }
-    void Keep() { FKept = true; }
-
-  private:
-    std::string FPath;
-    bool FKept = false;
-};
 
 } // namespace
 
@@ -68,15 +28,7 @@ bool TRootItem::SaveToFile(const QString& fileName) {
     try {
         TTempFile temp(target);
         TCRCFileStream file(temp.Path(), FileMode::Create);
-        unsigned char header[kHeaderSize] = {};
-        Put32(header, kOffMagic1, kMagic1);
-        Put32(header, kOffMagic2, kMagic2);
-        Put32(header, kOffVersionCode, kVersionCode);
-        Put32(header, kOffCompression, kCompressionMarker);
-        Put32(header, kOffHeaderKind, kHeaderKind);
-        Put32(header, kOffFormat, kFormatVersion);
-        file.WriteBuffer(header, kHeaderSize);
-
+        WriteSavedScanHeader(file, qmf::kVersionCode);
         file.StartCRC();
         {
             TZCompressionStream tree(file, 9);
@@ -91,19 +43,8 @@ bool TRootItem::SaveToFile(const QString& fileName) {
             owners.Finish();
         }
         if (Cancelled()) return false;
-
-        const uint32_t crc = file.GetCRC();
-        const int64_t fileCount = GetMarkedFileCount();
-        file.Seek(kOffCRC, SeekOrigin::Begin);
-        file.WriteU32(crc);
-        file.WriteU64(static_cast<uint64_t>(fileCount));
-        file.Seek(kOffOwnerTable, SeekOrigin::Begin);
-        file.WriteU32(static_cast<uint32_t>(ownerOffset));
-        file.Sync();
-        file.Close();
-        if (::rename(temp.Path().c_str(), target.c_str()) != 0) return false;
-        temp.Keep();
-        return true;
+        SealSavedScan(file, ownerOffset, GetMarkedFileCount());
+        return temp.Commit();
     } catch (const EStreamError&) {
         return false;
     } catch (const std::bad_alloc&) {

@@ -57,9 +57,11 @@ QString ParameterErrorText(int number, const QString& argument) {
     case 12:
         return Translate(QStringLiteral("Error: Options defined for an undefined report"));
     case 13:
-        return TranslateFormat(QStringLiteral("Error: Invalid columns list parameter (report %s)"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid columns list parameter (report %s)"),
+                               {argument});
     default:
-        return TranslateFormat(QStringLiteral("Error: Invalid sort column parameter (report %s)"), {argument});
+        return TranslateFormat(QStringLiteral("Error: Invalid sort column parameter (report %s)"),
+                               {argument});
     }
 }
 
@@ -124,7 +126,8 @@ void TParameterParser::HelpPass() {
 
 void TParameterParser::LoadParameterFile(const QString& name) {
     if (!QFileInfo::exists(name)) {
-        FConsole.WriteConsoleLine(TranslateFormat(QStringLiteral("Error: File \"%s\" does not exist"), {name}));
+        FConsole.WriteConsoleLine(
+            TranslateFormat(QStringLiteral("Error: File \"%s\" does not exist"), {name}));
         throw ProgramEnd{kExitParamFileMissing};
     }
     QByteArray bytes;
@@ -133,7 +136,8 @@ void TParameterParser::LoadParameterFile(const QString& name) {
             bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
         });
     if (!read) {
-        FConsole.WriteConsoleLine(TranslateFormat(QStringLiteral("Error: Unable to open file \"%s\""), {name}));
+        FConsole.WriteConsoleLine(
+            TranslateFormat(QStringLiteral("Error: Unable to open file \"%s\""), {name}));
         throw ProgramEnd{kExitParamFileUnreadable};
     }
     FConsole.WriteConsoleLine(
@@ -398,7 +402,8 @@ int ApplyOptionLetters(TReportOption& option, const QString& letters, QString* e
 
 int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run) {
     TParameterParser parser(console, arguments);
-    return parser.Run(run);
+    if (run) return parser.Run(run);
+    return parser.Run([&console](const TReportParams& params) { return RunReports(params, console); });
 }
 
 } // namespace qm

@@ -15,7 +15,7 @@ using ReportRunner = std::function<TReportRunResult(const TReportParams&)>;
 
 // Runs the command line of an argument vector (program path first) and returns the exit
 // code (report/ExitCode.h). The runner receives the checked parameters.
-int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run = RunReports);
+int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run = nullptr);
 
 // Applies the option letters of /o to a report's options, then fills in the unset format,
 // unit and duplicate criteria. Returns 0, or the parameter error number (9, 10, 11) with

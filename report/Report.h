@@ -6,6 +6,8 @@
 
 namespace qm {
 
+class TConsole;
+
 enum class TReportRunResult {
     Done,          // the input was read and every requested report written
     NoUsableInput, // nothing was read: the saved scan could not be read
@@ -13,6 +15,7 @@ enum class TReportRunResult {
 };
 
 // Runs the reports of one command line; exactly one of ScanPath and InputFile is set.
-TReportRunResult RunReports(const TReportParams& params);
+// Progress and result lines go to the console.
+TReportRunResult RunReports(const TReportParams& params, TConsole& console);
 
 } // namespace qm

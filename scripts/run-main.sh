@@ -1,5 +1,16 @@
 #!/usr/bin/env bash
-# The main job: until the report generator and the GUI exist, the build itself is the job.
+# The main job: qmreport scans a real folder (the documentation of the installed packages, or
+# this repository when that folder is missing) and writes three reports a newcomer can open
+# into build/report-example/: the folder sizes and the file-size distribution as web pages,
+# and the list of every file as CSV.
 set -euo pipefail
-echo "Built: $(ls build/default/**/qm* -d 2>/dev/null | wc -l) targets under build/default."
-echo "No program ships yet; 'make test' runs the suite."
+cd "$(dirname "$0")/.."
+target=/usr/share/doc
+[ -d "$target" ] || target="$PWD"
+out=build/report-example
+mkdir -p "$out"
+build/default/report/qmreport /s "$target" \
+    /r1 "$out/folders.htm" /o1 W \
+    /r3 "$out/file-sizes.htm" /o3 W \
+    /r17 "$out/all-files.csv" /o17 C
+echo "Reports of $target written to $out/: folders.htm, file-sizes.htm, all-files.csv"

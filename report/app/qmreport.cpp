@@ -1,12 +1,16 @@
 // qmreport: the console report generator. Sets up the process, then hands the command line
 // to the main routine, whose result is the exit code.
 #include "core/Edition.h"
+#include "core/OwnerList.h"
+#include "core/TypeList.h"
+#include "engine/Column.h"
 #include "report/Console.h"
 #include "report/Param.h"
 
 #include <QStringList>
 
 #include <clocale>
+#include <memory>
 
 namespace {
 
@@ -30,8 +34,17 @@ int main(int argc, char** argv) {
     qm::SetProductName(QString::fromLatin1(qm::kProductReport));
     const QStringList arguments = Arguments(argc, argv);
     StartLanguage(arguments);
+    // The process-wide tables the items, the reports and the columns read.
+    auto types = std::make_unique<qm::TTypeList>();
+    auto owners = std::make_unique<qm::TOwnerList>();
+    qm::TypeList = types.get();
+    qm::OwnerList = owners.get();
+    qm::CreateColumnList({});
     qm::TStdConsole console;
     const int exitCode = qm::RunCommandLine(arguments, console);
+    qm::FreeColumnList();
+    qm::OwnerList = nullptr;
+    qm::TypeList = nullptr;
     std::fflush(stdout);
     return exitCode;
 }

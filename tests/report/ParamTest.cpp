@@ -92,9 +92,6 @@ TEST(Param, RunResultGivesTheExitCode) {
                                                       {TReportRunResult::WriteFailed, kExitWriteFailed}};
     for (const auto& [result, code] : cases)
         EXPECT_EQ(RunLine({"/s", dir.path(), "/r1", "a"}, result).exitCode, code);
-    // The run itself is not built yet: it reads nothing and says so.
-    TCapturingConsole console;
-    EXPECT_EQ(RunCommandLine({"qmreport", "/s", dir.path(), "/r1", "a"}, console), kExitNoInput);
 }
 
 TEST(Param, ParameterFileReplacesTheCommandLine) {

@@ -1,0 +1,84 @@
+#include "report/ReportGroups.h"
+
+#include "core/Item.h"
+#include "core/KZRWLang.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int64_t KB = 1024;
+constexpr int64_t MB = 1024 * KB;
+
+QString Tr(const char* text) {
+    return Translate(QString::fromLatin1(text));
+}
+
+} // namespace
+
+TAnalyzerSizeGroup::TAnalyzerSizeGroup()
+    : TAnalyzerProgressiveSizeGroup("Size Range", {
+                                                      {"less than %s KB", 1, -1, 0, 0},
+                                                      {"%s KB to %s KB", 1, 16, KB, 8},
+                                                      {"%s KB to %s KB", 16, 32, 16 * KB, 10},
+                                                      {"%s KB to %s KB", 32, 64, 32 * KB, 14},
+                                                      {"%s KB to %s KB", 64, 128, 64 * KB, 15},
+                                                      {"%s KB to %s KB", 128, 256, 128 * KB, 16},
+                                                      {"%s KB to %s KB", 256, 512, 256 * KB, 18},
+                                                      {"%s KB to %s MB", 512, 1, 512 * KB, 22},
+                                                      {"%s MB to %s MB", 1, 2, MB, 23},
+                                                      {"%s MB to %s MB", 2, 4, 2 * MB, 25},
+                                                      {"%s MB to %s MB", 4, 8, 4 * MB, 29},
+                                                      {"%s MB to %s MB", 8, 16, 8 * MB, 30},
+                                                      {"more than %s MB", 16, -1, 16 * MB, 52},
+                                                  }) {}
+
+TAnalyzerCaptionGroup::TAnalyzerCaptionGroup(const char* title, const char* keyCaption,
+                                             const char* restrictionTitle, int32_t restrictionColumn)
+    : TAnalyzerSortedGroup(Tr(keyCaption), Tr(title)) {
+    SetRestrictionTitle(0, Tr(restrictionTitle));
+    SetRestrictionColumn(0, restrictionColumn);
+}
+
+int32_t TAnalyzerCaptionGroup::GetRowId(int kind, TItem* file) {
+    if (kind != kKindCreated) return -1;
+    return RowIdForCaption(CaptionOf(file));
+}
+
+TAnalyzerExtGroup2::TAnalyzerExtGroup2()
+    : TAnalyzerCaptionGroup("File Extension Distribution", "Extension", "File Extension Restriction", 16) {}
+
+QString TAnalyzerExtGroup2::CaptionOf(TItem* file) const {
+    const QString extension = file->GetTypeExtension();
+    return (extension.isEmpty() ? Tr("none") : extension).toUpper();
+}
+
+TAnalyzerTypeGroup2::TAnalyzerTypeGroup2()
+    : TAnalyzerCaptionGroup("File Type Distribution", "Type", "File Type Restriction", 2) {}
+
+QString TAnalyzerTypeGroup2::CaptionOf(TItem* file) const {
+    return file->GetTypeName();
+}
+
+TAnalyzerOwner0Group2::TAnalyzerOwner0Group2()
+    : TAnalyzerCaptionGroup("Owner Name Distribution", "Owner Name", "Owner Name Restriction", 22) {}
+
+QString TAnalyzerOwner0Group2::CaptionOf(TItem* file) const {
+    return file->GetOwnerName();
+}
+
+TAnalyzerOwner1Group2::TAnalyzerOwner1Group2()
+    : TAnalyzerCaptionGroup("Owner Domain Distribution", "Owner Domain", "Owner Domain Restriction", 23) {}
+
+QString TAnalyzerOwner1Group2::CaptionOf(TItem* file) const {
+    return file->GetOwnerDomain();
+}
+
+TAnalyzerOwner2Group2::TAnalyzerOwner2Group2()
+    : TAnalyzerCaptionGroup("Owner Distribution", "Owner", "Owner Restriction", 24) {}
+
+QString TAnalyzerOwner2Group2::CaptionOf(TItem* file) const {
+    return file->GetOwnerFullName();
+}
+
+} // namespace qm

@@ -1,0 +1,56 @@
+// The two ways a report run reads its data: scanning a folder (optionally writing a saved
+// scan as it goes) and reading a saved scan, each streaming every file into the run.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace qm {
+
+// The path with a final '/'.
+std::string WithSeparator(std::string path);
+
+class TReportRun;
+class TRecordSink;
+class TSavedScanInput;
+class TConsoleFolderItem;
+
+class TReportScanner {
+  public:
+    explicit TReportScanner(TReportRun& run) : FRun(run) {}
+    // Scans the run's path without writing.
+    void ScanPath();
+    // Scans the run's path while writing the saved scan; false when the file could not be
+    // created or written (the scan itself is then done all the same).
+    bool SaveScanFile(const QString& fileName);
+
+  private:
+    void WriteRootRecord(TRecordSink& sink);
+    // Scans one folder (path ending with '/') and feeds the run; with a sink, writes each
+    // entry as a record and the folder's end marker.
+    void ScanFolderStream(TRecordSink* sink, const std::string& path, bool topLevel, int depth);
+
+    TReportRun& FRun;
+    int64_t FFilesWritten = 0;
+};
+
+class TReportLoader {
+  public:
+    explicit TReportLoader(TReportRun& run);
+    // Reads the saved scan into the run: 0, or a negative load result after printing why.
+    int LoadScanFile(const QString& fileName);
+
+  private:
+    // One folder's part and children; P is its path ending with '/' ("Root" for the root).
+    void ReadFolderRecords(TSavedScanInput& input, const std::string& path, uint8_t flags,
+                           TConsoleFolderItem* item, bool isRoot);
+
+    TReportRun& FRun;
+    // The upper-cased restriction path; consumed by the first folder that matches it.
+    QString FRestrict;
+    bool FRestricted = false;
+    bool FRestrictionUsed = false;
+};
+
+} // namespace qm

@@ -1,0 +1,176 @@
+// The report generator's saved-scan reader: checks the file as the main program's loader
+// does, then streams its records into the run's collectors without building a tree,
+// applying the /p restriction as it goes. Paths are compared with one case rule on both
+// sides (Unicode upper case), so non-ASCII folder names match.
+#include "core/CRCFileStream.h"
+#include "core/FileStream.h"
+#include "core/KZRWLang.h"
+#include "core/OwnerList.h"
+#include "core/SavedScanFile.h"
+#include "core/SavedScanFormat.h"
+#include "core/SavedScanInput.h"
+#include "core/ZDecompressionStream.h"
+#include "report/Console.h"
+#include "report/ReportIO.h"
+#include "report/ReportRun.h"
+#include "report/ReportText.h"
+
+#include <QFile>
+
+#include <limits>
+#include <memory>
+
+namespace qm {
+
+using namespace qmf;
+
+TReportLoader::TReportLoader(TReportRun& run) : FRun(run) {
+    if (!run.FParams.RestrictPath.isEmpty()) {
+        FRestricted = true;
+        FRestrict = run.FParams.RestrictPath.toUpper();
+    }
+}
+
+int TReportLoader::LoadScanFile(const QString& fileName) {
+    TConsole& console = FRun.FConsole;
+    console.WriteConsoleLine(
+        StampedLine(TranslateFormat(QStringLiteral("Reading QMF file \"%s\"..."), {fileName})));
+    int result = kLoadOK;
+    try {
+        TCRCFileStream file(QFile::encodeName(fileName).toStdString(), FileMode::OpenRead);
+        TSavedScanHeader header;
+        result = CheckSavedScanHeader(file, header);
+        if (result == kLoadOK) {
+            // The file's owners take the places after owner 0, so its indexes stay as stored.
+            const int32_t ownerBase = OwnerList ? OwnerList->GetCount() : 1;
+            int32_t ownerCount = 0;
+            if (header.Version >= 6) {
+                const TOwnerTable owners = ReadOwnerTable(file, header.OwnerOffset);
+                if (OwnerList) {
+                    for (const auto& [name, domain] : owners)
+                        OwnerList->AddOwner(name, domain);
+                    ownerCount = static_cast<int32_t>(owners.size());
+                }
+            }
+            file.Seek(kHeaderSize, SeekOrigin::Begin);
+            std::unique_ptr<TZDecompressionStream> inflater;
+            if (header.Compressed)
+                inflater =
+                    std::make_unique<TZDecompressionStream>(file, std::numeric_limits<qint64>::max() - 1);
+            TSavedScanInput input(inflater ? static_cast<TStream&>(*inflater) : file, header.Version,
+                                  ownerBase, ownerCount);
+            const uint8_t flags = input.Byte();
+            if ((flags & kKindMask) == kRecRoot) {
+                input.String();
+                input.Sized(8);
+                ReadFolderRecords(input, "Root", flags, nullptr, true);
+            }
+        }
+    } catch (const ECorruptRecord&) {
+        result = kLoadCorrupted;
+    } catch (const EStreamError&) {
+        result = kLoadCannotOpen;
+    } catch (const std::bad_alloc&) {
+        result = kLoadCannotOpen;
+    }
+    if (result != kLoadOK) {
+        const QString message = LoadResultMessage(result);
+        console.WriteConsoleLine(StampedLine(
+            TranslateFormat(QStringLiteral("Error: %s"),
+                            {message.isEmpty() ? Translate(QStringLiteral("Unknown error")) : message})));
+        console.WriteConsoleLine(
+            StampedLine(TranslateFormat(QStringLiteral("Unable to read the file \"%s\"."), {fileName})));
+    }
+    return result;
+}
+
+void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string& path, uint8_t flags,
+                                      TConsoleFolderItem* item, bool isRoot) {
+    TReportRun& run = FRun;
+    bool atReportRoot = isRoot && !FRestricted;
+    bool inside = !FRestricted;
+    if (FRestricted) {
+        const QString upper = QString::fromUtf8(path).toUpper();
+        atReportRoot = !FRestrictionUsed && upper == FRestrict;
+        inside = !FRestrictionUsed && upper.startsWith(FRestrict);
+    }
+    input.EnterFolder();
+    input.Byte(); // complete
+    // The item part lands in the listed folder, or in a scratch item when nobody lists it.
+    TConsoleFolderItem* target = item;
+    std::unique_ptr<TConsoleFolderItem, void (*)(TConsoleFolderItem*)> scratch(
+        nullptr, [](TConsoleFolderItem* f) { delete f; });
+    if (!target) {
+        scratch.reset(TItem::Create<TConsoleFolderItem>("", std::string()));
+        target = scratch.get();
+    }
+    target->TItem::LoadFromStream(input, flags, input.Version());
+
+    TSubtreeTotals here;
+    const std::string* sharedPath = nullptr;
+    for (;;) {
+        if (atReportRoot) run.FSubtree = {};
+        const uint8_t childFlags = input.Byte();
+        if ((childFlags & kEndMask) == kEndOfList) break;
+        const std::string name(input.String());
+        const uint8_t kind = childFlags & kKindMask;
+        if (kind == kRecDrive || kind == kRecFolder || kind == kRecFolderRoot) {
+            std::string childPath = path + name + '/';
+            if (kind == kRecDrive) {
+                const char letter = static_cast<char>(input.Byte());
+                input.Sized(8);
+                input.Sized(8);
+                run.FClusterSize = input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
+                // A Linux drive record names its mount point; a lettered one its root.
+                childPath = !name.empty() && name.front() == '/' ? WithSeparator(name)
+                                                                 : std::string(1, letter) + ":/";
+            } else if (kind == kRecFolderRoot) {
+                childPath = std::string(input.String());
+                run.FClusterSize = input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
+                childPath = WithSeparator(childPath);
+            }
+            TConsoleFolderItem* listed = atReportRoot ? run.NewListingFolder(name, childPath) : nullptr;
+            if (listed && kind == kRecDrive) listed->SetTypeName(QStringLiteral("Drive"));
+            if (!atReportRoot && inside) ++run.FSubtree.Folders;
+            ReadFolderRecords(input, childPath, childFlags, listed, false);
+            if (listed) listed->UpdateType();
+            if (atReportRoot) run.EndFirstLevelFolder(QString::fromUtf8(name), listed);
+            continue;
+        }
+        if (kind != kRecFile && kind != kRecCompressedFile) break; // as the main program's loader
+        if (!sharedPath) sharedPath = run.KeepFolderPath(path);
+        TConsoleFileItem* file =
+            kind == kRecCompressedFile
+                ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(name), sharedPath,
+                                                            run.FClusterSize)
+                : TItem::Create<TConsoleFileItem>(std::string_view(name), sharedPath, run.FClusterSize);
+        try {
+            file->LoadFromStream(input, childFlags, input.Version());
+        } catch (...) {
+            delete file;
+            throw;
+        }
+        if (!inside) {
+            delete file;
+            continue;
+        }
+        here.AddFile(*file);
+        run.OfferFile(file, atReportRoot);
+    }
+    if (atReportRoot) {
+        run.EndTopFolder(here.Files, here.Size);
+        if (FRestricted) {
+            run.FSubtitle = run.FParams.RestrictPath;
+            // No later folder is the report root or inside it.
+            FRestrictionUsed = true;
+        }
+    } else if (inside) {
+        run.FSubtree.Files += here.Files;
+        run.FSubtree.Size += here.Size;
+        run.FSubtree.Allocated += here.Allocated;
+        run.FSubtree.Compressed += here.Compressed;
+    }
+    input.LeaveFolder();
+}
+
+} // namespace qm

@@ -1,0 +1,494 @@
+// Runs the built qmreport on a tree made here and checks its reports against what `find`
+// says about the same tree, grouped and bucketed independently in the test.
+#include "core/ComputerRootItem.h"
+#include "core/DriveItem.h"
+#include "core/OwnerList.h"
+#include "core/SavedScanFormat.h"
+#include "core/Scanner.h"
+#include "core/TopItem.h"
+#include "core/TypeList.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct ProgramRun {
+    QByteArray output;
+    int exitCode = -1;
+};
+
+ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+    QProcess process;
+    // A file-size limit makes writes past it fail as on a full disk.
+    if (fileSizeLimit != RLIM_INFINITY)
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    process.setProgram(QStringLiteral(QMREPORT_PATH));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.readAllStandardOutput(),
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+}
+
+QStringList Lines(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text.remove(QLatin1Char('\r'));
+    // The Unicode text layouts end with a terminating NUL.
+    while (text.endsWith(QChar(0)))
+        text.chop(1);
+    return text.split(QLatin1Char('\n'));
+}
+
+// A tab-separated report: its header cells and data rows (up to the first empty line).
+struct Table {
+    QStringList header;
+    std::vector<QStringList> rows;
+    QString footer;
+    int Column(const QString& caption) const { return static_cast<int>(header.indexOf(caption)); }
+};
+
+Table ReadTable(const QString& fileName) {
+    Table table;
+    const QStringList lines = Lines(fileName);
+    int i = 0;
+    while (i < lines.size() && !lines[i].contains(QLatin1Char('\t')))
+        ++i;
+    if (i < lines.size()) table.header = lines[i++].split(QLatin1Char('\t'));
+    for (; i < lines.size() && !lines[i].isEmpty(); ++i)
+        table.rows.push_back(lines[i].split(QLatin1Char('\t')));
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty()) table.footer = line;
+    return table;
+}
+
+struct FoundFile {
+    QString folder; // with the final '/'
+    QString name;
+    int64_t size;
+};
+
+std::vector<FoundFile> Find(const QString& root) {
+    QProcess find;
+    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
+                                        QStringLiteral("-printf"), QStringLiteral("%h/\\t%f\\t%s\\n")});
+    EXPECT_TRUE(find.waitForFinished(60000));
+    std::vector<FoundFile> files;
+    for (const QString& line : QString::fromUtf8(find.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (cells.size() == 3) files.push_back({cells[0], cells[1], cells[2].toLongLong()});
+    }
+    return files;
+}
+
+void WriteFile(const QString& path, int64_t size) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    // Small files get real bytes; large ones are made by length alone.
+    if (size <= 70000) {
+        const std::string bytes(static_cast<size_t>(size), 'x');
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(size));
+    } else {
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+    }
+    ::close(fd);
+}
+
+class ReportRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(FDir.isValid());
+        FTree = FDir.filePath(QStringLiteral("tree")) + QLatin1Char('/');
+        const QStringList folders = {"a", "b", "b/c", "b/c/d", QStringLiteral("\u00e9t\u00e9"), "empty"};
+        QDir().mkpath(FTree);
+        for (const QString& folder : folders)
+            ASSERT_TRUE(QDir().mkpath(FTree + folder));
+        const int64_t edges[] = {0,     1,      1023,    1024,     16383,    16384,
+                                 32768, 524288, 1048575, 16777215, 16777216, 50000000};
+        const char* extensions[] = {".txt", ".bin", ".TXT", "", ".log"};
+        int n = 0;
+        const QStringList filled = {"", "a/", "b/", "b/c/", "b/c/d/", QStringLiteral("\u00e9t\u00e9/")};
+        for (const QString& folder : filled) {
+            for (int i = 0; i < 40; ++i, ++n) {
+                const int64_t size = i < 12 ? edges[(i + n) % 12] : (n * 7919LL) % 300000;
+                WriteFile(FTree + folder +
+                              QStringLiteral("f%1%2").arg(n).arg(QLatin1String(extensions[n % 5])),
+                          size);
+            }
+            // Same name and size in every folder: one duplicate group.
+            WriteFile(FTree + folder + QStringLiteral("same.dat"), 4242);
+        }
+        FOut = FDir.filePath(QStringLiteral("out")) + QLatin1Char('/');
+        QDir().mkpath(FOut);
+    }
+
+    QString Out(const QString& name) const { return FOut + name; }
+
+    QTemporaryDir FDir;
+    QString FTree;
+    QString FOut;
+};
+
+std::multiset<std::pair<QString, int64_t>> PathsAndSizes(const std::vector<FoundFile>& files) {
+    std::multiset<std::pair<QString, int64_t>> set;
+    for (const FoundFile& f : files)
+        set.insert({f.folder + f.name, f.size});
+    return set;
+}
+
+std::multiset<std::pair<QString, int64_t>> PathsAndSizes(const Table& table) {
+    const int name = table.Column(QStringLiteral("Name"));
+    const int folder = table.Column(QStringLiteral("In Folder"));
+    const int size = table.Column(QStringLiteral("Size (B)"));
+    std::multiset<std::pair<QString, int64_t>> set;
+    for (const QStringList& row : table.rows)
+        set.insert({row.value(folder) + row.value(name), row.value(size).toLongLong()});
+    return set;
+}
+
+// Report 1 as folder -> (files, bytes).
+std::map<QString, std::pair<int64_t, int64_t>> FolderRows(const Table& table) {
+    std::map<QString, std::pair<int64_t, int64_t>> rows;
+    for (const QStringList& row : table.rows)
+        rows[row.value(0)] = {row.value(1).toLongLong(), row.value(3).toLongLong()};
+    return rows;
+}
+
+std::map<QString, std::pair<int64_t, int64_t>> ExpectedFolderRows(const QString& tree,
+                                                                  const std::vector<FoundFile>& files) {
+    std::map<QString, std::pair<int64_t, int64_t>> rows;
+    for (const QString& first : QDir(tree).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        rows[first] = {0, 0};
+    rows[QStringLiteral("Current Folder")] = {0, 0};
+    rows[QStringLiteral("TOTAL")] = {0, 0};
+    for (const FoundFile& f : files) {
+        const QString relative = f.folder.mid(tree.size());
+        const QString key =
+            relative.isEmpty() ? QStringLiteral("Current Folder") : relative.section(QLatin1Char('/'), 0, 0);
+        rows[key].first += 1;
+        rows[key].second += f.size;
+        rows[QStringLiteral("TOTAL")].first += 1;
+        rows[QStringLiteral("TOTAL")].second += f.size;
+    }
+    return rows;
+}
+
+int SizeBucket(int64_t size) {
+    const int64_t bounds[] = {1024,   16384,   32768,   65536,   131072,  262144,
+                              524288, 1048576, 2097152, 4194304, 8388608, 16777216};
+    int row = 0;
+    while (row < 12 && size >= bounds[row])
+        ++row;
+    return row;
+}
+
+const QString kFooter = QStringLiteral("Generated by Quarrymapper Report Generator 4.12");
+
+TEST_F(ReportRun, FolderAllFilesTopAndDuplicateReportsMatchFind) {
+    const ProgramRun run =
+        Qmreport({"/s",   FTree, "/r1",  Out("r1.txt"),  "/o1",  "T8", "/r17", Out("r17.txt"),
+                  "/o17", "T8",  "/r2",  Out("r2.txt"),  "/o2",  "T8", "/r18", Out("r18.txt"),
+                  "/o18", "T8",  "/r19", Out("r19.txt"), "/o19", "T83"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const std::vector<FoundFile> files = Find(FTree);
+
+    const Table r1 = ReadTable(Out("r1.txt"));
+    EXPECT_EQ(FolderRows(r1), ExpectedFolderRows(FTree, files));
+    EXPECT_EQ(r1.footer, kFooter);
+
+    const Table r17 = ReadTable(Out("r17.txt"));
+    EXPECT_EQ(PathsAndSizes(r17), PathsAndSizes(files));
+
+    std::vector<int64_t> sizes;
+    for (const FoundFile& f : files)
+        sizes.push_back(f.size);
+    std::sort(sizes.rbegin(), sizes.rend());
+    sizes.resize(std::min<size_t>(sizes.size(), 100));
+    const Table r2 = ReadTable(Out("r2.txt"));
+    std::vector<int64_t> top;
+    for (const QStringList& row : r2.rows)
+        top.push_back(row.value(r2.Column(QStringLiteral("Size (B)"))).toLongLong());
+    EXPECT_EQ(top, sizes);
+
+    // The listing: first-level folders with their subtree totals, and first-level files.
+    const Table r18 = ReadTable(Out("r18.txt"));
+    const int name = r18.Column(QStringLiteral("Name"));
+    const int size = r18.Column(QStringLiteral("Size (B)"));
+    const auto expected = ExpectedFolderRows(FTree, files);
+    int folderRows = 0;
+    int fileRows = 0;
+    for (const QStringList& row : r18.rows) {
+        const auto it = expected.find(row.value(name));
+        if (it != expected.end() && QFileInfo(FTree + row.value(name)).isDir()) {
+            ++folderRows;
+            EXPECT_EQ(row.value(size).toLongLong(), it->second.second) << row.value(name).toStdString();
+        } else {
+            ++fileRows;
+            EXPECT_TRUE(QFileInfo(FTree + row.value(name)).isFile()) << row.value(name).toStdString();
+        }
+    }
+    EXPECT_EQ(folderRows, 4); // a, b, the non-ASCII one and the empty one
+    EXPECT_EQ(fileRows, expected.at(QStringLiteral("Current Folder")).first);
+
+    // Duplicates by name and size, grouped independently.
+    std::map<std::pair<QString, int64_t>, std::set<QString>> groups;
+    for (const FoundFile& f : files)
+        groups[{f.name, f.size}].insert(f.folder + f.name);
+    std::set<QString> duplicated;
+    for (const auto& [key, paths] : groups)
+        if (paths.size() > 1) duplicated.insert(paths.begin(), paths.end());
+    const Table r19 = ReadTable(Out("r19.txt"));
+    std::set<QString> reported;
+    for (const QStringList& row : r19.rows)
+        reported.insert(row.value(r19.Column(QStringLiteral("In Folder"))) +
+                        row.value(r19.Column(QStringLiteral("Name"))));
+    EXPECT_EQ(reported, duplicated);
+    EXPECT_FALSE(reported.empty());
+}
+
+TEST_F(ReportRun, SizeExtensionAndAttributeReportsMatchAnIndependentBucketing) {
+    const ProgramRun run =
+        Qmreport({"/s", FTree, "/r3", Out("r3.txt"), "/o3", "T8", "/r15", Out("r15.txt"), "/o15", "T8",
+                  "/r12", Out("r12.txt"), "/o12", "T8", "/s3", "A1", "/w", "OFF"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const std::vector<FoundFile> files = Find(FTree);
+
+    std::vector<int64_t> buckets(13, 0);
+    std::map<QString, int64_t> extensions;
+    for (const FoundFile& f : files) {
+        ++buckets[static_cast<size_t>(SizeBucket(f.size))];
+        const int dot = static_cast<int>(f.name.lastIndexOf(QLatin1Char('.')));
+        extensions[dot < 0 ? QStringLiteral("NONE") : f.name.mid(dot).toUpper()] += 1;
+    }
+    const Table r3 = ReadTable(Out("r3.txt"));
+    ASSERT_EQ(r3.rows.size(), 13u + 1u); // the rows by id, then TOTAL (the separator is blank in text)
+    for (size_t row = 0; row < 13; ++row)
+        EXPECT_EQ(r3.rows[row].value(1).toLongLong(), buckets[row]) << r3.rows[row].value(0).toStdString();
+
+    std::map<QString, int64_t> reported;
+    for (const QStringList& row : ReadTable(Out("r15.txt")).rows)
+        if (!row.value(0).startsWith(QStringLiteral("TOTAL")))
+            reported[row.value(0)] = row.value(1).toLongLong();
+    EXPECT_EQ(reported, extensions);
+
+    // Without owners every file is owner 0, in one row.
+    const Table r12 = ReadTable(Out("r12.txt"));
+    ASSERT_GE(r12.rows.size(), 1u);
+    EXPECT_EQ(r12.rows[0].value(0), QStringLiteral("Unknown"));
+    EXPECT_EQ(r12.rows[0].value(1).toLongLong(), static_cast<int64_t>(files.size()));
+}
+
+TEST_F(ReportRun, SavedScanReadsBackInBothProgramsAndRestrictsWithoutCaseOrCodePage) {
+    const QString qmf = Out("scan.qmf");
+    ProgramRun run = Qmreport({"/s", FTree, "/e", qmf, "/r17", Out("s17.txt"), "/o17", "T8", "/r1",
+                               Out("s1.txt"), "/o1", "T8", "/r14", Out("s14.txt"), "/o14", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    run = Qmreport({"/i", qmf, "/r17", Out("i17.txt"), "/o17", "T8", "/r1", Out("i1.txt"), "/o1", "T8",
+                    "/r14", Out("i14.txt"), "/o14", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    // The saved owners come back as the scan saw them.
+    EXPECT_EQ(ReadTable(Out("i14.txt")).rows, ReadTable(Out("s14.txt")).rows);
+    EXPECT_FALSE(ReadTable(Out("i14.txt")).rows.at(0).value(0).contains(QStringLiteral("UNKNOWN")));
+    const std::vector<FoundFile> files = Find(FTree);
+    EXPECT_EQ(PathsAndSizes(ReadTable(Out("i17.txt"))), PathsAndSizes(files));
+    // The header counts the file records; the root record's own field is the fixed 100000.
+    {
+        QFile saved(qmf);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray header = saved.read(qm::qmf::kHeaderSize);
+        int64_t count = 0;
+        std::memcpy(&count, header.constData() + qm::qmf::kOffFileCount, sizeof count);
+        EXPECT_EQ(count, static_cast<int64_t>(files.size()));
+        EXPECT_EQ(header.mid(qm::qmf::kOffVersionCode, 4), QByteArray::fromHex("580c0000")); // 3160
+    }
+    // One row for the folder root holding every file, and an empty "Current Folder".
+    const auto i1 = FolderRows(ReadTable(Out("i1.txt")));
+    EXPECT_EQ(i1.at(QStringLiteral("tree")).first, static_cast<int64_t>(files.size()));
+    EXPECT_EQ(i1.at(QStringLiteral("Current Folder")).first, 0);
+
+    // Restricted to the scanned folder, the report is the scan's own; the path is given in
+    // another case and holds a non-ASCII name below it.
+    run = Qmreport({"/i", qmf, "/p", FTree.toUpper(), "/r1", Out("p1.txt"), "/o1", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(FolderRows(ReadTable(Out("p1.txt"))), FolderRows(ReadTable(Out("s1.txt"))));
+    run = Qmreport(
+        {"/i", qmf, "/p", FTree + QStringLiteral("\u00c9T\u00c9/"), "/r17", Out("p17.txt"), "/o17", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(ReadTable(Out("p17.txt")).rows.size(), 41u);
+
+    // The main program's loader reads the file: one folder root with every file.
+    auto types = std::make_unique<qm::TTypeList>();
+    auto owners = std::make_unique<qm::TOwnerList>();
+    qm::TypeList = types.get();
+    qm::OwnerList = owners.get();
+    {
+        qm::TFileRootItem* root =
+            qm::TItem::Create<qm::TFileRootItem>(std::string_view("scan"), nullptr, qmf);
+        EXPECT_EQ(root->LoadFromFile(qmf), qm::kLoadOK);
+        root->RecomputeTotals();
+        ASSERT_EQ(root->GetChildCount(), 1);
+        EXPECT_EQ(root->GetChild(0)->GetFileCount(), static_cast<int64_t>(files.size()));
+        qm::FreeItem(root);
+    }
+    // And the main program's writer makes a file qmreport reads.
+    const QString guiFile = Out("gui.qmf");
+    {
+        auto* root = qm::TItem::Create<qm::TRootItem>(std::string_view("root"));
+        auto* computer = qm::TItem::Create<qm::TComputerRootItem>(std::string_view("Computer"), root);
+        root->AddChild(computer);
+        const std::string tree = QFile::encodeName(FTree).toStdString();
+        const std::string bare = tree.substr(0, tree.size() - 1);
+        auto* drive = qm::TItem::Create<qm::TLocalDriveItem>(std::string_view(bare), computer, uint8_t{1});
+        computer->AddChild(drive);
+        ASSERT_TRUE(qm::ScanFolder(tree, drive));
+        drive->SetMarkedForSave(true);
+        root->RecomputeTotals();
+        ASSERT_TRUE(root->SaveToFile(guiFile));
+        qm::FreeItem(root);
+    }
+    qm::OwnerList = nullptr;
+    qm::TypeList = nullptr;
+    run = Qmreport({"/i", guiFile, "/r17", Out("g17.txt"), "/o17", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(PathsAndSizes(ReadTable(Out("g17.txt"))), PathsAndSizes(files));
+}
+
+TEST_F(ReportRun, ATamperedSavedScanIsRefusedAndWritesNoReport) {
+    const QString qmf = Out("scan.qmf");
+    ASSERT_EQ(Qmreport({"/s", FTree, "/e", qmf, "/r1", Out("s1.txt"), "/o1", "T8"}).exitCode, 0);
+    QFile file(qmf);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(qm::qmf::kHeaderSize + 10);
+    char byte = 0;
+    file.getChar(&byte);
+    file.seek(qm::qmf::kHeaderSize + 10);
+    file.putChar(static_cast<char>(byte ^ 0x5a));
+    file.close();
+    const ProgramRun run = Qmreport({"/i", qmf, "/r1", Out("t1.txt"), "/o1", "T8"});
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_TRUE(run.output.contains("This file is corrupted")) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(Out("t1.txt")));
+}
+
+TEST_F(ReportRun, AnUnwritableSavedScanStillGivesTheFullReportsAndCode5) {
+    const ProgramRun run =
+        Qmreport({"/s", FTree, "/e", FDir.filePath(QStringLiteral("missing/scan.qmf")), "/r17",
+                  Out("r17.txt"), "/o17", "T8", "/r2", Out("r2.txt"), "/o2", "T8"});
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_TRUE(run.output.contains("Unable to create destination file")) << run.output.toStdString();
+    EXPECT_EQ(PathsAndSizes(ReadTable(Out("r17.txt"))), PathsAndSizes(Find(FTree)));
+}
+
+TEST_F(ReportRun, ASavedScanThatFailsWhileWritingIsRemovedAndTheReportsStillComeFromTheFullScan) {
+    const QString qmf = Out("full.qmf");
+    const ProgramRun run = Qmreport(
+        {"/s", FTree, "/e", qmf, "/r1", Out("r1.txt"), "/o1", "T8", "/r3", Out("r3.txt"), "/o3", "T8"}, 1500);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_TRUE(run.output.contains("was not created")) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(qmf));
+    EXPECT_TRUE(
+        QDir(FOut)
+            .entryList({QStringLiteral("*.qmf*"), QStringLiteral(".*qmf*")}, QDir::Files | QDir::Hidden)
+            .isEmpty());
+    EXPECT_EQ(FolderRows(ReadTable(Out("r1.txt"))), ExpectedFolderRows(FTree, Find(FTree)));
+}
+
+TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) {
+    const ProgramRun run = Qmreport({"/s", FTree, "/r1", FDir.filePath(QStringLiteral("missing/r1.txt")),
+                                     "/o1", "T8", "/r3", Out("r3.txt"), "/o3", "T8"});
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_TRUE(run.output.contains("Report 1 cancelled: Unable to create file")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Report 3 successfully saved in file")) << run.output.toStdString();
+    EXPECT_EQ(ReadTable(Out("r3.txt")).rows.size(), 14u);
+}
+
+TEST_F(ReportRun, TopListAndListingAloneFreeEveryItemOnce) {
+    // Under the sanitizer build this run checks that items pushed out of the top-100 list,
+    // listed items and top-only items are each freed exactly once.
+    const ProgramRun run =
+        Qmreport({"/s", FTree, "/r2", Out("r2.txt"), "/o2", "T8", "/r18", Out("r18.txt"), "/o18", "T8"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(ReadTable(Out("r2.txt")).rows.size(), 100u);
+}
+
+TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
+    struct Format {
+        const char* code;
+        const char* file;
+    };
+    const Format formats[] = {{"X", "r.xls"}, {"XU", "ru.xls"}, {"L", "rl.wk1"}, {"D", "r.xml"},
+                              {"W", "r.htm"}, {"C", "r.csv"},   {"F8", "r.txt"}};
+    for (const Format& format : formats) {
+        const ProgramRun run =
+            Qmreport({"/s", FTree + QStringLiteral("b/"), "/r1", Out(format.file), "/o1", format.code});
+        ASSERT_EQ(run.exitCode, 0) << format.code << run.output.toStdString();
+    }
+    QProcess xlrd;
+    xlrd.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import os, sys, xlrd\nfor f in sys.argv[1:]:\n s = xlrd.open_workbook(f, "
+                               "logfile=open(os.devnull, 'w')).sheet_by_index(0)\n "
+                               "print(s.cell_value(s.nrows - 1, 0))"),
+                Out("r.xls"), Out("ru.xls")});
+    ASSERT_TRUE(xlrd.waitForFinished(60000));
+    EXPECT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(xlrd.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+              QStringList({kFooter, kFooter}));
+    // LibreOffice, when installed, opens the three spreadsheet files.
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/soffice"))) {
+        QProcess office;
+        office.setProcessEnvironment([this] {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), FDir.path());
+            return environment;
+        }());
+        office.start(QStringLiteral("/usr/bin/soffice"),
+                     {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                      QStringLiteral("--outdir"), Out(QStringLiteral("office")), Out(QStringLiteral("r.xls")),
+                      Out(QStringLiteral("ru.xls")), Out(QStringLiteral("rl.wk1"))});
+        ASSERT_TRUE(office.waitForFinished(120000));
+        for (const char* name : {"r.csv", "ru.csv", "rl.csv"}) {
+            QFile converted(Out(QStringLiteral("office/")) + QLatin1String(name));
+            ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << name;
+            EXPECT_TRUE(converted.readAll().contains("Generated by Quarrymapper Report Generator 4.12"))
+                << name;
+        }
+    }
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), Out("r.xml")});
+    ASSERT_TRUE(xmllint.waitForFinished(60000));
+    EXPECT_EQ(xmllint.exitCode(), 0);
+    for (const char* name : {"r.htm", "r.csv", "r.txt", "r.xml"}) {
+        QFile file(Out(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("Quarrymapper Report Generator 4.12")) << name;
+    }
+}
+
+} // namespace
