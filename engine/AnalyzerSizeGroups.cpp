@@ -148,8 +148,8 @@ int32_t TAnalyzerProgressiveSizeGroup::FillTarget(int32_t n) const {
     return it == FLastFine.end() ? 12 : static_cast<int32_t>(it - FLastFine.begin());
 }
 
-TAnalyzerSize7Group::TAnalyzerSize7Group()
-    : TAnalyzerProgressiveSizeGroup("Progressive 1", {
+TAnalyzerSize7Group::TAnalyzerSize7Group(const char* name)
+    : TAnalyzerProgressiveSizeGroup(name, {
                                                          {"less than %s KB", 1, -1, 0, 0},
                                                          {"%s KB to %s KB", 1, 16, KB, 8},
                                                          {"%s KB to %s KB", 16, 32, 16 * KB, 10},

@@ -97,9 +97,13 @@ class TAnalyzerProgressiveSizeGroup : public TAnalyzerSizeBaseGroup {
     std::vector<int32_t> FLastFine;
 };
 
-class TAnalyzerSize7Group final : public TAnalyzerProgressiveSizeGroup {
+class TAnalyzerSize7Group : public TAnalyzerProgressiveSizeGroup {
   public:
-    TAnalyzerSize7Group();
+    TAnalyzerSize7Group() : TAnalyzerSize7Group("Progressive 1") {}
+
+  protected:
+    // The report generator's size report has these rows under another name.
+    explicit TAnalyzerSize7Group(const char* name);
 };
 class TAnalyzerSize8Group final : public TAnalyzerProgressiveSizeGroup {
   public:

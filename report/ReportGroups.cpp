@@ -7,31 +7,11 @@ namespace qm {
 
 namespace {
 
-constexpr int64_t KB = 1024;
-constexpr int64_t MB = 1024 * KB;
-
 QString Tr(const char* text) {
     return Translate(QString::fromLatin1(text));
 }
 
 } // namespace
-
-TAnalyzerSizeGroup::TAnalyzerSizeGroup()
-    : TAnalyzerProgressiveSizeGroup("Size Range", {
-                                                      {"less than %s KB", 1, -1, 0, 0},
-                                                      {"%s KB to %s KB", 1, 16, KB, 8},
-                                                      {"%s KB to %s KB", 16, 32, 16 * KB, 10},
-                                                      {"%s KB to %s KB", 32, 64, 32 * KB, 14},
-                                                      {"%s KB to %s KB", 64, 128, 64 * KB, 15},
-                                                      {"%s KB to %s KB", 128, 256, 128 * KB, 16},
-                                                      {"%s KB to %s KB", 256, 512, 256 * KB, 18},
-                                                      {"%s KB to %s MB", 512, 1, 512 * KB, 22},
-                                                      {"%s MB to %s MB", 1, 2, MB, 23},
-                                                      {"%s MB to %s MB", 2, 4, 2 * MB, 25},
-                                                      {"%s MB to %s MB", 4, 8, 4 * MB, 29},
-                                                      {"%s MB to %s MB", 8, 16, 8 * MB, 30},
-                                                      {"more than %s MB", 16, -1, 16 * MB, 52},
-                                                  }) {}
 
 TAnalyzerCaptionGroup::TAnalyzerCaptionGroup(const char* title, const char* keyCaption,
                                              const char* restrictionTitle, int32_t restrictionColumn)

@@ -8,9 +8,10 @@
 
 namespace qm {
 
-class TAnalyzerSizeGroup final : public TAnalyzerProgressiveSizeGroup {
+// The size report: the rows of the first progressive report, named "Size Range".
+class TAnalyzerSizeGroup final : public TAnalyzerSize7Group {
   public:
-    TAnalyzerSizeGroup();
+    TAnalyzerSizeGroup() : TAnalyzerSize7Group("Size Range") {}
 };
 
 // A distribution of files by one text of theirs; creation-kind counts only.
