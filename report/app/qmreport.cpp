@@ -1,7 +1,11 @@
 // qmreport: the console report generator. Sets up the process, then hands the command line
 // to the main routine, whose result is the exit code.
 #include "core/Edition.h"
+#include "core/KZRWLang.h"
+#include "core/Language.h"
 #include "core/OwnerList.h"
+#include "core/RegistryAccess.h"
+#include "core/SettingsKeys.h"
 #include "core/TypeList.h"
 #include "engine/Column.h"
 #include "report/Console.h"
@@ -14,11 +18,30 @@
 
 namespace {
 
-// Start-up of the translation tables: the language file named by LangFile under the report
-// generator's settings key, or the file given after /TESTLANG, is loaded here once the
-// language loader is part of the build. The parameter parser itself knows no /TESTLANG and
-// refuses it as an invalid parameter after the help pass.
-void StartLanguage(const QStringList& /*arguments*/) {}
+// The translation tables, filled from the language file named by LangFile under the report
+// generator's own settings key, or from the file given after /TESTLANG. The parameter parser
+// itself knows no /TESTLANG and refuses it as an invalid parameter after the help pass.
+struct TLanguageTables {
+    std::unique_ptr<qm::TKZRWMainLang> mainLang;
+    std::unique_ptr<qm::TLanguage> language;
+    ~TLanguageTables() {
+        qm::Language = nullptr;
+        language.reset();
+        qm::MainLang = nullptr;
+    }
+};
+
+void StartLanguage(const QStringList& arguments, TLanguageTables& tables) {
+    tables.mainLang = std::make_unique<qm::TKZRWMainLang>();
+    qm::MainLang = tables.mainLang.get();
+    tables.language = std::make_unique<qm::TLanguage>(arguments.mid(1), [] {
+        QString path;
+        qm::WithRegistryKey(qm::RegistryRoot::CurrentUser, qm::ReportProgramKey, qm::KeyAccess::Read,
+                            [&](qm::TRegistry& registry) { path = registry.ReadString(QStringLiteral("LangFile")); });
+        return path;
+    });
+    qm::Language = tables.language.get();
+}
 
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
@@ -33,7 +56,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     qm::SetProductName(QString::fromLatin1(qm::kProductReport));
     const QStringList arguments = Arguments(argc, argv);
-    StartLanguage(arguments);
+    TLanguageTables languageTables;
+    StartLanguage(arguments, languageTables);
     // The process-wide tables the items, the reports and the columns read.
     auto types = std::make_unique<qm::TTypeList>();
     auto owners = std::make_unique<qm::TOwnerList>();

@@ -23,6 +23,11 @@ ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir =
     process.setProgram(QStringLiteral(QMREPORT_PATH));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    // A settings store of its own, so a language chosen on this machine cannot change the texts.
+    static QTemporaryDir settings;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUARRYMAPPER_CONFIG_DIR"), settings.path());
+    process.setProcessEnvironment(environment);
     if (!workDir.isEmpty()) process.setWorkingDirectory(workDir);
     if (dropPrivileges)
         process.setChildProcessModifier([] {
@@ -190,6 +195,21 @@ TEST(QmreportProgram, ParameterFileWithoutReadPermissionEndsWithCode2) {
         GTEST_SKIP() << "cannot run the program as another user";
     EXPECT_EQ(result.output, kBanner + "Error: Unable to open file \"" + name.toUtf8() + "\"\n");
     EXPECT_EQ(result.exitCode, 2);
+}
+
+// The test translation reaches the report generator's own messages; its parser still refuses
+// the switch itself.
+TEST(QmreportProgram, TestLanguageFileTranslatesTheMessages) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("de.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Error: Invalid parameters \"%s\"=Fehler: Parameter \"%s\"\n");
+    file.close();
+    const ProgramResult result = RunQmreport({QStringLiteral("/TESTLANG"), path});
+    EXPECT_EQ(result.output, ErrorOutput("", "Fehler: Parameter \"/TESTLANG\""));
+    EXPECT_EQ(result.exitCode, 3);
 }
 
 } // namespace
