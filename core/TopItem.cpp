@@ -35,7 +35,7 @@ bool TRootItem::CanDo(int action, bool multiple, bool fromList) const {
     return EvaluateCanDo(kRootRow, *this, action, multiple, fromList);
 }
 
-TLoadedRootItem::TLoadedRootItem(TFolderItem* parent) : TRootTopItem(parent) {
+TLoadedRootItem::TLoadedRootItem(TFolderItem* parent) : TOwnedListRoot(parent) {
     SortChar = 127;
     SetListed(true);
     SetSubLevelListed(true);
@@ -51,7 +51,7 @@ void TLoadedRootItem::Clear() {
     SetSubLevelListed(true);
 }
 
-TManualRootItem::TManualRootItem(TFolderItem* parent) : TTopItem(parent) {
+TManualRootItem::TManualRootItem(TFolderItem* parent) : TOwnedListRoot(parent) {
     SortChar = 126;
     SetListed(true);
     SetSubLevelListed(true);

@@ -67,34 +67,33 @@ class TRootItem : public TRootTopItem {
     TLoadedRootItem* GetOrCreateLoadedRoot();
 };
 
-// "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
-class TLoadedRootItem : public TRootTopItem {
+// A root whose children are added by whoever owns its list (loaded scans, manual
+// explorations): it lists and explores nothing itself and saves all its children.
+template <class Base> class TOwnedListRoot : public Base {
   public:
-    explicit TLoadedRootItem(TFolderItem* parent);
-    void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
+    using Base::Base;
+    void SaveToStream(TStream& stream) override { this->SaveAllChildren(stream); }
     int32_t GetClusterSize() const override { return 1; }
-    bool CanDo(int action, bool multiple, bool fromList) const override;
-    void Clear() override; // keeps listed and sub-level listed
-    // Its children are added by whoever owns the list: nothing to list or explore.
     void ListLevel(bool, bool) override {}
     void ListChildrenLevel() override {}
     bool Explore() override { return true; }
     bool Refresh() override { return true; }
 };
 
-// "My Manual Explorations" (the favourites root derives from it).
-class TManualRootItem : public TTopItem {
+// "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
+class TLoadedRootItem : public TOwnedListRoot<TRootTopItem> {
   public:
-    explicit TManualRootItem(TFolderItem* parent);
-    void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
-    int32_t GetClusterSize() const override { return 1; }
+    explicit TLoadedRootItem(TFolderItem* parent);
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void Clear() override; // keeps listed and sub-level listed
-    // Its children are added by whoever owns the list: nothing to list or explore.
-    void ListLevel(bool, bool) override {}
-    void ListChildrenLevel() override {}
-    bool Explore() override { return true; }
-    bool Refresh() override { return true; }
+};
+
+// "My Manual Explorations" (the favourites root derives from it).
+class TManualRootItem : public TOwnedListRoot<TTopItem> {
+  public:
+    explicit TManualRootItem(TFolderItem* parent);
+    bool CanDo(int action, bool multiple, bool fromList) const override;
+    void Clear() override; // keeps listed and sub-level listed
 };
 
 // One loaded saved scan; its creation date is the moment the file was saved.
