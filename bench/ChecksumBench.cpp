@@ -1,7 +1,7 @@
 // File hashing throughput against md5sum on the same warm file. The file is
 // $QM_BENCH_FILE when set, else a generated 384 MB file in the temp folder, removed after.
-#include "core/CRC32.h"
-#include "core/MD5.h"
+#include "core/streams/CRC32.h"
+#include "core/streams/MD5.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 // Export of 1,000,000 item rows x 6 columns (Name, Size, Modified, Attributes, Complete Path,
 // % of Parent) in each character-based format, and how fast a cancel is answered.
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
-#include "core/IconManager.h"
-#include "core/OwnerList.h"
-#include "core/ProgressManager.h"
-#include "core/TypeList.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
+#include "core/items/IconManager.h"
+#include "core/items/OwnerList.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/items/TypeList.h"
 #include "engine/Column.h"
 #include "engine/ColumnGroup.h"
 #include "output/ExportData.h"

@@ -1,8 +1,8 @@
 // Analyzer groups, top 100 and the duplicate grouping pass over 1,000,000 files in memory.
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
-#include "core/OwnerList.h"
-#include "core/TypeList.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
+#include "core/items/OwnerList.h"
+#include "core/items/TypeList.h"
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerDateGroups.h"
 #include "engine/AnalyzerListGroups.h"

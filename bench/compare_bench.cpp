@@ -3,11 +3,11 @@
 // the memory the compare tree takes per node.
 // Usage: bench_compare_bench [FILES [flat|deep [FOLDER]]]   (defaults: 1000000, deep, temp)
 // "deep" spreads the files over 1,000 folders three levels down; "flat" puts them all in one.
-#include "core/FileItem.h"
-#include "core/IconManager.h"
-#include "core/OwnerList.h"
-#include "core/TopItem.h"
-#include "core/TypeList.h"
+#include "core/items/FileItem.h"
+#include "core/items/IconManager.h"
+#include "core/items/OwnerList.h"
+#include "core/topitems/TopItem.h"
+#include "core/items/TypeList.h"
 #include "engine/CompareItem2.h"
 
 #include <QDir>

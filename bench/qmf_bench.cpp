@@ -1,13 +1,13 @@
 // Saved-scan driver: builds a tree of N files in memory (no disk scan), saves it as a qmf
 // file, loads it back and reports the times, the load rate and the file size.
 // Usage: bench_qmf_bench [FILES [FOLDER]]   (defaults: 1000000, the temp folder)
-#include "core/FileItem.h"
-#include "core/IconManager.h"
-#include "core/ItemFreeNotifier.h"
-#include "core/OwnerList.h"
-#include "core/SavedScanFormat.h"
-#include "core/TopItem.h"
-#include "core/TypeList.h"
+#include "core/items/FileItem.h"
+#include "core/items/IconManager.h"
+#include "core/items/ItemFreeNotifier.h"
+#include "core/items/OwnerList.h"
+#include "core/savedscans/SavedScanFormat.h"
+#include "core/topitems/TopItem.h"
+#include "core/items/TypeList.h"
 
 #include <QDir>
 #include <QFile>

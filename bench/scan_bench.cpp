@@ -1,9 +1,9 @@
 // Scan driver for bench/scan_tree.sh: explores one folder single-threaded and reports the
 // counts, the time, the memory the tree took and the time of one full totals pass.
-#include "core/FolderItem.h"
-#include "core/IconManager.h"
-#include "core/OwnerList.h"
-#include "core/TypeList.h"
+#include "core/items/FolderItem.h"
+#include "core/items/IconManager.h"
+#include "core/items/OwnerList.h"
+#include "core/items/TypeList.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // Sorting 1,000,000 file rows by size, name, modified date and complete path, with the keyed
 // sort the lists use. Rows: 1,000 folders of 1,000 files, names of mixed case; the
 // "Accented" cases give one name in ten a non-ASCII letter.
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
 #include "engine/ItemSort.h"
 
 #include <benchmark/benchmark.h>

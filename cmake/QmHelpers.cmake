@@ -1,11 +1,16 @@
-# qm_library(NAME DIR LINKS...) builds every .cpp of a folder (not its subfolders)
-# into one static library, so adding a file needs no edit of the build files.
+# qm_library(NAME [ROOMS dir...] LINKS...) builds every .cpp of a folder (not its
+# subfolders), plus those of the named subfolders (rooms), into one static library, so
+# adding a file needs no edit of the build files.
 function(qm_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "ROOMS;LINKS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_room ${ARG_ROOMS})
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_room}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_room}/*.h)
+  endforeach()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_globs})
   list(FILTER _sources INCLUDE REGEX "\\.cpp$")
   if(_sources)
-    file(GLOB _all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB _all CONFIGURE_DEPENDS ${_globs})
     add_library(${name} STATIC ${_all})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})

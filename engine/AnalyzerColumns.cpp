@@ -1,7 +1,7 @@
 #include "engine/AnalyzerColumns.h"
 
-#include "core/ConvertHelp.h"
-#include "core/KZRWLang.h"
+#include "core/formatting/ConvertHelp.h"
+#include "core/language/KZRWLang.h"
 #include "engine/AnalyzerRowView.h"
 #include "engine/Column.h"
 #include "engine/ItemColumns.h"

@@ -1,7 +1,7 @@
 #include "engine/AnalyzerData.h"
 
-#include "core/Item.h"
-#include "core/KZRWLang.h"
+#include "core/items/Item.h"
+#include "core/language/KZRWLang.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "engine/AnalyzerFoldGroup.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 
 namespace qm {
 

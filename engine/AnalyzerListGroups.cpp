@@ -1,9 +1,9 @@
 #include "engine/AnalyzerListGroups.h"
 
-#include "core/Item.h"
-#include "core/KZRWLang.h"
-#include "core/OwnerList.h"
-#include "core/TypeList.h"
+#include "core/items/Item.h"
+#include "core/language/KZRWLang.h"
+#include "core/items/OwnerList.h"
+#include "core/items/TypeList.h"
 
 namespace qm {
 namespace {

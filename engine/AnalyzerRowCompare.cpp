@@ -1,6 +1,6 @@
 #include "engine/AnalyzerRowCompare.h"
 
-#include "core/NameCollation.h"
+#include "core/items/NameCollation.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/Column.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "engine/AnalyzerColumns.h"
 #include "engine/AnalyzerRowView.h"
 #include "engine/ItemColumns.h"

@@ -4,7 +4,7 @@
 // TColumnList owns its definitions; ColumnList is created and freed by the start-up routine.
 #pragma once
 
-#include "core/DateTime.h"
+#include "core/formatting/DateTime.h"
 #include "engine/ColumnObject.h"
 
 #include <QString>

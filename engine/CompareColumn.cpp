@@ -1,7 +1,7 @@
 #include "engine/CompareColumn.h"
 
-#include "core/ConvertHelp.h"
-#include "core/KZRWLang.h"
+#include "core/formatting/ConvertHelp.h"
+#include "core/language/KZRWLang.h"
 #include "engine/CompareItem2.h"
 #include "engine/DateText.h"
 #include "engine/ItemColumns.h"

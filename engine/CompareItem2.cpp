@@ -1,14 +1,14 @@
 #include "engine/CompareItem2.h"
 
-#include "core/FileItem.h"
-#include "core/IconManager.h"
-#include "core/ItemMemory.h"
-#include "core/KZRWLang.h"
-#include "core/NameCollation.h"
-#include "core/OwnerList.h"
-#include "core/SavedScanRecords.h"
-#include "core/ShellUtil.h"
-#include "core/TypeList.h"
+#include "core/items/FileItem.h"
+#include "core/items/IconManager.h"
+#include "core/items/ItemMemory.h"
+#include "core/language/KZRWLang.h"
+#include "core/items/NameCollation.h"
+#include "core/items/OwnerList.h"
+#include "core/savedscans/SavedScanRecords.h"
+#include "core/shell/ShellUtil.h"
+#include "core/items/TypeList.h"
 
 #include <algorithm>
 #include <cmath>

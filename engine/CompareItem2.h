@@ -5,8 +5,8 @@
 // (CompareLoader.cpp) builds the tree; columns, comparators and the compare windows read it.
 #pragma once
 
-#include "core/DateTime.h"
-#include "core/SavedScanInput.h"
+#include "core/formatting/DateTime.h"
+#include "core/savedscans/SavedScanInput.h"
 #include "engine/ColumnObject.h"
 
 #include <QString>

@@ -10,11 +10,11 @@
 // makefile stay two files when both scans hold both.
 #include "engine/CompareItem2.h"
 
-#include "core/Options.h"
-#include "core/ProgressManager.h"
-#include "core/SavedScanFormat.h"
-#include "core/SavedScanInput.h"
-#include "core/SavedScanReader.h"
+#include "core/settings/Options.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/savedscans/SavedScanFormat.h"
+#include "core/savedscans/SavedScanInput.h"
+#include "core/savedscans/SavedScanReader.h"
 
 #include <QHash>
 #include <QSet>

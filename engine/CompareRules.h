@@ -2,8 +2,8 @@
 // ordering a key in a direction, the negative-last rule and the name order.
 #pragma once
 
-#include "core/Item.h"
-#include "core/NameCollation.h"
+#include "core/items/Item.h"
+#include "core/items/NameCollation.h"
 
 namespace qm::compare {
 

@@ -1,6 +1,6 @@
 #include "engine/CompareSort.h"
 
-#include "core/NameCollation.h"
+#include "core/items/NameCollation.h"
 #include "engine/CompareItem2.h"
 #include "engine/ItemCompare.h"
 

@@ -3,7 +3,7 @@
 // gives the time of day, as the stored values do.
 #pragma once
 
-#include "core/DateTime.h"
+#include "core/formatting/DateTime.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // left out when it is exactly midnight unless the caller always wants it.
 #pragma once
 
-#include "core/DateTime.h"
+#include "core/formatting/DateTime.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "engine/DriveCompare.h"
 
-#include "core/FolderItem.h"
+#include "core/items/FolderItem.h"
 #include "engine/CompareRules.h"
 #include "engine/ItemFacts.h"
 

@@ -1,8 +1,8 @@
 #include "engine/DuplicateKeys.h"
 
-#include "core/FolderItem.h"
-#include "core/Item.h"
-#include "core/NameCollation.h"
+#include "core/items/FolderItem.h"
+#include "core/items/Item.h"
+#include "core/items/NameCollation.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // together), the 64-bit size, the exact last-write date, the parent folder's path.
 #pragma once
 
-#include "core/ItemExtension.h"
+#include "core/items/ItemExtension.h"
 
 #include <cstdint>
 #include <string>

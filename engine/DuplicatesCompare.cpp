@@ -1,7 +1,7 @@
 #include "engine/DuplicatesCompare.h"
 
-#include "core/Item.h"
-#include "core/MD5.h"
+#include "core/items/Item.h"
+#include "core/streams/MD5.h"
 #include "engine/DuplicateKeys.h"
 
 #include <initializer_list>

@@ -6,7 +6,7 @@
 // regular files.
 #pragma once
 
-#include "core/ItemExtension.h"
+#include "core/items/ItemExtension.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "engine/ItemColumns.h"
 
-#include "core/ConvertHelp.h"
-#include "core/FolderItem.h"
-#include "core/ItemExtension.h"
-#include "core/KZRWLang.h"
+#include "core/formatting/ConvertHelp.h"
+#include "core/items/FolderItem.h"
+#include "core/items/ItemExtension.h"
+#include "core/language/KZRWLang.h"
 #include "engine/Column.h"
 #include "engine/DateText.h"
 #include "engine/ItemFacts.h"

@@ -1,7 +1,7 @@
 // The column values of tree items (ids 0 to 35), as the catalogue hands them out.
 #pragma once
 
-#include "core/DateTime.h"
+#include "core/formatting/DateTime.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "engine/ItemCompare.h"
 
-#include "core/FolderItem.h"
-#include "core/ItemExtension.h"
-#include "core/MD5.h"
+#include "core/items/FolderItem.h"
+#include "core/items/ItemExtension.h"
+#include "core/streams/MD5.h"
 #include "engine/CompareRules.h"
 #include "engine/ItemFacts.h"
 

@@ -1,9 +1,9 @@
 #include "engine/ItemFacts.h"
 
-#include "core/DriveItem.h"
-#include "core/LoadedItems.h"
-#include "core/NetworkItems.h"
-#include "core/TopItem.h"
+#include "core/topitems/DriveItem.h"
+#include "core/topitems/LoadedItems.h"
+#include "core/topitems/NetworkItems.h"
+#include "core/topitems/TopItem.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "engine/SearchFilter.h"
 
-#include "core/Item.h"
+#include "core/items/Item.h"
 #include "engine/Column.h"
 
 #include <cmath>

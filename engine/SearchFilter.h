@@ -7,7 +7,7 @@
 
 #include "engine/ColumnObject.h"
 
-#include "core/DateTime.h"
+#include "core/formatting/DateTime.h"
 #include "platform/Mask.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "engine/Top100List.h"
 
-#include "core/FolderItem.h"
-#include "core/ItemFreeNotifier.h"
+#include "core/items/FolderItem.h"
+#include "core/items/ItemFreeNotifier.h"
 #include "engine/TreeWalk.h"
 
 #include <algorithm>

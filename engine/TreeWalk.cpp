@@ -1,6 +1,6 @@
 #include "engine/TreeWalk.h"
 
-#include "core/FolderItem.h"
+#include "core/items/FolderItem.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "output/CRCStream.h"
 
-#include "core/CRC32.h"
+#include "core/streams/CRC32.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 // id, so any row the catalogue understands (items, analyzer rows, compare nodes) exports alike.
 #pragma once
 
-#include "core/DateTime.h"
+#include "core/formatting/DateTime.h"
 #include "engine/ColumnObject.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The XML data file and the HTML page.
 #include "output/ExportData.h"
 
-#include "core/ProgressManager.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/Column.h"
 #include "output/ExportFile.h"
 

@@ -2,7 +2,7 @@
 // workbook that spreads long lists over several sheets.
 #include "output/ExportData.h"
 
-#include "core/ProgressManager.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/Column.h"
 #include "engine/ColumnGroup.h"
 #include "output/OutExcel.h"

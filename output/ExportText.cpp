@@ -1,8 +1,8 @@
 // The comma-separated, tab-separated and fixed-column text exports.
 #include "output/ExportData.h"
 
-#include "core/ConvertHelp.h"
-#include "core/ProgressManager.h"
+#include "core/formatting/ConvertHelp.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/AnalyzerRowView.h"
 #include "engine/Column.h"
 #include "output/ExportFile.h"

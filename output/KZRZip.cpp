@@ -1,6 +1,6 @@
 #include "output/KZRZip.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "output/ArchiveFile.h"
 #include "output/CRCStream.h"
 #include "output/DeflateStream.h"

@@ -1,6 +1,6 @@
 #include "report/ConsoleItems.h"
 
-#include "core/TypeList.h"
+#include "core/items/TypeList.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // comparators and the export engine read them as they read the main program's items.
 #pragma once
 
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "report/Param.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "platform/RegularFile.h"
 #include "report/CharsetCodec.h"
 #include "report/ExitCode.h"

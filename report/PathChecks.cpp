@@ -1,6 +1,6 @@
 #include "report/PathChecks.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "report/ReportText.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "report/ReportGroups.h"
 
-#include "core/Item.h"
-#include "core/KZRWLang.h"
+#include "core/items/Item.h"
+#include "core/language/KZRWLang.h"
 
 namespace qm {
 

@@ -2,14 +2,14 @@
 // does, then streams its records into the run's collectors without building a tree,
 // applying the /p restriction as it goes. Paths are compared with one case rule on both
 // sides (Unicode upper case), so non-ASCII folder names match.
-#include "core/CRCFileStream.h"
-#include "core/FileStream.h"
-#include "core/KZRWLang.h"
-#include "core/OwnerList.h"
-#include "core/SavedScanFile.h"
-#include "core/SavedScanFormat.h"
-#include "core/SavedScanInput.h"
-#include "core/ZDecompressionStream.h"
+#include "core/streams/CRCFileStream.h"
+#include "core/streams/FileStream.h"
+#include "core/language/KZRWLang.h"
+#include "core/items/OwnerList.h"
+#include "core/savedscans/SavedScanFile.h"
+#include "core/savedscans/SavedScanFormat.h"
+#include "core/savedscans/SavedScanInput.h"
+#include "core/streams/ZDecompressionStream.h"
 #include "report/Console.h"
 #include "report/ReportIO.h"
 #include "report/ReportRun.h"

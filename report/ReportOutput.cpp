@@ -1,6 +1,6 @@
 // Writing the reports: one export job per report, fed with the collector's rows in the order
 // the report's sort code asks for, and one result line per report on the console.
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerData.h"
 #include "engine/AnalyzerRowCompare.h"

@@ -1,8 +1,8 @@
 #include "report/ReportRun.h"
 
-#include "core/DateTime.h"
-#include "core/KZRWLang.h"
-#include "core/OwnerList.h"
+#include "core/formatting/DateTime.h"
+#include "core/language/KZRWLang.h"
+#include "core/items/OwnerList.h"
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerDateGroups.h"
 #include "engine/AnalyzerFoldGroup.h"

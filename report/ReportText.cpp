@@ -1,6 +1,6 @@
 #include "report/ReportText.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "platform/LocaleFormats.h"
 
 #include <QDateTime>

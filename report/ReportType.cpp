@@ -1,6 +1,6 @@
 #include "report/ReportType.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 
 #include <QStringList>
 

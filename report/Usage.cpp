@@ -1,6 +1,6 @@
 #include "report/Usage.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "report/ReportType.h"
 
 #include <QStringList>

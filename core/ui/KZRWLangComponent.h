@@ -4,7 +4,7 @@
 // polished and whenever the language is applied again.
 #pragma once
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "core/ui/ProgressForm.h"
 
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // The caller creates, centres, attaches and frees it.
 #pragma once
 
-#include "core/ProgressWindow.h"
+#include "core/scanning/ProgressWindow.h"
 #include "core/ui/EventPump.h"
 
 #include <QDialog>

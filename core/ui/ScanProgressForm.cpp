@@ -1,9 +1,9 @@
 #include "core/ui/ScanProgressForm.h"
 
-#include "core/KZRWLang.h"
-#include "core/RegistryAccess.h"
-#include "core/SettingsKeys.h"
-#include "core/ConvertHelp.h"
+#include "core/language/KZRWLang.h"
+#include "core/settings/RegistryAccess.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/formatting/ConvertHelp.h"
 
 #include <QCheckBox>
 #include <QFrame>

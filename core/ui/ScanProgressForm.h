@@ -3,7 +3,7 @@
 // closes at once when the user asked for that). The exploring item creates and frees it.
 #pragma once
 
-#include "core/ProgressWindow.h"
+#include "core/scanning/ProgressWindow.h"
 #include "core/ui/EventPump.h"
 
 #include <QDialog>

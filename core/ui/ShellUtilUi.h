@@ -2,7 +2,7 @@
 // manager's properties dialog. Window code calls every shell service through this class.
 #pragma once
 
-#include "core/ShellUtil.h"
+#include "core/shell/ShellUtil.h"
 
 class QWidget;
 

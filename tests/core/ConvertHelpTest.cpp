@@ -1,4 +1,4 @@
-#include "core/ConvertHelp.h"
+#include "core/formatting/ConvertHelp.h"
 
 #include "platform/LocaleFormats.h"
 

@@ -1,7 +1,7 @@
 // Checksums of files: agreement with zlib and md5sum, and "not computed" for anything
 // that is not a readable regular file.
-#include "core/CRC32.h"
-#include "core/MD5.h"
+#include "core/streams/CRC32.h"
+#include "core/streams/MD5.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "core/Install.h"
+#include "core/settings/Install.h"
 
 #include "platform/Registry.h"
 

@@ -1,12 +1,12 @@
 #include "ItemTestSupport.h"
 
 #include "TopItemFixtures.h"
-#include "core/FileItem.h"
-#include "core/FileListFolderItem.h"
-#include "core/FolderItem.h"
-#include "core/ItemExtension.h"
-#include "core/ItemFreeNotifier.h"
-#include "core/TopItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/FileListFolderItem.h"
+#include "core/items/FolderItem.h"
+#include "core/items/ItemExtension.h"
+#include "core/items/ItemFreeNotifier.h"
+#include "core/topitems/TopItem.h"
 
 #include <gtest/gtest.h>
 

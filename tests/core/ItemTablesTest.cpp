@@ -1,9 +1,9 @@
 #include "ItemTestSupport.h"
 
-#include "core/DateTime.h"
-#include "core/ExcludeFolderList.h"
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
+#include "core/formatting/DateTime.h"
+#include "core/scanning/ExcludeFolderList.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
 
 #include <gtest/gtest.h>
 

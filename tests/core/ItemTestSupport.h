@@ -2,9 +2,9 @@
 // folder that is removed afterwards.
 #pragma once
 
-#include "core/IconManager.h"
-#include "core/OwnerList.h"
-#include "core/TypeList.h"
+#include "core/items/IconManager.h"
+#include "core/items/OwnerList.h"
+#include "core/items/TypeList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/Language.h"
+#include "core/language/Language.h"
 
-#include "core/CRC32.h"
-#include "core/LangPropDef.h"
-#include "core/MemoryStream.h"
-#include "core/StreamUtils.h"
-#include "core/TextLines.h"
+#include "core/streams/CRC32.h"
+#include "core/language/LangPropDef.h"
+#include "core/streams/MemoryStream.h"
+#include "core/streams/StreamUtils.h"
+#include "core/language/TextLines.h"
 
 #include <QFile>
 #include <QStringDecoder>

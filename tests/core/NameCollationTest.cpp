@@ -1,6 +1,6 @@
 #include "RandomNames.h"
 
-#include "core/NameCollation.h"
+#include "core/items/NameCollation.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "core/Options.h"
+#include "core/settings/Options.h"
 
-#include "core/FontHook.h"
+#include "core/settings/FontHook.h"
 #include "platform/Registry.h"
 
 #include "TempConfigDir.h"

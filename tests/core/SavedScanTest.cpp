@@ -1,16 +1,16 @@
 #include "ItemTestSupport.h"
 #include "SavedScanTestSupport.h"
 
-#include "core/ComputerRootItem.h"
-#include "core/DriveItem.h"
-#include "core/FileItem.h"
-#include "core/ItemFreeNotifier.h"
-#include "core/LoadedItems.h"
-#include "core/ManualItems.h"
-#include "core/MemoryStream.h"
-#include "core/OwnerList.h"
-#include "core/SavedScanFormat.h"
-#include "core/TopItem.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/ItemFreeNotifier.h"
+#include "core/topitems/LoadedItems.h"
+#include "core/topitems/ManualItems.h"
+#include "core/streams/MemoryStream.h"
+#include "core/items/OwnerList.h"
+#include "core/savedscans/SavedScanFormat.h"
+#include "core/topitems/TopItem.h"
 
 #include <gtest/gtest.h>
 

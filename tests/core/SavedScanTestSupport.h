@@ -3,9 +3,9 @@
 // old formats and crafted records.
 #pragma once
 
-#include "core/CRC32.h"
-#include "core/ProgressManager.h"
-#include "core/SavedScanFormat.h"
+#include "core/streams/CRC32.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/savedscans/SavedScanFormat.h"
 
 #include <QByteArray>
 

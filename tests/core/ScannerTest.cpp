@@ -1,9 +1,9 @@
 #include "ItemTestSupport.h"
 
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
-#include "core/ProgressWindow.h"
-#include "core/Scanner.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
+#include "core/scanning/ProgressWindow.h"
+#include "core/scanning/Scanner.h"
 #include "platform/DirectoryListing.h"
 
 #include <gtest/gtest.h>

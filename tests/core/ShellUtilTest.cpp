@@ -1,4 +1,4 @@
-#include "core/ShellUtil.h"
+#include "core/shell/ShellUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "core/CRC32.h"
-#include "core/CRCFileStream.h"
-#include "core/MemoryStream.h"
-#include "core/StreamUtils.h"
-#include "core/ZDecompressionStream.h"
+#include "core/streams/CRC32.h"
+#include "core/streams/CRCFileStream.h"
+#include "core/streams/MemoryStream.h"
+#include "core/streams/StreamUtils.h"
+#include "core/streams/ZDecompressionStream.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // same questions (such as the CanDo table).
 #pragma once
 
-#include "core/ComputerRootItem.h"
-#include "core/DriveItem.h"
-#include "core/LoadedItems.h"
-#include "core/ManualItems.h"
-#include "core/NetworkItems.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
+#include "core/topitems/LoadedItems.h"
+#include "core/topitems/ManualItems.h"
+#include "core/topitems/NetworkItems.h"
 
 #include <string>
 #include <utility>

@@ -1,13 +1,13 @@
 #include "ItemTestSupport.h"
 
-#include "core/ComputerRootItem.h"
-#include "core/DriveItem.h"
-#include "core/FileItem.h"
-#include "core/LoadedItems.h"
-#include "core/ManualItems.h"
-#include "core/MountedVolumes.h"
-#include "core/NetworkItems.h"
-#include "core/ProgressWindow.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
+#include "core/items/FileItem.h"
+#include "core/topitems/LoadedItems.h"
+#include "core/topitems/ManualItems.h"
+#include "core/topitems/MountedVolumes.h"
+#include "core/topitems/NetworkItems.h"
+#include "core/scanning/ProgressWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/ui/ProgressForm.h"
-#include "core/ProgressManager.h"
+#include "core/scanning/ProgressManager.h"
 
 #include <QLabel>
 #include <QProgressBar>

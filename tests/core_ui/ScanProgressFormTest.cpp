@@ -1,5 +1,5 @@
 #include "core/ui/ScanProgressForm.h"
-#include "core/KZRWLang.h"
+#include "core/language/KZRWLang.h"
 #include "platform/LocaleFormats.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "core/ItemExtension.h"
+#include "core/items/ItemExtension.h"
 #include "engine/AnalyzerData.h"
 #include "engine/AnalyzerRowView.h"
 

@@ -8,10 +8,10 @@
 #include "core/ItemTestSupport.h"
 #include "core/SavedScanTestSupport.h"
 
-#include "core/ManualItems.h"
-#include "core/Options.h"
-#include "core/Scanner.h"
-#include "core/TopItem.h"
+#include "core/topitems/ManualItems.h"
+#include "core/settings/Options.h"
+#include "core/scanning/Scanner.h"
+#include "core/topitems/TopItem.h"
 #include "engine/CompareColumn.h"
 #include "engine/CompareItem2.h"
 

@@ -1,7 +1,7 @@
 #include "ItemTreeSupport.h"
 
-#include "core/MD5.h"
-#include "core/ProgressManager.h"
+#include "core/streams/MD5.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/DuplicateKeys.h"
 #include "engine/DuplicatesCompare.h"
 #include "engine/DuplicatesList.h"

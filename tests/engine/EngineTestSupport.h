@@ -2,15 +2,15 @@
 // column catalogue, and small trees built in memory.
 #pragma once
 
-#include "core/ConvertHelp.h"
-#include "core/DriveItem.h"
-#include "core/FileItem.h"
-#include "core/FolderItem.h"
-#include "core/IconManager.h"
-#include "core/LoadedItems.h"
-#include "core/OwnerList.h"
-#include "core/TopItem.h"
-#include "core/TypeList.h"
+#include "core/formatting/ConvertHelp.h"
+#include "core/topitems/DriveItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
+#include "core/items/IconManager.h"
+#include "core/topitems/LoadedItems.h"
+#include "core/items/OwnerList.h"
+#include "core/topitems/TopItem.h"
+#include "core/items/TypeList.h"
 #include "engine/Column.h"
 #include "platform/LocaleFormats.h"
 

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "RandomNames.h"
 
-#include "core/ItemExtension.h"
+#include "core/items/ItemExtension.h"
 #include "engine/DriveCompare.h"
 #include "engine/ItemCompare.h"
 #include "engine/ItemSort.h"

@@ -1,6 +1,6 @@
 #include "ItemTreeSupport.h"
 
-#include "core/ItemFreeNotifier.h"
+#include "core/items/ItemFreeNotifier.h"
 #include "engine/Top100List.h"
 
 #include <gtest/gtest.h>

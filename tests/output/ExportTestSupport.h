@@ -2,7 +2,7 @@
 // a scratch folder, a progress window that cancels on demand and analyzer rows.
 #pragma once
 
-#include "core/ProgressManager.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/AnalyzerRowView.h"
 #include "engine/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"

@@ -1,5 +1,5 @@
 #include "output/KZRZip.h"
-#include "core/CRC32.h"
+#include "core/streams/CRC32.h"
 #include "output/ZipTestSupport.h"
 
 #include <gtest/gtest.h>

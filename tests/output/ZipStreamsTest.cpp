@@ -1,4 +1,4 @@
-#include "core/CRC32.h"
+#include "core/streams/CRC32.h"
 #include "output/CRCStream.h"
 #include "output/DeflateStream.h"
 

@@ -1,12 +1,12 @@
 // Runs the built qmreport on a tree made here and checks its reports against what `find`
 // says about the same tree, grouped and bucketed independently in the test.
-#include "core/ComputerRootItem.h"
-#include "core/DriveItem.h"
-#include "core/OwnerList.h"
-#include "core/SavedScanFormat.h"
-#include "core/Scanner.h"
-#include "core/TopItem.h"
-#include "core/TypeList.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
+#include "core/items/OwnerList.h"
+#include "core/savedscans/SavedScanFormat.h"
+#include "core/scanning/Scanner.h"
+#include "core/topitems/TopItem.h"
+#include "core/items/TypeList.h"
 
 #include <gtest/gtest.h>
 

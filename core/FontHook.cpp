@@ -1,7 +1,0 @@
-#include "core/FontHook.h"
-
-namespace qm {
-
-IFontConfigure* FontConfigure = nullptr;
-
-} // namespace qm

@@ -1,0 +1,129 @@
+#include "core/formatting/ConvertHelp.h"
+
+#include "core/language/KZRWLang.h"
+#include "platform/LocaleFormats.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+constexpr int64_t kKB = 1024;
+constexpr int64_t kMB = 1024 * kKB;
+constexpr int64_t kGB = 1024 * kMB;
+
+uint64_t Magnitude(int64_t value) {
+    return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+}
+
+// size / divisor rounded up to a step of 1 / 10^decimals and formatted with that many
+// decimals. Counting steps in integers keeps the ceiling exact: 1.5 MB never becomes
+// 1.9999 steps nor 10.0 GB 100.00001 tenths.
+QString FormatRoundedUp(int64_t size, uint64_t divisor, int decimals) {
+    const uint64_t scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
+    const uint64_t magnitude = Magnitude(size);
+    const uint64_t whole = magnitude / divisor;
+    const uint64_t rest = magnitude % divisor;
+    const uint64_t steps = whole * scale + (rest * scale + divisor - 1) / divisor;
+    const double value = static_cast<double>(steps) / static_cast<double>(scale);
+    return FormatNumberN(size < 0 ? -value : value, decimals);
+}
+
+// Whole units from one unit on, hundredths below.
+QString FormatInUnit(int64_t size, int64_t unit) {
+    if (size == 0) return QStringLiteral("0");
+    const int decimals = Magnitude(size) >= static_cast<uint64_t>(unit) ? 0 : 2;
+    return FormatRoundedUp(size, unit, decimals);
+}
+
+// The first characters of the path and "...", never splitting a surrogate pair.
+QString CutWithEllipsis(const QString& path, int maximum) {
+    qsizetype keep = std::clamp<qsizetype>(maximum - 3, 0, path.size());
+    if (keep > 0 && keep < path.size() && path.at(keep - 1).isHighSurrogate() &&
+        path.at(keep).isLowSurrogate())
+        --keep;
+    return path.left(keep) + QStringLiteral("...");
+}
+
+} // namespace
+
+int64_t ConvertSize(int unit, int64_t size) {
+    int64_t divisor;
+    switch (unit) {
+    case kUnitKB:
+        divisor = kKB;
+        break;
+    case kUnitMB:
+        divisor = kMB;
+        break;
+    case kUnitGB:
+        divisor = kGB;
+        break;
+    default:
+        return size;
+    }
+    // Integer division truncates towards zero, which is already the ceiling below zero.
+    return size / divisor + (size % divisor > 0 ? 1 : 0);
+}
+
+QString FormatSizeUnit(int unit, int64_t size) {
+    switch (unit) {
+    case kUnitBytes:
+        return FormatBytes(size);
+    case kUnitKB:
+        return FormatKB(size) + QLatin1Char(' ') + Translate(QStringLiteral("KB"));
+    case kUnitMB:
+        return FormatMB(size) + QLatin1Char(' ') + Translate(QStringLiteral("MB"));
+    default:
+        return FormatGB(size) + QLatin1Char(' ') + Translate(QStringLiteral("GB"));
+    }
+}
+
+QString FormatBytes(int64_t value) {
+    return FormatNumberN(static_cast<double>(value), 0);
+}
+
+QString FormatKB(int64_t size) {
+    return FormatInUnit(size, kKB);
+}
+
+QString FormatMB(int64_t size) {
+    return FormatInUnit(size, kMB);
+}
+
+QString FormatGB(int64_t size) {
+    if (size == 0) return QStringLiteral("0");
+    const uint64_t magnitude = Magnitude(size);
+    const int decimals = magnitude < 10 * static_cast<uint64_t>(kGB)    ? 2
+                         : magnitude < 100 * static_cast<uint64_t>(kGB) ? 1
+                                                                        : 0;
+    return FormatRoundedUp(size, kGB, decimals);
+}
+
+QString ShortenPath(const QString& path, int maximum) {
+    const QChar separator = path.startsWith(QLatin1Char('/')) || !path.contains(QLatin1Char('\\'))
+                                ? QLatin1Char('/')
+                                : QLatin1Char('\\');
+    // A Windows path needs something (a drive, a server) before the separator it is split
+    // at; a Linux path's root is the separator itself.
+    const qsizetype firstSplit = separator == QLatin1Char('/') ? 0 : 1;
+
+    // A trailing separator of a folder path belongs to the last name.
+    const qsizetype last = path.size() >= 2 ? path.lastIndexOf(separator, path.size() - 2) : -1;
+    if (last < firstSplit) return CutWithEllipsis(path, maximum);
+
+    QString head = path.left(last);
+    const QString tail = path.mid(last + 1);
+    const QString marker = separator + QStringLiteral("...") + separator;
+    QString text = path;
+    while (text.size() > maximum) {
+        const qsizetype cut = head.lastIndexOf(separator);
+        if (cut < firstSplit) return CutWithEllipsis(path, maximum);
+        head.truncate(cut);
+        text = head + marker + tail;
+    }
+    return text;
+}
+
+} // namespace qm

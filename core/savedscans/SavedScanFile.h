@@ -1,0 +1,63 @@
+// The parts of a saved-scan file around its records, shared by every writer and reader of
+// the format: the header, the owner table, the seal (CRC-32, file count, owner-table offset)
+// and the temporary file a new scan is built in beside its target.
+#pragma once
+
+#include "core/streams/Stream.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qm {
+
+class TCRCFileStream;
+
+// What the header of a saved scan says.
+struct TSavedScanHeader {
+    uint32_t VersionCode = 0;
+    bool Compressed = false;
+    qint64 OwnerOffset = 0;
+    int32_t Version = 0;
+    uint32_t CRC = 0;
+    int64_t FileCount = 0;
+};
+
+using TOwnerTable = std::vector<std::pair<QString, QString>>;
+
+// Writes the 128-byte header with the version code of the writing program; the seal fields
+// are written later by SealSavedScan.
+void WriteSavedScanHeader(TStream& file, uint32_t versionCode);
+// The owners of OwnerList (all but owner 0), name and domain each.
+void WriteOwnerTable(TStream& stream);
+// Writes the CRC-32 of everything after the header, the file count and the owner-table
+// offset into the header, then syncs and closes the file.
+void SealSavedScan(TCRCFileStream& file, qint64 ownerOffset, int64_t fileCount);
+
+// Reads the header at the start of the file and checks magic numbers, header kind, format,
+// version code and the CRC-32 of the rest; kLoadOK or the load result that fails.
+int CheckSavedScanHeader(TCRCFileStream& file, TSavedScanHeader& header);
+// The owners of the file, read from their own zlib stream at offset.
+TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset);
+
+// A temporary file beside the target, removed unless renamed to it with Commit.
+class TTempFile {
+  public:
+    explicit TTempFile(const std::string& target);
+    ~TTempFile();
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    const std::string& Path() const { return FPath; }
+    // Gives the file the target's name; false when the rename fails.
+    bool Commit();
+
+  private:
+    std::string FTarget;
+    std::string FPath;
+    bool FKept = false;
+};
+
+} // namespace qm

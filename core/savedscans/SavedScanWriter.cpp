@@ -1,0 +1,55 @@
+// TRootItem::SaveToFile: the header, the compressed tree, the owner table and the seal.
+// The file is built beside the target under a temporary name and takes the target's name
+// only once it is complete and on disk, so a full disk, an error or a cancel leaves any
+// earlier file of that name as it was.
+#include "core/streams/CRCFileStream.h"
+#include "core/formatting/DateTime.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/savedscans/SavedScanFile.h"
+#include "core/savedscans/SavedScanFormat.h"
+#include "core/topitems/TopItem.h"
+#include "core/streams/ZCompressionStream.h"
+
+#include <QFile>
+
+namespace qm {
+
+namespace {
+
+bool Cancelled() {
+    return ProgressManager && ProgressManager->IsCancelled();
+}
+
+} // namespace
+
+bool TRootItem::SaveToFile(const QString& fileName) {
+    SetCreated(DateTimeNow());
+    const std::string target = QFile::encodeName(fileName).toStdString();
+    try {
+        TTempFile temp(target);
+        TCRCFileStream file(temp.Path(), FileMode::Create);
+        WriteSavedScanHeader(file, qmf::kVersionCode);
+        file.StartCRC();
+        {
+            TZCompressionStream tree(file, 9);
+            SaveToStream(tree);
+            if (Cancelled()) return false;
+            tree.Finish();
+        }
+        const qint64 ownerOffset = file.Position();
+        {
+            TZCompressionStream owners(file, 9);
+            WriteOwnerTable(owners);
+            owners.Finish();
+        }
+        if (Cancelled()) return false;
+        SealSavedScan(file, ownerOffset, GetMarkedFileCount());
+        return temp.Commit();
+    } catch (const EStreamError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace qm

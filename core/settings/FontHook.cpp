@@ -1,0 +1,7 @@
+#include "core/settings/FontHook.h"
+
+namespace qm {
+
+IFontConfigure* FontConfigure = nullptr;
+
+} // namespace qm

@@ -1,0 +1,48 @@
+// A stream over a file descriptor, opened by a raw path (file names are bytes). Windows
+// share modes become advisory locks: a reader holds a shared flock, so our own writers,
+// which take an exclusive one, cannot change a file while it is read.
+#pragma once
+
+#include "core/streams/Stream.h"
+
+#include <string>
+
+namespace qm {
+
+class EFOpenError : public EStreamError {
+  public:
+    using EStreamError::EStreamError;
+};
+
+enum class FileMode {
+    Create,  // created or emptied, read and write, exclusive lock
+    OpenRead // existing regular file, read-only, shared lock (others denied writing)
+};
+
+class TFileStream : public TStream {
+  public:
+    // Throws EFOpenError when the file cannot be opened or locked.
+    TFileStream(const std::string& path, FileMode mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    qint64 Read(void* buffer, qint64 count) override;
+    qint64 Write(const void* buffer, qint64 count) override;
+    qint64 Seek(qint64 offset, SeekOrigin origin) override;
+    qint64 Position() override;
+    qint64 Size() override;
+
+    const std::string& FileName() const { return FFileName; }
+
+    // Makes what was written durable; throws EStreamError.
+    void Sync();
+    // Closes the file now and reports a failed close (a full disk may show only there).
+    void Close();
+
+  private:
+    std::string FFileName;
+    int FHandle = -1;
+};
+
+} // namespace qm
