@@ -8,6 +8,11 @@ QString& Product() {
     return name;
 }
 
+QString& Title() {
+    static QString title = QString::fromLatin1(kTitlePro);
+    return title;
+}
+
 } // namespace
 
 const QString& ProductName() {
@@ -16,6 +21,14 @@ const QString& ProductName() {
 
 void SetProductName(const QString& name) {
     Product() = name;
+}
+
+const QString& ProgramTitle() {
+    return Title();
+}
+
+void SetProgramTitle(const QString& title) {
+    Title() = title;
 }
 
 } // namespace qm

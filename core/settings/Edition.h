@@ -10,8 +10,18 @@ inline constexpr const char* kProductPro = "Quarrymapper Pro 4.12";
 inline constexpr const char* kProductViewer = "Quarrymapper Viewer 4.12";
 inline constexpr const char* kProductReport = "Quarrymapper Report Generator 4.12";
 
+// The GUI editions' titles (application title, main window caption, the About window) and the
+// version that the About window shows.
+inline constexpr const char* kTitlePro = "Quarrymapper Pro";
+inline constexpr const char* kTitleViewer = "Quarrymapper Viewer";
+inline constexpr const char* kVersion = "4.12";
+
 // The main program's name until a start-up routine sets another.
 const QString& ProductName();
 void SetProductName(const QString& name);
+
+// The GUI edition's title: the main program's until a start-up routine sets another.
+const QString& ProgramTitle();
+void SetProgramTitle(const QString& title);
 
 } // namespace qm

@@ -1,0 +1,45 @@
+#include "core/ui/HelpTopic.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace qm {
+
+namespace {
+
+QString& TheHelpFileName() {
+    static QString name = QStringLiteral("QuarrymapperPro.chm");
+    return name;
+}
+
+} // namespace
+
+void SetHelpFileName(const QString& name) {
+    TheHelpFileName() = name;
+}
+
+const QString& HelpFileName() {
+    return TheHelpFileName();
+}
+
+QString HelpPagePath(const QString& helpRoot, const QString& helpFile, const QString& topic) {
+    const QString page = QFileInfo(topic.isEmpty() ? QStringLiteral("index.htm") : topic).fileName();
+    const QString folder = QDir(helpRoot).filePath(QFileInfo(helpFile).completeBaseName());
+    const QFileInfo file(QDir(folder).filePath(page));
+    return !page.isEmpty() && file.isFile() ? file.canonicalFilePath() : QString();
+}
+
+QString HelpTopicPath(const QString& topic) {
+    return HelpPagePath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quarrymapper/help"),
+                        HelpFileName(), topic);
+}
+
+bool ShowHelpTopic(const QString& topic) {
+    const QString path = HelpTopicPath(topic);
+    return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace qm

@@ -1,0 +1,27 @@
+#include "gui/DialogScreenshots.h"
+
+#include "gui/AboutForm.h"
+#include "gui/SaveForm.h"
+#include "gui/TipsForm.h"
+
+namespace qm {
+
+std::unique_ptr<QWidget> MakeSaveFormForScreenshot() {
+    auto form = std::make_unique<TSaveForm>();
+    form->Prepare(0, true, QStringLiteral("/home/user/Projects/quarry-survey"));
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeTipsFormForScreenshot() {
+    auto form = std::make_unique<TTipsForm>();
+    form->ShowTip(1); // the longest tip
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeAboutFormForScreenshot() {
+    auto form = std::make_unique<TInitForm>();
+    form->PrepareAbout();
+    return form;
+}
+
+} // namespace qm

@@ -1,0 +1,44 @@
+#include "gui/DialogScreenshots.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+
+using namespace qm;
+
+// Each dialog builds with its sample content and draws a picture; with QM_SCREENSHOT_DIR set
+// the pictures are written there as PNG files named after the window.
+class DialogScreenshotsTest : public QObject {
+    Q_OBJECT
+
+    using MakeWindow = std::unique_ptr<QWidget> (*)();
+    static constexpr MakeWindow Makers[] = {&MakeSaveFormForScreenshot, &MakeTipsFormForScreenshot,
+                                            &MakeAboutFormForScreenshot};
+
+  private slots:
+    void drawsEveryDialog_data() {
+        QTest::addColumn<int>("maker");
+        QTest::addColumn<QString>("title");
+        QTest::addRow("SaveForm") << 0 << "Save Exploration";
+        QTest::addRow("TipsForm") << 1 << "Quarrymapper Tip of the Day";
+        QTest::addRow("InitForm") << 2 << "About";
+    }
+
+    void drawsEveryDialog() {
+        QFETCH(int, maker);
+        QFETCH(QString, title);
+        const std::unique_ptr<QWidget> window = Makers[maker]();
+        QCOMPARE(window->windowTitle(), title);
+        window->show();
+        const QPixmap picture = window->grab();
+        QVERIFY(!picture.isNull());
+        const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(picture.save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png")));
+        }
+    }
+};
+
+QTEST_MAIN(DialogScreenshotsTest)
+#include "DialogScreenshotsTest.moc"
