@@ -32,10 +32,10 @@ TSaveForm::TSaveForm(QWidget* parent)
       Header(new HeaderBand(Translate(QStringLiteral("Save Exploration")),
                             Translate(QStringLiteral("This screen let you select what you want to save.")),
                             this)),
-      GroupBox1(new QGroupBox(this)), Label1(new QLabel(GroupBox1)), RadioButton1(new QRadioButton(GroupBox1)),
-      RadioButton2(new QRadioButton(GroupBox1)), Edit1(new QLineEdit(GroupBox1)),
-      Button1(MakeButton("&Save As", "Button1", this)), Button2(MakeButton("&Cancel", "Button2", this)),
-      Button3(MakeButton("&Help", "Button3", this)) {
+      GroupBox1(new QGroupBox(this)), Label1(new QLabel(GroupBox1)),
+      RadioButton1(new QRadioButton(GroupBox1)), RadioButton2(new QRadioButton(GroupBox1)),
+      Edit1(new QLineEdit(GroupBox1)), Button1(MakeButton("&Save As", "Button1", this)),
+      Button2(MakeButton("&Cancel", "Button2", this)), Button3(MakeButton("&Help", "Button3", this)) {
     setObjectName(QStringLiteral("SaveForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

@@ -106,7 +106,8 @@ int TTipsForm::TallestTipHeight(int width) const {
     const QFontMetrics metrics(TipLabel->font());
     int tallest = 0;
     for (const QString& tip : FTips)
-        tallest = std::max(tallest, metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, tip).height());
+        tallest = std::max(
+            tallest, metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, tip).height());
     return tallest;
 }
 

@@ -33,7 +33,8 @@ QString HelpPagePath(const QString& helpRoot, const QString& helpFile, const QSt
 }
 
 QString HelpTopicPath(const QString& topic) {
-    return HelpPagePath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quarrymapper/help"),
+    return HelpPagePath(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/../share/quarrymapper/help"),
                         HelpFileName(), topic);
 }
 

@@ -35,7 +35,8 @@ class DialogScreenshotsTest : public QObject {
         const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
         if (!folder.isEmpty()) {
             QVERIFY(QDir().mkpath(folder));
-            QVERIFY(picture.save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png")));
+            QVERIFY(
+                picture.save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png")));
         }
     }
 };

@@ -26,11 +26,16 @@ class SaveFormTest : public QObject {
         QTest::addColumn<bool>("selectedFirst");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("everything");
-        QTest::addRow("menu") << 0 << false << "Save Exploration" << "All Explored Items";
-        QTest::addRow("popup") << 0 << true << "Save Exploration" << "All Explored Items";
-        QTest::addRow("viewer") << 1 << false << "Save" << "All Loaded Items";
-        QTest::addRow("viewer popup") << 1 << true << "Save" << "All Loaded Items";
-        QTest::addRow("other mode") << 7 << true << "Save Exploration" << "All Explored Items";
+        QTest::addRow("menu") << 0 << false << "Save Exploration"
+                              << "All Explored Items";
+        QTest::addRow("popup") << 0 << true << "Save Exploration"
+                               << "All Explored Items";
+        QTest::addRow("viewer") << 1 << false << "Save"
+                                << "All Loaded Items";
+        QTest::addRow("viewer popup") << 1 << true << "Save"
+                                      << "All Loaded Items";
+        QTest::addRow("other mode") << 7 << true << "Save Exploration"
+                                    << "All Explored Items";
     }
 
     void preselectsAndCaptions() {
@@ -46,7 +51,8 @@ class SaveFormTest : public QObject {
             QCOMPARE(form.windowTitle(), caption);
             QCOMPARE(Child<QGroupBox>(form, "GroupBox1")->title(), caption);
             QCOMPARE(Child<QRadioButton>(form, "RadioButton1")->text(), everything);
-            QCOMPARE(Child<QRadioButton>(form, "RadioButton2")->text(), QString("Currently Selected Item(s):"));
+            QCOMPARE(Child<QRadioButton>(form, "RadioButton2")->text(),
+                     QString("Currently Selected Item(s):"));
             QCOMPARE(Child<QRadioButton>(form, "RadioButton1")->isChecked(), !selectedFirst);
             QCOMPARE(Child<QRadioButton>(form, "RadioButton2")->isChecked(), selectedFirst);
             QCOMPARE(form.SelectedOnly(), selectedFirst);
