@@ -2,6 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
+#include "core/ui/DialogParts.h"
 #include "core/ui/HelpTopic.h"
 
 #include <QApplication>
@@ -22,13 +23,6 @@ constexpr int IconSize = 32;
 constexpr int PanelWidth = 300;
 constexpr auto RaiseDelay = std::chrono::milliseconds(100);
 
-QPushButton* MakeButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QIcon ProgramIconImage(const QStyle* style) {
     const QIcon icon = QApplication::windowIcon();
     return icon.isNull() ? style->standardIcon(QStyle::SP_DriveHDIcon) : icon;
@@ -38,20 +32,17 @@ QIcon ProgramIconImage(const QStyle* style) {
 
 TInitForm::TInitForm(QWidget* parent)
     : QDialog(parent), ProgramIcon(new QLabel(this)), TitleLabel(new QLabel(ProgramTitle(), this)),
-      Label1(new QLabel(this)), OKButton(MakeButton(Translate(QStringLiteral("O&K")), "OKButton", this)),
-      HelpButton(MakeButton(Translate(QStringLiteral("&Help")), "HelpButton", this)),
-      QuitButton(MakeButton(QString(), "QuitButton", this)), Timer1(this) {
+      Label1(new QLabel(this)),
+      OKButton(MakeDialogButton(Translate(QStringLiteral("O&K")), "OKButton", this)),
+      HelpButton(MakeDialogButton(Translate(QStringLiteral("&Help")), "HelpButton", this)),
+      QuitButton(MakeDialogButton(QString(), "QuitButton", this)), Timer1(this) {
     setObjectName(QStringLiteral("InitForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     PrepareAbout();
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    panel->setPalette(white);
+    MakeWhite(panel);
     panel->setMinimumWidth(PanelWidth);
 
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));

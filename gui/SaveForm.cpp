@@ -1,6 +1,7 @@
 #include "gui/SaveForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
 #include "core/ui/HelpTopic.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int ClientWidth = 400;
 
-QPushButton* MakeButton(const char* caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(Translate(QString::fromLatin1(caption)), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TSaveForm::TSaveForm(QWidget* parent)
@@ -34,8 +28,10 @@ TSaveForm::TSaveForm(QWidget* parent)
                             this)),
       GroupBox1(new QGroupBox(this)), Label1(new QLabel(GroupBox1)),
       RadioButton1(new QRadioButton(GroupBox1)), RadioButton2(new QRadioButton(GroupBox1)),
-      Edit1(new QLineEdit(GroupBox1)), Button1(MakeButton("&Save As", "Button1", this)),
-      Button2(MakeButton("&Cancel", "Button2", this)), Button3(MakeButton("&Help", "Button3", this)) {
+      Edit1(new QLineEdit(GroupBox1)),
+      Button1(MakeDialogButton(Translate(QStringLiteral("&Save As")), "Button1", this)),
+      Button2(MakeDialogButton(Translate(QStringLiteral("&Cancel")), "Button2", this)),
+      Button3(MakeDialogButton(Translate(QStringLiteral("&Help")), "Button3", this)) {
     setObjectName(QStringLiteral("SaveForm"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

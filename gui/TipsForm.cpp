@@ -1,6 +1,7 @@
 #include "gui/TipsForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/ui/DialogParts.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -22,31 +23,21 @@ constexpr int ClientWidth = 527;
 constexpr int PictureSize = 48;
 constexpr int PanelMargin = 12;
 
-QPushButton* MakeButton(const char* caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(Translate(QString::fromLatin1(caption)), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TTipsForm::TTipsForm(QWidget* parent, const QStringList& tips)
     : QDialog(parent), Picture(new QLabel(this)), Label2(new QLabel(this)), TipLabel(new QLabel(this)),
       ShowCheckBox(new QCheckBox(Translate(QStringLiteral("&Show Tips at Startup")), this)),
-      Button1(MakeButton("&Next Tip", "Button1", this)), Button2(MakeButton("&Close", "Button2", this)),
-      FTips(tips), FCursor(int(std::min<qsizetype>(tips.size(), INT_MAX))) {
+      Button1(MakeDialogButton(Translate(QStringLiteral("&Next Tip")), "Button1", this)),
+      Button2(MakeDialogButton(Translate(QStringLiteral("&Close")), "Button2", this)), FTips(tips),
+      FCursor(int(std::min<qsizetype>(tips.size(), INT_MAX))) {
     setObjectName(QStringLiteral("TipsForm"));
     setWindowTitle(Translate(QStringLiteral("Quarrymapper Tip of the Day")));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    panel->setPalette(white);
+    MakeWhite(panel);
 
     Picture->setObjectName(QStringLiteral("Image1"));
     const QIcon bulb = QIcon::fromTheme(QStringLiteral("help-hint"),

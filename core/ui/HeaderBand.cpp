@@ -1,5 +1,7 @@
 #include "core/ui/HeaderBand.h"
 
+#include "core/ui/DialogParts.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -8,11 +10,7 @@ namespace qm {
 HeaderBand::HeaderBand(const QString& title, const QString& description, QWidget* parent)
     : QFrame(parent), FTitle(new QLabel(title, this)), FDescription(new QLabel(description, this)) {
     setObjectName(QStringLiteral("HeaderBand"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    setPalette(white);
+    MakeWhite(this);
     setFrameShape(QFrame::NoFrame);
 
     FTitle->setObjectName(QStringLiteral("TitleLabel"));
