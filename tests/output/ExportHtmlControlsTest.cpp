@@ -13,12 +13,13 @@ TEST(HtmlText, ControlCharactersFromDeleteToC1EndAreReplaced) {
         const char* out;
     };
     const Case cases[] = {
-        {u'~', "~"},           {0x7F, "&#65533;"}, {0x80, "&#65533;"}, {0x85, "&#65533;"},
-        {0x9F, "&#65533;"},    {0xA0, "\u00A0"},   {0xE9, "\u00E9"},
+        {u'~', "~"},        {0x7F, "&#65533;"}, {0x80, "&#65533;"}, {0x85, "&#65533;"},
+        {0x9F, "&#65533;"}, {0xA0, "\u00A0"},   {0xE9, "\u00E9"},
     };
     for (const Case& c : cases) {
         const QString text = QStringLiteral("a") + QChar(c.in) + QStringLiteral("b");
-        EXPECT_EQ(TExportData::HtmlText(text), QStringLiteral("a") + QString::fromUtf8(c.out) + QStringLiteral("b"))
+        EXPECT_EQ(TExportData::HtmlText(text),
+                  QStringLiteral("a") + QString::fromUtf8(c.out) + QStringLiteral("b"))
             << "U+" << std::hex << int(c.in);
     }
 }

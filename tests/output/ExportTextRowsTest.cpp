@@ -61,7 +61,8 @@ TEST_F(TextRows, LineBreaksAndTabsInNamesKeepOneLinePerRow) {
     const std::vector<TColumnObject> rows = {
         AddFile(FRoot.get(), "l\nf.txt", 3), AddFile(FRoot.get(), "c\rr.txt", 4),
         AddFile(FRoot.get(), "t\tb.txt", 5), AddFile(FRoot.get(), "a\r\n\"q\".txt", 6)};
-    const TColumnGroup columns(nullptr, QStringLiteral("Export"), std::vector<int32_t>{kColName, kColSize}, -1);
+    const TColumnGroup columns(nullptr, QStringLiteral("Export"), std::vector<int32_t>{kColName, kColSize},
+                               -1);
     FJob.Rows = &rows;
     FJob.Columns = &columns;
     FJob.Subtitle = QStringLiteral("/d\nx/");
