@@ -92,8 +92,12 @@ class TExportData {
     void WriteXmlLine(TExportFile& stream, const QString& text);
     // A line of markup whose texts went through HtmlText, and CR LF, in the ANSI code page.
     void WriteHtmlLine(TExportFile& stream, const QString& text);
-    // The CSV quoting rule ("C" only; other formats get the value unchanged).
+    // The CSV quoting rule ("C" only; other formats get the value unchanged). A value holding
+    // a line feed or carriage return is enclosed like one holding a comma.
     QString QuoteValue(const QString& value) const;
+    // The tab-separated and fixed-column files have no quoting: a line feed, carriage return
+    // or tab inside a text becomes a blank, so each row stays one line with its columns in place.
+    static QString OneLineText(const QString& text);
     // Pads with blanks to the width (alignment 1 centre, 2 right, else left); never cuts.
     static QString PadText(const QString& text, int width, int alignment);
     // A column caption as an XML element name: blanks as "_x0020_", '%' as "_x0025_", and
@@ -140,6 +144,8 @@ class TExportData {
     void MeasureFixed(std::vector<ExportColumn>& columns, bool& cancelled);
     void WriteTextRow(TExportFile& file, const std::vector<ExportColumn>& columns, TColumnObject row);
     QString FixedRule(const std::vector<ExportColumn>& columns, QChar fill) const;
+    // A value or caption of a comma or tab line: quoted for "C", on one line for tab.
+    QString TextCell(const QString& value) const;
     QString CsvFillLine(const QString& value, int columnCount) const;
 
     void WriteSheetRow(TOutSpreadSheet& sheet, const std::vector<ExportColumn>& columns, TColumnObject row,

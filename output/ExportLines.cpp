@@ -198,8 +198,19 @@ QString TExportData::QuoteValue(const QString& value) const {
         doubled.replace(quote, QStringLiteral("\"\""));
         return quote + doubled + quote;
     }
-    if (QuoteAll || value.contains(u',')) return quote + value + quote;
+    // A line break inside a value is kept by enclosing the value, so the row stays one record.
+    if (QuoteAll || value.contains(u',') || value.contains(u'\n') || value.contains(u'\r'))
+        return quote + value + quote;
     return value;
+}
+
+QString TExportData::OneLineText(const QString& text) {
+    const auto breaksLine = [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; };
+    if (AllPlain(text, [&](char16_t c) { return !breaksLine(c); })) return text;
+    QString out = text;
+    for (QChar& c : out)
+        if (breaksLine(c.unicode())) c = u' ';
+    return out;
 }
 
 QString TExportData::PadText(const QString& text, int width, int alignment) {

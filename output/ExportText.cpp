@@ -54,6 +54,10 @@ QString TExportData::FixedRule(const std::vector<ExportColumn>& columns, QChar f
     return line;
 }
 
+QString TExportData::TextCell(const QString& value) const {
+    return FormatCode == QLatin1String("C") ? QuoteValue(value) : OneLineText(value);
+}
+
 QString TExportData::CsvFillLine(const QString& value, int columnCount) const {
     QString line = QuoteValue(value);
     const QString empty = QLatin1Char(',') + QuoteValue(QString());
@@ -71,10 +75,10 @@ void TExportData::WriteTextRow(TExportFile& file, const std::vector<ExportColumn
         if (c > 0) line += separator;
         const ExportColumn& column = columns[c];
         if (fixed)
-            line += PadText(Value(column, int(c), row, ValueStyle::Fixed), column.Width,
+            line += PadText(OneLineText(Value(column, int(c), row, ValueStyle::Fixed)), column.Width,
                             AlignmentCode(column.Alignment));
         else
-            line += QuoteValue(Value(column, int(c), row, ValueStyle::Plain));
+            line += TextCell(Value(column, int(c), row, ValueStyle::Plain));
     }
     WriteLine(file, line);
 }
@@ -111,7 +115,7 @@ void TExportData::ExportText() {
 
         if (IncludeTitles) {
             for (const QString& text : {DateText(), TitleLine(), Subtitle})
-                WriteLine(file, csv ? CsvFillLine(text, columnCount) : text);
+                WriteLine(file, csv ? CsvFillLine(text, columnCount) : OneLineText(text));
             WriteLine(file, QString());
         }
         if (IncludeHeaders) {
@@ -119,8 +123,9 @@ void TExportData::ExportText() {
             for (int c = 0; c < columnCount; ++c) {
                 const ExportColumn& column = columns[size_t(c)];
                 if (c > 0) line += fixed ? u' ' : (csv ? u',' : u'\t');
-                line += fixed ? PadText(column.Caption, column.Width, AlignmentCode(column.Alignment))
-                              : QuoteValue(HeaderCaption(column, true));
+                line += fixed ? PadText(OneLineText(column.Caption), column.Width,
+                                        AlignmentCode(column.Alignment))
+                              : TextCell(HeaderCaption(column, true));
             }
             WriteLine(file, line);
             if (fixed) WriteLine(file, FixedRule(columns, u'='));
@@ -136,7 +141,7 @@ void TExportData::ExportText() {
         if (!walked) return false;
 
         WriteLine(file, QString());
-        WriteLine(file, csv ? CsvFillLine(Footer(), columnCount) : Footer());
+        WriteLine(file, csv ? CsvFillLine(Footer(), columnCount) : OneLineText(Footer()));
         if (TextEncoding == 1)
             file.Write(std::string_view("\0\0", 2));
         else if (TextEncoding == 2)
