@@ -1,6 +1,7 @@
 #include "core/shell/FileTransfer.h"
 
 #include "core/shell/CollisionNames.h"
+#include "core/shell/FolderDescriptors.h"
 #include "core/shell/PathGuard.h"
 #include "core/shell/TreeRemoval.h"
 #include "platform/Process.h"
@@ -19,12 +20,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr size_t kCopyBlock = 1 << 20;
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 QString ErrorMessage(int error, const QByteArray& path) {
     return QString::fromStdString(ErrorText(error)) + QStringLiteral(": ") + QString::fromUtf8(path);
@@ -261,20 +257,6 @@ class Copier {
         QByteArray sourcePath;
     };
 
-    static DIR* OpenSameFolder(int parentFd, const QByteArray& name, const struct stat& expected) {
-        const int fd = openat(parentFd, name.constData(), kOpenFolder);
-        if (fd < 0) return nullptr;
-        struct stat info {};
-        if (fstat(fd, &info) != 0 || !SameFile(info, expected)) {
-            close(fd);
-            errno = ESTALE;
-            return nullptr;
-        }
-        DIR* dir = fdopendir(fd);
-        if (!dir) close(fd);
-        return dir;
-    }
-
     void FinishFolder(const Frame& frame) {
         fchmod(frame.target, KeptMode(frame.info, frame.target));
         KeepTimes(frame.target, frame.info);
@@ -285,12 +267,12 @@ class Copier {
     // Opens a source folder and the folder made for its copy and puts them on the stack.
     bool Enter(std::vector<Frame>& stack, int sourceDirFd, const QByteArray& name, const struct stat& info,
                int targetDirFd, const QByteArray& targetName, const QByteArray& sourcePath) {
-        DIR* source = OpenSameFolder(sourceDirFd, name, info);
+        DIR* source = OpenSameFolder(sourceDirFd, name.constData(), info);
         if (!source) {
             Fail(sourcePath, errno);
             return false;
         }
-        const int target = openat(targetDirFd, targetName.constData(), kOpenFolder);
+        const int target = openat(targetDirFd, targetName.constData(), kOpenFolderNoFollow);
         if (target < 0) {
             Fail(sourcePath, errno);
             closedir(source);

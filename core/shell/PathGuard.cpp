@@ -1,5 +1,6 @@
 #include "core/shell/PathGuard.h"
 
+#include "core/shell/FolderDescriptors.h"
 #include "platform/MountInfo.h"
 
 #include <QByteArrayList>
@@ -32,10 +33,6 @@ std::vector<QByteArray> HomeFolders() {
         *found->pw_dir)
         homes.push_back(TidyPath(found->pw_dir));
     return homes;
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool IsHomeOrAbove(const QByteArray& tidy) {

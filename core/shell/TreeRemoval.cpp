@@ -1,5 +1,6 @@
 #include "core/shell/TreeRemoval.h"
 
+#include "core/shell/FolderDescriptors.h"
 #include "core/shell/PathGuard.h"
 #include "platform/Process.h"
 
@@ -14,12 +15,6 @@
 namespace qm {
 
 namespace {
-
-constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 class TreeRemover {
   public:
@@ -65,21 +60,6 @@ class TreeRemover {
         FErrorPath = path;
     }
 
-    // Opens the folder `name` of `parentFd` when it is still the folder `expected`.
-    static DIR* OpenSame(int parentFd, const char* name, const struct stat& expected) {
-        const int fd = openat(parentFd, name, kOpenFolder);
-        if (fd < 0) return nullptr;
-        struct stat info {};
-        if (fstat(fd, &info) != 0 || !SameFile(info, expected)) {
-            close(fd);
-            errno = ESTALE;
-            return nullptr;
-        }
-        DIR* dir = fdopendir(fd);
-        if (!dir) close(fd);
-        return dir;
-    }
-
     // Removes the non-folders of the open folder and answers the first subfolder to enter
     // (with its status), or an empty name when none is left.
     QByteArray NextSubfolder(DIR* dir, Level& level, const QByteArray& path, struct stat& found) {
@@ -119,7 +99,7 @@ class TreeRemover {
 
     void RemoveFolder(int parentFd, const QByteArray& name, const QByteArray& rootPath, const struct stat& info) {
         FDevice = info.st_dev;
-        DIR* dir = OpenSame(parentFd, name.constData(), info);
+        DIR* dir = OpenSameFolder(parentFd, name.constData(), info);
         if (!dir) {
             // An unreadable folder may still be empty.
             if (unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0) {
@@ -135,7 +115,7 @@ class TreeRemover {
             const QByteArray child = NextSubfolder(dir, levels.back(), path, childInfo);
             if (FCancelled) break;
             if (!child.isEmpty()) {
-                if (DIR* inner = OpenSame(dirfd(dir), child.constData(), childInfo)) {
+                if (DIR* inner = OpenSameFolder(dirfd(dir), child.constData(), childInfo)) {
                     closedir(dir);
                     dir = inner;
                     levels.push_back({child, childInfo, {}});
@@ -154,7 +134,7 @@ class TreeRemover {
             DIR* outer = nullptr;
             int outerFd = parentFd;
             if (!levels.empty()) {
-                outer = OpenSame(dirfd(dir), "..", levels.back().info);
+                outer = OpenSameFolder(dirfd(dir), "..", levels.back().info);
                 if (!outer) {
                     // The folder was moved away meanwhile: stop rather than guess where we are.
                     Fail(path, errno);
