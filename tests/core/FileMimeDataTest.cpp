@@ -1,3 +1,4 @@
+#include "core/shell/DropActionRule.h"
 #include "core/shell/FileMimeData.h"
 #include "core/shell/FileUris.h"
 
@@ -121,6 +122,28 @@ TEST(FileMimeData, ReadsTheMarksOfOtherFileManagers) {
     text.setText(QStringLiteral("/etc/passwd"));
     EXPECT_FALSE(OffersFiles(text));
     EXPECT_TRUE(ReadFileMimeData(text).paths.isEmpty());
+}
+
+TEST(DropActionRule, KeysChooseBetweenCopyAndMoveOnlyWhenBothAreOffered) {
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    const struct {
+        bool files;
+        Qt::DropActions offered;
+        Qt::KeyboardModifiers keys;
+        Qt::DropActions accepted;
+        Qt::DropActions expected;
+    } cases[] = {
+        {true, both, Qt::NoModifier, both, Qt::CopyAction},
+        {true, both, Qt::ShiftModifier, both, Qt::MoveAction},
+        {true, both, Qt::ControlModifier, both, Qt::CopyAction},
+        {true, both, Qt::ShiftModifier | Qt::ControlModifier, both, Qt::CopyAction},
+        {true, both, Qt::ShiftModifier, Qt::CopyAction, Qt::IgnoreAction},
+        {true, Qt::CopyAction, Qt::ShiftModifier, both, both}, // copy only offered: the target's own
+        {false, both, Qt::NoModifier, both, Qt::IgnoreAction},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseDropActions(c.files, c.offered, c.keys, c.accepted), c.expected)
+            << int(c.offered) << " " << int(c.keys) << " " << int(c.accepted);
 }
 
 } // namespace
