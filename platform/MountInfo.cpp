@@ -1,6 +1,8 @@
 #include "platform/MountInfo.h"
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace qm {
@@ -78,6 +80,15 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
         start = end + 1;
     }
     return entries;
+}
+
+std::vector<std::string> ReadMountPoints() {
+    std::ifstream in("/proc/self/mountinfo", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> points;
+    for (MountEntry& entry : ParseMountInfo(text))
+        points.push_back(std::move(entry.mountPoint));
+    return points;
 }
 
 } // namespace qm

@@ -26,4 +26,8 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text);
 // A mountinfo field with its three-digit octal escapes undone; any other backslash stays.
 std::string UnescapeMountField(std::string_view field);
 
+// The mount points of this process's mount table (/proc/self/mountinfo), as bytes; empty
+// when the table cannot be read.
+std::vector<std::string> ReadMountPoints();
+
 } // namespace qm

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <fstream>
 #include <thread>
 
@@ -67,6 +69,11 @@ WaitOutcome PollUntilGone(pid_t pid, const std::optional<Clock::time_point>& dea
 } // namespace
 
 SpawnResult SpawnProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    return SpawnProgramIn(program, arguments, {});
+}
+
+SpawnResult SpawnProgramIn(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& workingDirectory) {
     SpawnResult result;
     if (program.empty() || program.front() != '/') {
         result.error = EINVAL;
@@ -84,6 +91,7 @@ SpawnResult SpawnProgram(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     sigset_t signals;
     sigemptyset(&signals);
     posix_spawnattr_setsigmask(&attributes, &signals);
@@ -101,6 +109,35 @@ SpawnResult SpawnProgram(const std::string& program, const std::vector<std::stri
     }
     result.pid = pid;
     return result;
+}
+
+void ReapWhenEnded(pid_t pid) {
+    if (pid <= 0) return;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+std::string FindProgramOnPath(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!folders.empty()) {
+        const size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+        // Relative entries would make the result depend on the working folder.
+        if (folder.empty() || folder.front() != '/') continue;
+        std::string candidate(folder);
+        candidate += '/';
+        candidate += name;
+        struct stat info;
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
 }
 
 WaitOutcome WaitForProcessEnd(pid_t pid, int timeoutMs) {

@@ -26,6 +26,18 @@ struct SpawnResult {
 // executable, relative path) is reported here, not by a silent child.
 SpawnResult SpawnProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// As SpawnProgram, with `workingDirectory` (any bytes) as the new process's working folder
+// when it is not empty; a folder that cannot be entered is reported here.
+SpawnResult SpawnProgramIn(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& workingDirectory);
+
+// Reaps the child `pid` when it ends, without anyone waiting for it (programs started for
+// the user that may outlive the caller's interest in them).
+void ReapWhenEnded(pid_t pid);
+
+// The absolute path of the program `name` in one of the absolute folders of $PATH, or empty.
+std::string FindProgramOnPath(const std::string& name);
+
 enum class WaitOutcome {
     Ended,    // the process has ended (or had already ended, or never existed)
     TimedOut, // still running when the time ran out

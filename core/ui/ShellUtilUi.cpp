@@ -1,10 +1,12 @@
 #include "core/ui/ShellUtilUi.h"
 
+#include "core/shell/FileUris.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,12 +36,20 @@ void TShellUtilUi::CenterForm(QWidget* form, QWidget* owner) {
 }
 
 void TShellUtilUi::ShowProperties(const QString& path) {
+    ShowProperties(QByteArrayList{QFile::encodeName(path)});
+}
+
+void TShellUtilUi::ShowProperties(const QByteArrayList& paths) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
+    if (paths.isEmpty() || !bus.isConnected()) return;
+    QStringList uris;
+    // Percent-encoded from the bytes, so names that are not UTF-8 reach the file manager intact.
+    for (const QByteArray& path : paths)
+        uris.append(QString::fromLatin1(FileUriOfPath(path)));
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    call << uris << QString();
     // Fire and forget: the file manager answers or not, we never wait on it.
     call.setAutoStartService(true);
     bus.send(call);

@@ -4,6 +4,8 @@
 
 #include "core/shell/ShellUtil.h"
 
+#include <QByteArrayList>
+
 class QWidget;
 
 namespace qm {
@@ -18,6 +20,8 @@ class TShellUtilUi : public TShellUtil {
     // Asks the desktop's file manager to show its properties dialog for the path; nothing
     // happens when there is none or the request fails.
     static void ShowProperties(const QString& path);
+    // The same for several paths (raw bytes) in one dialog.
+    static void ShowProperties(const QByteArrayList& paths);
 };
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace qm {
 namespace {
@@ -36,6 +37,25 @@ TEST(Process, SpawnReportsWhatCannotStart) {
         EXPECT_EQ(result.error, c.error) << c.program;
         EXPECT_EQ(result.pid, -1) << c.program;
     }
+}
+
+TEST(Process, SpawnInAFolderStartsThereOrReportsWhyNot) {
+    const SpawnResult inRoot = SpawnProgramIn("/bin/sh", {"-c", "[ \"$(pwd -P)\" = / ]"}, "/");
+    ASSERT_TRUE(inRoot.Started());
+    EXPECT_EQ(WaitForChild(inRoot.pid, kChildLimitMs), 0);
+    const SpawnResult nowhere = SpawnProgramIn("/bin/true", {}, "/no/such/folder");
+    EXPECT_FALSE(nowhere.Started());
+    EXPECT_EQ(nowhere.error, ENOENT);
+}
+
+TEST(Process, ProgramsAreFoundOnlyInAbsoluteFoldersOfThePath) {
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    setenv("PATH", ".:bin:/no/such:/bin", 1);
+    EXPECT_EQ(FindProgramOnPath("sh"), "/bin/sh");
+    EXPECT_EQ(FindProgramOnPath("no-such-program-here"), "");
+    EXPECT_EQ(FindProgramOnPath("../bin/sh"), "");
+    setenv("PATH", saved.c_str(), 1);
 }
 
 TEST(Process, ChildInheritsNoDescriptorBeyondTheStandardThree) {

@@ -1,0 +1,81 @@
+#include "FileOpsTestSupport.h"
+
+#include "core/shell/TrashCan.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qm {
+namespace {
+
+using namespace test;
+
+QByteArrayList Names(const QByteArray& folder) {
+    QByteArrayList names;
+    if (DIR* dir = opendir(folder.constData())) {
+        while (const dirent* entry = readdir(dir))
+            if (QByteArray(entry->d_name) != "." && QByteArray(entry->d_name) != "..") names.append(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A private data folder (not made yet) holds the trash, and the working folder is a scratch
+// folder too, so whatever lands where it should not shows.
+class TrashCanTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        FOldData = qgetenv("XDG_DATA_HOME");
+        FOldCwd = QDir::currentPath();
+        qputenv("XDG_DATA_HOME", FDir / "data");
+        ASSERT_TRUE(MakeFolder(FDir / "cwd") && MakeFolder(FDir / "work"));
+        ASSERT_TRUE(QDir::setCurrent(QString::fromUtf8(FDir / "cwd")));
+    }
+    void TearDown() override {
+        QDir::setCurrent(FOldCwd);
+        if (FOldData.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", FOldData);
+    }
+
+    FileOpsFolder FDir;
+    QByteArray FOldData;
+    QString FOldCwd;
+};
+
+TEST_F(TrashCanTest, TrashedEntriesLandInTheTrashEvenBeforeTheDataFolderExists) {
+    ASSERT_TRUE(WriteBytes(FDir / "work/file.txt", "f") && MakeFolder(FDir / "work/folder"));
+    const FileOpReport report = TrashPaths({FDir / "work/file.txt", FDir / "work/folder"});
+    ASSERT_TRUE(report.AllDone()) << report.entries[0].message.toStdString();
+    EXPECT_FALSE(Exists(FDir / "work/file.txt") || Exists(FDir / "work/folder"));
+    EXPECT_EQ(Names(FDir / "data/Trash/files"), QByteArrayList({"file.txt", "folder"}));
+    EXPECT_EQ(Names(FDir / "data/Trash/info"), QByteArrayList({"file.txt.trashinfo", "folder.trashinfo"}));
+    EXPECT_EQ(ReadBytes(FDir / "data/Trash/files/file.txt"), "f");
+    EXPECT_TRUE(Names(FDir / "cwd").isEmpty());
+}
+
+TEST_F(TrashCanTest, ANameThatIsNotUtf8FailsAndNeverTrashesItsLookAlike) {
+    const QByteArray odd = FDir / "work/a\xff" "b";
+    const QByteArray lookAlike = FDir / "work/a\xef\xbf\xbd" "b"; // U+FFFD, what the odd byte decodes to
+    ASSERT_TRUE(WriteBytes(odd, "odd") && WriteBytes(lookAlike, "look-alike"));
+    const FileOpReport report = TrashPaths({odd});
+    EXPECT_EQ(report.entries[0].status, FileOpStatus::Failed);
+    EXPECT_FALSE(report.entries[0].message.isEmpty());
+    EXPECT_EQ(ReadBytes(odd), "odd");
+    EXPECT_EQ(ReadBytes(lookAlike), "look-alike");
+}
+
+TEST_F(TrashCanTest, AMissingEntryFails) {
+    EXPECT_EQ(TrashPaths({FDir / "work/missing"}).entries[0].status, FileOpStatus::Failed);
+}
+
+} // namespace
+} // namespace qm
