@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
@@ -426,6 +427,47 @@ TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) 
     EXPECT_TRUE(run.output.contains("Report 1 cancelled: Unable to create file")) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Report 3 successfully saved in file")) << run.output.toStdString();
     EXPECT_EQ(ReadTable(Out("r3.txt")).rows.size(), 14u);
+}
+
+TEST_F(ReportRun, AReportThatFailsWhileBeingWrittenExits5WithTheSystemsReason) {
+    // The file-size limit stops the writes part-way, as a full disk does.
+    const std::pair<const char*, const char*> formats[] = {{"C", "r17.csv"}, {"L", "r17.wk1"}, {"T8", "r17.txt"}};
+    for (const auto& [format, name] : formats) {
+        const ProgramRun run = Qmreport({"/s", FTree, "/r17", Out(name), "/o17", format}, 4096);
+        EXPECT_EQ(run.exitCode, 5) << format;
+        EXPECT_TRUE(run.output.contains("Report 17 cancelled: A file error has occurred."))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(std::strerror(EFBIG))) << run.output.toStdString();
+        EXPECT_FALSE(QFile::exists(Out(name))) << format;
+    }
+}
+
+TEST(ReportRunSheets, ASheetCutAtItsLastRowSaysSoAndExits5) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("many")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(tree));
+    constexpr int kFiles = 65600;
+    for (int i = 0; i < kFiles; ++i) {
+        const int fd = ::open(QFile::encodeName(tree + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    // Without titles and headers the data rows take the rows above the format's last one.
+    struct Case {
+        const char* format;
+        const char* name;
+        int leftOut;
+    };
+    const Case cases[] = {{"XIE", "r17.xls", kFiles - 65534}, {"LIE", "r17.wk1", kFiles - 32767}};
+    for (const Case& c : cases) {
+        const ProgramRun run = Qmreport({"/s", tree, "/r17", dir.filePath(c.name), "/o17", c.format});
+        EXPECT_EQ(run.exitCode, 5) << c.format;
+        EXPECT_TRUE(run.output.contains(
+            QStringLiteral("The sheet is full: the last %1 rows were left out.").arg(c.leftOut).toUtf8()))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("successfully saved")) << run.output.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.name))) << c.format;
+    }
 }
 
 TEST_F(ReportRun, TopListAndListingAloneFreeEveryItemOnce) {
