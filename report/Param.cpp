@@ -1,6 +1,7 @@
 #include "report/Param.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/shell/ShellUtil.h"
 #include "platform/RegularFile.h"
 #include "report/CharsetCodec.h"
 #include "report/ExitCode.h"
@@ -70,7 +71,7 @@ class TParameterParser {
     TParameterParser(TConsole& console, const QStringList& arguments)
         : FConsole(console), FLine(TCommandLine::FromArguments(arguments)) {}
 
-    int Run(const ReportRunner& run);
+    int Run(const ReportRunner& run, const PrivilegeRaiser& raiseBackupPrivilege);
 
   private:
     [[noreturn]] void ReportParameterError(int number, const QString& argument = QString());
@@ -332,7 +333,7 @@ int TParameterParser::RunOrNothing(const ReportRunner& run) {
     return kExitDone;
 }
 
-int TParameterParser::Run(const ReportRunner& run) {
+int TParameterParser::Run(const ReportRunner& run, const PrivilegeRaiser& raiseBackupPrivilege) {
     try {
         FConsole.WriteConsoleLine(QStringLiteral("QMREPORT.EXE - Quarrymapper Report Generator v4.12"));
         FConsole.WriteConsoleLine(QStringLiteral("Reports on a scanned folder or a saved scan (.qmf)"));
@@ -342,6 +343,8 @@ int TParameterParser::Run(const ReportRunner& run) {
         if (FLine.CommandLineParam(1).toUpper() == QLatin1String("/F"))
             LoadParameterFile(FLine.CommandLineParam(2));
         ReadParameters();
+        // Reading past access checks is asked for before anything touches the disk.
+        if (FParams.BackupPrivilege) raiseBackupPrivilege();
         CompleteReports();
         return RunOrNothing(run);
     } catch (const ProgramEnd& end) {
@@ -400,10 +403,17 @@ int ApplyOptionLetters(TReportOption& option, const QString& letters, QString* e
     return 0;
 }
 
-int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run) {
+int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run,
+                   const PrivilegeRaiser& raiseBackupPrivilege) {
     TParameterParser parser(console, arguments);
-    if (run) return parser.Run(run);
-    return parser.Run([&console](const TReportParams& params) { return RunReports(params, console); });
+    const ReportRunner runReports =
+        run ? run : [&console](const TReportParams& params) { return RunReports(params, console); };
+    // Without the capability in the permitted set the raise fails quietly: folders the
+    // user cannot read are then skipped as any other unreadable folder.
+    const PrivilegeRaiser raise = raiseBackupPrivilege ? raiseBackupPrivilege : [] {
+        TShellUtil::SetPrivilege(QStringLiteral("SeBackupPrivilege"), TShellUtil::PrivilegeEnabled);
+    };
+    return parser.Run(runReports, raise);
 }
 
 } // namespace qm
