@@ -2,6 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/shell/ShellUtil.h"
+#include "platform/LosslessText.h"
 #include "platform/RegularFile.h"
 #include "report/CharsetCodec.h"
 #include "report/ExitCode.h"
@@ -9,8 +10,7 @@
 #include "report/ReportText.h"
 #include "report/Usage.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -126,14 +126,16 @@ void TParameterParser::HelpPass() {
 }
 
 void TParameterParser::LoadParameterFile(const QString& name) {
-    if (!QFileInfo::exists(name)) {
+    const QByteArray path = LosslessEncode(name);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
         FConsole.WriteConsoleLine(
             TranslateFormat(QStringLiteral("Error: File \"%s\" does not exist"), {name}));
         throw ProgramEnd{kExitParamFileMissing};
     }
     QByteArray bytes;
     const bool read =
-        ReadRegularFile(QFile::encodeName(name).toStdString(), [&](const uint8_t* data, size_t length) {
+        ReadRegularFile(path.toStdString(), [&](const uint8_t* data, size_t length) {
             bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
         });
     if (!read) {
@@ -225,6 +227,11 @@ QString TParameterParser::CheckedSavedScanName(const QString& value) {
     return name;
 }
 
+bool IsRegularFile(const QByteArray& path) {
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // A path to scan or to restrict to, written out in full: a short value without a leading
 // separator is a drive letter, anything else ends with its separator.
 QString CompletedPath(const QString& value, const QString& driveSuffix) {
@@ -308,7 +315,7 @@ void TParameterParser::CompleteReports() {
 }
 
 int TParameterParser::RunOrNothing(const ReportRunner& run) {
-    if (!FParams.InputFile.isEmpty() && !QFileInfo(FParams.InputFile).isFile()) {
+    if (!FParams.InputFile.isEmpty() && !IsRegularFile(LosslessEncode(FParams.InputFile))) {
         FConsole.WriteConsoleLine(Translate(QStringLiteral("Invalid QMF input file: File doesn't exists.")));
         FParams.InputFile.clear();
     }
