@@ -2,6 +2,8 @@
 // says about the same tree, grouped and bucketed independently in the test.
 #include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/DriveItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
 #include "core/items/OwnerList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/scanning/Scanner.h"
@@ -458,6 +460,49 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
         const Table listed = ReadTable(dir.filePath("p17.txt"));
         ASSERT_EQ(listed.rows.size(), 1u) << folder;
         EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size) << folder;
+    }
+}
+
+TEST(ReportRunNames, AWindowsScanRestrictsInAnyCaseWithEitherSeparator) {
+    QTemporaryDir dir;
+    const QString qmf = dir.filePath(QStringLiteral("windows.qmf"));
+    auto types = std::make_unique<qm::TTypeList>();
+    auto owners = std::make_unique<qm::TOwnerList>();
+    qm::TypeList = types.get();
+    qm::OwnerList = owners.get();
+    {
+        // Drive C: holding Docs\Old with one file and Docs2 with another.
+        auto* root = qm::TItem::Create<qm::TRootItem>(std::string_view("root"));
+        auto* computer = qm::TItem::Create<qm::TComputerRootItem>(std::string_view("Computer"), root);
+        root->AddChild(computer);
+        auto* drive = qm::TItem::Create<qm::TLocalDriveItem>(std::string_view("C:"), computer, uint8_t{1});
+        drive->SetLetter(u'C');
+        computer->AddChild(drive);
+        auto addFolder = [](qm::TFolderItem* parent, std::string_view name) {
+            auto* folder = qm::TItem::Create<qm::TFileFolderItem>(name, parent);
+            parent->AddChild(folder);
+            folder->SetComplete(true);
+            return folder;
+        };
+        qm::TFolderItem* docs = addFolder(drive, "Docs");
+        qm::TFolderItem* old = addFolder(docs, "Old");
+        old->AddChild(qm::NewFileItem(old, "a.txt", 10, false, 0));
+        qm::TFolderItem* docs2 = addFolder(drive, "Docs2");
+        docs2->AddChild(qm::NewFileItem(docs2, "b.txt", 20, false, 0));
+        drive->SetComplete(true);
+        drive->SetMarkedForSave(true);
+        root->RecomputeTotals();
+        ASSERT_TRUE(root->SaveToFile(qmf));
+        qm::FreeItem(root);
+    }
+    qm::OwnerList = nullptr;
+    qm::TypeList = nullptr;
+    for (const char* restriction : {"c:\\docs", "C:\\DOCS\\", "c:\\Docs\\old"}) {
+        const ProgramRun run = Qmreport({"/i", qmf, "/p", restriction, "/r17", dir.filePath("p17.txt"), "/o17", "T8"});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const Table listed = ReadTable(dir.filePath("p17.txt"));
+        ASSERT_EQ(listed.rows.size(), 1u) << restriction;
+        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Name"))), QStringLiteral("a.txt"));
     }
 }
 
