@@ -22,10 +22,18 @@ TAnalyzerFoldGroup::TAnalyzerFoldGroup()
 void TAnalyzerFoldGroup::Reset() {
     TAnalyzerSortedGroup::Reset();
     FCurrentFolderId = -1;
+    FFolderRows.clear();
 }
 
-void TAnalyzerFoldGroup::AddFolder(const QString& caption, int64_t count, int64_t size) {
-    AddCountToRow(kKindCreated, RowIdForCaption(caption), count, size);
+void TAnalyzerFoldGroup::AddFolder(std::string_view name, int64_t count, int64_t size) {
+    auto it = FFolderRows.find(name);
+    if (it == FFolderRows.end()) {
+        const int32_t id = Count();
+        // Not in the caption index: a caption may stand for several folders.
+        AppendRow(id, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), false);
+        it = FFolderRows.emplace(std::string(name), id).first;
+    }
+    AddCountToRow(kKindCreated, it->second, count, size);
 }
 
 void TAnalyzerFoldGroup::AddCurrentFolder(int64_t count, int64_t size) {

@@ -4,6 +4,10 @@
 
 #include "engine/AnalyzerData.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+
 namespace qm {
 
 class TAnalyzerSortedGroup : public TAnalyzerDataGroup {
@@ -21,8 +25,10 @@ class TAnalyzerFoldGroup final : public TAnalyzerSortedGroup {
     TAnalyzerFoldGroup();
 
     void Reset() override;
-    // Adds count files of size bytes to the row of a subfolder, by its name.
-    void AddFolder(const QString& caption, int64_t count, int64_t size);
+    // Adds count files of size bytes to the row of a subfolder, found by its name bytes:
+    // folders whose names differ only in bytes that do not decode (a\xff, a\xfe) show the
+    // same caption but keep a row each. The caption is the name decoded for display.
+    void AddFolder(std::string_view name, int64_t count, int64_t size);
     // Adds the files lying directly in the analysed folder. Their row, captioned
     // "Current Folder", is kept out of the caption index, so a subfolder that happens to
     // carry that name gets a row of its own.
@@ -30,6 +36,8 @@ class TAnalyzerFoldGroup final : public TAnalyzerSortedGroup {
 
   private:
     int32_t FCurrentFolderId = -1;
+    // Row ids by folder name bytes.
+    std::map<std::string, int32_t, std::less<>> FFolderRows;
 };
 
 } // namespace qm

@@ -254,12 +254,13 @@ void TExportData::SetDone(bool cancelled) {
         return;
     }
     ResultMessage = Translate(QStringLiteral("File generated successfully!"));
-    if (FLeftOut > 0)
-        ResultMessage +=
-            QLatin1String("\r\n") +
-            TranslateFormat(QStringLiteral("The sheet is full: the last %d rows were left out."), {FLeftOut});
+    if (FLeftOut > 0) ResultMessage += QLatin1String("\r\n") + SheetFullMessage();
     ResultCaption = Translate(QStringLiteral("Success"));
     if (ProgressManager) ProgressManager->SetModalResult(1);
+}
+
+QString TExportData::SheetFullMessage() const {
+    return TranslateFormat(QStringLiteral("The sheet is full: the last %d rows were left out."), {FLeftOut});
 }
 
 void TExportData::SetCreateFailed(const QString& error) {

@@ -77,6 +77,11 @@ class TExportData {
     // The clock of the title block and the XML time stamp; tests pin it.
     TDateTime (*Now)() = DateTimeNow;
 
+    // Rows a sheet format could not hold, left out of a finished run (0 when none were).
+    int LeftOutRows() const { return FLeftOut; }
+    // What a finished run that left rows out says about them.
+    QString SheetFullMessage() const;
+
     // The writers Run dispatches to.
     void ExportText();
     void ExportXml();

@@ -1,6 +1,7 @@
 #include "output/ExportFile.h"
 
 #include "output/WriteError.h"
+#include "platform/WriteAll.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,27 +87,13 @@ void TExportFile::Write(std::string_view bytes) {
 
 void TExportFile::Flush() {
     if (FBuffer.empty()) return;
-    if (FNew) {
-        if (FNew->write(FBuffer.data(), static_cast<qint64>(FBuffer.size())) !=
-            static_cast<qint64>(FBuffer.size()))
-            throw EWriteError(FNew->errorString());
-    } else if (FAppendFd >= 0) {
-        WriteAppended(FBuffer.data(), FBuffer.size());
+    // Straight to the descriptor (nothing ever goes through the save file's own buffer), so a
+    // refused write reports the system's reason.
+    const int fd = FNew ? FNew->handle() : FAppendFd;
+    if (fd >= 0) {
+        if (const int error = WriteAll(fd, FBuffer.data(), FBuffer.size())) throw EWriteError(SystemError(error));
     }
     FBuffer.clear();
-}
-
-void TExportFile::WriteAppended(const char* data, size_t count) {
-    while (count > 0) {
-        const ssize_t done = ::write(FAppendFd, data, count);
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            throw EWriteError(SystemError(errno));
-        }
-        if (done == 0) throw EWriteError(SystemError(ENOSPC));
-        data += done;
-        count -= static_cast<size_t>(done);
-    }
 }
 
 void TExportFile::Commit() {

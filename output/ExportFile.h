@@ -47,7 +47,6 @@ class TExportFile {
   private:
     static constexpr size_t kFlushSize = 1 << 18;
     void Flush();
-    void WriteAppended(const char* data, size_t count);
     void CloseAppended();
 
     std::unique_ptr<QSaveFile> FNew;

@@ -13,7 +13,7 @@
 namespace qm {
 namespace {
 
-// Rows the 16-bit cell writers can address.
+// Rows of an Excel 97 sheet.
 constexpr int kLastSheetRow = 65535;
 
 } // namespace
@@ -90,8 +90,10 @@ void TExportData::ExportSpreadSheet() {
             counter += 2;
         }
         if (ProgressManager) ProgressManager->SetMax(std::max(0, RowCount() - 1));
-        // Data rows fit on rows 1 to 65534; a list cut off there says so in the result.
-        const bool walked = WalkRows([&] { return counter > kLastSheetRow - 1; },
+        // Data rows end one row above the format's last row, which keeps the footer; a list
+        // cut off there says so in the result.
+        const int lastRow = sheet->LastRow();
+        const bool walked = WalkRows([&] { return counter > lastRow - 1; },
                                      [&](TColumnObject row, RowKind kind) {
                                          if (kind != RowKind::Separator)
                                              WriteSheetRow(*sheet, columns, row, counter, false);
@@ -99,7 +101,7 @@ void TExportData::ExportSpreadSheet() {
                                      });
         if (!walked) return false;
         ++counter;
-        if (counter <= kLastSheetRow) sheet->WriteText(1, static_cast<uint16_t>(counter), Footer(), 0);
+        if (counter <= lastRow) sheet->WriteText(1, static_cast<uint16_t>(counter), Footer(), 0);
         return true;
     };
     // A writer freed without Close leaves no file and any earlier file untouched.

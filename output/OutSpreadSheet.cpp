@@ -1,6 +1,7 @@
 #include "output/OutSpreadSheet.h"
 
 #include "output/WriteError.h"
+#include "platform/WriteAll.h"
 
 #include <QSaveFile>
 
@@ -43,9 +44,9 @@ void TOutSpreadSheet::Close() {
 
 void TOutSpreadSheet::Flush() {
     if (FBuffer.empty()) return;
-    const qint64 written = FStream->write(FBuffer.data(), static_cast<qint64>(FBuffer.size()));
-    if (written != static_cast<qint64>(FBuffer.size())) {
-        const QString message = FStream->errorString();
+    // Straight to the descriptor, so a refused write reports the system's reason.
+    if (const int error = WriteAll(FStream->handle(), FBuffer.data(), FBuffer.size())) {
+        const QString message = QString::fromLocal8Bit(std::strerror(error));
         FOpen = false;
         FStream.reset(); // drop the partial file; an earlier file of that name stays
         throw EWriteError(message);

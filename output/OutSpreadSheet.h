@@ -40,6 +40,9 @@ class TOutSpreadSheet {
     virtual void WriteNumberFormatted(uint16_t column, uint16_t row, double value, char formatLetter,
                                       uint8_t decimals);
 
+    // The last row the format's readers keep; cells below it are not written.
+    virtual uint16_t LastRow() const { return 65535; }
+
     bool IsOpen() const { return FOpen; }
     // The code page of 8-bit texts (Windows-1252 unless replaced before writing).
     void SetCodePage(std::unique_ptr<CodePage> codePage) { FAnsi = std::move(codePage); }
@@ -55,9 +58,9 @@ class TOutSpreadSheet {
     void PutBytes(const std::string& bytes);
     std::string ToAnsi(const QString& text) const { return FAnsi->Encode(text); }
 
-    // A cell address the 8-bit-era formats can hold: column 1 to 256, row from 1.
-    static bool IsCellInRange(uint16_t column, uint16_t row) {
-        return column >= 1 && column <= 256 && row >= 1;
+    // A cell address the 8-bit-era formats can hold: column 1 to 256, row 1 to LastRow.
+    bool IsCellInRange(uint16_t column, uint16_t row) const {
+        return column >= 1 && column <= 256 && row >= 1 && row <= LastRow();
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "report/CharsetCodec.h"
 
+#include "platform/LosslessText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -80,7 +82,7 @@ QByteArray EncodeText(const QString& text, const QByteArray& codeset) {
 }
 
 QString DecodeText(const QByteArray& bytes, const QByteArray& codeset) {
-    if (IsUtf8(codeset)) return QString::fromUtf8(bytes);
+    if (IsUtf8(codeset)) return LosslessDecode(bytes);
     bool ok = false;
     const QByteArray utf8 = Convert(
         bytes, "UTF-8", codeset.constData(), QByteArray("\xEF\xBF\xBD"), [](unsigned char) { return 1; },

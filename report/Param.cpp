@@ -1,6 +1,8 @@
 #include "report/Param.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/shell/ShellUtil.h"
+#include "platform/LosslessText.h"
 #include "platform/RegularFile.h"
 #include "report/CharsetCodec.h"
 #include "report/ExitCode.h"
@@ -8,8 +10,7 @@
 #include "report/ReportText.h"
 #include "report/Usage.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ class TParameterParser {
     TParameterParser(TConsole& console, const QStringList& arguments)
         : FConsole(console), FLine(TCommandLine::FromArguments(arguments)) {}
 
-    int Run(const ReportRunner& run);
+    int Run(const ReportRunner& run, const PrivilegeRaiser& raiseBackupPrivilege);
 
   private:
     [[noreturn]] void ReportParameterError(int number, const QString& argument = QString());
@@ -125,14 +126,16 @@ void TParameterParser::HelpPass() {
 }
 
 void TParameterParser::LoadParameterFile(const QString& name) {
-    if (!QFileInfo::exists(name)) {
+    const QByteArray path = LosslessEncode(name);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0) {
         FConsole.WriteConsoleLine(
             TranslateFormat(QStringLiteral("Error: File \"%s\" does not exist"), {name}));
         throw ProgramEnd{kExitParamFileMissing};
     }
     QByteArray bytes;
     const bool read =
-        ReadRegularFile(QFile::encodeName(name).toStdString(), [&](const uint8_t* data, size_t length) {
+        ReadRegularFile(path.toStdString(), [&](const uint8_t* data, size_t length) {
             bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
         });
     if (!read) {
@@ -224,6 +227,11 @@ QString TParameterParser::CheckedSavedScanName(const QString& value) {
     return name;
 }
 
+bool IsRegularFile(const QByteArray& path) {
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // A path to scan or to restrict to, written out in full: a short value without a leading
 // separator is a drive letter, anything else ends with its separator.
 QString CompletedPath(const QString& value, const QString& driveSuffix) {
@@ -307,7 +315,7 @@ void TParameterParser::CompleteReports() {
 }
 
 int TParameterParser::RunOrNothing(const ReportRunner& run) {
-    if (!FParams.InputFile.isEmpty() && !QFileInfo(FParams.InputFile).isFile()) {
+    if (!FParams.InputFile.isEmpty() && !IsRegularFile(LosslessEncode(FParams.InputFile))) {
         FConsole.WriteConsoleLine(Translate(QStringLiteral("Invalid QMF input file: File doesn't exists.")));
         FParams.InputFile.clear();
     }
@@ -332,7 +340,7 @@ int TParameterParser::RunOrNothing(const ReportRunner& run) {
     return kExitDone;
 }
 
-int TParameterParser::Run(const ReportRunner& run) {
+int TParameterParser::Run(const ReportRunner& run, const PrivilegeRaiser& raiseBackupPrivilege) {
     try {
         FConsole.WriteConsoleLine(QStringLiteral("QMREPORT.EXE - Quarrymapper Report Generator v4.12"));
         FConsole.WriteConsoleLine(QStringLiteral("Reports on a scanned folder or a saved scan (.qmf)"));
@@ -342,6 +350,8 @@ int TParameterParser::Run(const ReportRunner& run) {
         if (FLine.CommandLineParam(1).toUpper() == QLatin1String("/F"))
             LoadParameterFile(FLine.CommandLineParam(2));
         ReadParameters();
+        // Reading past access checks is asked for before anything touches the disk.
+        if (FParams.BackupPrivilege) raiseBackupPrivilege();
         CompleteReports();
         return RunOrNothing(run);
     } catch (const ProgramEnd& end) {
@@ -400,10 +410,17 @@ int ApplyOptionLetters(TReportOption& option, const QString& letters, QString* e
     return 0;
 }
 
-int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run) {
+int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run,
+                   const PrivilegeRaiser& raiseBackupPrivilege) {
     TParameterParser parser(console, arguments);
-    if (run) return parser.Run(run);
-    return parser.Run([&console](const TReportParams& params) { return RunReports(params, console); });
+    const ReportRunner runReports =
+        run ? run : [&console](const TReportParams& params) { return RunReports(params, console); };
+    // Without the capability in the permitted set the raise fails quietly: folders the
+    // user cannot read are then skipped as any other unreadable folder.
+    const PrivilegeRaiser raise = raiseBackupPrivilege ? raiseBackupPrivilege : [] {
+        TShellUtil::SetPrivilege(QStringLiteral("SeBackupPrivilege"), TShellUtil::PrivilegeEnabled);
+    };
+    return parser.Run(runReports, raise);
 }
 
 } // namespace qm

@@ -12,10 +12,14 @@
 namespace qm {
 
 using ReportRunner = std::function<TReportRunResult(const TReportParams&)>;
+using PrivilegeRaiser = std::function<void()>;
 
 // Runs the command line of an argument vector (program path first) and returns the exit
-// code (report/ExitCode.h). The runner receives the checked parameters.
-int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run = nullptr);
+// code (report/ExitCode.h). The runner receives the checked parameters. Unless /b OFF was
+// given, raiseBackupPrivilege runs once the switches are read (by default it raises the
+// backup capability when the process is permitted to; tests watch it instead).
+int RunCommandLine(const QStringList& arguments, TConsole& console, const ReportRunner& run = nullptr,
+                   const PrivilegeRaiser& raiseBackupPrivilege = nullptr);
 
 // Applies the option letters of /o to a report's options, then fills in the unset format,
 // unit and duplicate criteria. Returns 0, or the parameter error number (9, 10, 11) with

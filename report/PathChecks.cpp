@@ -1,9 +1,9 @@
 #include "report/PathChecks.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/shell/ShellUtil.h"
+#include "platform/LosslessText.h"
 #include "report/ReportText.h"
-
-#include <QFileInfo>
 
 namespace qm {
 
@@ -33,7 +33,7 @@ bool CheckDriveExists(TConsole& console, const QString& letter) {
 }
 
 bool CheckFolderExists(TConsole& console, const QString& path) {
-    if (path.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir()) return true;
+    if (path.startsWith(QLatin1Char('/')) && TShellUtil::IsValidPath(LosslessEncode(path))) return true;
     console.WriteConsoleLine(StampedLine(TranslateFormat(
         QStringLiteral("Error 2022: Folder %s does not exists or cannot be accessed. Skipped."), {path})));
     return false;

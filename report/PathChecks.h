@@ -21,8 +21,8 @@ QChar PathSeparatorOf(const QString& path);
 // and false returned.
 bool CheckDriveExists(TConsole& console, const QString& letter);
 
-// A folder to scan: an absolute path to an existing folder; otherwise the skip line is
-// printed and false returned.
+// A folder to scan: an absolute path to an existing folder (its bytes as given, see
+// platform/LosslessText.h); otherwise the skip line is printed and false returned.
 bool CheckFolderExists(TConsole& console, const QString& path);
 
 } // namespace qm

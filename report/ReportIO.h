@@ -46,9 +46,16 @@ class TReportLoader {
     void ReadFolderRecords(TSavedScanInput& input, const std::string& path, uint8_t flags,
                            TConsoleFolderItem* item, bool isRoot);
 
+    // Whether a folder path of the saved scan is the restriction folder, or lies inside it.
+    bool IsRestrictionFolder(const std::string& path) const;
+    bool IsInsideRestriction(const std::string& path) const;
+
     TReportRun& FRun;
-    // The upper-cased restriction path; consumed by the first folder that matches it.
-    QString FRestrict;
+    // The restriction path (consumed by the first folder that matches it) as its bytes, for
+    // Linux paths, which match byte for byte; and upper-cased with '/' for '\', for paths
+    // under a drive letter or a "\\" share, which match as their own system does.
+    std::string FRestrictBytes;
+    QString FRestrictWindows;
     bool FRestricted = false;
     bool FRestrictionUsed = false;
 };

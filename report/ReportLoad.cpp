@@ -1,7 +1,7 @@
 // The report generator's saved-scan reader: checks the file as the main program's loader
 // does, then streams its records into the run's collectors without building a tree,
-// applying the /p restriction as it goes. Paths are compared with one case rule on both
-// sides (Unicode upper case), so non-ASCII folder names match.
+// applying the /p restriction as it goes. Linux paths are compared byte for byte; paths of
+// Windows scans with one case rule on both sides (Unicode upper case, either separator).
 #include "core/streams/CRCFileStream.h"
 #include "core/streams/FileStream.h"
 #include "core/language/KZRWLang.h"
@@ -10,6 +10,7 @@
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/savedscans/SavedScanInput.h"
 #include "core/streams/ZDecompressionStream.h"
+#include "platform/LosslessText.h"
 #include "report/Console.h"
 #include "report/ReportIO.h"
 #include "report/ReportRun.h"
@@ -24,11 +25,34 @@ namespace qm {
 
 using namespace qmf;
 
+namespace {
+
+QString WindowsPathKey(const QString& path) {
+    return path.toUpper().replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+bool IsLinuxPath(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+} // namespace
+
 TReportLoader::TReportLoader(TReportRun& run) : FRun(run) {
     if (!run.FParams.RestrictPath.isEmpty()) {
         FRestricted = true;
-        FRestrict = run.FParams.RestrictPath.toUpper();
+        FRestrictBytes = LosslessEncode(run.FParams.RestrictPath).toStdString();
+        FRestrictWindows = WindowsPathKey(run.FParams.RestrictPath);
     }
+}
+
+bool TReportLoader::IsRestrictionFolder(const std::string& path) const {
+    if (IsLinuxPath(path)) return path == FRestrictBytes;
+    return WindowsPathKey(QString::fromUtf8(path)) == FRestrictWindows;
+}
+
+bool TReportLoader::IsInsideRestriction(const std::string& path) const {
+    if (IsLinuxPath(path)) return path.starts_with(FRestrictBytes);
+    return WindowsPathKey(QString::fromUtf8(path)).startsWith(FRestrictWindows);
 }
 
 int TReportLoader::LoadScanFile(const QString& fileName) {
@@ -37,7 +61,7 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
         StampedLine(TranslateFormat(QStringLiteral("Reading QMF file \"%s\"..."), {fileName})));
     int result = kLoadOK;
     try {
-        TCRCFileStream file(QFile::encodeName(fileName).toStdString(), FileMode::OpenRead);
+        TCRCFileStream file(LosslessEncode(fileName).toStdString(), FileMode::OpenRead);
         TSavedScanHeader header;
         result = CheckSavedScanHeader(file, header);
         if (result == kLoadOK) {
@@ -90,9 +114,8 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
     bool atReportRoot = isRoot && !FRestricted;
     bool inside = !FRestricted;
     if (FRestricted) {
-        const QString upper = QString::fromUtf8(path).toUpper();
-        atReportRoot = !FRestrictionUsed && upper == FRestrict;
-        inside = !FRestrictionUsed && upper.startsWith(FRestrict);
+        atReportRoot = !FRestrictionUsed && IsRestrictionFolder(path);
+        inside = !FRestrictionUsed && IsInsideRestriction(path);
     }
     input.EnterFolder();
     input.Byte(); // complete
@@ -134,7 +157,7 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
             if (!atReportRoot && inside) ++run.FSubtree.Folders;
             ReadFolderRecords(input, childPath, childFlags, listed, false);
             if (listed) listed->UpdateType();
-            if (atReportRoot) run.EndFirstLevelFolder(QString::fromUtf8(name), listed);
+            if (atReportRoot) run.EndFirstLevelFolder(name, listed);
             continue;
         }
         if (kind != kRecFile && kind != kRecCompressedFile) break; // as the main program's loader
@@ -160,7 +183,7 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
     if (atReportRoot) {
         run.EndTopFolder(here.Files, here.Size);
         if (FRestricted) {
-            run.FSubtitle = run.FParams.RestrictPath;
+            run.FSubtitle = DisplayText(run.FParams.RestrictPath);
             // No later folder is the report root or inside it.
             FRestrictionUsed = true;
         }

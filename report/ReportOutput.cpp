@@ -84,6 +84,13 @@ bool ReportExportResult(TConsole& console, const QString& name, const TExportDat
     const auto line = [&console](const QString& text) { console.WriteConsoleLine(StampedLine(text)); };
     switch (job.ResultCode) {
     case kExportDone:
+        // A sheet cut at its last row holds only part of the report: the run must not pass
+        // for a complete one.
+        if (job.LeftOutRows() > 0) {
+            line(TranslateFormat(QStringLiteral("%s saved incomplete in file \"%s\"."), {name, job.FileName}));
+            line(TranslateFormat(QStringLiteral("Error: %s"), {job.SheetFullMessage()}));
+            return false;
+        }
         line(TranslateFormat(QStringLiteral("%s successfully saved in file \"%s\"."), {name, job.FileName}));
         return true;
     case kExportCreateFailed:

@@ -10,6 +10,7 @@
 #include "engine/Top100List.h"
 #include "report/ReportGroups.h"
 #include "report/ReportIO.h"
+#include "platform/LosslessText.h"
 
 namespace qm {
 
@@ -121,7 +122,7 @@ TConsoleFolderItem* TReportRun::NewListingFolder(const std::string& name, const 
     return TItem::Create<TConsoleFolderItem>(std::string_view(name), fullPath);
 }
 
-void TReportRun::EndFirstLevelFolder(const QString& name, TConsoleFolderItem* listed) {
+void TReportRun::EndFirstLevelFolder(std::string_view name, TConsoleFolderItem* listed) {
     if (TAnalyzerFoldGroup* fold = FoldGroup()) fold->AddFolder(name, FSubtree.Files, FSubtree.Size);
     if (listed) {
         listed->SetTotals(FSubtree);
@@ -163,7 +164,8 @@ TReportRunResult TReportRun::Run() {
     bool inputRead = true;
     bool saveFailed = false;
     if (!FParams.ScanPath.isEmpty()) {
-        FSubtitle = FParams.ScanPath;
+        FScanPath = WithSeparator(LosslessEncode(FParams.ScanPath).toStdString());
+        FSubtitle = QString::fromUtf8(FScanPath);
         TReportScanner scanner(*this);
         if (!FParams.OutputFile.isEmpty()) {
             saveFailed = !scanner.SaveScanFile(FParams.OutputFile);
@@ -171,7 +173,7 @@ TReportRunResult TReportRun::Run() {
             scanner.ScanPath();
         }
     } else {
-        FSubtitle = TranslateFormat(QStringLiteral("All data of file \"%s\""), {FParams.InputFile});
+        FSubtitle = TranslateFormat(QStringLiteral("All data of file \"%s\""), {DisplayText(FParams.InputFile)});
         TReportLoader loader(*this);
         inputRead = loader.LoadScanFile(FParams.InputFile) == 0;
     }

@@ -59,8 +59,9 @@ class TReportRun {
     void OfferFile(TConsoleFileItem* file, bool firstLevel);
     // A first-level folder of the listing, or null when there is no listing.
     TConsoleFolderItem* NewListingFolder(const std::string& name, const std::string& fullPath);
-    // The end of a first-level folder: its row in the folder report, its totals in the listing.
-    void EndFirstLevelFolder(const QString& name, TConsoleFolderItem* listed);
+    // The end of a first-level folder (its name bytes): its row in the folder report, its
+    // totals in the listing.
+    void EndFirstLevelFolder(std::string_view name, TConsoleFolderItem* listed);
     // The files lying directly in the report's top folder.
     void EndTopFolder(int64_t files, int64_t size);
     void FreeCollectors();
@@ -68,6 +69,8 @@ class TReportRun {
 
     const TReportParams& FParams;
     TConsole& FConsole;
+    // The folder to scan as the bytes given, ending with '/'; the subtitle shows it.
+    std::string FScanPath;
     QString FSubtitle;
     int32_t FClusterSize = 1;
     TDateTime FReferenceDate = 0;

@@ -14,6 +14,7 @@
 #include "core/streams/StreamUtils.h"
 #include "core/streams/ZCompressionStream.h"
 #include "platform/DirectoryListing.h"
+#include "platform/LosslessText.h"
 #include "report/Console.h"
 #include "report/ReportIO.h"
 #include "report/ReportRun.h"
@@ -120,16 +121,15 @@ std::string WithSeparator(std::string path) {
 }
 
 void TReportScanner::ScanPath() {
-    const std::string path = WithSeparator(QFile::encodeName(FRun.FSubtitle).toStdString());
-    FRun.FSubtitle = QFile::decodeName(QByteArray::fromStdString(path));
+    const std::string& path = FRun.FScanPath;
     FRun.FConsole.WriteConsoleLine(
         StampedLine(TranslateFormat(QStringLiteral("Scanning %s..."), {FRun.FSubtitle})));
-    FRun.FClusterSize = static_cast<int32_t>(TShellUtil::GetClusterSize(FRun.FSubtitle));
+    FRun.FClusterSize = static_cast<int32_t>(TShellUtil::GetClusterSize(QByteArray::fromStdString(path)));
     ScanFolderStream(nullptr, path, true, 0);
 }
 
 bool TReportScanner::SaveScanFile(const QString& fileName) {
-    const std::string target = QFile::encodeName(fileName).toStdString();
+    const std::string target = LosslessEncode(fileName).toStdString();
     std::optional<TTempFile> temp;
     std::optional<TCRCFileStream> file;
     try {
@@ -187,8 +187,7 @@ void TReportScanner::WriteRootRecord(TRecordSink& sink) {
         WriteTopFolderPart(stream);
     });
     FFilesWritten = 0;
-    const std::string path = WithSeparator(QFile::encodeName(FRun.FSubtitle).toStdString());
-    FRun.FSubtitle = QFile::decodeName(QByteArray::fromStdString(path));
+    const std::string& path = FRun.FScanPath;
     const int fd = OpenDirectory(path.c_str());
     if (fd < 0) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
@@ -198,7 +197,7 @@ void TReportScanner::WriteRootRecord(TRecordSink& sink) {
         CloseDirectory(fd);
         FRun.FConsole.WriteConsoleLine(
             StampedLine(TranslateFormat(QStringLiteral("Scanning %s..."), {FRun.FSubtitle})));
-        FRun.FClusterSize = static_cast<int32_t>(TShellUtil::GetClusterSize(FRun.FSubtitle));
+        FRun.FClusterSize = static_cast<int32_t>(TShellUtil::GetClusterSize(QByteArray::fromStdString(path)));
         sink.Put([&path, this](TStream& stream) {
             WriteTopRecordHead(stream, kRecFolderRoot, LastElement(path));
             const std::string bare = WithoutSeparator(path);
@@ -245,7 +244,7 @@ void TReportScanner::ScanFolderStream(TRecordSink* sink, const std::string& path
                 ScanFolderStream(sink, childPath, false, depth + 1);
             else if (sink)
                 sink->EndOfList();
-            if (topLevel) run.EndFirstLevelFolder(QString::fromUtf8(entry.name), listed);
+            if (topLevel) run.EndFirstLevelFolder(entry.name, listed);
             continue;
         }
         if (!sharedPath) sharedPath = run.KeepFolderPath(path);

@@ -141,7 +141,10 @@ QString TShellUtil::GetTempFolder() {
 }
 
 int64_t TShellUtil::GetClusterSize(const QString& driveRoot) {
-    const QByteArray root = QFile::encodeName(driveRoot);
+    return GetClusterSize(QFile::encodeName(driveRoot));
+}
+
+int64_t TShellUtil::GetClusterSize(const QByteArray& root) {
     if (!IsValidPath(root)) return 1;
     struct statvfs volume {};
     if (statvfs(root.constData(), &volume) != 0 || volume.f_frsize == 0) return 1;

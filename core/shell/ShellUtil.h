@@ -66,6 +66,7 @@ class TShellUtil {
     // The file system's fundamental block size for the folder; 1 when it is not an existing
     // folder or the call fails.
     static int64_t GetClusterSize(const QString& driveRoot);
+    static int64_t GetClusterSize(const QByteArray& driveRoot);
 
     // Renames a file or folder (raw name bytes); never replaces an existing entry. True
     // when it was renamed.

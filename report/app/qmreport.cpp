@@ -9,6 +9,7 @@
 #include "core/items/TypeList.h"
 #include "engine/Column.h"
 #include "report/Console.h"
+#include "platform/LosslessText.h"
 #include "report/Param.h"
 
 #include <QStringList>
@@ -43,10 +44,11 @@ void StartLanguage(const QStringList& arguments, TLanguageTables& tables) {
     qm::Language = tables.language.get();
 }
 
+// Arguments keep every byte, so a path that is not UTF-8 reaches the file system as given.
 QStringList Arguments(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << qm::LosslessDecode(argv[i]);
     return arguments;
 }
 

@@ -115,9 +115,9 @@ TEST(AnalyzerDataGroup, RemoveEmptyRowsKeepsIdsAndPercentagesStayExact) {
 TEST(AnalyzerFoldGroup, AFolderNamedLikeTheCurrentFolderRowGetsItsOwnRow) {
     TAnalyzerFoldGroup group;
     group.AddCurrentFolder(3, 300);
-    group.AddFolder(QStringLiteral("Current Folder"), 5, 500);
-    group.AddFolder(QStringLiteral("docs"), 1, 10);
-    group.AddFolder(QStringLiteral("Current Folder"), 1, 1);
+    group.AddFolder("Current Folder", 5, 500);
+    group.AddFolder("docs", 1, 10);
+    group.AddFolder("Current Folder", 1, 1);
     group.AddCurrentFolder(1, 1);
     ASSERT_EQ(group.Count(), 3);
     EXPECT_EQ(group.Row(0)->GetCaption(), QStringLiteral("Current Folder"));
@@ -127,9 +127,28 @@ TEST(AnalyzerFoldGroup, AFolderNamedLikeTheCurrentFolderRowGetsItsOwnRow) {
     EXPECT_EQ(group.Total()->GetCount(1), 11);
     group.Reset();
     EXPECT_EQ(group.Count(), 0);
-    group.AddFolder(QStringLiteral("Current Folder"), 1, 1);
+    group.AddFolder("Current Folder", 1, 1);
     group.AddCurrentFolder(2, 2);
     EXPECT_EQ(group.Count(), 2);
+}
+
+TEST(AnalyzerFoldGroup, FoldersAreTheirNameBytesNotTheirCaption) {
+    TAnalyzerFoldGroup group;
+    // Both names decode to "a\uFFFD"; the same bytes twice are one folder.
+    group.AddFolder("a\xff", 1, 10);
+    group.AddFolder("a\xfe", 2, 20);
+    group.AddFolder("a\xff", 4, 40);
+    ASSERT_EQ(group.Count(), 2);
+    EXPECT_EQ(group.Row(0)->GetCaption(), QStringLiteral("a\uFFFD"));
+    EXPECT_EQ(group.Row(1)->GetCaption(), QStringLiteral("a\uFFFD"));
+    EXPECT_EQ(group.Row(0)->GetCount(1), 5);
+    EXPECT_EQ(group.Row(0)->GetSize(1), 50);
+    EXPECT_EQ(group.Row(1)->GetCount(1), 2);
+    EXPECT_EQ(group.Total()->GetSize(1), 70);
+    group.Reset();
+    group.AddFolder("a\xfe", 1, 1);
+    ASSERT_EQ(group.Count(), 1);
+    EXPECT_EQ(group.Row(0)->GetId(), 0);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace qm::test {
@@ -141,7 +143,7 @@ TEST_F(ExportRun, WriteErrorKeepsEarlierContents) {
     const std::string workbook = ReadBytes(Path("earlier.xls"));
     const std::vector<TColumnObject> rows = ManyRows(20000);
     FJob.Rows = &rows;
-    for (const char* format : {"T", "FU", "D", "W", "X", "XU"}) {
+    for (const char* format : {"T", "FU", "C", "D", "W", "X", "L", "XU"}) {
         SCOPED_TRACE(format);
         // Appending to a workbook needs a workbook.
         const std::string earlier = QByteArray(format) == "XU" ? workbook : std::string(1000, 'e');
@@ -158,6 +160,9 @@ TEST_F(ExportRun, WriteErrorKeepsEarlierContents) {
             EXPECT_TRUE(
                 FJob.ResultMessage.startsWith("Unable to generate file due to a file error!\r\nFilename: \"" +
                                               FJob.FileName + "\"\r\nError message: "))
+                << FJob.ResultMessage.toStdString();
+            // The reason is the system's own.
+            EXPECT_TRUE(FJob.ResultMessage.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
                 << FJob.ResultMessage.toStdString();
             EXPECT_EQ(ReadBytes(Path("full.out")), earlier);
         }
@@ -191,13 +196,38 @@ TEST_F(ExportRun, FullBiff2SheetSaysSo) {
     FJob.Rows = &rows;
     FJob.IncludeTitles = false;
     FJob.IncludeHeaders = false;
-    for (const char* format : {"X", "L"}) {
+    // Data rows take rows 1 to the one above the format's last row.
+    const std::pair<const char*, int> formats[] = {{"X", 70000 - 65534}, {"L", 70000 - 32767}};
+    for (const auto& [format, leftOut] : formats) {
         Export(format, "cut.out");
-        EXPECT_EQ(FJob.ResultCode, kExportDone);
-        // Data rows take rows 1 to 65534.
+        EXPECT_EQ(FJob.ResultCode, kExportDone) << format;
+        EXPECT_EQ(FJob.LeftOutRows(), leftOut) << format;
         EXPECT_EQ(FJob.ResultMessage,
-                  "File generated successfully!\r\nThe sheet is full: the last 4466 rows were left out.");
+                  QStringLiteral("File generated successfully!\r\nThe sheet is full: the last %1 rows were "
+                                 "left out.")
+                      .arg(leftOut))
+            << format;
     }
+}
+
+TEST_F(ExportRun, OfficeReadsEveryRowOfAFullWk1Sheet) {
+    if (OfficeProgram().isEmpty()) GTEST_SKIP() << "soffice is not installed";
+    const std::vector<TColumnObject> rows = ManyRows(33000);
+    FJob.Rows = &rows;
+    FJob.IncludeTitles = false;
+    FJob.IncludeHeaders = false;
+    Export("L", "cut.wk1");
+    ASSERT_EQ(FJob.ResultCode, kExportDone);
+    QTemporaryDir profile;
+    ASSERT_TRUE(OfficeConvert(Path("cut.wk1"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                              FDir.path(), profile.path()));
+    // Every row written is a row the reader shows: none is lost past its limit.
+    QStringList lines = QString::fromStdString(ReadBytes(Path("cut.csv"))).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    ASSERT_EQ(lines.size(), 33000 - FJob.LeftOutRows());
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("row%1,").arg(lines.size() - 1, 5, 10, QLatin1Char('0'))))
+        << lines.last().toStdString();
 }
 
 TEST_F(ExportRun, Biff2CellsFromTheEngine) {

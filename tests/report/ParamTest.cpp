@@ -24,17 +24,27 @@ struct Outcome {
     int exitCode;
     std::optional<TReportParams> params; // what the report run received
     QStringList lines;
+    int privilegeRaises = 0;      // times the backup capability was asked for
+    bool raisedBeforeRun = false; // asked for before the report run began
 };
 
 Outcome RunLine(const QStringList& arguments, TReportRunResult result = TReportRunResult::Done) {
     TCapturingConsole console;
     std::optional<TReportParams> received;
-    const int code =
-        RunCommandLine(QStringList{"qmreport"} + arguments, console, [&](const TReportParams& params) {
+    Outcome outcome{};
+    outcome.exitCode = RunCommandLine(
+        QStringList{"qmreport"} + arguments, console,
+        [&](const TReportParams& params) {
             received = params;
             return result;
+        },
+        [&] {
+            ++outcome.privilegeRaises;
+            outcome.raisedBeforeRun = !received;
         });
-    return {code, received, console.Lines};
+    outcome.params = received;
+    outcome.lines = console.Lines;
+    return outcome;
 }
 
 TEST(Param, CollectsEveryValueAndCompletesTheReports) {
@@ -67,6 +77,28 @@ TEST(Param, CollectsEveryValueAndCompletesTheReports) {
     EXPECT_EQ(r19.SortCode, 0);
     EXPECT_EQ(r19.ColumnCount(), 7);
     EXPECT_EQ(p.ReportOptions[2].SortCode, 0);
+}
+
+TEST(Param, BackupCapabilityIsAskedForUnlessSwitchedOff) {
+    QTemporaryDir dir;
+    const struct {
+        QStringList switches;
+        int raises;
+    } cases[] = {
+        {{}, 1},
+        {{"/b", "OFF"}, 0},
+        {{"/b", "off"}, 0},
+        {{"/b", "ON"}, 1}, // any other value leaves it on
+        {{"/w", "OFF"}, 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = RunLine(QStringList{"/s", dir.path(), "/r1", dir.filePath("r1.xls")} + c.switches);
+        ASSERT_EQ(out.exitCode, kExitDone) << out.lines.join('\n').toStdString();
+        EXPECT_EQ(out.privilegeRaises, c.raises) << c.switches.join(' ').toStdString();
+        if (c.raises > 0) {
+            EXPECT_TRUE(out.raisedBeforeRun);
+        }
+    }
 }
 
 TEST(Param, SavedScanInputAndRestrictionPaths) {

@@ -2,6 +2,8 @@
 // says about the same tree, grouped and bucketed independently in the test.
 #include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/DriveItem.h"
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
 #include "core/items/OwnerList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/scanning/Scanner.h"
@@ -22,9 +24,12 @@
 #include <map>
 #include <set>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +57,31 @@ ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_IN
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.readAllStandardOutput(),
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+}
+
+// Runs qmreport with arguments given as bytes: QProcess would pass them through UTF-8 and
+// lose every byte that is not. The output goes through a file in the folder given.
+ProgramRun QmreportBytes(const std::vector<std::string>& arguments, const QString& folder) {
+    const std::string outputPath = QFile::encodeName(folder + QStringLiteral("/qmreport-output")).toStdString();
+    std::vector<std::string> argv = {QMREPORT_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, QMREPORT_PATH, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(error, 0);
+    int status = 0;
+    if (error != 0 || ::waitpid(pid, &status, 0) != pid) return {};
+    QFile output(QFile::decodeName(QByteArray::fromStdString(outputPath)));
+    output.open(QIODevice::ReadOnly);
+    return {output.readAll(), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 QStringList Lines(const QString& fileName) {
@@ -304,7 +334,7 @@ TEST_F(ReportRun, SizeExtensionAndAttributeReportsMatchAnIndependentBucketing) {
     EXPECT_EQ(r12.rows[0].value(1).toLongLong(), static_cast<int64_t>(files.size()));
 }
 
-TEST_F(ReportRun, SavedScanReadsBackInBothProgramsAndRestrictsWithoutCaseOrCodePage) {
+TEST_F(ReportRun, SavedScanReadsBackInBothProgramsAndRestrictsToTheExactPath) {
     const QString qmf = Out("scan.qmf");
     ProgramRun run = Qmreport({"/s", FTree, "/e", qmf, "/r17", Out("s17.txt"), "/o17", "T8", "/r1",
                                Out("s1.txt"), "/o1", "T8", "/r14", Out("s14.txt"), "/o14", "T8"});
@@ -332,15 +362,20 @@ TEST_F(ReportRun, SavedScanReadsBackInBothProgramsAndRestrictsWithoutCaseOrCodeP
     EXPECT_EQ(i1.at(QStringLiteral("tree")).first, static_cast<int64_t>(files.size()));
     EXPECT_EQ(i1.at(QStringLiteral("Current Folder")).first, 0);
 
-    // Restricted to the scanned folder, the report is the scan's own; the path is given in
-    // another case and holds a non-ASCII name below it.
-    run = Qmreport({"/i", qmf, "/p", FTree.toUpper(), "/r1", Out("p1.txt"), "/o1", "T8"});
+    // Restricted to the scanned folder, the report is the scan's own; a non-ASCII folder
+    // below it restricts to its own files. Linux paths match byte for byte: in another case
+    // the path names no folder of the scan.
+    run = Qmreport({"/i", qmf, "/p", FTree, "/r1", Out("p1.txt"), "/o1", "T8"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(FolderRows(ReadTable(Out("p1.txt"))), FolderRows(ReadTable(Out("s1.txt"))));
     run = Qmreport(
-        {"/i", qmf, "/p", FTree + QStringLiteral("\u00c9T\u00c9/"), "/r17", Out("p17.txt"), "/o17", "T8"});
+        {"/i", qmf, "/p", FTree + QStringLiteral("\u00e9t\u00e9/"), "/r17", Out("p17.txt"), "/o17", "T8"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(ReadTable(Out("p17.txt")).rows.size(), 41u);
+    run = Qmreport(
+        {"/i", qmf, "/p", FTree + QStringLiteral("\u00c9T\u00c9/"), "/r17", Out("u17.txt"), "/o17", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(ReadTable(Out("u17.txt")).rows.empty());
 
     // The main program's loader reads the file: one folder root with every file.
     auto types = std::make_unique<qm::TTypeList>();
@@ -377,6 +412,98 @@ TEST_F(ReportRun, SavedScanReadsBackInBothProgramsAndRestrictsWithoutCaseOrCodeP
     run = Qmreport({"/i", guiFile, "/r17", Out("g17.txt"), "/o17", "T8"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(PathsAndSizes(ReadTable(Out("g17.txt"))), PathsAndSizes(files));
+}
+
+TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
+    QTemporaryDir dir;
+    const std::string root = QFile::encodeName(dir.path()).toStdString() + "/tree/";
+    // Two names that decode alike, a folder and one whose name differs only in case, and a
+    // sibling whose name begins like it.
+    const std::pair<std::string, int> folders[] = {
+        {"a\xff", 10}, {"a\xfe", 20}, {"Docs", 30}, {"docs", 40}, {"docs2", 50}};
+    ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+    for (const auto& [name, size] : folders) {
+        ASSERT_EQ(::mkdir((root + name).c_str(), 0755), 0);
+        const int fd = ::open((root + name + "/f").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, std::string(size_t(size), 'x').data(), size_t(size)), size);
+        ::close(fd);
+    }
+    const std::string out = QFile::encodeName(dir.path()).toStdString() + "/";
+    const QString outFolder = dir.path();
+
+    // Report 1 has one row per folder; the saved scan keeps the names.
+    ProgramRun run = QmreportBytes({"/s", root, "/e", out + "scan.qmf", "/r1", out + "r1.txt", "/o1", "T8"}, outFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    std::multiset<std::pair<QString, int64_t>> rows;
+    for (const QStringList& row : ReadTable(dir.filePath("r1.txt")).rows)
+        rows.insert({row.value(0), row.value(3).toLongLong()});
+    const std::multiset<std::pair<QString, int64_t>> expected = {
+        {QStringLiteral("a\uFFFD"), 10}, {QStringLiteral("a\uFFFD"), 20}, {"Docs", 30}, {"docs", 40},
+        {"docs2", 50},   {"Current Folder", 0},           {"TOTAL", 150}};
+    EXPECT_EQ(rows, expected);
+
+    // A folder named with a byte that is not UTF-8 is scanned as given.
+    run = QmreportBytes({"/s", root + "a\xfe", "/r17", out + "s17.txt", "/o17", "T8"}, outFolder);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(PathsAndSizes(ReadTable(dir.filePath("s17.txt"))),
+              (std::multiset<std::pair<QString, int64_t>>{
+                  {QFile::decodeName(QByteArray::fromStdString(root)) + QStringLiteral("a\uFFFD/f"), 20}}));
+
+    // The restriction is one folder, byte for byte: not its sibling that differs in case, not
+    // the one whose name begins like it, not the one whose name decodes alike.
+    const std::pair<std::string, int64_t> restrictions[] = {{"docs", 40}, {"Docs", 30}, {"a\xff", 10}};
+    for (const auto& [folder, size] : restrictions) {
+        run = QmreportBytes({"/i", out + "scan.qmf", "/p", root + folder, "/r17", out + "p17.txt", "/o17", "T8"},
+                            outFolder);
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const Table listed = ReadTable(dir.filePath("p17.txt"));
+        ASSERT_EQ(listed.rows.size(), 1u) << folder;
+        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size) << folder;
+    }
+}
+
+TEST(ReportRunNames, AWindowsScanRestrictsInAnyCaseWithEitherSeparator) {
+    QTemporaryDir dir;
+    const QString qmf = dir.filePath(QStringLiteral("windows.qmf"));
+    auto types = std::make_unique<qm::TTypeList>();
+    auto owners = std::make_unique<qm::TOwnerList>();
+    qm::TypeList = types.get();
+    qm::OwnerList = owners.get();
+    {
+        // Drive C: holding Docs\Old with one file and Docs2 with another.
+        auto* root = qm::TItem::Create<qm::TRootItem>(std::string_view("root"));
+        auto* computer = qm::TItem::Create<qm::TComputerRootItem>(std::string_view("Computer"), root);
+        root->AddChild(computer);
+        auto* drive = qm::TItem::Create<qm::TLocalDriveItem>(std::string_view("C:"), computer, uint8_t{1});
+        drive->SetLetter(u'C');
+        computer->AddChild(drive);
+        auto addFolder = [](qm::TFolderItem* parent, std::string_view name) {
+            auto* folder = qm::TItem::Create<qm::TFileFolderItem>(name, parent);
+            parent->AddChild(folder);
+            folder->SetComplete(true);
+            return folder;
+        };
+        qm::TFolderItem* docs = addFolder(drive, "Docs");
+        qm::TFolderItem* old = addFolder(docs, "Old");
+        old->AddChild(qm::NewFileItem(old, "a.txt", 10, false, 0));
+        qm::TFolderItem* docs2 = addFolder(drive, "Docs2");
+        docs2->AddChild(qm::NewFileItem(docs2, "b.txt", 20, false, 0));
+        drive->SetComplete(true);
+        drive->SetMarkedForSave(true);
+        root->RecomputeTotals();
+        ASSERT_TRUE(root->SaveToFile(qmf));
+        qm::FreeItem(root);
+    }
+    qm::OwnerList = nullptr;
+    qm::TypeList = nullptr;
+    for (const char* restriction : {"c:\\docs", "C:\\DOCS\\", "c:\\Docs\\old"}) {
+        const ProgramRun run = Qmreport({"/i", qmf, "/p", restriction, "/r17", dir.filePath("p17.txt"), "/o17", "T8"});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        const Table listed = ReadTable(dir.filePath("p17.txt"));
+        ASSERT_EQ(listed.rows.size(), 1u) << restriction;
+        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Name"))), QStringLiteral("a.txt"));
+    }
 }
 
 TEST_F(ReportRun, ATamperedSavedScanIsRefusedAndWritesNoReport) {
@@ -426,6 +553,47 @@ TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) 
     EXPECT_TRUE(run.output.contains("Report 1 cancelled: Unable to create file")) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Report 3 successfully saved in file")) << run.output.toStdString();
     EXPECT_EQ(ReadTable(Out("r3.txt")).rows.size(), 14u);
+}
+
+TEST_F(ReportRun, AReportThatFailsWhileBeingWrittenExits5WithTheSystemsReason) {
+    // The file-size limit stops the writes part-way, as a full disk does.
+    const std::pair<const char*, const char*> formats[] = {{"C", "r17.csv"}, {"L", "r17.wk1"}, {"T8", "r17.txt"}};
+    for (const auto& [format, name] : formats) {
+        const ProgramRun run = Qmreport({"/s", FTree, "/r17", Out(name), "/o17", format}, 4096);
+        EXPECT_EQ(run.exitCode, 5) << format;
+        EXPECT_TRUE(run.output.contains("Report 17 cancelled: A file error has occurred."))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(std::strerror(EFBIG))) << run.output.toStdString();
+        EXPECT_FALSE(QFile::exists(Out(name))) << format;
+    }
+}
+
+TEST(ReportRunSheets, ASheetCutAtItsLastRowSaysSoAndExits5) {
+    QTemporaryDir dir;
+    const QString tree = dir.filePath(QStringLiteral("many")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(tree));
+    constexpr int kFiles = 65600;
+    for (int i = 0; i < kFiles; ++i) {
+        const int fd = ::open(QFile::encodeName(tree + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    // Without titles and headers the data rows take the rows above the format's last one.
+    struct Case {
+        const char* format;
+        const char* name;
+        int leftOut;
+    };
+    const Case cases[] = {{"XIE", "r17.xls", kFiles - 65534}, {"LIE", "r17.wk1", kFiles - 32767}};
+    for (const Case& c : cases) {
+        const ProgramRun run = Qmreport({"/s", tree, "/r17", dir.filePath(c.name), "/o17", c.format});
+        EXPECT_EQ(run.exitCode, 5) << c.format;
+        EXPECT_TRUE(run.output.contains(
+            QStringLiteral("The sheet is full: the last %1 rows were left out.").arg(c.leftOut).toUtf8()))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("successfully saved")) << run.output.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(c.name))) << c.format;
+    }
 }
 
 TEST_F(ReportRun, TopListAndListingAloneFreeEveryItemOnce) {
