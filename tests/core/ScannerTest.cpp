@@ -392,19 +392,24 @@ TEST(ScannerAttributes, MountPointsInTheTreeAreNeverEntered) {
     ASSERT_TRUE(later.Mounted()) << later.Why();
     WriteFile(dir / "tmpfs-later" / "inside", 3000);
     ASSERT_TRUE(root->Refresh());
-    for (const char* name : {"tmpfs", "bind", "tmpfs-later"}) {
-        auto* mountPoint = dynamic_cast<TFolderItem*>(root->FindChild(std::string_view(name)));
-        ASSERT_NE(mountPoint, nullptr) << name;
-        EXPECT_EQ(mountPoint->GetAttributes() & (kAttrDirectory | kAttrReparsePoint),
-                  kAttrDirectory | kAttrReparsePoint)
-            << name;
-        ASSERT_TRUE(mountPoint->Explore());
-        EXPECT_EQ(mountPoint->GetChildCount(), 0) << name;
-        EXPECT_TRUE(mountPoint->IsComplete()) << name;
-    }
-    // Only the plain file and the bind mount's source are counted.
-    EXPECT_EQ(root->GetFileCount(), 2);
-    EXPECT_EQ(root->GetSize(), 1010);
+    const auto expectNotEntered = [&](const char* when) {
+        for (const char* name : {"tmpfs", "bind", "tmpfs-later"}) {
+            auto* mountPoint = dynamic_cast<TFolderItem*>(root->FindChild(std::string_view(name)));
+            ASSERT_NE(mountPoint, nullptr) << name;
+            EXPECT_EQ(mountPoint->GetAttributes() & (kAttrDirectory | kAttrReparsePoint),
+                      kAttrDirectory | kAttrReparsePoint)
+                << name;
+            EXPECT_EQ(mountPoint->GetChildCount(), 0) << when << name;
+            EXPECT_TRUE(mountPoint->IsComplete()) << when << name;
+        }
+        // Only the plain file and the bind mount's source are counted.
+        EXPECT_EQ(root->GetFileCount(), 2) << when;
+        EXPECT_EQ(root->GetSize(), 1010) << when;
+    };
+    expectNotEntered("explored and refreshed: ");
+    for (const char* name : {"tmpfs", "bind", "tmpfs-later"})
+        ASSERT_TRUE(static_cast<TFolderItem*>(root->FindChild(std::string_view(name)))->Explore());
+    expectNotEntered("each explored on its own: ");
 }
 
 } // namespace
