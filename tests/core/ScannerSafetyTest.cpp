@@ -1,6 +1,6 @@
 // What the scanner must never read: a folder swapped for a symlink or for another folder
 // between its listing and its entering, a folder replaced by a symlink before it is explored
-// or refreshed on its own, and folders the exclusion list names.
+// or refreshed on its own, and folders the exclusion list names. Hard links count per name.
 #include "ItemTestSupport.h"
 #include "ScannerTestSupport.h"
 
@@ -131,6 +131,16 @@ TEST_F(ScannerSafety, ExcludedFoldersStayEmptyInExploreAndRefresh) {
         EXPECT_EQ(folder->GetChildCount(), 0) << excluded;
     }
     EXPECT_EQ(root->GetSize(), 7 + 3);
+}
+
+// Each name of a hard-linked file is a file of its own, with the full size (du would count
+// the inode once).
+TEST_F(ScannerSafety, HardLinksAreCountedOncePerLink) {
+    fs::create_hard_link(Tree() / "keep", Tree() / "victim" / "keep-again");
+    RootPtr root = MakeRoot(Tree().string());
+    ASSERT_TRUE(root->Explore());
+    EXPECT_EQ(root->GetFileCount(), 3);
+    EXPECT_EQ(root->GetSize(), 7 + 7 + 5);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The report generator's scan reads exactly the tree it was given: mount points are not
 // entered, folders swapped for symlinks or other folders while it runs are not followed,
-// folders deeper than PATH_MAX are read, and its own saved scan's temporary file is not part
-// of the scan. Runs the command line in this process, so the walk's test seam can act.
+// folders deeper than PATH_MAX are read, its own saved scan's temporary file is not part of
+// the scan, and hard links count once per name. Runs the command line in this process, so
+// the walk's test seam can act.
 #include "ScopedMount.h"
 #include "core/ItemTestSupport.h"
 
@@ -142,6 +143,15 @@ TEST_F(ReportScanSafety, ASavedScanWrittenIntoTheScannedFolderDoesNotListItself)
     const Total read = Read(saved);
     EXPECT_EQ(read.files, 1);
     EXPECT_EQ(read.bytes, 300);
+}
+
+TEST_F(ReportScanSafety, HardLinksAreCountedOncePerLink) {
+    fs::create_directories(Tree() / "sub");
+    WriteFile(Tree() / "data", 300);
+    fs::create_hard_link(Tree() / "data", Tree() / "sub" / "data-again");
+    const Total scanned = Scan();
+    EXPECT_EQ(scanned.files, 2);
+    EXPECT_EQ(scanned.bytes, 600);
 }
 
 TEST_F(ReportScanSafety, AFolderSwappedWhileScanningIsNotFollowed) {
