@@ -3,12 +3,12 @@
 // folders deeper than PATH_MAX are read, its own saved scan's temporary file is not part of
 // the scan, and hard links count once per name. Runs the command line in this process, so
 // the walk's test seam can act.
+#include "CapturingConsole.h"
 #include "ScopedMount.h"
 #include "core/ItemTestSupport.h"
 
 #include "core/scanning/FolderWalk.h"
 #include "engine/Column.h"
-#include "report/Console.h"
 #include "report/ExitCode.h"
 #include "report/Param.h"
 
@@ -26,14 +26,6 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TQuietConsole : public TConsole {
-  public:
-    void WriteConsoleLine(const QString& text) override { Output << text; }
-    void WriteConsoleText(const QString& text) override { Output << text; }
-    void ReadConsoleLine() override {}
-    QStringList Output;
-};
 
 struct Total {
     int exitCode = -1;
@@ -68,7 +60,7 @@ class ReportScanSafety : public ::testing::Test {
         const QString file = QString::fromStdString((Out() / "r1.txt").string());
         QFile::remove(file);
         arguments << "/r1" << file << "/o1" << "T8";
-        TQuietConsole console;
+        TCapturingConsole console;
         Total total;
         total.exitCode = RunCommandLine(QStringList{"qmreport"} + arguments, console);
         QFile report(file);
@@ -80,7 +72,7 @@ class ReportScanSafety : public ::testing::Test {
                 total.bytes = cells[3].toLongLong();
             }
         }
-        EXPECT_EQ(total.exitCode, kExitDone) << console.Output.join('\n').toStdString();
+        EXPECT_EQ(total.exitCode, kExitDone) << console.Lines.join('\n').toStdString();
         return total;
     }
     Total Scan(QStringList more = {}) { return Report1(QStringList{"/s", TreeArg()} + more); }
