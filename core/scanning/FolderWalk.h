@@ -26,8 +26,8 @@ struct WalkSubfolder {
     uint32_t attributes;
     // What the visitor kept for it when it was listed.
     void* folder;
-    // False for a mount point, a folder on another device or one at the depth bound: it is
-    // visited, but left at once without being opened.
+    // False for a mount point, a folder on another device, one at the depth bound or one
+    // whose parent could not be opened again: it is visited, but left at once, unopened.
     bool enterable;
 };
 
