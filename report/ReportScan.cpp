@@ -2,9 +2,8 @@
 // feeds every collector and, with /e, writes each entry's record the moment it is met, so
 // no tree is ever held. A saved scan that cannot be created or written is reported and
 // removed, and the walk goes on: the reports are still written from the whole scan.
-#include "core/formatting/DateTime.h"
-#include "core/scanning/FolderWalk.h"
 #include "core/streams/CRCFileStream.h"
+#include "core/formatting/DateTime.h"
 #include "core/streams/FileStream.h"
 #include "core/language/KZRWLang.h"
 #include "core/items/OwnerList.h"
@@ -14,6 +13,7 @@
 #include "core/shell/ShellUtil.h"
 #include "core/streams/StreamUtils.h"
 #include "core/streams/ZCompressionStream.h"
+#include "core/scanning/FolderWalk.h"
 #include "report/Console.h"
 #include "report/ReportIO.h"
 #include "report/ReportRun.h"
@@ -276,8 +276,8 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
             stream, QByteArrayView(subfolder.name.data(), static_cast<qsizetype>(subfolder.name.size())));
         stream.WriteU8(1);
         WriteItemPart(stream, (info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(info.stx_btime) : 0,
-                      DateTimeFromStatx(info.stx_atime), DateTimeFromStatx(info.stx_mtime), subfolder.attributes,
-                      owner);
+                      DateTimeFromStatx(info.stx_atime), DateTimeFromStatx(info.stx_mtime),
+                      subfolder.attributes, owner);
     }
 
     TReportScanner& FScanner;
@@ -295,8 +295,8 @@ void TReportScanner::ScanTree(TRecordSink* sink, int fd, const std::string& path
 }
 
 bool TReportScanner::IsOwnOutput(const struct statx& info) const {
-    return FOwnOutput && FOwnOutput->stx_ino == info.stx_ino && FOwnOutput->stx_dev_major == info.stx_dev_major &&
-           FOwnOutput->stx_dev_minor == info.stx_dev_minor;
+    return FOwnOutput && FOwnOutput->stx_ino == info.stx_ino &&
+           FOwnOutput->stx_dev_major == info.stx_dev_major && FOwnOutput->stx_dev_minor == info.stx_dev_minor;
 }
 
 } // namespace qm

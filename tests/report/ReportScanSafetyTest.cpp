@@ -59,7 +59,8 @@ class ReportScanSafety : public ::testing::Test {
     Total Report1(QStringList arguments) {
         const QString file = QString::fromStdString((Out() / "r1.txt").string());
         QFile::remove(file);
-        arguments << "/r1" << file << "/o1" << "T8";
+        arguments << "/r1" << file << "/o1"
+                  << "T8";
         TCapturingConsole console;
         Total total;
         total.exitCode = RunCommandLine(QStringList{"qmreport"} + arguments, console);
