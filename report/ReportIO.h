@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -26,13 +29,18 @@ class TReportScanner {
     bool SaveScanFile(const QString& fileName);
 
   private:
+    class TStreamVisitor;
+
     void WriteRootRecord(TRecordSink& sink);
-    // Scans one folder (path ending with '/') and feeds the run; with a sink, writes each
-    // entry as a record and the folder's end marker.
-    void ScanFolderStream(TRecordSink* sink, const std::string& path, bool topLevel, int depth);
+    // Scans the folder open on fd (taken over; path ends with '/') and feeds the run; with a
+    // sink, writes each entry as a record and each folder's end marker.
+    void ScanTree(TRecordSink* sink, int fd, const std::string& path);
+    // Whether an entry is the saved scan being written (its temporary file).
+    bool IsOwnOutput(const struct statx& info) const;
 
     TReportRun& FRun;
     int64_t FFilesWritten = 0;
+    std::optional<struct statx> FOwnOutput;
 };
 
 class TReportLoader {

@@ -13,7 +13,7 @@
 #include "core/shell/ShellUtil.h"
 #include "core/streams/StreamUtils.h"
 #include "core/streams/ZCompressionStream.h"
-#include "platform/DirectoryListing.h"
+#include "core/scanning/FolderWalk.h"
 #include "platform/LosslessText.h"
 #include "report/Console.h"
 #include "report/ReportIO.h"
@@ -21,6 +21,8 @@
 #include "report/ReportText.h"
 
 #include <QFile>
+
+#include <fcntl.h>
 
 #include <optional>
 #include <vector>
@@ -58,35 +60,12 @@ class TRecordSink {
 
 namespace {
 
-struct ListedEntry {
-    std::string name;
-    struct statx info;
-    uint32_t attributes;
-};
-
-// The whole listing of a folder, read before any subfolder is entered so that only one
-// descriptor is open at a time. A folder that cannot be opened lists nothing.
-std::vector<ListedEntry> ReadListing(const std::string& path) {
-    std::vector<ListedEntry> entries;
-    const int fd = OpenDirectory(path.c_str());
-    if (fd < 0) return entries;
-    struct statx self {};
-    StatDirectory(fd, self);
-    DirectoryReader reader(fd);
-    DirEntry entry;
-    while (reader.Next(entry))
-        entries.push_back(
-            {std::string(entry.name), entry.info, AttributesFromStatx(entry.info, entry.name, self)});
-    CloseDirectory(fd);
-    return entries;
-}
-
-void ApplyEntry(TItem& item, const ListedEntry& entry) {
-    item.SetModified(DateTimeFromStatx(entry.info.stx_mtime));
-    item.SetAccessed(DateTimeFromStatx(entry.info.stx_atime));
-    item.SetCreated((entry.info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(entry.info.stx_btime) : 0);
-    item.SetAttributes(entry.attributes);
-    if (OwnerList) item.SetOwnerIndex(OwnerList->FindOrAddUid(entry.info.stx_uid));
+void ApplyEntry(TItem& item, const struct statx& info, uint32_t attributes) {
+    item.SetModified(DateTimeFromStatx(info.stx_mtime));
+    item.SetAccessed(DateTimeFromStatx(info.stx_atime));
+    item.SetCreated((info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(info.stx_btime) : 0);
+    item.SetAttributes(attributes);
+    if (OwnerList) item.SetOwnerIndex(OwnerList->FindOrAddUid(info.stx_uid));
 }
 
 // The head and folder part of a record that stands for no entry on disk (root, folder root).
@@ -125,7 +104,7 @@ void TReportScanner::ScanPath() {
     FRun.FConsole.WriteConsoleLine(
         StampedLine(TranslateFormat(QStringLiteral("Scanning %s..."), {FRun.FSubtitle})));
     FRun.FClusterSize = static_cast<int32_t>(TShellUtil::GetClusterSize(QByteArray::fromStdString(path)));
-    ScanFolderStream(nullptr, path, true, 0);
+    ScanTree(nullptr, OpenDirectory(path.c_str()), path);
 }
 
 bool TReportScanner::SaveScanFile(const QString& fileName) {
@@ -142,6 +121,9 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
         ScanPath();
         return false;
     }
+    // The temporary file may lie in the folder being scanned: it is not part of the scan.
+    struct statx own {};
+    if (statx(AT_FDCWD, temp->Path().c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &own) == 0) FOwnOutput = own;
     TRecordSink fileSink(*file);
     fileSink.Put([](TStream& stream) { WriteSavedScanHeader(stream, kReportVersionCode); });
     file->StartCRC();
@@ -194,7 +176,6 @@ void TReportScanner::WriteRootRecord(TRecordSink& sink) {
             QStringLiteral("Error 2022: Folder %s does not exists or cannot be accessed. Skipped."),
             {FRun.FSubtitle})));
     } else {
-        CloseDirectory(fd);
         FRun.FConsole.WriteConsoleLine(
             StampedLine(TranslateFormat(QStringLiteral("Scanning %s..."), {FRun.FSubtitle})));
         FRun.FClusterSize = static_cast<int32_t>(TShellUtil::GetClusterSize(QByteArray::fromStdString(path)));
@@ -206,74 +187,115 @@ void TReportScanner::WriteRootRecord(TRecordSink& sink) {
             stream.WriteU32(static_cast<uint32_t>(FRun.FClusterSize));
             WriteTopFolderPart(stream);
         });
-        ScanFolderStream(&sink, path, true, 0);
+        ScanTree(&sink, fd, path);
     }
     sink.EndOfList();
 }
 
-void TReportScanner::ScanFolderStream(TRecordSink* sink, const std::string& path, bool topLevel, int depth) {
-    TReportRun& run = FRun;
-    TSubtreeTotals here;
-    const std::string* sharedPath = nullptr;
-    for (const ListedEntry& entry : ReadListing(path)) {
-        if (topLevel) run.FSubtree = {};
-        if (entry.attributes & kAttrDirectory) {
-            const std::string childPath = path + entry.name + '/';
-            TConsoleFolderItem* listed = topLevel ? run.NewListingFolder(entry.name, childPath) : nullptr;
-            if (listed) {
-                ApplyEntry(*listed, entry);
-                listed->UpdateType();
-            }
-            if (!topLevel) ++run.FSubtree.Folders;
-            if (sink) {
-                sink->Put([&entry](TStream& stream) {
-                    int32_t owner = OwnerList ? OwnerList->FindOrAddUid(entry.info.stx_uid) : 0;
-                    stream.WriteU8(kRecFolder | OwnerWidthFlag(owner));
-                    TStreamUtils::WriteUTF8String(
-                        stream, QByteArrayView(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
-                    stream.WriteU8(1);
-                    WriteItemPart(
-                        stream,
-                        (entry.info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(entry.info.stx_btime) : 0,
-                        DateTimeFromStatx(entry.info.stx_atime), DateTimeFromStatx(entry.info.stx_mtime),
-                        entry.attributes, owner);
-                });
-            }
-            // Mount points, other devices and folders too deep are shown but not entered.
-            if (!(entry.attributes & kAttrReparsePoint) && depth < kMaxItemDepth)
-                ScanFolderStream(sink, childPath, false, depth + 1);
-            else if (sink)
-                sink->EndOfList();
-            if (topLevel) run.EndFirstLevelFolder(entry.name, listed);
-            continue;
+// Feeds the run from the walk and, with a sink, writes each entry's record as it is met: the
+// files of a folder as its listing is read, each subfolder's record when the walk enters it,
+// followed by its contents and its end marker. The walk's folder handles are not needed:
+// the folders being read are kept on a stack of their own, in step with the walk.
+class TReportScanner::TStreamVisitor : public IFolderVisitor {
+  public:
+    TStreamVisitor(TReportScanner& scanner, TRecordSink* sink, std::string path)
+        : FScanner(scanner), FRun(scanner.FRun), FSink(sink), FPath(std::move(path)) {
+        FFolders.push_back({FPath.size(), nullptr, true, false, {}, nullptr, {}});
+    }
+
+    void* Entry(void*, const DirEntry& entry, uint32_t attributes, bool) override {
+        Folder& folder = FFolders.back();
+        if (attributes & kAttrDirectory) {
+            if (!folder.top) ++FRun.FSubtree.Folders;
+            return this; // every subfolder gets its record, entered or not
         }
-        if (!sharedPath) sharedPath = run.KeepFolderPath(path);
-        const bool compressed = entry.attributes & (kAttrCompressed | kAttrSparse);
+        if (FScanner.IsOwnOutput(entry.info)) return nullptr;
+        if (!folder.sharedPath) folder.sharedPath = FRun.KeepFolderPath(FPath.substr(0, folder.pathLength));
+        const bool compressed = attributes & (kAttrCompressed | kAttrSparse);
         TConsoleFileItem* file =
             compressed
-                ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(entry.name), sharedPath,
-                                                            run.FClusterSize)
-                : TItem::Create<TConsoleFileItem>(std::string_view(entry.name), sharedPath, run.FClusterSize);
+                ? TItem::Create<TConsoleCompressedFileItem>(entry.name, folder.sharedPath, FRun.FClusterSize)
+                : TItem::Create<TConsoleFileItem>(entry.name, folder.sharedPath, FRun.FClusterSize);
         file->SetSize(static_cast<int64_t>(entry.info.stx_size));
         if (compressed) file->SetCompressedSize(AllocatedBytes(entry.info));
-        ApplyEntry(*file, entry);
+        ApplyEntry(*file, entry.info, attributes);
         file->UpdateType();
-        if (sink) {
-            sink->Put([file](TStream& stream) { file->SaveToStream(stream); });
-            ++FFilesWritten;
+        if (FSink) {
+            FSink->Put([file](TStream& stream) { file->SaveToStream(stream); });
+            ++FScanner.FFilesWritten;
         }
-        here.AddFile(*file);
-        run.OfferFile(file, topLevel);
+        (folder.top ? folder.here : FRun.FSubtree).AddFile(*file);
+        FRun.OfferFile(file, folder.top);
+        return nullptr;
     }
-    if (sink) sink->EndOfList();
-    if (topLevel) {
-        run.EndTopFolder(here.Files, here.Size);
-    } else {
-        run.FSubtree.Files += here.Files;
-        run.FSubtree.Size += here.Size;
-        run.FSubtree.Allocated += here.Allocated;
-        run.FSubtree.Compressed += here.Compressed;
+
+    bool Entering(void*, const WalkSubfolder& subfolder) override {
+        const bool firstLevel = FFolders.back().top;
+        FPath.resize(FFolders.back().pathLength);
+        FPath += subfolder.name;
+        FPath += '/';
+        if (firstLevel) FRun.FSubtree = {};
+        TConsoleFolderItem* listed = firstLevel ? FRun.NewListingFolder(subfolder.name, FPath) : nullptr;
+        if (listed) {
+            ApplyEntry(*listed, subfolder.info, subfolder.attributes);
+            listed->UpdateType();
+        }
+        if (FSink) FSink->Put([&subfolder](TStream& stream) { WriteFolderHead(stream, subfolder); });
+        FFolders.push_back({FPath.size(), nullptr, false, firstLevel, subfolder.name, listed, {}});
+        return true;
     }
+
+    void Left(void*) override {
+        Folder& folder = FFolders.back();
+        if (FSink) FSink->EndOfList();
+        if (folder.top)
+            FRun.EndTopFolder(folder.here.Files, folder.here.Size);
+        else if (folder.firstLevel)
+            FRun.EndFirstLevelFolder(folder.name, folder.listed);
+        FFolders.pop_back();
+    }
+
+  private:
+    struct Folder {
+        size_t pathLength; // of FPath while this folder is read
+        const std::string* sharedPath;
+        bool top;
+        bool firstLevel;
+        std::string name;
+        TConsoleFolderItem* listed;
+        TSubtreeTotals here; // the files directly in the top folder
+    };
+
+    // The folder record up to its children: kind, name, complete byte and item part.
+    static void WriteFolderHead(TStream& stream, const WalkSubfolder& subfolder) {
+        const struct statx& info = subfolder.info;
+        const int32_t owner = OwnerList ? OwnerList->FindOrAddUid(info.stx_uid) : 0;
+        stream.WriteU8(kRecFolder | OwnerWidthFlag(owner));
+        TStreamUtils::WriteUTF8String(
+            stream, QByteArrayView(subfolder.name.data(), static_cast<qsizetype>(subfolder.name.size())));
+        stream.WriteU8(1);
+        WriteItemPart(stream, (info.stx_mask & STATX_BTIME) ? DateTimeFromStatx(info.stx_btime) : 0,
+                      DateTimeFromStatx(info.stx_atime), DateTimeFromStatx(info.stx_mtime),
+                      subfolder.attributes, owner);
+    }
+
+    TReportScanner& FScanner;
+    TReportRun& FRun;
+    TRecordSink* FSink;
+    // The path of the folder being read, ending with '/'; it may be longer than PATH_MAX,
+    // since nothing opens it: folders are opened from their parent's descriptor.
+    std::string FPath;
+    std::vector<Folder> FFolders;
+};
+
+void TReportScanner::ScanTree(TRecordSink* sink, int fd, const std::string& path) {
+    TStreamVisitor visitor(*this, sink, path);
+    TFolderWalk(visitor).Run(fd, this, 0);
+}
+
+bool TReportScanner::IsOwnOutput(const struct statx& info) const {
+    return FOwnOutput && FOwnOutput->stx_ino == info.stx_ino &&
+           FOwnOutput->stx_dev_major == info.stx_dev_major && FOwnOutput->stx_dev_minor == info.stx_dev_minor;
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "core/items/FolderItem.h"
 #include "core/items/ItemFreeNotifier.h"
 #include "core/items/OwnerList.h"
+#include "core/scanning/FolderWalk.h"
 #include "core/scanning/ProgressWindow.h"
 #include "platform/DirectoryListing.h"
 
@@ -113,149 +114,125 @@ void MarkExplored(TFolderItem* folder) {
     folder->SetSubLevelListed(true);
 }
 
-// One folder on the walk's stack.
-struct Frame {
-    TFolderItem* folder;
-    int fd;
-    int depth;
-    struct statx self;
-    std::vector<TFolderItem*> subfolders; // still to enter
-    size_t next = 0;
-};
-
-// The walk: each folder's listing is read whole, then its subfolders are entered one after
-// another from an explicit stack, so neither the call stack nor the number of open
-// descriptors grows with the depth of the tree.
-class TreeWalk {
+// Builds items from what the walk reads: every entry becomes an item as it is listed, and
+// subfolders are entered in turn unless the exclusion list names them.
+class TItemBuilder : public IFolderVisitor {
   public:
-    explicit TreeWalk(ScanContext& context) : FContext(context) {}
-    ~TreeWalk() {
-        for (Frame& frame : FStack)
-            CloseDirectory(frame.fd);
+    explicit TItemBuilder(ScanContext& context) : FContext(context) {}
+
+    bool Cancelled() override { return FContext.Cancelled(); }
+
+    void* Entry(void* folder, const DirEntry& entry, uint32_t attributes, bool enterable) override {
+        auto* parent = static_cast<TFolderItem*>(folder);
+        FContext.CountEntry();
+        if (attributes & kAttrDirectory) {
+            TFileFolderItem* child = MakeFolder(parent, entry, attributes, FContext);
+            MarkExplored(child);
+            parent->AddChild(child);
+            return enterable ? child : nullptr;
+        }
+        parent->AddChild(MakeFile(parent, entry, attributes, FContext));
+        return nullptr;
     }
 
-    // Explores `folder`, whose descriptor `fd` the walk takes over.
-    void Run(TFolderItem* folder, int fd) {
-        if (!Push(folder, fd, FolderDepth(folder))) return;
-        while (!FStack.empty()) {
-            if (FContext.Cancelled()) return;
-            Frame& top = FStack.back();
-            if (top.next == top.subfolders.size()) {
-                Pop();
-                continue;
-            }
-            TFolderItem* child = top.subfolders[top.next++];
-            const int depth = top.depth + 1;
-            FContext.ShowFolder(child);
-            if (FContext.Cancelled()) return;
-            if (IsExcludedPath(child)) continue;
-            const int parentFd = EnsureOpen(FStack.size() - 1);
-            if (parentFd < 0) continue;
-            const std::string name(child->GetNameUTF8());
-            Push(child, OpenDirectoryAt(parentFd, name.c_str()), depth);
+    bool Entering(void*, const WalkSubfolder& subfolder) override {
+        auto* child = static_cast<TFolderItem*>(subfolder.folder);
+        FContext.ShowFolder(child);
+        FContext.BeginFolder();
+        return !FContext.Cancelled() && !IsExcludedPath(child);
+    }
+
+    void Left(void* folder) override { static_cast<TFolderItem*>(folder)->SortChildren(); }
+
+  protected:
+    ScanContext& FContext;
+};
+
+// Refreshes one folder's own entries in place: unchanged subfolders are kept with their
+// contents, new ones explored, replaced and vanished entries taken out in one pass at the
+// end. Below the refreshed folder it builds like a scan.
+class TRefresher : public TItemBuilder {
+  public:
+    TRefresher(ScanContext& context, TFolderItem* folder) : TItemBuilder(context), FFolder(folder) {
+        // What is on disk is decided by exact name bytes: Linux names are case-sensitive,
+        // so a.txt and A.txt are two entries.
+        for (TItem* child : folder->GetChildren())
+            if (child->IsFile() || dynamic_cast<TFileFolderItem*>(child))
+                FRemaining.emplace(child->GetNameUTF8(), child);
+    }
+
+    void* Entry(void* folder, const DirEntry& entry, uint32_t attributes, bool enterable) override {
+        if (folder != FFolder) return TItemBuilder::Entry(folder, entry, attributes, enterable);
+        const auto found = FRemaining.find(entry.name);
+        TItem* old = found != FRemaining.end() ? found->second : nullptr;
+        if (old) FRemaining.erase(found);
+        if ((attributes & kAttrDirectory) && old && old->IsFolder()) {
+            FContext.CountEntry();
+            ApplyEntry(old, entry, attributes, FContext); // kept with its contents
+            return nullptr;
         }
+        if (old) FGone.insert(old);
+        return TItemBuilder::Entry(folder, entry, attributes, enterable);
+    }
+
+    void Left(void* folder) override {
+        if (folder != FFolder) TItemBuilder::Left(folder);
+    }
+
+    // Takes out what was replaced or is no longer on disk, then sorts the folder.
+    void Finish() {
+        for (const auto& [name, child] : FRemaining)
+            FGone.insert(child);
+        if (!FGone.empty()) {
+            FFolder->GetChildren().RemoveIf([&](TItem* child) { return FGone.count(child) > 0; });
+            for (TItem* child : FGone)
+                FreeItem(child);
+        }
+        FFolder->SortChildren();
     }
 
   private:
-    bool Push(TFolderItem* folder, int fd, int depth) {
-        if (fd < 0) return false; // unreadable: stays empty (and complete)
-        Frame frame{folder, fd, depth, {}, {}, 0};
-        if (!StatDirectory(fd, frame.self)) {
-            CloseDirectory(fd);
-            return false;
-        }
-        FStack.push_back(std::move(frame));
-        ReadListing(FStack.back());
-        LimitOpenDescriptors();
-        return true;
-    }
-
-    void Pop() {
-        Frame& top = FStack.back();
-        CloseDirectory(top.fd);
-        if (!FContext.Cancelled()) top.folder->SortChildren();
-        FStack.pop_back();
-    }
-
-    void ReadListing(Frame& frame) {
-        FContext.BeginFolder();
-        DirectoryReader reader(frame.fd);
-        DirEntry entry;
-        const bool deepest = frame.depth + 1 >= kMaxItemDepth;
-        while (!FContext.Cancelled() && reader.Next(entry)) {
-            const uint32_t attributes = AttributesFromStatx(entry.info, entry.name, frame.self);
-            if (attributes & kAttrDirectory) {
-                TFileFolderItem* child = MakeFolder(frame.folder, entry, attributes, FContext);
-                MarkExplored(child);
-                frame.folder->AddChild(child);
-                if (!(attributes & kEnterNever) && !deepest) frame.subfolders.push_back(child);
-            } else {
-                frame.folder->AddChild(MakeFile(frame.folder, entry, attributes, FContext));
-            }
-            FContext.CountEntry();
-        }
-    }
-
-    // Keeps the first frame's descriptor and the newest ones; the rest are closed and
-    // reopened by EnsureOpen when the walk comes back to them.
-    void LimitOpenDescriptors() {
-        if (FStack.size() <= static_cast<size_t>(kMaxOpenFolders)) return;
-        Frame& old = FStack[FStack.size() - kMaxOpenFolders];
-        CloseDirectory(old.fd);
-        old.fd = -1;
-    }
-
-    // Opens the frame's folder again when its descriptor was closed: from the nearest
-    // ancestor still open, down by name, holding only one extra descriptor at a time.
-    int EnsureOpen(size_t index) {
-        if (FStack[index].fd >= 0 || index == 0) return FStack[index].fd;
-        size_t open = index;
-        while (open > 0 && FStack[open].fd < 0)
-            --open;
-        int fd = FStack[open].fd;
-        for (size_t k = open + 1; k <= index && fd >= 0; ++k) {
-            const int next = Reopen(FStack[k], fd);
-            if (k - 1 > open) {
-                CloseDirectory(fd);
-                FStack[k - 1].fd = -1;
-            }
-            fd = next;
-        }
-        return fd;
-    }
-
-    // Opens a folder again by name; if it is no longer the same folder, its remaining
-    // subfolders are left unexplored rather than read from the wrong place.
-    int Reopen(Frame& frame, int parentFd) {
-        const std::string name(frame.folder->GetNameUTF8());
-        const int fd = OpenDirectoryAt(parentFd, name.c_str());
-        struct statx now {};
-        if (fd < 0 || !StatDirectory(fd, now) || now.stx_ino != frame.self.stx_ino ||
-            now.stx_dev_major != frame.self.stx_dev_major || now.stx_dev_minor != frame.self.stx_dev_minor) {
-            CloseDirectory(fd);
-            frame.subfolders.clear();
-            frame.next = 0;
-            return -1;
-        }
-        frame.fd = fd;
-        return fd;
-    }
-
-    ScanContext& FContext;
-    std::vector<Frame> FStack;
+    TFolderItem* FFolder;
+    std::unordered_map<std::string_view, TItem*> FRemaining;
+    std::unordered_set<TItem*> FGone;
 };
 
-bool ExploreAt(TFolderItem* folder, int fd, ScanContext& context) {
-    TreeWalk walk(context);
-    walk.Run(folder, fd);
+// Opens the folder of an item. The top of its tree (a drive, a manual exploration, a root
+// made from a path) is opened by the path the user gave, following a symlink there; every
+// folder below it is opened by name from its parent and never through a symlink, so a
+// folder replaced by a link since it was scanned is not read from the link's target.
+int OpenItemFolder(const TFolderItem* folder) {
+    std::vector<const TFolderItem*> below;
+    const TFolderItem* top = folder;
+    while (!top->IsTopItem() && top->GetParent()) {
+        below.push_back(top);
+        top = top->GetParent();
+    }
+    int fd = OpenDirectory(top->GetFullPathUTF8().c_str());
+    for (auto it = below.rbegin(); it != below.rend() && fd >= 0; ++it) {
+        const std::string name((*it)->GetNameUTF8());
+        const int next = OpenDirectoryAt(fd, name.c_str());
+        CloseDirectory(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// Explores the folder from `fd` (taken over); false when cancelled.
+bool ExploreFrom(TFolderItem* folder, ScanContext& context, const std::function<int()>& open) {
+    if (IsExcludedPath(folder) || (folder->GetAttributes() & kEnterNever)) return true;
+    const int depth = FolderDepth(folder);
+    if (depth >= kMaxItemDepth) return true;
+    TItemBuilder builder(context);
+    TFolderWalk(builder).Run(open(), folder, depth);
     return !context.Cancelled();
 }
 
 } // namespace
 
-void ListSubfolders(const std::string& path, TFolderItem* folder) {
+void ListSubfolders(TFolderItem* folder) {
     if (IsExcludedPath(folder) || (folder->GetAttributes() & kEnterNever)) return;
-    const int fd = OpenDirectory(path.c_str());
+    const int fd = OpenItemFolder(folder);
     struct statx self {};
     if (fd < 0) return;
     if (StatDirectory(fd, self)) {
@@ -275,66 +252,24 @@ bool ScanFolder(const std::string& path, TFolderItem* folder) {
     ScanContext context;
     context.ShowFolder(folder);
     if (context.Cancelled()) return false;
-    if (IsExcludedPath(folder) || (folder->GetAttributes() & kEnterNever)) return true;
-    if (FolderDepth(folder) >= kMaxItemDepth) return true;
-    return ExploreAt(folder, OpenDirectory(path.c_str()), context);
+    return ExploreFrom(folder, context, [&path] { return OpenDirectory(path.c_str()); });
+}
+
+bool ExploreFolder(TFolderItem* folder) {
+    ScanContext context;
+    context.ShowFolder(folder);
+    if (context.Cancelled()) return false;
+    return ExploreFrom(folder, context, [folder] { return OpenItemFolder(folder); });
 }
 
 bool RefreshFolder(TFolderItem* folder) {
     ScanContext context;
-    // What is on disk is decided by exact name bytes: Linux names are case-sensitive, so
-    // a.txt and A.txt are two entries.
-    std::unordered_map<std::string_view, TItem*> remaining;
-    for (TItem* child : folder->GetChildren())
-        if (child->IsFile() || dynamic_cast<TFileFolderItem*>(child))
-            remaining.emplace(child->GetNameUTF8(), child);
-
     context.ShowFolder(folder);
     if (context.Cancelled()) return false;
-    const int fd = OpenDirectory(folder->GetFullPathUTF8().c_str());
-    struct statx self {};
-    std::unordered_set<TItem*> gone; // taken out in one pass at the end
-    if (fd >= 0 && StatDirectory(fd, self)) {
-        const bool deepest = FolderDepth(folder) + 1 >= kMaxItemDepth;
-        DirectoryReader reader(fd);
-        DirEntry entry;
-        context.BeginFolder();
-        while (!context.Cancelled() && reader.Next(entry)) {
-            const uint32_t attributes = AttributesFromStatx(entry.info, entry.name, self);
-            const auto found = remaining.find(entry.name);
-            TItem* old = found != remaining.end() ? found->second : nullptr;
-            if (old) remaining.erase(found);
-            if (attributes & kAttrDirectory) {
-                if (old && old->IsFolder()) {
-                    ApplyEntry(old, entry, attributes, context); // kept with its contents
-                } else {
-                    if (old) gone.insert(old);
-                    TFileFolderItem* child = MakeFolder(folder, entry, attributes, context);
-                    folder->AddChild(child);
-                    if (!(attributes & kEnterNever) && !deepest && !IsExcludedPath(child)) {
-                        context.ShowFolder(child);
-                        const std::string name(entry.name);
-                        TreeWalk(context).Run(child, OpenDirectoryAt(fd, name.c_str()));
-                    }
-                    MarkExplored(child);
-                }
-            } else {
-                if (old) gone.insert(old);
-                folder->AddChild(MakeFile(folder, entry, attributes, context));
-            }
-            context.CountEntry();
-        }
-    }
-    CloseDirectory(fd);
+    TRefresher refresher(context, folder);
+    TFolderWalk(refresher).Run(OpenItemFolder(folder), folder, FolderDepth(folder));
     if (context.Cancelled()) return false;
-    for (const auto& [name, child] : remaining)
-        gone.insert(child);
-    if (!gone.empty()) {
-        folder->GetChildren().RemoveIf([&](TItem* child) { return gone.count(child) > 0; });
-        for (TItem* child : gone)
-            FreeItem(child);
-    }
-    folder->SortChildren();
+    refresher.Finish();
     return true;
 }
 
@@ -345,7 +280,7 @@ void TFolderItem::ListLevel(bool reset, bool alsoChildren) {
     if (reset) SetListed(false);
     if (!IsListed()) {
         Clear();
-        ListSubfolders(GetFullPathUTF8(), this);
+        ListSubfolders(this);
         SetListed(true);
     }
     if (alsoChildren) ListChildrenLevel();
@@ -395,7 +330,7 @@ bool FinishScan(TFolderItem* folder, bool finished) {
 bool TFolderItem::Explore() {
     TRecomputeBatch batch; // one recomputation for the clear and the result
     Clear();
-    const bool finished = RunScan(this, [this] { return ScanFolder(GetFullPathUTF8(), this); });
+    const bool finished = RunScan(this, [this] { return ExploreFolder(this); });
     return FinishScan(this, finished);
 }
 

@@ -1,4 +1,6 @@
 #include "ItemTestSupport.h"
+#include "ScannerTestSupport.h"
+#include "ScopedMount.h"
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
@@ -26,27 +28,6 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of the file system as the root of its own tree.
-class DiskRoot : public TFolderItem {
-  public:
-    DiskRoot() : TFolderItem(nullptr) {}
-    int32_t GetClusterSize() const override { return 4096; }
-};
-
-struct RootDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-using RootPtr = std::unique_ptr<DiskRoot, RootDeleter>;
-
-RootPtr MakeRoot(const std::string& path) {
-    return RootPtr(TItem::Create<DiskRoot>(std::string_view(path)));
-}
-
-void WriteFile(const fs::path& path, size_t bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << std::string(bytes, 'x');
-}
 
 void MakeSparse(const fs::path& path, off_t size) {
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -387,14 +368,48 @@ TEST(ScannerDepth, DeepTreeIsCutAtTheDepthBoundWithFewDescriptors) {
 namespace qm {
 namespace {
 
-TEST(ScannerAttributes, ProcUnderTheRootIsNeverEntered) {
-    struct statx root {};
-    struct statx proc {};
-    if (statx(AT_FDCWD, "/", 0, STATX_BASIC_STATS, &root) != 0 ||
-        statx(AT_FDCWD, "/proc", AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &proc) != 0 ||
-        (proc.stx_dev_major == root.stx_dev_major && proc.stx_dev_minor == root.stx_dev_minor))
-        GTEST_SKIP() << "no separate /proc here";
-    EXPECT_TRUE(AttributesFromStatx(proc, "proc", root) & kAttrReparsePoint);
+// A mount point inside the scanned tree (like /proc under /) is shown complete and empty:
+// neither an exploration, nor a refresh that finds it new, nor exploring the folder itself
+// enters it.
+TEST(ScannerAttributes, MountPointsInTheTreeAreNeverEntered) {
+    ItemTables tables;
+    ScratchFolder scratch;
+    const fs::path dir = scratch.Path();
+    fs::create_directories(dir / "source");
+    WriteFile(dir / "source" / "seen-through-bind", 1000);
+    WriteFile(dir / "plain", 10);
+    for (const char* name : {"tmpfs", "bind", "tmpfs-later"})
+        fs::create_directories(dir / name);
+    test::ScopedMount tmpfs((dir / "tmpfs").string());
+    if (!tmpfs.Mounted()) GTEST_SKIP() << tmpfs.Why();
+    test::ScopedMount bind((dir / "bind").string(), (dir / "source").string());
+    ASSERT_TRUE(bind.Mounted()) << bind.Why();
+    WriteFile(dir / "tmpfs" / "inside", 2000);
+
+    RootPtr root = MakeRoot(scratch.Path());
+    ASSERT_TRUE(root->Explore());
+    test::ScopedMount later((dir / "tmpfs-later").string());
+    ASSERT_TRUE(later.Mounted()) << later.Why();
+    WriteFile(dir / "tmpfs-later" / "inside", 3000);
+    ASSERT_TRUE(root->Refresh());
+    const auto expectNotEntered = [&](const char* when) {
+        for (const char* name : {"tmpfs", "bind", "tmpfs-later"}) {
+            auto* mountPoint = dynamic_cast<TFolderItem*>(root->FindChild(std::string_view(name)));
+            ASSERT_NE(mountPoint, nullptr) << name;
+            EXPECT_EQ(mountPoint->GetAttributes() & (kAttrDirectory | kAttrReparsePoint),
+                      kAttrDirectory | kAttrReparsePoint)
+                << name;
+            EXPECT_EQ(mountPoint->GetChildCount(), 0) << when << name;
+            EXPECT_TRUE(mountPoint->IsComplete()) << when << name;
+        }
+        // Only the plain file and the bind mount's source are counted.
+        EXPECT_EQ(root->GetFileCount(), 2) << when;
+        EXPECT_EQ(root->GetSize(), 1010) << when;
+    };
+    expectNotEntered("explored and refreshed: ");
+    for (const char* name : {"tmpfs", "bind", "tmpfs-later"})
+        ASSERT_TRUE(static_cast<TFolderItem*>(root->FindChild(std::string_view(name)))->Explore());
+    expectNotEntered("each explored on its own: ");
 }
 
 } // namespace

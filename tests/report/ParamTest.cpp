@@ -1,3 +1,4 @@
+#include "CapturingConsole.h"
 #include "report/Param.h"
 #include "report/ExitCode.h"
 
@@ -11,14 +12,6 @@
 
 namespace qm {
 namespace {
-
-class TCapturingConsole : public TConsole {
-  public:
-    void WriteConsoleLine(const QString& text) override { Lines << text; }
-    void WriteConsoleText(const QString& text) override { Lines << text; }
-    void ReadConsoleLine() override {}
-    QStringList Lines;
-};
 
 struct Outcome {
     int exitCode;
