@@ -76,7 +76,8 @@ void TMainForm::BuildFrame() {
     statusBar()->addWidget(StatusLabel1, 1);
 
     // The design size of the client area, centred on the screen; the stored size replaces it.
-    resize(DesignClientWidth, DesignClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    resize(DesignClientWidth,
+           DesignClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

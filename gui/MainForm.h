@@ -54,15 +54,15 @@ class TMainForm : public QMainWindow {
     // Seams for the windows that later parts of the program bring. Each says what will
     // happen there; until then the program has no explorations, tree, favourites, command
     // line handling or tips.
-    virtual void LoadSettings() {}           // the window's stored layout and options
-    virtual void SaveSettings() {}           // written back when closing
-    virtual void ApplyShellIntegration() {}  // the folder context-menu entries
-    virtual void ApplyBackupPrivilege() {}   // reading past access rights when allowed
-    virtual void BuildRootTree() {}          // the exploration tree and its root
-    virtual void LoadFavorites() {}          // favourites, exploring those flagged
-    virtual void SaveFavorites() {}          // written back when closing
-    virtual void AttachListStatusHook() {}   // list selection updates status bar and commands
-    virtual void SelectFirstTreeNode() {}    // the first node below the root, expanded
+    virtual void LoadSettings() {}                      // the window's stored layout and options
+    virtual void SaveSettings() {}                      // written back when closing
+    virtual void ApplyShellIntegration() {}             // the folder context-menu entries
+    virtual void ApplyBackupPrivilege() {}              // reading past access rights when allowed
+    virtual void BuildRootTree() {}                     // the exploration tree and its root
+    virtual void LoadFavorites() {}                     // favourites, exploring those flagged
+    virtual void SaveFavorites() {}                     // written back when closing
+    virtual void AttachListStatusHook() {}              // list selection updates status bar and commands
+    virtual void SelectFirstTreeNode() {}               // the first node below the root, expanded
     virtual bool ProcessCommandLine() { return false; } // true: start-up ends there
     virtual void ShowTipOfTheDay() {}
     virtual bool HasUnsavedExplorations() const { return false; }

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 

@@ -76,7 +76,8 @@ TKZRFont::~TKZRFont() {
 }
 
 void TKZRFont::UpdateFonts() {
-    if (AutoUpdate && MainFont && !MainFont->FontName().isEmpty()) ApplyToTree(FOwner, MainFont->FontName(), true);
+    if (AutoUpdate && MainFont && !MainFont->FontName().isEmpty())
+        ApplyToTree(FOwner, MainFont->FontName(), true);
     if (OnChangeFont) OnChangeFont();
 }
 

@@ -42,10 +42,14 @@ constexpr std::array<ButtonDef, 10> ButtonDefs{{
 
 QStyle::StandardPixmap KindIcon(int kind) {
     switch (kind) {
-    case MsgKind::Warning: return QStyle::SP_MessageBoxWarning;
-    case MsgKind::Error: return QStyle::SP_MessageBoxCritical;
-    case MsgKind::Information: return QStyle::SP_MessageBoxInformation;
-    default: return QStyle::SP_MessageBoxQuestion;
+    case MsgKind::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MsgKind::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MsgKind::Information:
+        return QStyle::SP_MessageBoxInformation;
+    default:
+        return QStyle::SP_MessageBoxQuestion;
     }
 }
 
@@ -65,7 +69,8 @@ int ShownButtons(int buttons) {
 
 TMessageDialog::TMessageDialog(const QString& text, const QString& caption, int kind, int buttons,
                                bool withShowAgain, QWidget* parent)
-    : QDialog(parent), FButtons(new QDialogButtonBox(this)), FEscapeResult(EscapeResult(ShownButtons(buttons))) {
+    : QDialog(parent), FButtons(new QDialogButtonBox(this)),
+      FEscapeResult(EscapeResult(ShownButtons(buttons))) {
     buttons = ShownButtons(buttons);
     setObjectName(QStringLiteral("MessageDialog"));
     setWindowTitle(caption.isEmpty() ? KindCaption(kind) : caption);
@@ -117,8 +122,9 @@ void TMessageDialog::AddButtons(int buttons) {
 }
 
 int TMessageDialog::EscapeResult(int buttons) {
-    for (const auto& [bit, result] : {std::pair{MsgButton::Cancel, MsgResult::Cancel},
-                                      std::pair{MsgButton::No, MsgResult::No}, std::pair{MsgButton::OK, MsgResult::OK}})
+    for (const auto& [bit, result] :
+         {std::pair{MsgButton::Cancel, MsgResult::Cancel}, std::pair{MsgButton::No, MsgResult::No},
+          std::pair{MsgButton::OK, MsgResult::OK}})
         if (buttons & bit) return result;
     for (const ButtonDef& def : ButtonDefs)
         if (buttons & def.bit) return def.result;
@@ -127,11 +133,16 @@ int TMessageDialog::EscapeResult(int buttons) {
 
 QString TMessageDialog::KindCaption(int kind) {
     switch (kind) {
-    case MsgKind::Warning: return Translate(QStringLiteral("Warning"));
-    case MsgKind::Error: return Translate(QStringLiteral("Error"));
-    case MsgKind::Information: return Translate(QStringLiteral("Information"));
-    case MsgKind::Confirm: return Translate(QStringLiteral("Confirm"));
-    default: return {};
+    case MsgKind::Warning:
+        return Translate(QStringLiteral("Warning"));
+    case MsgKind::Error:
+        return Translate(QStringLiteral("Error"));
+    case MsgKind::Information:
+        return Translate(QStringLiteral("Information"));
+    case MsgKind::Confirm:
+        return Translate(QStringLiteral("Confirm"));
+    default:
+        return {};
     }
 }
 

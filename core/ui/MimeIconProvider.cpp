@@ -43,14 +43,15 @@ int TMimeIconProvider::ComputerIcon() {
 }
 
 int TMimeIconProvider::ProgramIcon() {
-    return Lookup(QStringLiteral("#program"), {QStringLiteral("application-x-executable")}, QStyle::SP_DesktopIcon);
+    return Lookup(QStringLiteral("#program"), {QStringLiteral("application-x-executable")},
+                  QStyle::SP_DesktopIcon);
 }
 
 int TMimeIconProvider::IconOfType(const QString& mimeName, bool open) {
     if (mimeName == DirectoryType) {
         if (open)
-            return Lookup(QStringLiteral("#folder-open"), {QStringLiteral("folder-open"), QStringLiteral("folder")},
-                          QStyle::SP_DirOpenIcon);
+            return Lookup(QStringLiteral("#folder-open"),
+                          {QStringLiteral("folder-open"), QStringLiteral("folder")}, QStyle::SP_DirOpenIcon);
         return Lookup(QStringLiteral("#folder"), {QStringLiteral("folder")}, QStyle::SP_DirIcon);
     }
     const QMimeType type = QMimeDatabase().mimeTypeForName(mimeName);
@@ -72,10 +73,11 @@ int TMimeIconProvider::Lookup(const QString& key, const QStringList& themeNames,
     }
     const QString styleKey = QStringLiteral("style:") + QString::number(standardPixmap);
     const auto found = FIndexOfKey.constFind(styleKey);
-    const int index = found != FIndexOfKey.cend()
-                          ? *found
-                          : Add(styleKey, QApplication::style()->standardIcon(
-                                              static_cast<QStyle::StandardPixmap>(standardPixmap)));
+    const int index =
+        found != FIndexOfKey.cend()
+            ? *found
+            : Add(styleKey,
+                  QApplication::style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardPixmap)));
     FIndexOfKey.insert(key, index);
     return index;
 }

@@ -26,7 +26,8 @@ class TScreenshotRegistry {
     void Add(const QString& name, Factory factory) { FEntries.push_back({name, std::move(factory)}); }
     // A window whose constructor takes its parent: Add<TFooForm>("FooForm").
     template <class Window> void Add(const QString& name) {
-        Add(name, [](QWidget* parent) -> std::unique_ptr<QWidget> { return std::make_unique<Window>(parent); });
+        Add(name,
+            [](QWidget* parent) -> std::unique_ptr<QWidget> { return std::make_unique<Window>(parent); });
     }
     const std::vector<Entry>& Entries() const { return FEntries; }
 

@@ -15,7 +15,7 @@ namespace qm {
 
 namespace {
 
-constexpr int PollInterval = 50;    // ms between looks at the window
+constexpr int PollInterval = 50; // ms between looks at the window
 constexpr int MaxPolls = 60 * 1000 / PollInterval;
 constexpr int NotShownExitCode = 3;
 
@@ -35,7 +35,8 @@ void PrintWindows() {
     QTextStream out(stdout);
     out << "platform: " << QGuiApplication::platformName() << '\n';
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (IsOnScreen(window)) out << "window: " << window->objectName() << " \"" << window->windowTitle() << "\"\n";
+        if (IsOnScreen(window))
+            out << "window: " << window->objectName() << " \"" << window->windowTitle() << "\"\n";
     out.flush();
 }
 

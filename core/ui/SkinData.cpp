@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QMetaEnum>
-#include <QStyle>
 #include <QStringList>
+#include <QStyle>
 
 namespace qm {
 

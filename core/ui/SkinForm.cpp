@@ -20,7 +20,8 @@ namespace {
 // Runs the box modally. Its owner may go away inside the nested loop and take the box with
 // it: then the answer is the one closing the box gives, and the tick is left as it was.
 int RunMessageDialog(const QString& text, const QString& caption, int kind, int buttons, bool* showAgain) {
-    QPointer<TMessageDialog> dialog = new TMessageDialog(text, caption, kind, buttons, showAgain != nullptr, MessageOwner());
+    QPointer<TMessageDialog> dialog =
+        new TMessageDialog(text, caption, kind, buttons, showAgain != nullptr, MessageOwner());
     if (showAgain) dialog->SetShowAgainTicked(!*showAgain);
     dialog->exec();
     if (!dialog) return TMessageDialog::EscapeResult(buttons);

@@ -27,7 +27,8 @@ class TSkinForm : public QObject {
     int MessageBox(const QString& text, const QString& caption, int kind, int buttons);
     // As MessageBox with the check box "Do not display this message again": it starts
     // unticked when showAgain is true; on return showAgain = not ticked.
-    int MessageBoxShowAgain(const QString& text, const QString& caption, bool& showAgain, int kind, int buttons);
+    int MessageBoxShowAgain(const QString& text, const QString& caption, bool& showAgain, int kind,
+                            int buttons);
 
     const TSkinData& SkinData() const { return FSkinData; }
 

@@ -79,7 +79,8 @@ class EventExceptionTest : public QObject {
     }
 
     void unknownExceptionsGetAMessage() {
-        QCOMPARE(ExceptionMessage(std::make_exception_ptr(42)), QStringLiteral("An unexpected error occurred."));
+        QCOMPARE(ExceptionMessage(std::make_exception_ptr(42)),
+                 QStringLiteral("An unexpected error occurred."));
         QCOMPARE(ExceptionMessage(std::make_exception_ptr(std::runtime_error("x"))), QStringLiteral("x"));
     }
 };

@@ -1,9 +1,9 @@
+#include "gui/MainForm.h"
+#include "TempConfigDir.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
-#include "gui/MainForm.h"
 #include "gui/MessageBoxAnswer.h"
 #include "gui/ProgramStartup.h"
-#include "TempConfigDir.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -71,10 +71,12 @@ class MainFormTest : public QObject {
         QTest::newRow("nothing unsaved") << false << true << "" << false << true << true << 0 << true;
         QTest::newRow("question switched off") << true << false << "" << false << true << true << 0 << false;
         QTest::newRow("Yes, saved") << true << true << "YesButton" << false << true << true << 1 << true;
-        QTest::newRow("Yes, save cancelled") << true << true << "YesButton" << false << false << false << 1 << true;
+        QTest::newRow("Yes, save cancelled")
+            << true << true << "YesButton" << false << false << false << 1 << true;
         QTest::newRow("No") << true << true << "NoButton" << false << true << true << 0 << true;
         QTest::newRow("Cancel") << true << true << "CancelButton" << false << true << false << 0 << true;
-        QTest::newRow("No, do not ask again") << true << true << "NoButton" << true << true << true << 0 << false;
+        QTest::newRow("No, do not ask again")
+            << true << true << "NoButton" << true << true << true << 0 << false;
     }
     void closeQuestion() {
         QFETCH(bool, unsaved);
@@ -100,7 +102,8 @@ class MainFormTest : public QObject {
         QCOMPARE(form.AskSave, askSaveAfter);
         if (!answer.isEmpty()) {
             QCOMPARE(seen.caption, QStringLiteral("Save"));
-            QCOMPARE(seen.text, QStringLiteral("Some explorations have not been saved.\nDo you want to save them now?"));
+            QCOMPARE(seen.text,
+                     QStringLiteral("Some explorations have not been saved.\nDo you want to save them now?"));
             QVERIFY(!seen.ticked);
         }
         // A ticked box is kept in the settings at once.

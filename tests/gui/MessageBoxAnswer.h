@@ -20,8 +20,8 @@ struct TSeenMessage {
     bool ticked = false;
 };
 
-inline void AnswerNextMessageBox(const QString& button, std::optional<bool> tick = {}, TSeenMessage* seen = nullptr,
-                                 int attempts = 1000) {
+inline void AnswerNextMessageBox(const QString& button, std::optional<bool> tick = {},
+                                 TSeenMessage* seen = nullptr, int attempts = 1000) {
     QTimer::singleShot(0, [=] {
         auto* dialog = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -30,7 +30,8 @@ inline void AnswerNextMessageBox(const QString& button, std::optional<bool> tick
         }
         if (seen) {
             seen->caption = dialog->windowTitle();
-            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel"))) seen->text = label->text();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel")))
+                seen->text = label->text();
             seen->ticked = dialog->ShowAgainTicked();
         }
         if (tick) dialog->SetShowAgainTicked(*tick);

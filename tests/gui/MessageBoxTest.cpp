@@ -17,7 +17,8 @@ class MessageBoxTest : public QObject {
 
     static QStringList ButtonNames(TMessageDialog& dialog) {
         QStringList names;
-        for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->buttons())
+        for (QAbstractButton* button :
+             dialog.findChild<QDialogButtonBox*>(QStringLiteral("Buttons"))->buttons())
             names << button->objectName();
         names.sort();
         return names;
@@ -30,9 +31,8 @@ class MessageBoxTest : public QObject {
         QTest::newRow("OK alone") << 4 << QStringList{"OKButton"};
         QTest::newRow("Yes No") << 3 << QStringList{"NoButton", "YesButton"};
         QTest::newRow("Yes No Cancel") << 11 << QStringList{"CancelButton", "NoButton", "YesButton"};
-        QTest::newRow("Abort Retry Ignore")
-            << (MsgButton::Abort | MsgButton::Retry | MsgButton::Ignore)
-            << QStringList{"AbortButton", "IgnoreButton", "RetryButton"};
+        QTest::newRow("Abort Retry Ignore") << (MsgButton::Abort | MsgButton::Retry | MsgButton::Ignore)
+                                            << QStringList{"AbortButton", "IgnoreButton", "RetryButton"};
         QTest::newRow("no button at all gets OK") << 0 << QStringList{"OKButton"};
     }
     void buttonSetsShowTheirButtons() {
@@ -60,8 +60,9 @@ class MessageBoxTest : public QObject {
         QFETCH(int, result);
         TSkinForm form;
         AnswerNextMessageBox(press);
-        QCOMPARE(form.MessageBox(QStringLiteral("Go on?"), QStringLiteral("Caption"), MsgKind::Confirm, buttons),
-                 result);
+        QCOMPARE(
+            form.MessageBox(QStringLiteral("Go on?"), QStringLiteral("Caption"), MsgKind::Confirm, buttons),
+            result);
     }
 
     void kindsGiveCaptionsWhenNoneIsGiven_data() {
@@ -110,8 +111,8 @@ class MessageBoxTest : public QObject {
         TSeenMessage seen;
         AnswerNextMessageBox(QStringLiteral("NoButton"), tick, &seen);
         bool flag = showAgain;
-        QCOMPARE(form.MessageBoxShowAgain(QStringLiteral("Save?"), QStringLiteral("Save"), flag, MsgKind::Confirm,
-                                          MsgButton::YesNoCancel),
+        QCOMPARE(form.MessageBoxShowAgain(QStringLiteral("Save?"), QStringLiteral("Save"), flag,
+                                          MsgKind::Confirm, MsgButton::YesNoCancel),
                  MsgResult::No);
         QCOMPARE(seen.ticked, startsTicked);
         QCOMPARE(flag, after);

@@ -1,8 +1,8 @@
+#include "TempConfigDir.h"
 #include "core/settings/Options.h"
 #include "core/ui/SkinData.h"
 #include "gui/MainForm.h"
 #include "gui/ProgramStartup.h"
-#include "TempConfigDir.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -104,7 +104,8 @@ class SkinTest : public QObject {
         QCOMPARE(Options->GetSkinFile(), kept ? path : QString());
         TSkinData builtIn;
         builtIn.LoadFromFile(QStringLiteral(":/skins/default.qmskin"));
-        QCOMPARE(qApp->styleSheet(), kept ? QStringLiteral("QPushButton { color: #ff0000; }") : builtIn.StyleSheet());
+        QCOMPARE(qApp->styleSheet(),
+                 kept ? QStringLiteral("QPushButton { color: #ff0000; }") : builtIn.StyleSheet());
     }
 
     // While start-up runs the setting is empty, so a skin that brings the program down is

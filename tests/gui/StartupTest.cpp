@@ -1,3 +1,4 @@
+#include "TempConfigDir.h"
 #include "core/items/IconManager.h"
 #include "core/items/OwnerList.h"
 #include "core/items/TypeList.h"
@@ -14,7 +15,6 @@
 #include "core/ui/MimeIconProvider.h"
 #include "engine/CompareColumn.h"
 #include "gui/ProgramStartup.h"
-#include "TempConfigDir.h"
 
 #include <QtTest>
 
@@ -22,14 +22,14 @@ using namespace qm;
 
 namespace {
 
-const QStringList Order{"MainLang",      "MainFont",         "FontConfigure",     "TypeList",
-                        "ProgressManager", "IconManager",    "IconProvider",      "OwnerList",
-                        "ExcludeFolderList", "ColumnList",   "CompareColumnList", "Options",
+const QStringList Order{"MainLang",          "MainFont",    "FontConfigure",     "TypeList",
+                        "ProgressManager",   "IconManager", "IconProvider",      "OwnerList",
+                        "ExcludeFolderList", "ColumnList",  "CompareColumnList", "Options",
                         "Language"};
 
 bool AllNull() {
-    return !MainLang && !MainFont && !FontConfigure && !TypeList && !ProgressManager && !IconManager && !OwnerList &&
-           !ExcludeFolderList && !ColumnList && !Options && !Language;
+    return !MainLang && !MainFont && !FontConfigure && !TypeList && !ProgressManager && !IconManager &&
+           !OwnerList && !ExcludeFolderList && !ColumnList && !Options && !Language;
 }
 
 } // namespace
@@ -46,8 +46,8 @@ class StartupTest : public QObject {
             TProgramSingletons singletons({});
             singletons.Stack().OnFree = [&](const QString& name) { freed << name; };
             QCOMPARE(singletons.Stack().Names(), Order);
-            QVERIFY(MainLang && MainFont && FontConfigure && TypeList && ProgressManager && IconManager && OwnerList &&
-                    ExcludeFolderList && Options && Language);
+            QVERIFY(MainLang && MainFont && FontConfigure && TypeList && ProgressManager && IconManager &&
+                    OwnerList && ExcludeFolderList && Options && Language);
             QVERIFY(dynamic_cast<TCompareColumnList*>(ColumnList));
         }
         QStringList reversed(Order.rbegin(), Order.rend());
@@ -76,8 +76,9 @@ class StartupTest : public QObject {
     // The settings object reaches the font through the hook: a stored name becomes the font.
     void storedFontNameReachesTheFont() {
         test::TempConfigDir config;
-        WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write,
-                        [](TRegistry& registry) { registry.WriteString(QStringLiteral("FontName"), "Stored Sans"); });
+        WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write, [](TRegistry& registry) {
+            registry.WriteString(QStringLiteral("FontName"), "Stored Sans");
+        });
         TProgramSingletons singletons({});
         QCOMPARE(MainFont->FontName(), QStringLiteral("Stored Sans"));
         QCOMPARE(Options->GetFontName(), QStringLiteral("Stored Sans"));
