@@ -12,11 +12,23 @@ using namespace qm;
 
 namespace {
 
-// A window whose mouse handler fails.
+// A window whose handler of the test's own event fails. (Input events would do the same,
+// but Qt's input dispatch, which the exception leaves through, does not free its copies of
+// the event's points then, and the sanitizer build would count that as our leak.)
+const QEvent::Type FailingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 class TFailingWindow : public QDialog {
   protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("broken handler"); }
+    bool event(QEvent* event) override {
+        if (event->type() == FailingEvent) throw std::runtime_error("broken handler");
+        return QDialog::event(event);
+    }
 };
+
+void Fail(QWidget& window) {
+    QEvent event(FailingEvent);
+    QCoreApplication::sendEvent(&window, &event);
+}
 
 TGuiApplication& App() {
     return *static_cast<TGuiApplication*>(QCoreApplication::instance());
@@ -43,7 +55,7 @@ class EventExceptionTest : public QObject {
     void handlerExceptionClosesItsWindowAndIsReported() {
         TFailingWindow window;
         window.show();
-        QTest::mouseClick(&window, Qt::LeftButton);
+        Fail(window);
         RunQueued();
         QCOMPARE(reports, QStringList{"broken handler"});
         QVERIFY(!window.isVisible());
@@ -53,7 +65,7 @@ class EventExceptionTest : public QObject {
         TFailingWindow window;
         App().SetMainWindow(&window);
         window.show();
-        QTest::mouseClick(&window, Qt::LeftButton);
+        Fail(window);
         RunQueued();
         App().SetMainWindow(nullptr);
         QCOMPARE(reports, QStringList{"broken handler"});
