@@ -7,6 +7,7 @@
 #include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/startup/ProgramArguments.h"
 #include "core/startup/SingletonStack.h"
 #include "engine/Column.h"
 #include "report/Console.h"
@@ -29,19 +30,12 @@ QString ReportLangFile() {
     return path;
 }
 
-QStringList Arguments(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     qm::SetProductName(QString::fromLatin1(qm::kProductReport));
-    const QStringList arguments = Arguments(argc, argv);
+    const QStringList arguments = qm::ProgramArguments(argc, argv);
     // The process-wide tables the items, the reports and the columns read, freed in reverse.
     qm::TSingletonStack singletons;
     singletons.Create(QStringLiteral("MainLang"), qm::MainLang);
