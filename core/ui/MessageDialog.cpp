@@ -1,6 +1,7 @@
 #include "core/ui/MessageDialog.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/ui/KZRFont.h"
 #include "core/ui/MessageKinds.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ TMessageDialog::TMessageDialog(const QString& text, const QString& caption, int 
     }
     AddButtons(buttons);
     layout->addWidget(FButtons);
+    new TKZRFont(this); // the message follows the user-interface font like every window
 }
 
 void TMessageDialog::AddButtons(int buttons) {
