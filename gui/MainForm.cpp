@@ -1,14 +1,17 @@
 #include "gui/MainForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/settings/Edition.h"
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MessageKinds.h"
+#include "core/ui/ShellUtilUi.h"
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
+#include "gui/TipsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,7 +24,6 @@ namespace qm {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Quarrymapper Pro");
 const QString HelpFileName = QStringLiteral("QuarrymapperPro.chm");
 const QString BuiltInSkin = QStringLiteral(":/skins/default.qmskin");
 constexpr int StatusLabel0Width = 150;
@@ -107,7 +109,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::ApplyStartupSettings() {
-    setWindowTitle(ProgramTitle);
+    setWindowTitle(ProgramTitle());
     LoadSettings();
     ApplyShellIntegration();
     ApplyBackupPrivilege();
@@ -165,6 +167,14 @@ void TMainForm::FormClose() {
     FClosed = true;
     SaveSettings();
     SaveFavorites();
+}
+
+// The tip of the day over the main window; its check box decides whether it comes back.
+void TMainForm::ShowTipOfTheDay() {
+    TTipsForm tips(this);
+    TShellUtilUi::CenterForm(&tips, this);
+    tips.Execute(ShowTips);
+    ShowTips = tips.ShowAtStartup();
 }
 
 } // namespace qm

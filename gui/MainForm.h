@@ -64,7 +64,7 @@ class TMainForm : public QMainWindow {
     virtual void AttachListStatusHook() {}              // list selection updates status bar and commands
     virtual void SelectFirstTreeNode() {}               // the first node below the root, expanded
     virtual bool ProcessCommandLine() { return false; } // true: start-up ends there
-    virtual void ShowTipOfTheDay() {}
+    virtual void ShowTipOfTheDay();
     virtual bool HasUnsavedExplorations() const { return false; }
     // Saves every exploration after asking which; true only when they were saved.
     virtual bool SaveExploration() { return false; }

@@ -3,12 +3,14 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/DialogScreenshots.h"
 
 #include <QWidget>
 
 namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     // The common message box as the close question shows it.
     registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
         return std::make_unique<TMessageDialog>(
@@ -16,6 +18,8 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
                 QStringLiteral("Some explorations have not been saved.\\nDo you want to save them now?")),
             Translate(QStringLiteral("Save")), MsgKind::Confirm, MsgButton::YesNoCancel, true, parent);
     });
+    registry.Add(QStringLiteral("SaveForm"), [](QWidget*) { return MakeSaveFormForScreenshot(); });
+    registry.Add(QStringLiteral("TipsForm"), [](QWidget*) { return MakeTipsFormForScreenshot(); });
     // One line per window, in alphabetical order of its name:
     //   registry.Add<TFooForm>(QStringLiteral("FooForm"));
 }

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return qm::RunInstallSteps(qm::RunningProgramPath());
     }
     qm::TGuiApplication application(argc, argv);
-    qm::TGuiApplication::setApplicationName(QStringLiteral("Quarrymapper Pro"));
+    qm::TGuiApplication::setApplicationName(qm::ProgramTitle());
     qm::TProgramSingletons singletons(parameters);
     return qm::RunMainProgram(application);
 }
