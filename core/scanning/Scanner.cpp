@@ -331,8 +331,7 @@ bool RefreshFolder(TFolderItem* folder) {
         gone.insert(child);
     if (!gone.empty()) {
         folder->GetChildren().RemoveIf([&](TItem* child) { return gone.count(child) > 0; });
-        for (TItem* child : gone)
-            FreeItem(child);
+        FreeItems(std::vector<TItem*>(gone.begin(), gone.end())); // one notice for them all
     }
     folder->SortChildren();
     return true;
