@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
 namespace qm {
 
@@ -18,11 +18,19 @@ class TFreedItems {
     bool IsEmpty() const { return FRoots.empty(); }
     std::size_t Count() const { return FRoots.size(); }
     // True when the item is freed with this notice: it is one of the freed items, or lies
-    // below one. Costs one hash look-up per level between the item and its tree's root.
+    // below one. Costs a binary search per level between the item and its tree's root.
     bool Covers(const TItem* item) const;
 
   private:
-    std::unordered_map<const TItem*, bool> FRoots; // freed item -> only its children go
+    struct Root {
+        const TItem* item;
+        bool childrenOnly;
+    };
+    // Sorted by address on the first question (a refresh may free 100,000 items: one flat
+    // array sorts faster and costs less memory than a node per item).
+    const Root* Find(const TItem* item) const;
+    mutable std::vector<Root> FRoots;
+    mutable bool FSorted = true;
 };
 
 } // namespace qm
