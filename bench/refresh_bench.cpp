@@ -3,11 +3,9 @@
 // shows whether the list drops them in one pass (linear) or once per freed item
 // (quadratic). The folder is made in the temp folder and removed afterwards.
 // Usage: bench_refresh_bench [FILES...]   (defaults: 10000 80000)
+#include "BenchTables.h"
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
-#include "core/items/IconManager.h"
-#include "core/items/OwnerList.h"
-#include "core/items/TypeList.h"
 
 #include <fcntl.h>
 #include <time.h>
@@ -22,12 +20,6 @@
 #include <vector>
 
 namespace {
-
-class BenchRoot : public qm::TFolderItem {
-  public:
-    BenchRoot() : qm::TFolderItem(nullptr) {}
-    int32_t GetClusterSize() const override { return 4096; }
-};
 
 // Wall time and the thread's own processor time: on a machine shared with other work the
 // second is the steadier of the two.
@@ -76,7 +68,7 @@ std::vector<qm::TItem*> Files(qm::TFolderItem* folder) {
 void Run(long count) {
     const std::string path = MakeFolder(count);
     if (path.empty()) return;
-    auto* root = qm::TItem::Create<BenchRoot>(std::string_view(path));
+    auto* root = qm::TItem::Create<qm::BenchRoot>(std::string_view(path));
     root->Explore();
     Best with, without;
     size_t left = 0;
@@ -102,21 +94,12 @@ void Run(long count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qm::TTypeList types;
-    qm::TOwnerList owners;
-    qm::TIconManager icons;
-    qm::TypeList = &types;
-    qm::OwnerList = &owners;
-    qm::IconManager = &icons;
-    icons.LoadDefaultIcons();
+    qm::BenchItemTables tables;
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::strtol(argv[i], nullptr, 10));
     if (counts.empty()) counts = {10000, 80000};
     for (long count : counts)
         Run(count);
-    qm::IconManager = nullptr;
-    qm::OwnerList = nullptr;
-    qm::TypeList = nullptr;
     return 0;
 }
