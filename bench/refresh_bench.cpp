@@ -30,7 +30,9 @@ struct Stopwatch {
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
     }
-    double Wall() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(); }
+    double Wall() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    }
     double Cpu() const { return CpuSeconds() - cpu; }
     std::chrono::steady_clock::time_point wall;
     double cpu;
@@ -85,7 +87,8 @@ void Run(long count) {
     }
     std::printf("files %ld  with list: %.3f s wall, %.3f s cpu  without: %.3f s wall, %.3f s cpu  "
                 "left in list: %zu\n",
-                static_cast<long>(root->GetFileCount()), with.wall, with.cpu, without.wall, without.cpu, left);
+                static_cast<long>(root->GetFileCount()), with.wall, with.cpu, without.wall, without.cpu,
+                left);
     qm::FreeItem(root);
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);

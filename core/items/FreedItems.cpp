@@ -29,8 +29,9 @@ const TFreedItems::Root* TFreedItems::Find(const TItem* item) const {
         });
         FSorted = true;
     }
-    const auto it = std::lower_bound(FRoots.begin(), FRoots.end(), item,
-                                     [](const Root& root, const TItem* wanted) { return Before(root.item, wanted); });
+    const auto it =
+        std::lower_bound(FRoots.begin(), FRoots.end(), item,
+                         [](const Root& root, const TItem* wanted) { return Before(root.item, wanted); });
     return it != FRoots.end() && it->item == item ? &*it : nullptr;
 }
 

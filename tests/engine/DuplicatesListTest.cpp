@@ -1,12 +1,12 @@
 #include "ItemTreeSupport.h"
 
+#include "core/scanning/ProgressManager.h"
 #include "core/streams/MD5.h"
 #include "core/topitems/ManualItems.h"
-#include "engine/TreeWalk.h"
-#include "core/scanning/ProgressManager.h"
 #include "engine/DuplicateKeys.h"
 #include "engine/DuplicatesCompare.h"
 #include "engine/DuplicatesList.h"
+#include "engine/TreeWalk.h"
 
 #include <QProcess>
 #include <QStandardPaths>

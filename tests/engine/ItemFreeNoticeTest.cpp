@@ -25,7 +25,8 @@ namespace {
 // that counts the notices.
 class Holders {
   public:
-    explicit Holders(const std::vector<TItem*>& items) : FList(TItem::Create<TFileListFolderItem>("Results", items)) {
+    explicit Holders(const std::vector<TItem*>& items)
+        : FList(TItem::Create<TFileListFolderItem>("Results", items)) {
         for (TItem* item : items) {
             if (!item->IsFile()) continue;
             FDuplicates.Add(item);
