@@ -1,26 +1,22 @@
 // One subscription to the item-lifetime notice, held for as long as the object lives: the
-// holder of item references names what to do when items go, and asks Goes() whether one of
-// its references is among them. The one place that knows how the notice is delivered.
+// holder of item references names what to do with each batch of items about to go, and asks
+// the batch (TFreedItems::Covers) whether one of its references is among them.
 #pragma once
+
+#include "core/items/FreedItems.h"
 
 #include <functional>
 
 namespace qm {
 
-class TItem;
-
 class ItemFreeSubscription {
   public:
-    // freed: the root of the subtree about to be freed; childrenOnly: the root itself stays.
-    using Forget = std::function<void(const TItem* freed, bool childrenOnly)>;
+    using Forget = std::function<void(const TFreedItems& freed)>;
 
     explicit ItemFreeSubscription(Forget forget);
     ~ItemFreeSubscription();
     ItemFreeSubscription(const ItemFreeSubscription&) = delete;
     ItemFreeSubscription& operator=(const ItemFreeSubscription&) = delete;
-
-    // The item is freed with this notice.
-    static bool Goes(const TItem* item, const TItem* freed, bool childrenOnly);
 
   private:
     int FId;
