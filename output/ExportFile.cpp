@@ -1,6 +1,7 @@
 #include "output/ExportFile.h"
 
 #include "output/WriteError.h"
+#include "platform/TempFileBeside.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,7 @@ bool TExportFile::Create(const QString& fileName) {
         ErrorMessage = file->errorString();
         return false;
     }
+    TakeModeOf(file->handle(), QFile::encodeName(fileName).toStdString());
     FNew = std::move(file);
     FBuffer.reserve(kFlushSize + 4096);
     return true;

@@ -1,7 +1,9 @@
 #include "output/OutExcel2.h"
 
 #include "output/WriteError.h"
+#include "platform/TempFileBeside.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -56,6 +58,7 @@ bool TOutExcel2::Start(const QString& fileName, bool append) {
         ErrorMessage = target->errorString();
         return false;
     }
+    TakeModeOf(target->handle(), QFile::encodeName(fileName).toStdString());
     FWorkbook = std::move(workbook);
     FTarget = std::move(target);
     FSheetNumber = FWorkbook->SheetCount();

@@ -157,15 +157,7 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
             ScanPath();
         }
     }
-    fileSink.Put([this, &file](TStream&) {
-        const qint64 ownerOffset = file->Position();
-        {
-            TZCompressionStream owners(*file, 9);
-            WriteOwnerTable(owners);
-            owners.Finish();
-        }
-        SealSavedScan(*file, ownerOffset, FFilesWritten);
-    });
+    fileSink.Put([this, &file](TStream&) { FinishSavedScan(*file, FFilesWritten); });
     if (!fileSink.Failed() && !temp->Commit()) fileSink.Fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (fileSink.Failed()) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
@@ -255,7 +247,7 @@ void TReportScanner::ScanFolderStream(TRecordSink* sink, const std::string& path
                 ? TItem::Create<TConsoleCompressedFileItem>(std::string_view(entry.name), sharedPath,
                                                             run.FClusterSize)
                 : TItem::Create<TConsoleFileItem>(std::string_view(entry.name), sharedPath, run.FClusterSize);
-        file->SetSize(static_cast<int64_t>(entry.info.stx_size));
+        file->SetSize(FileBytes(entry.info));
         if (compressed) file->SetCompressedSize(AllocatedBytes(entry.info));
         ApplyEntry(*file, entry);
         file->UpdateType();
@@ -270,10 +262,7 @@ void TReportScanner::ScanFolderStream(TRecordSink* sink, const std::string& path
     if (topLevel) {
         run.EndTopFolder(here.Files, here.Size);
     } else {
-        run.FSubtree.Files += here.Files;
-        run.FSubtree.Size += here.Size;
-        run.FSubtree.Allocated += here.Allocated;
-        run.FSubtree.Compressed += here.Compressed;
+        run.FSubtree.AddFileTotals(here);
     }
 }
 

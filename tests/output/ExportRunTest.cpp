@@ -96,9 +96,7 @@ TEST_F(ExportRun, CancelLeavesTheDiskAsItWas) {
             WriteBytes(Path("old.out"), earlier);
             AttachWindow(c.cancelAt);
             FJob.Append = append;
-            if (QByteArray(c.format) != "XU") {
-                EXPECT_EQ(Export(c.format, "old.out"), earlier);
-            }
+            EXPECT_EQ(Export(c.format, "old.out"), earlier) << "append " << append;
             FJob.Append = false;
         }
     }
