@@ -1,7 +1,7 @@
 #include "output/ExportFile.h"
 
+#include "output/ReplacementFile.h"
 #include "output/WriteError.h"
-#include "platform/TempFileBeside.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,13 +35,8 @@ bool TExportFile::Create(const QString& fileName) {
         ErrorMessage = SystemError(EISDIR);
         return false;
     }
-    auto file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly)) {
-        ErrorMessage = file->errorString();
-        return false;
-    }
-    TakeModeOf(file->handle(), QFile::encodeName(fileName).toStdString());
-    FNew = std::move(file);
+    FNew = OpenReplacementFile(fileName, QIODevice::WriteOnly, ErrorMessage);
+    if (!FNew) return false;
     FBuffer.reserve(kFlushSize + 4096);
     return true;
 }

@@ -1,9 +1,8 @@
 #include "output/OutExcel2.h"
 
+#include "output/ReplacementFile.h"
 #include "output/WriteError.h"
-#include "platform/TempFileBeside.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -53,12 +52,8 @@ bool TOutExcel2::Start(const QString& fileName, bool append) {
         }
     }
     // The file is written beside its target and renamed over it by Close.
-    auto target = std::make_unique<QSaveFile>(fileName);
-    if (!target->open(QIODevice::WriteOnly)) {
-        ErrorMessage = target->errorString();
-        return false;
-    }
-    TakeModeOf(target->handle(), QFile::encodeName(fileName).toStdString());
+    std::unique_ptr<QSaveFile> target = OpenReplacementFile(fileName, QIODevice::WriteOnly, ErrorMessage);
+    if (!target) return false;
     FWorkbook = std::move(workbook);
     FTarget = std::move(target);
     FSheetNumber = FWorkbook->SheetCount();

@@ -9,16 +9,14 @@
 
 namespace qm {
 
-template <typename T>
-constexpr T SaturatingAdd(T total, T value) {
+template <typename T> constexpr T SaturatingAdd(T total, T value) {
     static_assert(std::is_integral_v<T>);
     T sum;
     if (!__builtin_add_overflow(total, value, &sum)) return sum;
     return value > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
 }
 
-template <typename T>
-constexpr void AddSaturated(T& total, T value) {
+template <typename T> constexpr void AddSaturated(T& total, T value) {
     total = SaturatingAdd(total, value);
 }
 

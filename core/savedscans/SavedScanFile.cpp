@@ -76,7 +76,8 @@ void SealSavedScan(TCRCFileStream& file, qint64 ownerOffset, int64_t fileCount) 
 void FinishSavedScan(TCRCFileStream& file, int64_t fileCount) {
     const qint64 ownerOffset = file.Position();
     if (ownerOffset > qint64{UINT32_MAX})
-        throw EStreamError("The scan is too large to save: its data passes the 4 GB the file format can address");
+        throw EStreamError(
+            "The scan is too large to save: its data passes the 4 GB the file format can address");
     {
         TZCompressionStream owners(file, 9);
         WriteOwnerTable(owners);

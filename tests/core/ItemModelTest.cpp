@@ -111,7 +111,8 @@ TEST(ItemModel, TotalsOfSparseGiantsStopAtTheLargestSize) {
     sub->AddChild(packed);
     AddFile(root.get(), "small", 10);
     root->RecomputeTotals();
-    for (const TFolderItem* folder : {static_cast<TFolderItem*>(sub), static_cast<TFolderItem*>(root.get())}) {
+    for (const TFolderItem* folder :
+         {static_cast<TFolderItem*>(sub), static_cast<TFolderItem*>(root.get())}) {
         EXPECT_EQ(folder->GetSize(), kMax) << folder->GetNameUTF8();
         EXPECT_EQ(folder->GetAllocatedSize(), kMax) << folder->GetNameUTF8();
         EXPECT_EQ(folder->GetCompressedSize(), kMax) << folder->GetNameUTF8();

@@ -529,7 +529,8 @@ TEST(ReportBounds, SparseGiantsTotalAtTheLargestSizeAndTheirSavedScanReadsBack) 
     const QString tree = dir.filePath(QStringLiteral("tree"));
     ASSERT_TRUE(QDir().mkpath(tree));
     for (const char* name : {"/a", "/b"}) {
-        const int fd = ::open(QFile::encodeName(tree + QLatin1String(name)).constData(), O_CREAT | O_WRONLY, 0644);
+        const int fd =
+            ::open(QFile::encodeName(tree + QLatin1String(name)).constData(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         const bool made = ::ftruncate(fd, INT64_MAX) == 0;
         ::close(fd);
@@ -553,7 +554,8 @@ TEST(ReportBounds, SparseGiantsTotalAtTheLargestSizeAndTheirSavedScanReadsBack) 
     const Table files = ReadTable(out("i17.txt"));
     ASSERT_EQ(files.rows.size(), 2u);
     for (const QStringList& row : files.rows)
-        EXPECT_EQ(row.value(files.Column(QStringLiteral("Size (B)"))), QString::number(qm::qmf::kMaxSavedSize));
+        EXPECT_EQ(row.value(files.Column(QStringLiteral("Size (B)"))),
+                  QString::number(qm::qmf::kMaxSavedSize));
 }
 
 TEST(ReportBounds, AbsurdDatesInASavedScanReadAsUnknown) {
@@ -561,8 +563,8 @@ TEST(ReportBounds, AbsurdDatesInASavedScanReadAsUnknown) {
     ASSERT_TRUE(dir.isValid());
     const QString qmf = dir.filePath(QStringLiteral("dates.qmf"));
     qm::WriteBytes(QFile::encodeName(qmf).toStdString(),
-                   ScanOfFiles(FileRecord("big", 1e12) + FileRecord("small", -1e12) + FileRecord("huge", 1e300) +
-                               FileRecord("known", 45000.5)));
+                   ScanOfFiles(FileRecord("big", 1e12) + FileRecord("small", -1e12) +
+                               FileRecord("huge", 1e300) + FileRecord("known", 45000.5)));
     QStringList arguments = {"/i", qmf, "/r17", dir.filePath(QStringLiteral("r17.txt")), "/o17", "T8"};
     // Every report that takes a date apart: ages, months, years, time of day.
     for (int report = 4; report <= 10; ++report)
@@ -576,7 +578,8 @@ TEST(ReportBounds, AbsurdDatesInASavedScanReadAsUnknown) {
     ASSERT_EQ(files.rows.size(), 4u);
     // An unknown date is 0, which the modified column shows as its day.
     for (const QStringList& row : files.rows)
-        EXPECT_EQ(row.value(modified) == QStringLiteral("30 Dec 1899"), row.value(name) != QStringLiteral("known"))
+        EXPECT_EQ(row.value(modified) == QStringLiteral("30 Dec 1899"),
+                  row.value(name) != QStringLiteral("known"))
             << row.join('|').toStdString();
 }
 
@@ -586,7 +589,8 @@ TEST(ReportBounds, ASavedScanThatEndsEarlyIsCorruptedAndFreesWhatItRead) {
     ASSERT_TRUE(dir.isValid());
     const QString qmf = dir.filePath(QStringLiteral("short.qmf"));
     qm::WriteBytes(QFile::encodeName(qmf).toStdString(), ScanOfFiles(FileRecord("f", 45000), false));
-    const ProgramRun run = Qmreport({"/i", qmf, "/r18", dir.filePath(QStringLiteral("r18.txt")), "/o18", "T8"});
+    const ProgramRun run =
+        Qmreport({"/i", qmf, "/r18", dir.filePath(QStringLiteral("r18.txt")), "/o18", "T8"});
     // The sanitizer build's leak check ends a leaking run with a crash, not with code 4.
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_TRUE(run.output.contains("This file is corrupted")) << run.output.toStdString();
