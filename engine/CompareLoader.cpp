@@ -309,8 +309,8 @@ void TCompareItem::ReadKindFields(TCompareSideReader& reader, uint8_t flags) {
     const int side = reader.Side;
     switch (flags & kKindMask) {
     case kRecDrive: {
-        const int64_t freeSpace = input.Sized(8);
-        const int64_t totalSpace = input.Sized(8);
+        const int64_t freeSpace = input.Space();
+        const int64_t totalSpace = input.Space();
         SetSpace(side, freeSpace, totalSpace);
         SetClusterSize(side, input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1);
         break;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -100,6 +101,10 @@ uint64_t TSavedScanInput::Unsigned(int bytes) {
 
 int64_t TSavedScanInput::Sized(int bytes) {
     return static_cast<int64_t>(Unsigned(bytes));
+}
+
+int64_t TSavedScanInput::Space() {
+    return std::max<int64_t>(Sized(8), 0);
 }
 
 double TSavedScanInput::Date() {

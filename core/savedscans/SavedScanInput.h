@@ -45,6 +45,9 @@ class TSavedScanInput : public TStream {
     uint64_t Unsigned(int bytes);
     // A size or owner index in the width its flags give (8 bytes = signed 64-bit).
     int64_t Sized(int bytes);
+    // A drive's free or total space (8 bytes); a negative value, which no volume reports,
+    // reads as 0, so used space (total - free) cannot overflow.
+    int64_t Space();
     // A date-time; values outside the years a date may hold, and non-finite ones, read as 0.
     double Date();
     // A length-prefixed string; the view stays valid until the next read.

@@ -590,6 +590,38 @@ TEST_F(SavedScan, DatesOutsideTheYearsKeptReadAsUnknown) {
     }
 }
 
+TEST_F(SavedScan, NegativeDriveSpaceReadsAsNoneSoUsedSpaceCannotWrap) {
+    ASSERT_EQ(LoadBytes(WithTree(Bytes()
+                                     .U8(kRecRoot | kOwner1)
+                                     .Str("r")
+                                     .U64(0)
+                                     .U8(1)
+                                     .F64(0)
+                                     .F64(0)
+                                     .F64(0)
+                                     .U32(0)
+                                     .U8(0)
+                                     .U8(kRecDrive | kOwner1)
+                                     .Str("/mnt/odd")
+                                     .U8(' ')
+                                     .U64(~uint64_t{0}) // free: -1
+                                     .U64(uint64_t{INT64_MAX})
+                                     .U32(4096)
+                                     .U8(1)
+                                     .F64(0)
+                                     .F64(0)
+                                     .F64(0)
+                                     .U32(0)
+                                     .U8(0)
+                                     .U8(kEndOfList)
+                                     .U8(kEndOfList)
+                                     .data)),
+              kLoadOK);
+    const auto* drive = dynamic_cast<const TDriveItem*>(loaded->GetChild(0));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->GetUsedSpace(), INT64_MAX);
+}
+
 TEST_F(SavedScan, SizesBeyondTheFormatAreSavedAtItsBoundAndReadBack) {
     // Sparse files may claim 2^63-1 bytes; the file stores them at the bound its reader
     // accepts, and the loaded totals stop at the largest size.
