@@ -1,6 +1,7 @@
 #include "engine/AnalyzerData.h"
 
 #include "core/items/Item.h"
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 
 #include <algorithm>
@@ -45,8 +46,8 @@ void TAnalyzerData::Reset() {
 
 void TAnalyzerData::AddCount(int kind, int64_t count, int64_t size) {
     if (!ValidKind(kind)) return;
-    FCount[kind - 1] += count;
-    FSize[kind - 1] += size;
+    AddSaturated(FCount[kind - 1], count);
+    AddSaturated(FSize[kind - 1], size);
 }
 
 void TAnalyzerData::AddAll(const TAnalyzerData& row) {

@@ -6,6 +6,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/items/NameCollation.h"
 #include "core/items/OwnerList.h"
+#include "core/items/SaturatingSum.h"
 #include "core/savedscans/SavedScanRecords.h"
 #include "core/shell/ShellUtil.h"
 #include "core/items/TypeList.h"
@@ -230,9 +231,9 @@ void TCompareFolderItem::CalcTotals() {
         }
         for (int side = 0; side < 2; ++side) {
             Totals& totals = FTotals[side];
-            totals.Size += child->GetSize(side);
-            totals.Files += child->GetFileCount(side);
-            totals.Folders += child->GetFolderCount(side);
+            AddSaturated(totals.Size, child->GetSize(side));
+            AddSaturated(totals.Files, child->GetFileCount(side));
+            AddSaturated(totals.Folders, child->GetFolderCount(side));
             totals.NewestModified = std::max(totals.NewestModified, child->GetModified(side));
             totals.NewestAccessed = std::max(totals.NewestAccessed, child->GetAccessed(side));
         }

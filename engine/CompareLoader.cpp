@@ -309,8 +309,8 @@ void TCompareItem::ReadKindFields(TCompareSideReader& reader, uint8_t flags) {
     const int side = reader.Side;
     switch (flags & kKindMask) {
     case kRecDrive: {
-        const int64_t freeSpace = input.Sized(8);
-        const int64_t totalSpace = input.Sized(8);
+        const int64_t freeSpace = input.Space();
+        const int64_t totalSpace = input.Space();
         SetSpace(side, freeSpace, totalSpace);
         SetClusterSize(side, input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1);
         break;
@@ -322,12 +322,9 @@ void TCompareItem::ReadKindFields(TCompareSideReader& reader, uint8_t flags) {
     case kRecCompressedFile: {
         const int width = SizeWidthBytes(flags);
         if ((flags & kKindMask) == kRecCompressedFile) {
-            const int64_t compressedSize = input.Sized(width);
-            input.AddToTotals(compressedSize);
-            SetCompressedSize(side, compressedSize);
+            SetCompressedSize(side, input.FileSize(width));
         }
-        const int64_t size = input.Sized(width);
-        input.AddToTotals(size);
+        const int64_t size = input.FileSize(width);
         SetSize(side, size);
         // A plain record read into a compressed node: nothing of it is compressed.
         if ((flags & kKindMask) == kRecFile) SetCompressedSize(side, size);

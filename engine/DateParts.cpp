@@ -40,7 +40,7 @@ void CivilFromDays(int64_t z, TDateParts& parts) {
 } // namespace
 
 int64_t DateTimeToMilliseconds(TDateTime value) {
-    if (!std::isfinite(value)) return 0;
+    value = BoundedDateTime(value);
     const double whole = std::trunc(value);
     const int64_t days = static_cast<int64_t>(whole);
     const int64_t time = std::llround(std::fabs(value - whole) * kMsPerDay);

@@ -1,5 +1,6 @@
 #include "output/ExportFile.h"
 
+#include "output/ReplacementFile.h"
 #include "output/WriteError.h"
 #include "platform/WriteAll.h"
 
@@ -35,12 +36,8 @@ bool TExportFile::Create(const QString& fileName) {
         ErrorMessage = SystemError(EISDIR);
         return false;
     }
-    auto file = std::make_unique<QSaveFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly)) {
-        ErrorMessage = file->errorString();
-        return false;
-    }
-    FNew = std::move(file);
+    FNew = OpenReplacementFile(fileName, QIODevice::WriteOnly, ErrorMessage);
+    if (!FNew) return false;
     FBuffer.reserve(kFlushSize + 4096);
     return true;
 }

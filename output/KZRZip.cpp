@@ -1,5 +1,6 @@
 #include "output/KZRZip.h"
 
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "output/ArchiveFile.h"
 #include "output/CRCStream.h"
@@ -108,7 +109,7 @@ int TKZRZip::AddFile(const std::string& path, const QString& nameInArchive) {
     entry.UncompressedSize = static_cast<uint64_t>(st.st_size);
     entry.Attributes = AttributesOf(st, path);
     FEntries.push_back(std::move(entry));
-    FTotalSize += static_cast<uint64_t>(st.st_size);
+    AddSaturated(FTotalSize, static_cast<uint64_t>(st.st_size));
     return 0;
 }
 
@@ -130,7 +131,7 @@ int TKZRZip::WriteArchive(const std::string& archiveName, int level) {
     for (size_t i = 0; i < FEntries.size(); ++i) {
         // On failure the archive object removes its temporary file.
         if (const int code = WriteEntry(*archive, *deflater, i, level)) return code;
-        FFinishedBytes += FEntries[i].UncompressedSize;
+        AddSaturated(FFinishedBytes, FEntries[i].UncompressedSize);
         FCurrentPosition = 0;
     }
     try {

@@ -1,5 +1,6 @@
 #include "output/OutExcel2.h"
 
+#include "output/ReplacementFile.h"
 #include "output/WriteError.h"
 
 #include <QFileInfo>
@@ -51,11 +52,8 @@ bool TOutExcel2::Start(const QString& fileName, bool append) {
         }
     }
     // The file is written beside its target and renamed over it by Close.
-    auto target = std::make_unique<QSaveFile>(fileName);
-    if (!target->open(QIODevice::WriteOnly)) {
-        ErrorMessage = target->errorString();
-        return false;
-    }
+    std::unique_ptr<QSaveFile> target = OpenReplacementFile(fileName, QIODevice::WriteOnly, ErrorMessage);
+    if (!target) return false;
     FWorkbook = std::move(workbook);
     FTarget = std::move(target);
     FSheetNumber = FWorkbook->SheetCount();

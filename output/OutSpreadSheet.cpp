@@ -1,5 +1,6 @@
 #include "output/OutSpreadSheet.h"
 
+#include "output/ReplacementFile.h"
 #include "output/WriteError.h"
 #include "platform/WriteAll.h"
 
@@ -19,13 +20,9 @@ TOutSpreadSheet::TOutSpreadSheet() : FAnsi(std::make_unique<CodePage>()) {}
 TOutSpreadSheet::~TOutSpreadSheet() = default; // an unclosed file is discarded, the old one kept
 
 bool TOutSpreadSheet::Open(const QString& fileName) {
-    auto stream = std::make_unique<QSaveFile>(fileName);
     // Unbuffered: our own buffer goes to the file in large pieces, each write checked.
-    if (!stream->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ErrorMessage = stream->errorString();
-        return false;
-    }
-    FStream = std::move(stream);
+    FStream = OpenReplacementFile(fileName, QIODevice::WriteOnly | QIODevice::Unbuffered, ErrorMessage);
+    if (!FStream) return false;
     FBuffer.clear();
     FBuffer.reserve(BufferSize);
     FOpen = true;

@@ -77,8 +77,7 @@ uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, co
         attributes |= 0x400;
     } else if (S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode)) {
         attributes |= 0x04;
-    } else if (S_ISREG(mode) && (info.stx_mask & STATX_BLOCKS) &&
-               AllocatedBytes(info) < static_cast<int64_t>(info.stx_size)) {
+    } else if (S_ISREG(mode) && (info.stx_mask & STATX_BLOCKS) && AllocatedBytes(info) < FileBytes(info)) {
         attributes |= 0x200;
     }
     if (!name.empty() && name[0] == '.') attributes |= 0x02;

@@ -46,9 +46,20 @@ class DirectoryReader {
 // statx of the folder holding the entry: a folder on another device is a reparse point.
 uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, const struct statx& parent);
 
+// Sizes as the kernel reports them are unsigned; a file system (a FUSE driver, say) may
+// report more than a signed 64-bit size holds. Both stop at the largest signed value.
+inline int64_t ClampedBytes(uint64_t bytes) {
+    return bytes > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(bytes);
+}
+
+// The length of a file.
+inline int64_t FileBytes(const struct statx& info) {
+    return ClampedBytes(info.stx_size);
+}
+
 // The bytes a file really takes (allocated blocks).
 inline int64_t AllocatedBytes(const struct statx& info) {
-    return static_cast<int64_t>(info.stx_blocks) * 512;
+    return info.stx_blocks > UINT64_MAX / 512 ? INT64_MAX : ClampedBytes(info.stx_blocks * 512);
 }
 
 } // namespace qm

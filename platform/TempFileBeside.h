@@ -6,9 +6,16 @@
 
 namespace qm {
 
-// Creates ".<name>.<random>.tmp" in the target's folder with O_EXCL and mode 0666 (the
-// umask then gives the permissions a direct create would) and returns its write-only
-// descriptor, or -1 with errno set; tempPath receives the file's path.
+// Creates ".<name>.<random>.tmp" in the target's folder with O_EXCL and returns its
+// write-only descriptor, or -1 with errno set; tempPath receives the file's path. A new
+// target gets mode 0666 (the umask then gives the permissions a direct create would); a file
+// that replaces an existing target takes its mode, owner and group first (TakeModeOf).
 int CreateTempBeside(const std::string& target, std::string& tempPath);
+
+// Gives the open file the permission bits (rwx for owner, group and others) of the existing
+// file at target, and its owner and group where the process may set them, so that replacing
+// a private file never leaves the new one readable by more people. Nothing when target does
+// not exist or is not a regular file. False when the mode could not be set.
+bool TakeModeOf(int fd, const std::string& target);
 
 } // namespace qm

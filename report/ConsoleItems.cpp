@@ -1,5 +1,6 @@
 #include "report/ConsoleItems.h"
 
+#include "core/items/SaturatingSum.h"
 #include "core/items/TypeList.h"
 
 #include <algorithm>
@@ -14,11 +15,18 @@ std::string TConsoleFileItem::GetFullPathUTF8() const {
 
 void TSubtreeTotals::AddFile(const TItem& file) {
     ++Files;
-    Size += file.GetSize();
-    Allocated += file.GetAllocatedSize();
-    Compressed += file.GetCompressedSize();
+    AddSaturated(Size, file.GetSize());
+    AddSaturated(Allocated, file.GetAllocatedSize());
+    AddSaturated(Compressed, file.GetCompressedSize());
     NewestModified = std::max(NewestModified, file.GetModified());
     NewestAccessed = std::max(NewestAccessed, file.GetAccessed());
+}
+
+void TSubtreeTotals::AddFileTotals(const TSubtreeTotals& other) {
+    AddSaturated(Files, other.Files);
+    AddSaturated(Size, other.Size);
+    AddSaturated(Allocated, other.Allocated);
+    AddSaturated(Compressed, other.Compressed);
 }
 
 QString TConsoleFolderItem::GetParentPath() const {

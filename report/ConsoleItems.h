@@ -61,6 +61,8 @@ struct TSubtreeTotals {
     TDateTime NewestAccessed = 0;
 
     void AddFile(const TItem& file);
+    // Adds the other totals' files, sizes, allocated and compressed sizes (not folders or dates).
+    void AddFileTotals(const TSubtreeTotals& other);
 };
 
 // A first-level folder of the listing report: complete, holding data, with stored totals and

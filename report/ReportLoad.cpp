@@ -60,10 +60,12 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
     console.WriteConsoleLine(
         StampedLine(TranslateFormat(QStringLiteral("Reading QMF file \"%s\"..."), {fileName})));
     int result = kLoadOK;
+    bool headerRead = false;
     try {
         TCRCFileStream file(LosslessEncode(fileName).toStdString(), FileMode::OpenRead);
         TSavedScanHeader header;
         result = CheckSavedScanHeader(file, header);
+        headerRead = true;
         if (result == kLoadOK) {
             // The file's owners take the places after owner 0, so its indexes stay as stored.
             const int32_t ownerBase = OwnerList ? OwnerList->GetCount() : 1;
@@ -92,6 +94,8 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
         }
     } catch (const ECorruptRecord&) {
         result = kLoadCorrupted;
+    } catch (const EReadError&) {
+        result = LoadResultOfEarlyEnd(headerRead);
     } catch (const EStreamError&) {
         result = kLoadCannotOpen;
     } catch (const std::bad_alloc&) {
@@ -152,12 +156,15 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
                 run.FClusterSize = input.Version() >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
                 childPath = WithSeparator(childPath);
             }
-            TConsoleFolderItem* listed = atReportRoot ? run.NewListingFolder(name, childPath) : nullptr;
+            // Ours until the listing takes it, so a file that ends inside it frees it.
+            std::unique_ptr<TConsoleFolderItem, void (*)(TConsoleFolderItem*)> listed(
+                atReportRoot ? run.NewListingFolder(name, childPath) : nullptr,
+                [](TConsoleFolderItem* f) { delete f; });
             if (listed && kind == kRecDrive) listed->SetTypeName(QStringLiteral("Drive"));
             if (!atReportRoot && inside) ++run.FSubtree.Folders;
-            ReadFolderRecords(input, childPath, childFlags, listed, false);
+            ReadFolderRecords(input, childPath, childFlags, listed.get(), false);
             if (listed) listed->UpdateType();
-            if (atReportRoot) run.EndFirstLevelFolder(name, listed);
+            if (atReportRoot) run.EndFirstLevelFolder(name, listed.release());
             continue;
         }
         if (kind != kRecFile && kind != kRecCompressedFile) break; // as the main program's loader
@@ -188,10 +195,7 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
             FRestrictionUsed = true;
         }
     } else if (inside) {
-        run.FSubtree.Files += here.Files;
-        run.FSubtree.Size += here.Size;
-        run.FSubtree.Allocated += here.Allocated;
-        run.FSubtree.Compressed += here.Compressed;
+        run.FSubtree.AddFileTotals(here);
     }
     input.LeaveFolder();
 }

@@ -139,15 +139,7 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
             ScanPath();
         }
     }
-    fileSink.Put([this, &file](TStream&) {
-        const qint64 ownerOffset = file->Position();
-        {
-            TZCompressionStream owners(*file, 9);
-            WriteOwnerTable(owners);
-            owners.Finish();
-        }
-        SealSavedScan(*file, ownerOffset, FFilesWritten);
-    });
+    fileSink.Put([this, &file](TStream&) { FinishSavedScan(*file, FFilesWritten); });
     if (!fileSink.Failed() && !temp->Commit()) fileSink.Fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (fileSink.Failed()) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
@@ -216,7 +208,7 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
             compressed
                 ? TItem::Create<TConsoleCompressedFileItem>(entry.name, folder.sharedPath, FRun.FClusterSize)
                 : TItem::Create<TConsoleFileItem>(entry.name, folder.sharedPath, FRun.FClusterSize);
-        file->SetSize(static_cast<int64_t>(entry.info.stx_size));
+        file->SetSize(FileBytes(entry.info));
         if (compressed) file->SetCompressedSize(AllocatedBytes(entry.info));
         ApplyEntry(*file, entry.info, attributes);
         file->UpdateType();

@@ -50,8 +50,14 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 } // namespace
 
+TDateTime BoundedDateTime(TDateTime value) {
+    // Before 1899-12-30 the whole part counts backwards, so a day d covers (d - 1, d].
+    const bool known = value > kFirstDateDay - 1 && value < kLastDateDay + 1;
+    return known ? value : 0; // false for NaN too
+}
+
 TDateTime DateTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
-    // Beyond this the value leaves what a date-time can hold; treat it as unknown.
+    // Far beyond the years kept; checked first so the arithmetic below cannot overflow.
     constexpr int64_t kLimit = int64_t{1} << 40;
     if (seconds > kLimit || seconds < -kLimit) return 0;
     const int64_t localMs = (seconds + CachedUtcOffset(seconds)) * 1000 + nanoseconds / 1000000;
@@ -60,7 +66,7 @@ TDateTime DateTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
         static_cast<double>(localMs - FloorDiv(localMs, kMsPerDay) * kMsPerDay) / kMsPerDay;
     // Before 1899-12-30 the whole part counts backwards while the fraction still gives the
     // time of day, so the fraction is subtracted.
-    return days >= 0 ? days + fraction : days - fraction;
+    return BoundedDateTime(days >= 0 ? days + fraction : days - fraction);
 }
 
 TDateTime DateTimeFromStatx(const struct statx_timestamp& stamp) {

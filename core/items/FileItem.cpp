@@ -3,6 +3,7 @@
 #include "core/items/CanDoRules.h"
 #include "core/items/FolderItem.h"
 #include "core/items/IconManager.h"
+#include "core/items/SaturatingSum.h"
 #include "core/items/TypeList.h"
 
 namespace qm {
@@ -70,7 +71,9 @@ std::string TFileItem::GetFullPathUTF8() const {
 int64_t TFileItem::AllocatedSizeFor(int32_t clusterSize) const {
     const int64_t size = GetSize();
     if (clusterSize <= 0 || size % clusterSize == 0) return size;
-    return (size / clusterSize + 1) * clusterSize;
+    // The next cluster boundary, or the largest size when a sparse file lies near 2^63.
+    const int64_t whole = size / clusterSize * clusterSize;
+    return SaturatingAdd<int64_t>(whole, clusterSize);
 }
 
 bool TFileItem::IsMarkedForSave() const {

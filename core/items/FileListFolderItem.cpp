@@ -1,6 +1,7 @@
 #include "core/items/FileListFolderItem.h"
 
 #include "core/items/ItemFreeNotifier.h"
+#include "core/items/SaturatingSum.h"
 
 namespace qm {
 
@@ -8,7 +9,7 @@ TFileListFolderItem::TFileListFolderItem(std::vector<TItem*> items)
     : TFolderItem(nullptr), FItems(std::move(items)) {
     int64_t size = 0;
     for (const TItem* item : FItems)
-        size += item->GetSize();
+        AddSaturated(size, item->GetSize());
     SetTotalSize(size);
     // The items belong to the tree: when a part of it goes, its items leave this list.
     FSubscription = ItemFreeNotifier::Subscribe([this](const TFreedItems& freed) {

@@ -5,6 +5,7 @@
 #include "core/items/IconManager.h"
 #include "core/items/ItemFreeNotifier.h"
 #include "core/items/NameCollation.h"
+#include "core/items/SaturatingSum.h"
 #include "core/items/TypeList.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ bool TFolderItem::IsMarkedForSave() const {
 int64_t TFolderItem::GetMarkedFileCount() const {
     int64_t count = 0;
     for (int i = 0; i < GetChildCount(); ++i)
-        if (const TItem* child = GetChild(i)) count += child->GetMarkedFileCount();
+        if (const TItem* child = GetChild(i)) AddSaturated(count, child->GetMarkedFileCount());
     return count;
 }
 
@@ -144,9 +145,9 @@ void TFolderItem::SumChildren() {
         TItem* child = *--it;
         if (child->IsFile()) {
             const auto* file = static_cast<const TFileItem*>(child);
-            FTotalSize += file->GetSize();
-            FTotalAllocated += file->AllocatedSizeFor(cluster);
-            FTotalCompressed += file->GetCompressedSize();
+            AddSaturated(FTotalSize, file->GetSize());
+            AddSaturated(FTotalAllocated, file->AllocatedSizeFor(cluster));
+            AddSaturated(FTotalCompressed, file->GetCompressedSize());
             ++FFileCount;
             continue;
         }
@@ -157,11 +158,11 @@ void TFolderItem::SumChildren() {
                 (folder->IsComplete() || folder->GetFileCount() > 0 || folder->GetFolderCount() > 0))
                 ++FFolderCount;
         }
-        FTotalSize += child->GetSize();
-        FTotalAllocated += child->GetAllocatedSize();
-        FTotalCompressed += child->GetCompressedSize();
-        FFileCount += child->GetFileCount();
-        FFolderCount += child->GetFolderCount();
+        AddSaturated(FTotalSize, child->GetSize());
+        AddSaturated(FTotalAllocated, child->GetAllocatedSize());
+        AddSaturated(FTotalCompressed, child->GetCompressedSize());
+        AddSaturated(FFileCount, child->GetFileCount());
+        AddSaturated(FFolderCount, child->GetFolderCount());
     }
 }
 

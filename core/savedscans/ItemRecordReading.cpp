@@ -1,6 +1,6 @@
 // How items read their saved-scan records back: the item part, file and folder records and
 // the root record of a loaded file. Every read is bounds-checked by TSavedScanInput; values
-// that no writer produces (negative sizes, sums beyond any volume) make the file corrupt.
+// that no writer produces (negative sizes, sizes beyond the format's bound) make the file corrupt.
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
 #include "core/scanning/ProgressManager.h"
@@ -32,13 +32,9 @@ void TItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int) {
 void TFileItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) {
     const int width = SizeWidthBytes(flags);
     if ((flags & kKindMask) == kRecCompressedFile) {
-        const int64_t compressedSize = input.Sized(width);
-        input.AddToTotals(compressedSize);
-        SetCompressedSize(compressedSize);
+        SetCompressedSize(input.FileSize(width));
     }
-    const int64_t size = input.Sized(width);
-    input.AddToTotals(size);
-    SetSize(size);
+    SetSize(input.FileSize(width));
     TItem::LoadFromStream(input, flags, version);
     if (TypeList) {
         SetTypeIndex(LoadedTypeIndex(GetNameUTF8()));

@@ -64,9 +64,9 @@ void TFileItem::SaveToStream(TStream& stream) {
 
 void TFileItem::SaveFileRecord(TStream& stream, bool compressed) {
     if (!IsMarkedForSave()) return;
-    const int64_t size = GetSize();
+    const int64_t size = SavedSize(GetSize());
     uint8_t sizeFlag = SizeWidthFlag(size);
-    const int64_t compressedSize = compressed ? GetCompressedSize() : 0;
+    const int64_t compressedSize = compressed ? SavedSize(GetCompressedSize()) : 0;
     // Both sizes share one width: the smallest that holds either.
     if (compressed && SizeWidthBytes(SizeWidthFlag(compressedSize)) > SizeWidthBytes(sizeFlag))
         sizeFlag = SizeWidthFlag(compressedSize);

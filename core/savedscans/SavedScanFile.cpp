@@ -6,6 +6,7 @@
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/savedscans/SavedScanInput.h"
 #include "core/streams/StreamUtils.h"
+#include "core/streams/ZCompressionStream.h"
 #include "core/streams/ZDecompressionStream.h"
 #include "platform/TempFileBeside.h"
 
@@ -48,6 +49,8 @@ void WriteSavedScanHeader(TStream& file, uint32_t versionCode) {
     file.WriteBuffer(header, kHeaderSize);
 }
 
+namespace {
+
 void WriteOwnerTable(TStream& stream) {
     const int count = OwnerList ? OwnerList->GetCount() - 1 : 0;
     stream.WriteU32(static_cast<uint32_t>(std::max(count, 0)));
@@ -66,6 +69,21 @@ void SealSavedScan(TCRCFileStream& file, qint64 ownerOffset, int64_t fileCount) 
     file.WriteU32(static_cast<uint32_t>(ownerOffset));
     file.Sync();
     file.Close();
+}
+
+} // namespace
+
+void FinishSavedScan(TCRCFileStream& file, int64_t fileCount) {
+    const qint64 ownerOffset = file.Position();
+    if (ownerOffset > qint64{UINT32_MAX})
+        throw EStreamError(
+            "The scan is too large to save: its data passes the 4 GB the file format can address");
+    {
+        TZCompressionStream owners(file, 9);
+        WriteOwnerTable(owners);
+        owners.Finish();
+    }
+    SealSavedScan(file, ownerOffset, fileCount);
 }
 
 int CheckSavedScanHeader(TCRCFileStream& file, TSavedScanHeader& header) {

@@ -29,13 +29,14 @@ struct TSavedScanHeader {
 using TOwnerTable = std::vector<std::pair<QString, QString>>;
 
 // Writes the 128-byte header with the version code of the writing program; the seal fields
-// are written later by SealSavedScan.
+// are written later by FinishSavedScan.
 void WriteSavedScanHeader(TStream& file, uint32_t versionCode);
-// The owners of OwnerList (all but owner 0), name and domain each.
-void WriteOwnerTable(TStream& stream);
-// Writes the CRC-32 of everything after the header, the file count and the owner-table
-// offset into the header, then syncs and closes the file.
-void SealSavedScan(TCRCFileStream& file, qint64 ownerOffset, int64_t fileCount);
+// Ends a saved scan whose tree stream ends at the file's position: writes the owner table of
+// OwnerList there (all but owner 0, name and domain each, in a zlib stream of its own), then
+// the CRC-32 of everything after the header, the file count and the owner table's offset into
+// the header, and syncs and closes the file. The header holds that offset in 32 bits, so a
+// tree stream ending beyond 4 GiB throws EStreamError before anything is written.
+void FinishSavedScan(TCRCFileStream& file, int64_t fileCount);
 
 // Reads the header at the start of the file and checks magic numbers, header kind, format,
 // version code and the CRC-32 of the rest; kLoadOK or the load result that fails.

@@ -6,6 +6,10 @@ namespace qm {
 
 namespace qmf {
 
+int64_t SavedSize(int64_t size) {
+    return size < 0 ? 0 : size > kMaxSavedSize ? kMaxSavedSize : size;
+}
+
 uint8_t OwnerWidthFlag(int64_t ownerIndex) {
     if (ownerIndex < 0) return kOwner8;
     if (ownerIndex < 0x100) return kOwner1;

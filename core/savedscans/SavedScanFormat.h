@@ -66,6 +66,13 @@ inline constexpr uint8_t kEndMask = 0x67;
 // above them fit in the margin, so every tree this program saves can be read back.
 inline constexpr int kMaxRecordDepth = 4096 + 8;
 
+// The largest size a file record holds: 4 EiB, more than any volume. The reader takes a
+// larger or negative size for a sign of corruption; the writer stores a larger size (a
+// sparse file can claim up to 2^63-1 bytes) as this bound, so every saved scan reads back.
+inline constexpr int64_t kMaxSavedSize = int64_t{1} << 62;
+// A size as a file record stores it: between 0 and kMaxSavedSize.
+int64_t SavedSize(int64_t size);
+
 // Width flags and byte counts for owner indices and sizes.
 uint8_t OwnerWidthFlag(int64_t ownerIndex);
 int OwnerWidthBytes(uint8_t flags);
@@ -84,6 +91,12 @@ enum TLoadResult : int {
     kLoadCancelled = -5,
     kLoadBadVersionCode = -6,
 };
+
+// The result of data that ended early: a file too short to hold a header cannot be opened as
+// a saved scan (-1); one whose header was read and checked is corrupted (-4).
+inline int LoadResultOfEarlyEnd(bool headerRead) {
+    return headerRead ? kLoadCorrupted : kLoadCannotOpen;
+}
 
 // The translated message a caller shows for a load result; empty for 0 and -5.
 QString LoadResultMessage(int result);

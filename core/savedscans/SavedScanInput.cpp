@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -102,11 +103,15 @@ int64_t TSavedScanInput::Sized(int bytes) {
     return static_cast<int64_t>(Unsigned(bytes));
 }
 
+int64_t TSavedScanInput::Space() {
+    return std::max<int64_t>(Sized(8), 0);
+}
+
 double TSavedScanInput::Date() {
     const uint64_t bits = Unsigned(8);
     double value;
     std::memcpy(&value, &bits, sizeof value);
-    return std::isfinite(value) ? value : 0.0;
+    return BoundedDateTime(value);
 }
 
 std::string_view TSavedScanInput::String() {
@@ -136,10 +141,10 @@ int32_t TSavedScanInput::MapOwner(int64_t fileIndex) const {
     return static_cast<int32_t>(FOwnerBase - 1 + fileIndex);
 }
 
-void TSavedScanInput::AddToTotals(int64_t size) {
-    constexpr int64_t kLimit = int64_t{1} << 62;
-    if (size < 0 || size > kLimit - FTotal) throw ECorruptRecord("Saved scan holds impossible sizes");
-    FTotal += size;
+int64_t TSavedScanInput::FileSize(int bytes) {
+    const int64_t size = Sized(bytes);
+    if (size < 0 || size > qmf::kMaxSavedSize) throw ECorruptRecord("Saved scan holds an impossible size");
+    return size;
 }
 
 bool TSavedScanInput::CheckCancelled() {

@@ -45,7 +45,10 @@ class TSavedScanInput : public TStream {
     uint64_t Unsigned(int bytes);
     // A size or owner index in the width its flags give (8 bytes = signed 64-bit).
     int64_t Sized(int bytes);
-    // A date-time; non-finite values (which no clock gives) read as 0, unknown.
+    // A drive's free or total space (8 bytes); a negative value, which no volume reports,
+    // reads as 0, so used space (total - free) cannot overflow.
+    int64_t Space();
+    // A date-time; values outside the years a date may hold, and non-finite ones, read as 0.
     double Date();
     // A length-prefixed string; the view stays valid until the next read.
     std::string_view String();
@@ -57,9 +60,9 @@ class TSavedScanInput : public TStream {
     // the table read as 0 (unknown).
     int32_t MapOwner(int64_t fileIndex) const;
 
-    // Every size read is added here: a negative size, or sizes adding up past 2^62 bytes
-    // (more than any volume holds, and safe to total without overflow), throw ECorruptRecord.
-    void AddToTotals(int64_t size);
+    // A file size in the width its flags give; a negative size or one above
+    // qmf::kMaxSavedSize, which no writer produces, throws ECorruptRecord.
+    int64_t FileSize(int bytes);
 
     // Folder records call these around their children; too deep a nesting throws.
     void EnterFolder();
@@ -83,7 +86,6 @@ class TSavedScanInput : public TStream {
     int32_t FOwnerBase;
     int32_t FOwnerCount;
     int FDepth = 0;
-    int64_t FTotal = 0;
 };
 
 } // namespace qm

@@ -31,10 +31,12 @@ bool Cancelled() {
 } // namespace
 
 int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree) {
+    bool headerRead = false;
     try {
         TCRCFileStream file(QFile::encodeName(fileName).toStdString(), FileMode::OpenRead);
         TSavedScanHeader header;
         const int checked = CheckSavedScanHeader(file, header);
+        headerRead = true;
         if (checked != kLoadOK) return checked;
         const int32_t version = header.Version;
         if (version >= 3 && ProgressManager) ProgressManager->SetMax(std::max<int64_t>(header.FileCount, 0));
@@ -64,6 +66,8 @@ int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree)
         return kLoadOK;
     } catch (const ECorruptRecord&) {
         return kLoadCorrupted;
+    } catch (const EReadError&) {
+        return LoadResultOfEarlyEnd(headerRead);
     } catch (const EStreamError&) {
         return kLoadCannotOpen;
     } catch (const std::bad_alloc&) {

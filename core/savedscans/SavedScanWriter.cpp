@@ -36,14 +36,8 @@ bool TRootItem::SaveToFile(const QString& fileName) {
             if (Cancelled()) return false;
             tree.Finish();
         }
-        const qint64 ownerOffset = file.Position();
-        {
-            TZCompressionStream owners(file, 9);
-            WriteOwnerTable(owners);
-            owners.Finish();
-        }
         if (Cancelled()) return false;
-        SealSavedScan(file, ownerOffset, GetMarkedFileCount());
+        FinishSavedScan(file, GetMarkedFileCount());
         return temp.Commit();
     } catch (const EStreamError&) {
         return false;

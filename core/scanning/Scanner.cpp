@@ -98,7 +98,7 @@ TFileFolderItem* MakeFolder(TFolderItem* parent, const DirEntry& entry, uint32_t
 }
 
 TFileItem* MakeFile(TFolderItem* parent, const DirEntry& entry, uint32_t attributes, ScanContext& context) {
-    const int64_t size = static_cast<int64_t>(entry.info.stx_size);
+    const int64_t size = FileBytes(entry.info);
     const bool compressed = attributes & (kAttrCompressed | kAttrSparse);
     TFileItem* file =
         NewFileItem(parent, entry.name, size, compressed, compressed ? AllocatedBytes(entry.info) : 0);

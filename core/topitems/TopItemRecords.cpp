@@ -58,8 +58,8 @@ void TDriveItem::SaveRecordFields(TStream& stream, uint8_t) {
 
 void TDriveItem::LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) {
     FLetter = input.Byte();
-    FFreeSpace = input.Sized(8);
-    FTotalSpace = input.Sized(8);
+    FFreeSpace = input.Space();
+    FTotalSpace = input.Space();
     FClusterSize = version >= 7 ? static_cast<int32_t>(input.Unsigned(4)) : 1;
     TTopItem::LoadFromStream(input, flags, version);
 }

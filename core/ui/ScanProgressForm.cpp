@@ -1,5 +1,6 @@
 #include "core/ui/ScanProgressForm.h"
 
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
@@ -231,7 +232,7 @@ void TScanProgressForm::done(int result) {
 
 void TScanProgressForm::AddFile(int64_t size) {
     ++FFileCount;
-    FTotalSize += size;
+    AddSaturated(FTotalSize, size);
 }
 
 void TScanProgressForm::SetCurrentFolder(const QString& text) {

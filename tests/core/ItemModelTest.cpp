@@ -6,6 +6,7 @@
 #include "core/items/FolderItem.h"
 #include "core/items/ItemExtension.h"
 #include "core/items/ItemFreeNotifier.h"
+#include "core/items/SaturatingSum.h"
 #include "core/topitems/TopItem.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,46 @@ TEST(ItemModel, TotalsCountOnlyFoldersThatHoldSomethingOrAreComplete) {
     EXPECT_EQ(listedA->GetSize(), 100);
     EXPECT_TRUE(root->HasData()); // completing b marked its ancestors
     EXPECT_DOUBLE_EQ(listedA->GetPercentOfParent(), 100.0 * 100 / 105);
+}
+
+TEST(ItemModel, TotalsOfSparseGiantsStopAtTheLargestSize) {
+    // A sparse file may claim 2^63-1 bytes; a folder of two such files, and the folders above
+    // it, keep the largest size instead of wrapping negative.
+    constexpr int64_t kMax = INT64_MAX;
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/data", 4096));
+    TFileFolderItem* sub = AddFolder(root.get(), "sub");
+    AddFile(sub, "a", kMax);
+    AddFile(sub, "b", kMax);
+    TFileItem* packed = NewFileItem(sub, "c", kMax, true, kMax);
+    sub->AddChild(packed);
+    AddFile(root.get(), "small", 10);
+    root->RecomputeTotals();
+    for (const TFolderItem* folder :
+         {static_cast<TFolderItem*>(sub), static_cast<TFolderItem*>(root.get())}) {
+        EXPECT_EQ(folder->GetSize(), kMax) << folder->GetNameUTF8();
+        EXPECT_EQ(folder->GetAllocatedSize(), kMax) << folder->GetNameUTF8();
+        EXPECT_EQ(folder->GetCompressedSize(), kMax) << folder->GetNameUTF8();
+    }
+    EXPECT_EQ(root->GetFileCount(), 4);
+    // The allocated size of one such file rounds up to a cluster it cannot name.
+    EXPECT_EQ(sub->GetChild(0)->GetAllocatedSize(), kMax);
+}
+
+TEST(ItemModel, SaturatingSumStopsAtEitherEnd) {
+    const struct {
+        int64_t total, value, sum;
+    } cases[] = {{1, 2, 3},
+                 {INT64_MAX, 1, INT64_MAX},
+                 {INT64_MAX - 1, INT64_MAX, INT64_MAX},
+                 {INT64_MIN, -1, INT64_MIN},
+                 {INT64_MAX, -1, INT64_MAX - 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaturatingAdd(c.total, c.value), c.sum) << c.total << " + " << c.value;
+        int64_t total = c.total;
+        AddSaturated(total, c.value);
+        EXPECT_EQ(total, c.sum);
+    }
+    EXPECT_EQ(SaturatingAdd<uint64_t>(UINT64_MAX - 1, 5), UINT64_MAX);
 }
 
 TEST(ItemModel, FolderDatesComeFromTheNewestFileOnceExplored) {

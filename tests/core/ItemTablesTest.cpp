@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace qm {
 namespace {
@@ -90,8 +93,34 @@ TEST(ExcludeFolderList, MatchesAnyPartOfThePathIgnoringCaseOnlyWhenActive) {
     EXPECT_FALSE(list.IsExcluded(QStringLiteral("/var/cache/")));
 }
 
+// Sets TZ for one test and restores what it was, so later tests see the zone they started in.
+class TimeZoneScope {
+  public:
+    TimeZoneScope() {
+        if (const char* zone = std::getenv("TZ")) FOld = zone;
+    }
+    ~TimeZoneScope() {
+        if (FOld)
+            setenv("TZ", FOld->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    void Set(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> FOld;
+};
+
 TEST(DateTime, UnixTimesBecomeLocalDaysTruncatedToMilliseconds) {
-    setenv("TZ", "UTC", 1);
+    // Europe/Berlin comes from the system's zone data (package tzdata); without it the zone
+    // silently reads as UTC.
+    ASSERT_TRUE(std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) << "install tzdata";
+    TimeZoneScope zone;
+    zone.Set("UTC");
     tzset();
     EXPECT_DOUBLE_EQ(DateTimeFromUnix(0, 0), 25569.0);
     EXPECT_DOUBLE_EQ(DateTimeFromUnix(86400 + 43200, 999999), 25570.5);
@@ -99,15 +128,31 @@ TEST(DateTime, UnixTimesBecomeLocalDaysTruncatedToMilliseconds) {
     EXPECT_NEAR((withMs - 25569.0) * 86400000.0, 1.0, 1e-3);
     // 1899-12-29 06:00 counts backwards with a forward time of day.
     EXPECT_DOUBLE_EQ(DateTimeFromUnix(-25570LL * 86400 + 6 * 3600, 0), -1.25);
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    zone.Set("Europe/Berlin");
     // Winter +1 h, summer +2 h; the cache must not blur the two.
     const int64_t winter = 1700000000; // 2023-11-14 22:13:20 UTC
     const int64_t summer = 1690000000; // 2023-07-22 04:26:40 UTC
     EXPECT_NEAR(std::fmod(DateTimeFromUnix(winter, 0), 1.0) * 24, 23 + 13.0 / 60 + 20.0 / 3600, 1e-6);
     EXPECT_NEAR(std::fmod(DateTimeFromUnix(summer, 0), 1.0) * 24, 6 + 26.0 / 60 + 40.0 / 3600, 1e-6);
-    unsetenv("TZ");
-    tzset();
+}
+
+TEST(DateTime, StampsOutsideTheYearsKeptAreUnknown) {
+    TimeZoneScope zone;
+    zone.Set("UTC");
+    const struct {
+        int64_t seconds;
+        double value;
+    } cases[] = {
+        {-11644473600, -109205.0},                   // 1601-01-01 00:00
+        {-11644473601, 0},                           // a second earlier
+        {253402300799, 2958465.0 + 86399.0 / 86400}, // 9999-12-31 23:59:59
+        {253402300800, 0},                           // 10000-01-01
+        {884541340800, 0},                           // the year 30000, as touch makes it
+        {int64_t{1} << 50, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(DateTimeFromUnix(c.seconds, 0), c.value) << c.seconds;
+    EXPECT_EQ(BoundedDateTime(std::nan("")), 0);
 }
 
 } // namespace

@@ -78,11 +78,13 @@ TEST_F(RestartFixture, WaitsForTheProcessThenStartsTheProgram) {
 }
 
 TEST_F(RestartFixture, NoProcessToWaitForStartsAtOnce) {
-    const SpawnResult gone = SpawnProgram("/bin/true", {});
-    ASSERT_TRUE(gone.Started());
-    ASSERT_EQ(WaitForChild(gone.pid, kChildLimitMs), 0);
+    // A pid above the kernel's largest is never given to a process; the pid of one that has
+    // ended could be reused by another before the helper looks.
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    ASSERT_GT(pidMax, 0);
 
-    for (const std::string& pid : {std::to_string(gone.pid), std::string("0"), std::string("not a number"),
+    for (const std::string& pid : {std::to_string(pidMax + 1), std::string("0"), std::string("not a number"),
                                    std::string("-1"), std::string("99999999999"), std::string()}) {
         SCOPED_TRACE(pid);
         std::filesystem::remove(Output());

@@ -9,12 +9,15 @@
 #include "core/topitems/ManualItems.h"
 #include "core/streams/MemoryStream.h"
 #include "core/items/OwnerList.h"
+#include "core/savedscans/SavedScanFile.h"
+#include "core/streams/CRCFileStream.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/topitems/TopItem.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -480,11 +483,11 @@ TEST_F(SavedScan, DamagedAndCraftedFilesGiveTheirResultCodes) {
                       .U8(kEndOfList)
                       .data),
          kLoadCorrupted},
-        {"sizes past any volume",
+        {"size past any volume",
          WithTree(Bytes()
                       .U8(kRecRoot | kOwner1)
                       .Str("r")
-                      .U64(2)
+                      .U64(1)
                       .U8(1)
                       .F64(0)
                       .F64(0)
@@ -493,15 +496,7 @@ TEST_F(SavedScan, DamagedAndCraftedFilesGiveTheirResultCodes) {
                       .U8(0)
                       .U8(kRecFile | kSize8 | kOwner1)
                       .Str("f")
-                      .U64(uint64_t{1} << 62)
-                      .F64(0)
-                      .F64(0)
-                      .F64(0)
-                      .U32(0)
-                      .U8(0)
-                      .U8(kRecFile | kSize1 | kOwner1)
-                      .Str("g")
-                      .U8(1)
+                      .U64(uint64_t{kMaxSavedSize} + 1)
                       .F64(0)
                       .F64(0)
                       .F64(0)
@@ -510,8 +505,10 @@ TEST_F(SavedScan, DamagedAndCraftedFilesGiveTheirResultCodes) {
                       .U8(kEndOfList)
                       .data),
          kLoadCorrupted},
+        // The header was read and checked: a body that ends early is a damaged file.
         {"records end early", WithTree(Bytes().U8(kRecRoot | kOwner1).Str("r").U64(1).U8(1).data),
-         kLoadCannotOpen},
+         kLoadCorrupted},
+        {"owner table offset inside the header", Patched(good, kOffOwnerTable, 40), kLoadCorrupted},
     };
     // The owner-table offset is not under the CRC: it lies in the header.
     for (const auto& c : cases) {
@@ -559,6 +556,115 @@ TEST_F(SavedScan, NonFiniteDatesReadAsUnknown) {
     EXPECT_EQ(loaded->GetCreated(), 0);
     EXPECT_EQ(loaded->GetOwnAccessed(), 0);
     EXPECT_EQ(loaded->GetOwnModified(), 0);
+}
+
+TEST_F(SavedScan, DatesOutsideTheYearsKeptReadAsUnknown) {
+    const struct {
+        double stored, read;
+    } cases[] = {{1e12, 0},
+                 {-1e12, 0},
+                 {1e300, 0},
+                 {-1e300, 0},
+                 {-109206.0, 0}, // 1600-12-31 00:00
+                 {-109205.5, -109205.5},
+                 {2958465.5, 2958465.5},
+                 {2958466.0, 0}}; // 10000-01-01
+    for (const auto& c : cases) {
+        ASSERT_EQ(LoadBytes(WithTree(Bytes()
+                                         .U8(kRecRoot | kOwner1)
+                                         .Str("r")
+                                         .U64(0)
+                                         .U8(1)
+                                         .F64(c.stored)
+                                         .F64(c.stored)
+                                         .F64(c.stored)
+                                         .U32(0)
+                                         .U8(0)
+                                         .U8(kEndOfList)
+                                         .data)),
+                  kLoadOK)
+            << c.stored;
+        EXPECT_EQ(loaded->GetCreated(), c.read) << c.stored;
+        EXPECT_EQ(loaded->GetOwnAccessed(), c.read) << c.stored;
+        EXPECT_EQ(loaded->GetOwnModified(), c.read) << c.stored;
+    }
+}
+
+TEST_F(SavedScan, NegativeDriveSpaceReadsAsNoneSoUsedSpaceCannotWrap) {
+    ASSERT_EQ(LoadBytes(WithTree(Bytes()
+                                     .U8(kRecRoot | kOwner1)
+                                     .Str("r")
+                                     .U64(0)
+                                     .U8(1)
+                                     .F64(0)
+                                     .F64(0)
+                                     .F64(0)
+                                     .U32(0)
+                                     .U8(0)
+                                     .U8(kRecDrive | kOwner1)
+                                     .Str("/mnt/odd")
+                                     .U8(' ')
+                                     .U64(~uint64_t{0}) // free: -1
+                                     .U64(uint64_t{INT64_MAX})
+                                     .U32(4096)
+                                     .U8(1)
+                                     .F64(0)
+                                     .F64(0)
+                                     .F64(0)
+                                     .U32(0)
+                                     .U8(0)
+                                     .U8(kEndOfList)
+                                     .U8(kEndOfList)
+                                     .data)),
+              kLoadOK);
+    const auto* drive = dynamic_cast<const TDriveItem*>(loaded->GetChild(0));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_EQ(drive->GetUsedSpace(), INT64_MAX);
+}
+
+TEST_F(SavedScan, SizesBeyondTheFormatAreSavedAtItsBoundAndReadBack) {
+    // Sparse files may claim 2^63-1 bytes; the file stores them at the bound its reader
+    // accepts, and the loaded totals stop at the largest size.
+    Owned<TRootItem> root(TItem::Create<TRootItem>(std::string_view("root")));
+    auto* folder = Add<TFileFolderItem>(root.get(), "giants");
+    folder->SetComplete(true);
+    folder->SetMarkedForSave(true);
+    AddFile(folder, "a", INT64_MAX);
+    AddFile(folder, "b", INT64_MAX, true, INT64_MAX);
+    AddFile(folder, "c", kMaxSavedSize);
+    root->RecomputeTotals();
+    ASSERT_TRUE(root->SaveToFile(QPathOf("giants.qmf")));
+    ASSERT_EQ(Load(PathOf("giants.qmf")), kLoadOK);
+    const auto* read = static_cast<TFolderItem*>(loaded->GetChild(0));
+    ASSERT_EQ(read->GetChildCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read->GetChild(i)->GetSize(), kMaxSavedSize) << i;
+    EXPECT_EQ(read->GetChild(1)->GetCompressedSize(), kMaxSavedSize);
+    EXPECT_EQ(loaded->GetSize(), INT64_MAX);
+}
+
+TEST_F(SavedScan, OwnerTableBeyondFourGigabytesFailsInsteadOfWrapping) {
+    // The tree stream's end stands at the owner table's offset; a sparse seek puts it there
+    // without writing gigabytes.
+    const struct {
+        qint64 treeEnd;
+        bool fits;
+    } cases[] = {{qint64{UINT32_MAX}, true}, {qint64{UINT32_MAX} + 1, false}, {qint64{5} << 30, false}};
+    for (const auto& c : cases) {
+        TCRCFileStream file(PathOf("big.qmf"), FileMode::Create);
+        WriteSavedScanHeader(file, kVersionCode);
+        file.StartCRC();
+        file.Seek(c.treeEnd, SeekOrigin::Begin);
+        if (c.fits) {
+            FinishSavedScan(file, 0);
+            std::ifstream written(PathOf("big.qmf"), std::ios::binary);
+            char offset[4] = {};
+            written.seekg(kOffOwnerTable).read(offset, 4);
+            EXPECT_EQ(QByteArray(offset, 4), QByteArray(4, '\xFF'));
+        } else {
+            EXPECT_THROW(FinishSavedScan(file, 0), EStreamError) << c.treeEnd;
+        }
+    }
 }
 
 // ---- the previous file survives ----
@@ -624,6 +730,28 @@ TEST_F(SavedScan, CancelLeavesThePreviousFileAndLoadsStopWithMinusFive) {
     EXPECT_EQ(Load(PathOf("scan.qmf")), kLoadOK);
     EXPECT_EQ(progress.manager.Position(), 100);
     EXPECT_EQ(loaded->GetFileCount(), 100);
+}
+
+TEST_F(SavedScan, FailedRenameReportsFailureAndLeavesNoTemporaryFile) {
+    // A folder of the target's name cannot be replaced by a file.
+    std::filesystem::create_directory(PathOf("scan.qmf"));
+    const Owned<TRootItem> root = TreeOfFiles(10);
+    EXPECT_FALSE(root->SaveToFile(QPathOf("scan.qmf")));
+    EXPECT_EQ(FolderListing(), std::vector<std::string>{"scan.qmf"});
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("scan.qmf")));
+}
+
+TEST_F(SavedScan, ReplacedFileKeepsItsMode) {
+    const Owned<TRootItem> root = TreeOfFiles(10);
+    for (const mode_t mode : {0600, 0640, 0664}) {
+        WriteBytes(PathOf("scan.qmf"), GoodFile());
+        ASSERT_EQ(::chmod(PathOf("scan.qmf").c_str(), mode), 0);
+        ASSERT_TRUE(root->SaveToFile(QPathOf("scan.qmf")));
+        struct stat info {};
+        ASSERT_EQ(::stat(PathOf("scan.qmf").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(Load(PathOf("scan.qmf")), kLoadOK);
+    }
 }
 
 TEST(SavedScanMessages, ResultCodesHaveTheirMessages) {

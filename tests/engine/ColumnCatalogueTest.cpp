@@ -109,10 +109,12 @@ TEST_F(ColumnCatalogue, TextsPerItemKind) {
         {"not a drive", kColTotalSpace, file, ""},
         {"no level without context", kColLevel, file, ""},
         {"unknown id", 36, file, ""},
+        {"size past 32 bits", kColSize, big, "5,242,881 KB"},
+        {"space used past 32 bits", kColSpaceUsed, big, "5.01 GB"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(Text(c.id, c.item), c.text) << c.what;
-    (void)big;
+    EXPECT_EQ(ColumnList->GetNumber(kColSize, big), 5LL * 1024 * 1024 * 1024 + 1);
 }
 
 TEST_F(ColumnCatalogue, SizeTextsFollowTheDisplayUnit) {

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm::test {
 namespace {
@@ -98,10 +100,31 @@ TEST_F(ExportRun, CancelLeavesTheDiskAsItWas) {
             WriteBytes(Path("old.out"), earlier);
             AttachWindow(c.cancelAt);
             FJob.Append = append;
-            if (QByteArray(c.format) != "XU") {
-                EXPECT_EQ(Export(c.format, "old.out"), earlier);
-            }
+            EXPECT_EQ(Export(c.format, "old.out"), earlier) << "append " << append;
             FJob.Append = false;
+        }
+    }
+}
+
+TEST_F(ExportRun, ReplacedExportKeepsItsModeAndOwner) {
+    const bool root = ::geteuid() == 0;
+    for (const char* format : {"C", "T8", "XU", "X", "L"}) {
+        SCOPED_TRACE(format);
+        WriteBytes(Path("private.out"), "earlier contents\r\n");
+        const std::string path = Path("private.out").toStdString();
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        // Root may give the earlier file away; the new one must follow it.
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
+        EXPECT_NE(Export(format, "private.out"), "earlier contents\r\n");
+        ASSERT_EQ(FJob.ResultCode, kExportDone);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(info.st_uid, 65534u);
+            EXPECT_EQ(info.st_gid, 65534u);
         }
     }
 }

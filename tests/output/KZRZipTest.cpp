@@ -10,6 +10,8 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm {
 namespace {
@@ -177,6 +179,27 @@ TEST_F(KZRZipTest, CompletedRunReplacesTheEarlierArchive) {
     EXPECT_EQ(lastDone, zip.TotalSize());
     EXPECT_EQ(ReadFile(archive).substr(0, 4), std::string("PK\3\4"));
     EXPECT_EQ(Listing(), QStringList({"archive.zip", "one.txt"}));
+}
+
+TEST_F(KZRZipTest, ReplacedArchiveKeepsItsModeAndOwner) {
+    WriteFile(Path("one.txt"), "content");
+    const std::string archive = Path("archive.zip");
+    WriteFile(archive, "the earlier archive");
+    ASSERT_EQ(::chmod(archive.c_str(), 0600), 0);
+    // Root may give the earlier archive away; the new one must follow it.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(archive.c_str(), 65534, 65534), 0);
+    }
+    TKZRZip zip;
+    ASSERT_EQ(zip.AddFile(Path("one.txt"), "one.txt"), 0);
+    ASSERT_EQ(zip.WriteArchive(archive, TKZRZip::LevelMaximum), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(archive.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 65534u);
+    }
 }
 
 TEST_F(KZRZipTest, OnlyRegularFilesAreAdded) {

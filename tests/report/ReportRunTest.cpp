@@ -4,6 +4,7 @@
 #include "core/topitems/DriveItem.h"
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
+#include "core/SavedScanTestSupport.h"
 #include "core/items/OwnerList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/scanning/Scanner.h"
@@ -657,6 +658,111 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains("Quarrymapper Report Generator 4.12")) << name;
     }
+}
+
+// ---- values from the disk or a file that no real volume holds ----
+
+// A saved scan whose root holds one folder root "/x" with the given file records.
+QByteArray ScanOfFiles(const QByteArray& fileRecords, bool complete = true) {
+    using namespace qm::qmf;
+    qm::Bytes tree;
+    tree.U8(kRecRoot | kOwner1).Str("Root").U64(1).U8(1).F64(0).F64(0).F64(0).U32(0).U8(0);
+    tree.U8(kRecFolderRoot | kOwner1).Str("x").Str("/x").U32(1).U8(1).F64(0).F64(0).F64(0).U32(0).U8(0);
+    tree.data += fileRecords;
+    if (complete) tree.U8(kEndOfList).U8(kEndOfList);
+    qm::QmfFile file;
+    file.tree = tree.data;
+    file.owners = qm::Bytes().U32(0).data;
+    return file.Build();
+}
+
+QByteArray FileRecord(const char* name, double date) {
+    using namespace qm::qmf;
+    return qm::Bytes()
+        .U8(kRecFile | kSize1 | kOwner1)
+        .Str(name)
+        .U8(10)
+        .F64(date)
+        .F64(date)
+        .F64(date)
+        .U32(0x20)
+        .U8(0)
+        .data;
+}
+
+TEST(ReportBounds, SparseGiantsTotalAtTheLargestSizeAndTheirSavedScanReadsBack) {
+    // tmpfs takes files of 2^63-1 bytes; most disk file systems refuse them.
+    QTemporaryDir dir(QStringLiteral("/dev/shm/qm-sparse-XXXXXX"));
+    if (!dir.isValid()) GTEST_SKIP() << "no /dev/shm";
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    ASSERT_TRUE(QDir().mkpath(tree));
+    for (const char* name : {"/a", "/b"}) {
+        const int fd =
+            ::open(QFile::encodeName(tree + QLatin1String(name)).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        const bool made = ::ftruncate(fd, INT64_MAX) == 0;
+        ::close(fd);
+        if (!made) GTEST_SKIP() << "the file system refuses a file of 2^63-1 bytes";
+    }
+    const QString largest = QString::number(INT64_MAX);
+    const QString qmf = dir.filePath(QStringLiteral("giants.qmf"));
+    const auto out = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+    ProgramRun run = Qmreport({"/s", tree, "/e", qmf, "/r1", out("s1.txt"), "/o1", "T8", "/r18",
+                               out("s18.txt"), "/o18", "T8", "/r3", out("s3.txt"), "/o3", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Table scanned = ReadTable(out("s1.txt"));
+    ASSERT_FALSE(scanned.rows.empty());
+    EXPECT_EQ(scanned.rows.back().value(0), QStringLiteral("TOTAL"));
+    EXPECT_EQ(scanned.rows.back().value(3), largest);
+    EXPECT_EQ(ReadTable(out("s3.txt")).rows.back().value(3), largest);
+    // The saved scan holds them at its bound, 2^62 each, and reads back.
+    run = Qmreport({"/i", qmf, "/r1", out("i1.txt"), "/o1", "T8", "/r17", out("i17.txt"), "/o17", "T8"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(ReadTable(out("i1.txt")).rows.back().value(3), largest);
+    const Table files = ReadTable(out("i17.txt"));
+    ASSERT_EQ(files.rows.size(), 2u);
+    for (const QStringList& row : files.rows)
+        EXPECT_EQ(row.value(files.Column(QStringLiteral("Size (B)"))),
+                  QString::number(qm::qmf::kMaxSavedSize));
+}
+
+TEST(ReportBounds, AbsurdDatesInASavedScanReadAsUnknown) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString qmf = dir.filePath(QStringLiteral("dates.qmf"));
+    qm::WriteBytes(QFile::encodeName(qmf).toStdString(),
+                   ScanOfFiles(FileRecord("big", 1e12) + FileRecord("small", -1e12) +
+                               FileRecord("huge", 1e300) + FileRecord("known", 45000.5)));
+    QStringList arguments = {"/i", qmf, "/r17", dir.filePath(QStringLiteral("r17.txt")), "/o17", "T8"};
+    // Every report that takes a date apart: ages, months, years, time of day.
+    for (int report = 4; report <= 10; ++report)
+        arguments << QStringLiteral("/r%1").arg(report) << dir.filePath(QStringLiteral("r%1.txt").arg(report))
+                  << QStringLiteral("/o%1").arg(report) << QStringLiteral("T8");
+    const ProgramRun run = Qmreport(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Table files = ReadTable(dir.filePath(QStringLiteral("r17.txt")));
+    const int name = files.Column(QStringLiteral("Name"));
+    const int modified = files.Column(QStringLiteral("Modified"));
+    ASSERT_EQ(files.rows.size(), 4u);
+    // An unknown date is 0, which the modified column shows as its day.
+    for (const QStringList& row : files.rows)
+        EXPECT_EQ(row.value(modified) == QStringLiteral("30 Dec 1899"),
+                  row.value(name) != QStringLiteral("known"))
+            << row.join('|').toStdString();
+}
+
+TEST(ReportBounds, ASavedScanThatEndsEarlyIsCorruptedAndFreesWhatItRead) {
+    // Sealed with a right checksum, so only the records show that it ends inside a folder.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString qmf = dir.filePath(QStringLiteral("short.qmf"));
+    qm::WriteBytes(QFile::encodeName(qmf).toStdString(), ScanOfFiles(FileRecord("f", 45000), false));
+    const ProgramRun run =
+        Qmreport({"/i", qmf, "/r18", dir.filePath(QStringLiteral("r18.txt")), "/o18", "T8"});
+    // The sanitizer build's leak check ends a leaking run with a crash, not with code 4.
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_TRUE(run.output.contains("This file is corrupted")) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r18.txt"))));
 }
 
 } // namespace
