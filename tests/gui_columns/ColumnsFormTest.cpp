@@ -1,5 +1,6 @@
 #include "gui/ColumnsForm.h"
 #include "ColumnSetFixture.h"
+#include "gui/ColumnCheckList.h"
 #include "gui/ColumnsScreenshot.h"
 #include "gui/ColumnsSingleForm.h"
 #include "gui_dialogs/DialogDriver.h"
@@ -196,6 +197,26 @@ class ColumnsFormTest : public QObject {
         QCOMPARE(Order(*group), (Ids{kColName, kColFiles, kColType, kColSize, kColModified}));
         QCOMPARE(group->VisibleCount(), 3);
         QVERIFY(group->IsModified());
+    }
+
+    void aDroppedLineMovesAndStaysSelected() {
+        auto group = FiveColumns(3);
+        TColumnsSingleForm page;
+        int changes = 0;
+        page.OnChange = [&] { ++changes; };
+        page.ShowGroup(group.get());
+        auto* list = Child<ColumnCheckList>(page, "CheckList");
+        QVERIFY(!list->AcceptsDrop(0, 2)); // the first line is fixed
+        QVERIFY(!list->AcceptsDrop(2, 0));
+        QVERIFY(list->AcceptsDrop(4, 5)); // past the end
+        emit list->LineDropped(4, 1);
+        QCOMPARE(page.SelectedLine(), 1);
+        QCOMPARE(list->item(1)->text(), QString("Files"));
+        QCOMPARE(list->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(Enabled(page), QString("01101"));
+        QCOMPARE(changes, 1);
+        page.ApplyToGroup();
+        QCOMPARE(Order(*group), (Ids{kColName, kColSize, kColType, kColFiles, kColModified}));
     }
 
     void widthsStayPendingUntilApplied() {
