@@ -3,6 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/ColumnsScreenshot.h"
 #include "gui/DialogScreenshots.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     // The common message box as the close question shows it.
     registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
