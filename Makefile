@@ -1,7 +1,9 @@
 # Two entry points that work on a fresh Debian 12 machine:
 #   make run    installs what is missing, builds, and runs the main job
 #   make test   installs what is missing, builds the normal and the sanitizer presets, runs every test
-.PHONY: deps build build-asan run test test-default test-asan bench clean
+# and one for reviewers:
+#   make screenshots   a PNG of every window of the window programs, into build/screenshots/
+.PHONY: deps build build-asan run test test-default test-asan bench screenshots clean
 
 JOBS ?= $(shell nproc)
 
@@ -26,6 +28,9 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 test: test-default test-asan
+
+screenshots: deps
+	@bash scripts/screenshots.sh
 
 clean:
 	rm -rf build

@@ -3,11 +3,9 @@
 // the memory the compare tree takes per node.
 // Usage: bench_compare_bench [FILES [flat|deep [FOLDER]]]   (defaults: 1000000, deep, temp)
 // "deep" spreads the files over 1,000 folders three levels down; "flat" puts them all in one.
+#include "BenchTables.h"
 #include "core/items/FileItem.h"
-#include "core/items/IconManager.h"
-#include "core/items/OwnerList.h"
 #include "core/topitems/TopItem.h"
-#include "core/items/TypeList.h"
 #include "engine/CompareItem2.h"
 
 #include <QDir>
@@ -97,13 +95,7 @@ int main(int argc, char** argv) {
     const long files = argc > 1 ? std::atol(argv[1]) : 1000000;
     const bool flat = argc > 2 && std::strcmp(argv[2], "flat") == 0;
     const std::string folder = argc > 3 ? argv[3] : QDir::tempPath().toStdString();
-    qm::TTypeList types;
-    qm::TOwnerList owners;
-    qm::TIconManager icons;
-    qm::TypeList = &types;
-    qm::OwnerList = &owners;
-    qm::IconManager = &icons;
-    icons.LoadDefaultIcons();
+    qm::BenchItemTables tables;
 
     const QString first =
         QString::fromStdString(folder + "/compare_bench_" + (flat ? "flat" : "deep") + "_1.qmf");

@@ -1,13 +1,11 @@
 // Saved-scan driver: builds a tree of N files in memory (no disk scan), saves it as a qmf
 // file, loads it back and reports the times, the load rate and the file size.
 // Usage: bench_qmf_bench [FILES [FOLDER]]   (defaults: 1000000, the temp folder)
+#include "BenchTables.h"
 #include "core/items/FileItem.h"
-#include "core/items/IconManager.h"
 #include "core/items/ItemFreeNotifier.h"
-#include "core/items/OwnerList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/topitems/TopItem.h"
-#include "core/items/TypeList.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,14 +71,8 @@ qm::TRootItem* BuildTree(long files) {
 int main(int argc, char** argv) {
     const long files = argc > 1 ? std::atol(argv[1]) : 1000000;
     const std::string folder = argc > 2 ? argv[2] : QDir::tempPath().toStdString();
-    qm::TTypeList types;
-    qm::TOwnerList owners;
-    qm::TIconManager icons;
-    qm::TypeList = &types;
-    qm::OwnerList = &owners;
-    qm::IconManager = &icons;
-    icons.LoadDefaultIcons();
-    owners.AddOwner("user", "host");
+    qm::BenchItemTables tables;
+    tables.owners.AddOwner("user", "host");
 
     // QMF_BENCH_LOAD=FILE only loads that file (for profiling the reader alone).
     if (const char* only = std::getenv("QMF_BENCH_LOAD")) {

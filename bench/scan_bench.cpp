@@ -1,9 +1,7 @@
 // Scan driver for bench/scan_tree.sh: explores one folder single-threaded and reports the
 // counts, the time, the memory the tree took and the time of one full totals pass.
+#include "BenchTables.h"
 #include "core/items/FolderItem.h"
-#include "core/items/IconManager.h"
-#include "core/items/OwnerList.h"
-#include "core/items/TypeList.h"
 
 #include <unistd.h>
 
@@ -14,12 +12,6 @@
 #include <string>
 
 namespace {
-
-class BenchRoot : public qm::TFolderItem {
-  public:
-    BenchRoot() : qm::TFolderItem(nullptr) {}
-    int32_t GetClusterSize() const override { return 4096; }
-};
 
 long ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -39,18 +31,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    qm::TTypeList types;
-    qm::TOwnerList owners;
-    qm::TIconManager icons;
-    qm::TypeList = &types;
-    qm::OwnerList = &owners;
-    qm::IconManager = &icons;
-    icons.LoadDefaultIcons();
+    qm::BenchItemTables tables;
 
     std::string path = argv[1];
     const long before = ResidentBytes();
     auto start = std::chrono::steady_clock::now();
-    auto* root = qm::TItem::Create<BenchRoot>(std::string_view(path));
+    auto* root = qm::TItem::Create<qm::BenchRoot>(std::string_view(path));
     root->Explore();
     const double scan = SecondsSince(start);
     const long after = ResidentBytes();
@@ -67,8 +53,5 @@ int main(int argc, char** argv) {
                 static_cast<double>(after - before) / static_cast<double>(files + root->GetFolderCount()));
     std::printf("totals_ms %.1f\n", totals * 1000);
     qm::FreeItem(root);
-    qm::IconManager = nullptr;
-    qm::OwnerList = nullptr;
-    qm::TypeList = nullptr;
     return 0;
 }

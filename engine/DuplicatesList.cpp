@@ -168,8 +168,7 @@ class TDuplicatesList::KeyOrder {
 
 TDuplicatesList::TDuplicatesList(int32_t criteria, bool ownsItems)
     : FCriteria(NormalizeCriteria(criteria)), FOwnsItems(ownsItems) {
-    FSubscription = ItemFreeNotifier::Subscribe(
-        [this](const TItem* item, bool childrenOnly) { Forget(item, childrenOnly); });
+    FSubscription = ItemFreeNotifier::Subscribe([this](const TFreedItems& freed) { Forget(freed); });
 }
 
 TDuplicatesList::~TDuplicatesList() {
@@ -203,13 +202,11 @@ TItem* TDuplicatesList::Item(int index) const {
 void TDuplicatesList::Clear() {
     std::vector<TItem*> items;
     items.swap(FItems);
-    if (FOwnsItems)
-        for (TItem* item : items)
-            FreeItem(item);
+    if (FOwnsItems) FreeItems(items);
 }
 
-void TDuplicatesList::Forget(const TItem* item, bool childrenOnly) {
-    std::erase_if(FItems, [&](const TItem* e) { return e->IsWithin(item) && !(childrenOnly && e == item); });
+void TDuplicatesList::Forget(const TFreedItems& freed) {
+    std::erase_if(FItems, [&](const TItem* item) { return freed.Covers(item); });
 }
 
 void TDuplicatesList::Find() {
@@ -239,9 +236,13 @@ void TDuplicatesList::GroupingPass(int32_t mask) {
         Step();
     std::vector<Entry> unique;
     KeepRuns(entries, unique, [&order](const Entry& a, const Entry& b) { return order.SameKey(a, b); });
-    if (FOwnsItems)
+    if (FOwnsItems) {
+        std::vector<TItem*> gone;
+        gone.reserve(unique.size());
         for (const Entry& e : unique)
-            FreeItem(e.item);
+            gone.push_back(e.item);
+        FreeItems(gone);
+    }
 
     const bool content = FCriteria & kDupContent;
     int32_t group = 0;
@@ -387,9 +388,7 @@ void TDuplicatesList::FinalGrouping() {
         gone.push_back(item);
         return true;
     });
-    if (FOwnsItems)
-        for (TItem* item : gone)
-            FreeItem(item);
+    if (FOwnsItems) FreeItems(gone);
     ParentPaths parents;
     std::stable_sort(FItems.begin(), FItems.end(), [&](const TItem* a, const TItem* b) {
         const TDupMD5ItemExtension* x = DupMD5Extension(a);

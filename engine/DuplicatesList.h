@@ -17,6 +17,7 @@ namespace qm {
 
 class TItem;
 class TFolderItem;
+class TFreedItems;
 
 enum TDuplicateCriteria : int32_t {
     kDupName = 1,
@@ -77,7 +78,7 @@ class TDuplicatesList {
     void ReadHead(WorkEntry& entry);
     void ReadDigest(WorkEntry& entry);
     void FinalGrouping();
-    void Forget(const TItem* item, bool childrenOnly);
+    void Forget(const TFreedItems& freed);
 
     int32_t FCriteria;
     bool FOwnsItems;

@@ -10,8 +10,7 @@ namespace qm {
 
 TTop100List::TTop100List(bool ownsItems) : FOwnsItems(ownsItems) {
     FEntries.reserve(kCapacity + 1);
-    FSubscription = ItemFreeNotifier::Subscribe(
-        [this](const TItem* item, bool childrenOnly) { Forget(item, childrenOnly); });
+    FSubscription = ItemFreeNotifier::Subscribe([this](const TFreedItems& freed) { Forget(freed); });
 }
 
 TTop100List::~TTop100List() {
@@ -45,16 +44,18 @@ TItem* TTop100List::Item(int index) const {
 void TTop100List::Clear() {
     std::vector<Entry> entries;
     entries.swap(FEntries);
-    if (FOwnsItems)
+    if (FOwnsItems) {
+        std::vector<TItem*> items;
+        items.reserve(entries.size());
         for (const Entry& e : entries)
-            FreeItem(e.item);
+            items.push_back(e.item);
+        FreeItems(items);
+    }
     FEntries.reserve(kCapacity + 1);
 }
 
-void TTop100List::Forget(const TItem* item, bool childrenOnly) {
-    std::erase_if(FEntries, [&](const Entry& e) {
-        return e.item->IsWithin(item) && !(childrenOnly && e.item == item);
-    });
+void TTop100List::Forget(const TFreedItems& freed) {
+    std::erase_if(FEntries, [&](const Entry& e) { return freed.Covers(e.item); });
 }
 
 } // namespace qm

@@ -10,6 +10,7 @@ namespace qm {
 
 class TItem;
 class TFolderItem;
+class TFreedItems;
 
 class TTop100List {
   public:
@@ -32,7 +33,7 @@ class TTop100List {
     void Clear();
 
   private:
-    void Forget(const TItem* item, bool childrenOnly);
+    void Forget(const TFreedItems& freed);
 
     struct Entry {
         int64_t size;

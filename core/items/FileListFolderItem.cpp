@@ -11,9 +11,8 @@ TFileListFolderItem::TFileListFolderItem(std::vector<TItem*> items)
         size += item->GetSize();
     SetTotalSize(size);
     // The items belong to the tree: when a part of it goes, its items leave this list.
-    FSubscription = ItemFreeNotifier::Subscribe([this](const TItem* freed, bool childrenOnly) {
-        std::erase_if(FItems,
-                      [&](TItem* item) { return item->IsWithin(freed) && !(childrenOnly && item == freed); });
+    FSubscription = ItemFreeNotifier::Subscribe([this](const TFreedItems& freed) {
+        std::erase_if(FItems, [&](const TItem* item) { return freed.Covers(item); });
     });
 }
 

@@ -126,7 +126,11 @@ void TFolderItem::RemoveChild(TItem* item) {
 }
 
 void TFolderItem::Clear() {
-    if (FChildren.GetCount() > 0) ItemFreeNotifier::NotifyBeforeFree(this, true);
+    if (FChildren.GetCount() > 0) {
+        TFreedItems freed;
+        freed.Add(this, true);
+        ItemFreeNotifier::NotifyBeforeFree(freed);
+    }
     FChildren.FreeAll();
     SetState(kStateListed | kStateComplete | kStateSubLevelListed, false);
     RecomputeFromTop();
@@ -224,10 +228,8 @@ void TFileFolderItem::Rename(const QString& newName) {
 TRecomputeBatch::TRecomputeBatch() {
     if (gBatchDepth++ > 0) return;
     // A tree freed while the batch is open must not be recomputed when it closes.
-    gBatchSubscription = ItemFreeNotifier::Subscribe([](const TItem* item, bool childrenOnly) {
-        std::erase_if(PendingRoots(), [&](TFolderItem* root) {
-            return root->IsWithin(item) && !(childrenOnly && root == item);
-        });
+    gBatchSubscription = ItemFreeNotifier::Subscribe([](const TFreedItems& freed) {
+        std::erase_if(PendingRoots(), [&](const TFolderItem* root) { return freed.Covers(root); });
     });
 }
 

@@ -279,9 +279,16 @@ int TItem::GetOwnerFullNameRank() const {
 }
 
 void FreeItem(TItem* item) {
-    if (!item) return;
-    ItemFreeNotifier::NotifyBeforeFree(item, false);
-    delete item;
+    FreeItems(std::span<TItem* const>(&item, 1));
+}
+
+void FreeItems(std::span<TItem* const> items) {
+    TFreedItems freed;
+    for (const TItem* item : items)
+        freed.Add(item);
+    ItemFreeNotifier::NotifyBeforeFree(freed);
+    for (TItem* item : items)
+        if (item) delete item;
 }
 
 } // namespace qm

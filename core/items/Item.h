@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -229,6 +230,9 @@ static_assert(sizeof(TItem) == 64, "TItem layout grew; check docs/items-and-scan
 
 // Frees an item and its subtree after telling every holder of item references.
 void FreeItem(TItem* item);
+// Frees several items (each already taken out of its owner's list, none inside another)
+// after one notice that announces them all.
+void FreeItems(std::span<TItem* const> items);
 
 template <class T, class... Args> T* TItem::Create(std::string_view nameUtf8, Args&&... args) {
     static_assert(sizeof(T) < 256, "the name offset is one byte");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -30,8 +31,8 @@ void ItemFreeNotifier::Unsubscribe(int id) {
     std::erase_if(Subscriptions(), [id](const Subscription& s) { return s.id == id; });
 }
 
-void ItemFreeNotifier::NotifyBeforeFree(const TItem* item, bool childrenOnly) {
-    if (!item) return;
+void ItemFreeNotifier::NotifyBeforeFree(const TFreedItems& freed) {
+    if (freed.IsEmpty()) return;
     // A listener may unsubscribe itself or others while it runs: walk a snapshot of the ids
     // and skip those that are gone by the time their turn comes.
     std::vector<int> ids;
@@ -44,7 +45,7 @@ void ItemFreeNotifier::NotifyBeforeFree(const TItem* item, bool childrenOnly) {
             std::find_if(all.begin(), all.end(), [id](const Subscription& s) { return s.id == id; });
         if (it == all.end()) continue;
         const ItemFreeNotifier::Listener listener = it->listener;
-        listener(item, childrenOnly);
+        listener(freed);
     }
 }
 

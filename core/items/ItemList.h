@@ -1,5 +1,6 @@
 // The child list of a folder. It owns its items: destroying the list frees them, last first.
-// Clear and Remove only take items out; whoever takes them frees them (FreeItem).
+// Clear and Remove only take items out; whoever takes them frees them (FreeItem, or
+// FreeItems for many at once).
 #pragma once
 
 #include <cstdint>

@@ -185,8 +185,7 @@ class TRefresher : public TItemBuilder {
             FGone.insert(child);
         if (!FGone.empty()) {
             FFolder->GetChildren().RemoveIf([&](TItem* child) { return FGone.count(child) > 0; });
-            for (TItem* child : FGone)
-                FreeItem(child);
+            FreeItems(std::vector<TItem*>(FGone.begin(), FGone.end())); // one notice for them all
         }
         FFolder->SortChildren();
     }

@@ -54,10 +54,9 @@ bool TComputerRootItem::Explore() {
     std::vector<TItem*> gone;
     for (TItem* child : GetChildren())
         if (!mounted.count(child->GetNameUTF8())) gone.push_back(child);
-    for (TItem* child : gone) {
-        RemoveChild(child);
-        FreeItem(child);
-    }
+    const std::unordered_set<TItem*> unmounted(gone.begin(), gone.end());
+    GetChildren().RemoveIf([&](TItem* child) { return unmounted.count(child) > 0; });
+    FreeItems(gone);
     SetComplete(false);
     SetListed(true);
     SetSubLevelListed(true);

@@ -218,7 +218,7 @@ TEST(ItemModel, FreeNoticeReachesHoldersAndFileListsDropFreedItems) {
     EXPECT_EQ(list->GetFullPath(), QStringLiteral("Results"));
     EXPECT_TRUE(list->IsInFileList());
     int notices = 0;
-    const int id = ItemFreeNotifier::Subscribe([&](const TItem*, bool) { ++notices; });
+    const int id = ItemFreeNotifier::Subscribe([&](const TFreedItems&) { ++notices; });
     sub->Clear();
     ItemFreeNotifier::Unsubscribe(id);
     EXPECT_EQ(notices, 1);

@@ -1,6 +1,8 @@
 #include "ItemTreeSupport.h"
 
 #include "core/streams/MD5.h"
+#include "core/topitems/ManualItems.h"
+#include "engine/TreeWalk.h"
 #include "core/scanning/ProgressManager.h"
 #include "engine/DuplicateKeys.h"
 #include "engine/DuplicatesCompare.h"
@@ -148,11 +150,22 @@ class DiskFixture : public ::testing::Test {
         std::filesystem::remove_all(dir_, ignored);
     }
 
-    TItem* File(const std::string& name, const std::string& content) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary)
+    // path: a name, or "folder/name" for a file one folder down.
+    TItem* File(const std::string& path, const std::string& content) {
+        TFolderItem* parent = root_.get();
+        std::string name = path;
+        if (const size_t slash = path.find('/'); slash != std::string::npos) {
+            const std::string folder = path.substr(0, slash);
+            name = path.substr(slash + 1);
+            std::filesystem::create_directories(dir_ + "/" + folder);
+            TItem* existing = root_->FindChild(std::string_view(folder));
+            parent = existing ? static_cast<TFolderItem*>(existing) : AddFolderItem(root_.get(), folder);
+        }
+        std::ofstream(dir_ + "/" + path, std::ios::binary)
             .write(content.data(), static_cast<std::streamsize>(content.size()));
-        TItem* item = AddFileItem(root_.get(), name, static_cast<int64_t>(content.size()));
+        TItem* item = AddFileItem(parent, name, static_cast<int64_t>(content.size()));
         files_.push_back(item);
+        paths_[item] = path;
         return item;
     }
 
@@ -163,17 +176,24 @@ class DiskFixture : public ::testing::Test {
         return s;
     }
 
-    Groups ByContent() const {
-        return GroupBy(files_, [this](TItem* f) {
-            std::ifstream in(dir_ + "/" + std::string(f->GetNameUTF8()), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            return bytes.empty() ? std::string(f->GetNameUTF8()) : bytes; // empty files never match
+    std::string ContentOf(TItem* f) const {
+        std::ifstream in(dir_ + "/" + paths_.at(f), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.empty() ? paths_.at(f) : bytes; // empty files never match
+    }
+
+    // The groups a content search with this mask must find, worked out from the bytes on
+    // disk (sizes follow from the bytes, and every date is the same).
+    Groups ByContent(int32_t mask = kDupContent) const {
+        return GroupBy(files_, [this, mask](TItem* f) {
+            return std::pair((mask & kDupName) ? f->GetName().toUpper() : QString(), ContentOf(f));
         });
     }
 
     std::string dir_;
     OwnedItem<TFileFolderItem> root_;
     std::vector<TItem*> files_;
+    std::map<TItem*, std::string> paths_;
 };
 
 using TDuplicatesContent = DiskFixture;
@@ -192,17 +212,20 @@ TEST_F(TDuplicatesContent, ContentMasksEqualAnIndependentGroupingAndFdupes) {
     File("empty1", "");
     File("empty2", "");
     File("alone", Bytes(4096, 9));
-    const Groups expected = ByContent();
-    EXPECT_EQ(expected.size(), 3u);
+    // Namesakes one folder down: with the name criterion only those with the same bytes group.
+    File("x/big1", big);
+    File("x/small1", "hello");
+    File("x/other", "world");
+    File("x/tailB", tailA);
+    EXPECT_EQ(ByContent().size(), 4u);
+    EXPECT_EQ(ByContent(kDupName).size(), 3u);
     for (const int mask : {8, 10, 11, 14, 15}) {
         for (TItem* f : files_)
             f->DetachExtension();
         TDuplicatesList list(mask, false);
         list.AddTree(root_.get());
         list.Find();
-        const Groups got = ResultGroups(list);
-        if (mask & 1) continue; // names differ, so nothing groups by name and content
-        EXPECT_EQ(got, expected) << "mask " << mask;
+        EXPECT_EQ(ResultGroups(list), ByContent(mask)) << "mask " << mask;
     }
 
     const QString fdupes = QStandardPaths::findExecutable(QStringLiteral("fdupes"));
@@ -218,9 +241,9 @@ TEST_F(TDuplicatesContent, ContentMasksEqualAnIndependentGroupingAndFdupes) {
             current.clear();
             continue;
         }
-        const std::string name = std::filesystem::path(line.toStdString()).filename().string();
+        const std::string path = std::filesystem::relative(line.toStdString(), dir_).string();
         for (TItem* f : files_)
-            if (f->GetNameUTF8() == name) current.insert(f);
+            if (paths_[f] == path) current.insert(f);
     }
     if (!current.empty()) theirs.insert(current);
     TDuplicatesList list(10, false);
@@ -308,15 +331,122 @@ TEST_F(TDuplicatesContent, CancellingLeavesNoResultEvenInsideOneLongFile) {
     ProgressManager = nullptr;
 }
 
-TEST_F(TDuplicatesContent, FilesOfALoadedScanAreNotCollectedForContent) {
-    TItem* a = File("a", "x");
-    TDuplicatesList content(10, false);
+// Two pairs of one size whose bytes differ are two groups, whether the first 2048 bytes
+// already tell them apart or only the digest of the whole file does.
+TEST_F(TDuplicatesContent, SameSizePairsWithOtherContentStayTwoGroups) {
+    const std::string head = Bytes(5000, 11);
+    const struct {
+        const char* what;
+        std::string first, second;
+    } cases[] = {
+        {"heads differ", "first pair", "other pair"},
+        {"only the tails differ", head + "one", head + "two"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.first.size(), c.second.size());
+        for (const int mask : {8, 10, 14}) {
+            TearDown();
+            files_.clear();
+            SetUp();
+            TItem* a1 = File("a1", c.first);
+            TItem* a2 = File("a2", c.first);
+            TItem* b1 = File("b1", c.second);
+            TItem* b2 = File("b2", c.second);
+            TDuplicatesList list(mask, false);
+            list.AddTree(root_.get());
+            list.Find();
+            EXPECT_EQ(ResultGroups(list), (Groups{{a1, a2}, {b1, b2}})) << c.what << ", mask " << mask;
+        }
+    }
+}
+
+// A loaded scan describes files as they were when it was saved: their bytes on disk now are
+// someone else's, so a content search neither lists nor reads them, even when they exist.
+TEST_F(TDuplicatesContent, FilesOfALoadedScanAreNeitherCollectedNorReadForContent) {
+    ItemTablesScope tables;
+    for (const char* name : {"a", "b"})
+        std::ofstream(dir_ + "/" + name) << "same bytes";
+    Owned<TRootItem> top(TItem::Create<TRootItem>(std::string_view("root")));
+    {
+        auto* manual = TManualItem::Add(top->GetOrCreateManualRoot(), dir_ + "/");
+        AddFileItem(manual, "a", 10);
+        AddFileItem(manual, "b", 10);
+        manual->SetComplete(true);
+        manual->SetMarkedForSave(true);
+        top->RecomputeTotals();
+        ASSERT_TRUE(top->SaveToFile(QString::fromStdString(dir_ + "/scan.qmf")));
+        manual->SetMarkedForSave(false);
+    }
+    TLoadedRootItem* loadedRoot = top->GetOrCreateLoadedRoot();
+    const QString saved = QString::fromStdString(dir_ + "/scan.qmf");
+    auto* scan = TItem::Create<TFileRootItem>(std::string_view("scan.qmf"), loadedRoot, saved);
+    loadedRoot->AddChild(scan);
+    ASSERT_EQ(scan->LoadFromFile(saved), 0);
+    std::vector<TItem*> loaded;
+    ForEachFile(scan, [&](TItem* file) { loaded.push_back(file); });
+    ASSERT_EQ(loaded.size(), 2u);
+    for (TItem* file : loaded) {
+        ASSERT_TRUE(file->IsInLoadedRoot());
+        ASSERT_TRUE(std::filesystem::exists(file->GetFullPathUTF8())) << file->GetFullPathUTF8();
+    }
+
+    const struct {
+        int mask;
+        int collected;
+    } cases[] = {{kDupSize, 2}, {kDupContent, 0}, {kDupSize | kDupContent, 0}, {kDupName | kDupContent, 0}};
+    for (const auto& c : cases) {
+        for (const bool oneByOne : {false, true}) {
+            TDuplicatesList list(c.mask, false);
+            if (oneByOne)
+                for (TItem* file : loaded)
+                    list.Add(file);
+            else
+                list.AddTree(scan);
+            EXPECT_EQ(list.Count(), c.collected) << "mask " << c.mask;
+            list.Find();
+            EXPECT_EQ(list.Count(), c.collected) << "mask " << c.mask;
+            EXPECT_EQ(list.ReadStats().FilesOpened, 0) << "mask " << c.mask;
+        }
+    }
+
+    // The same files in a live scan are collected and read.
+    TItem* a = File("a", "same bytes");
+    TDuplicatesList content(kDupSize | kDupContent, false);
     content.Add(a);
-    EXPECT_EQ(content.Count(), 1); // not loaded: collected
-    TDuplicatesList filtered(2, false);
+    EXPECT_EQ(content.Count(), 1);
+    TDuplicatesList filtered(kDupSize, false);
     filtered.SetFilter([a](TItem* item) { return item != a; });
     filtered.AddTree(root_.get());
     EXPECT_EQ(filtered.Count(), 0);
+}
+
+// Items freed while a list holds them leave it at once: a search that runs afterwards never
+// touches them (the sanitizer build catches any read of a freed item).
+TEST(TDuplicatesList, ItemsFreedWhileHeldLeaveTheList) {
+    const struct {
+        const char* what;
+        bool searchFirst;
+    } cases[] = {{"freed before the search", false}, {"freed after the search", true}};
+    for (const auto& c : cases) {
+        auto root = NewRootFolder("/r");
+        TFolderItem* sub = AddFolderItem(root.get(), "sub");
+        AddFileItem(sub, "a", 1);
+        AddFileItem(sub, "b", 1);
+        AddFileItem(root.get(), "a", 1);
+        AddFileItem(root.get(), "b", 1);
+        TItem* alsoB = AddFileItem(root.get(), "B", 1);
+        TItem* lowerC = AddFileItem(root.get(), "c", 1);
+        TItem* alsoC = AddFileItem(root.get(), "C", 1);
+        TDuplicatesList list(kDupName, false);
+        list.AddTree(root.get());
+        if (c.searchFirst) list.Find();
+        ASSERT_EQ(list.Count(), 7) << c.what;
+        root->GetChildren().RemoveIf([&](TItem* item) { return item == sub || item == alsoB; });
+        FreeItems(std::vector<TItem*>{sub, alsoB});
+        EXPECT_EQ(list.Count(), 4) << c.what;
+        list.Find();
+        EXPECT_EQ(ResultGroups(list), (Groups{{lowerC, alsoC}})) << c.what;
+    }
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+#include "core/ui/ScreenshotRunner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace qm {
+
+namespace {
+
+constexpr int PollInterval = 50; // ms between looks at the window
+constexpr int MaxPolls = 60 * 1000 / PollInterval;
+constexpr int NotShownExitCode = 3;
+
+QString ScreenshotFolder() {
+    return qEnvironmentVariable("QM_SCREENSHOT_DIR");
+}
+
+bool SelfCheckRequested() {
+    return qEnvironmentVariableIntValue("QM_SELF_CHECK") != 0;
+}
+
+bool IsOnScreen(QWidget* window) {
+    return window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+void PrintWindows() {
+    QTextStream out(stdout);
+    out << "platform: " << QGuiApplication::platformName() << '\n';
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (IsOnScreen(window))
+            out << "window: " << window->objectName() << " \"" << window->windowTitle() << "\"\n";
+    out.flush();
+}
+
+// Lets pending layout and paint work finish before a picture is taken.
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+void SaveAll(QWidget* mainWindow, const TScreenshotRegistry& registry, const QString& folder) {
+    QDir().mkpath(folder);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) SaveWindowPicture(window, window->objectName(), folder);
+    for (const TScreenshotRegistry::Entry& entry : registry.Entries()) {
+        std::unique_ptr<QWidget> window = entry.factory(mainWindow);
+        if (!window) continue;
+        window->show();
+        Settle();
+        SaveWindowPicture(window.get(), entry.name, folder);
+        window->hide();
+    }
+}
+
+void Finish(QWidget* mainWindow, const TScreenshotRegistry& registry) {
+    Settle();
+    if (SelfCheckRequested()) PrintWindows();
+    const QString folder = ScreenshotFolder();
+    if (!folder.isEmpty()) SaveAll(mainWindow, registry, folder);
+    QCoreApplication::exit(0);
+}
+
+} // namespace
+
+bool AutomationRequested() {
+    return SelfCheckRequested() || !ScreenshotFolder().isEmpty();
+}
+
+void RunAutomation(QWidget* mainWindow, const TScreenshotRegistry& registry) {
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(PollInterval);
+    QPointer<QWidget> window(mainWindow);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, window, &registry, polls] {
+        if (IsOnScreen(window)) {
+            timer->deleteLater();
+            timer->stop();
+            Finish(window, registry);
+        } else if (++*polls > MaxPolls || !window) {
+            timer->deleteLater();
+            timer->stop();
+            std::fprintf(stderr, "The main window never appeared on screen.\n");
+            QCoreApplication::exit(NotShownExitCode);
+        }
+    });
+    timer->start();
+}
+
+bool SaveWindowPicture(QWidget* window, const QString& name, const QString& folder) {
+    QString safeName = name.isEmpty() ? QStringLiteral("window") : name;
+    safeName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return window->grab().save(QDir(folder).filePath(safeName + QStringLiteral(".png")), "PNG");
+}
+
+} // namespace qm

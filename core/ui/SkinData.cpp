@@ -1,0 +1,87 @@
+#include "core/ui/SkinData.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMetaEnum>
+#include <QStringList>
+#include <QStyle>
+
+namespace qm {
+
+namespace {
+
+const QLatin1String ColorsSection("[colors]");
+const QLatin1String StyleSection("[style]");
+
+bool ParseRole(const QString& name, QPalette::ColorRole& role) {
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    bool ok = false;
+    const int value = roles.keyToValue(name.toLatin1().constData(), &ok);
+    if (!ok || value == QPalette::NColorRoles) return false;
+    role = static_cast<QPalette::ColorRole>(value);
+    return true;
+}
+
+// One "Role = #rrggbb" line of the colour section.
+bool ParseColorLine(const QString& line, std::map<QPalette::ColorRole, QColor>& colors) {
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0) return false;
+    QPalette::ColorRole role;
+    if (!ParseRole(line.left(equals).trimmed(), role)) return false;
+    const QColor color(line.mid(equals + 1).trimmed());
+    if (!color.isValid()) return false;
+    colors[role] = color;
+    return true;
+}
+
+} // namespace
+
+bool TSkinData::LoadFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return false;
+    return LoadFromText(file.read(MaxFileSize));
+}
+
+bool TSkinData::LoadFromText(const QByteArray& bytes) {
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    std::map<QPalette::ColorRole, QColor> colors;
+    QStringList style;
+    enum { Head, Colors, Style } section = Head;
+    for (const QString& raw : lines) {
+        if (section == Style) {
+            style << raw;
+            continue;
+        }
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.compare(ColorsSection, Qt::CaseInsensitive) == 0) {
+            section = Colors;
+        } else if (line.compare(StyleSection, Qt::CaseInsensitive) == 0) {
+            section = Style;
+        } else if (section != Colors || !ParseColorLine(line, colors)) {
+            return false;
+        }
+    }
+    const QString styleSheet = style.join(QLatin1Char('\n')).trimmed();
+    if (styleSheet.isEmpty() && colors.empty()) return false;
+    FStyleSheet = styleSheet;
+    FColors = std::move(colors);
+    return true;
+}
+
+QColor TSkinData::Color(const QString& role) const {
+    QPalette::ColorRole parsed;
+    if (!ParseRole(role, parsed)) return {};
+    const auto found = FColors.find(parsed);
+    return found == FColors.end() ? QColor() : found->second;
+}
+
+void TSkinData::Apply(QApplication& application) const {
+    QPalette palette = application.style()->standardPalette();
+    for (const auto& [role, color] : FColors)
+        palette.setColor(role, color);
+    application.setPalette(palette);
+    application.setStyleSheet(FStyleSheet);
+}
+
+} // namespace qm

@@ -1,0 +1,40 @@
+// A skin: a Qt style sheet and the colours of the palette it assumes, read from a skin file
+// (format in docs/skins.md). It applies to the whole application at once.
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+#include <map>
+
+class QApplication;
+
+namespace qm {
+
+class TSkinData {
+  public:
+    // Skin files are small; anything larger is not one.
+    static constexpr qint64 MaxFileSize = qint64{1} << 20;
+
+    // Reads a skin file. Returns false and keeps the current skin when the file cannot be
+    // read, is empty, or holds a line that is not part of the format.
+    bool LoadFromFile(const QString& path);
+    // As LoadFromFile, from the file's bytes (UTF-8).
+    bool LoadFromText(const QByteArray& bytes);
+
+    bool IsEmpty() const { return FStyleSheet.isEmpty() && FColors.empty(); }
+    const QString& StyleSheet() const { return FStyleSheet; }
+    // The colour of a palette role named as in QPalette ("Window", "Highlight"...), or an
+    // invalid colour when the skin does not set it.
+    QColor Color(const QString& role) const;
+
+    // The application's palette and style sheet become the skin's.
+    void Apply(QApplication& application) const;
+
+  private:
+    QString FStyleSheet;
+    std::map<QPalette::ColorRole, QColor> FColors;
+};
+
+} // namespace qm

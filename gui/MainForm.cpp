@@ -1,0 +1,170 @@
+#include "gui/MainForm.h"
+
+#include "core/language/KZRWLang.h"
+#include "core/settings/Options.h"
+#include "core/settings/RegistryAccess.h"
+#include "core/settings/SettingsKeys.h"
+#include "core/ui/KZRFont.h"
+#include "core/ui/KZRWLangComponent.h"
+#include "core/ui/MessageKinds.h"
+#include "core/ui/SkinForm.h"
+#include "engine/Column.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace qm {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Quarrymapper Pro");
+const QString HelpFileName = QStringLiteral("QuarrymapperPro.chm");
+const QString BuiltInSkin = QStringLiteral(":/skins/default.qmskin");
+constexpr int StatusLabel0Width = 150;
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainForm"));
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    if (ShowTimer.isActive()) QApplication::restoreOverrideCursor(); // start-up never finished
+    // The tool windows bound to the root, the clipboard and the exploration tree are freed
+    // here once they exist; the frame itself holds nothing else.
+}
+
+void TMainForm::FormCreate() {
+    HelpFile = QApplication::applicationDirPath() + QLatin1Char('/') + HelpFileName;
+    BuildFrame();
+    LoadSkin();
+    KZRFont1 = new TKZRFont(this);
+    KZRWLang1 = new TKZRWLang(this);
+    KZRWLang1->OnInitLanguage = [] {
+        if (ColumnList) ColumnList->Reset(); // column captions follow the language
+    };
+    ShowTimer.setSingleShot(true);
+    ShowTimer.setInterval(ShowTimerInterval);
+    connect(&ShowTimer, &QTimer::timeout, this, &TMainForm::ShowTimerTimer);
+}
+
+void TMainForm::BuildFrame() {
+    auto* fileMenu = menuBar()->addMenu(Translate(QStringLiteral("&File")));
+    fileMenu->setObjectName(QStringLiteral("File1"));
+    QAction* exitAction = fileMenu->addAction(Translate(QStringLiteral("E&xit")));
+    exitAction->setObjectName(QStringLiteral("ActionExit"));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+
+    StatusLabel0 = new QLabel(this);
+    StatusLabel0->setObjectName(QStringLiteral("StatusLabel0"));
+    StatusLabel0->setTextFormat(Qt::PlainText);
+    StatusLabel0->setMinimumWidth(StatusLabel0Width);
+    StatusLabel1 = new QLabel(this);
+    StatusLabel1->setObjectName(QStringLiteral("StatusLabel1"));
+    StatusLabel1->setTextFormat(Qt::PlainText);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(StatusLabel0);
+    statusBar()->addWidget(StatusLabel1, 1);
+
+    // The design size of the client area, centred on the screen; the stored size replaces it.
+    resize(DesignClientWidth,
+           DesignClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// The stored skin file when it loads, else the built-in skin; a file that does not load is
+// forgotten when start-up ends (LoadedSkinFile is written back then).
+void TMainForm::LoadSkin() {
+    FSkinData.LoadFromFile(BuiltInSkin);
+    LoadedSkinFile = Options ? Options->GetSkinFile() : QString();
+    if (!LoadedSkinFile.isEmpty() && !FSkinData.LoadFromFile(LoadedSkinFile)) LoadedSkinFile.clear();
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FSkinData.Apply(*application);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyStartupSettings();
+    ShowTimer.start();
+}
+
+void TMainForm::ApplyStartupSettings() {
+    setWindowTitle(ProgramTitle);
+    LoadSettings();
+    ApplyShellIntegration();
+    ApplyBackupPrivilege();
+    // Until start-up ends, a crash leaves no skin file behind that might have caused it.
+    if (Options) Options->SetSkinFile(QString());
+}
+
+void TMainForm::ShowTimerTimer() {
+    ShowTimer.stop();
+    if (Maximized) showMaximized();
+    BuildRootTree();
+    LoadFavorites();
+    QApplication::restoreOverrideCursor();
+    AttachListStatusHook();
+    if (Options) Options->SetSkinFile(LoadedSkinFile);
+    SelectFirstTreeNode();
+    if (!ProcessCommandLine() && ShowTips) ShowTipOfTheDay();
+    emit StartupFinished();
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (!AskSave || !HasUnsavedExplorations()) return true;
+    bool showAgain = AskSave;
+    TSkinForm fallback;
+    TSkinForm& skinForm = SkinForm ? *SkinForm : fallback;
+    const int answer = skinForm.MessageBoxShowAgain(
+        Translate(QStringLiteral("Some explorations have not been saved.\\nDo you want to save them now?")),
+        Translate(QStringLiteral("Save")), showAgain, MsgKind::Confirm, MsgButton::YesNoCancel);
+    if (showAgain != AskSave) {
+        AskSave = showAgain;
+        StoreAskSave();
+    }
+    // Only an answer that did what it asked closes: a cancelled or failed save keeps the
+    // explorations and the window.
+    if (answer == MsgResult::Yes) return SaveExploration();
+    return answer == MsgResult::No;
+}
+
+void TMainForm::StoreAskSave() {
+    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write,
+                    [&](TRegistry& registry) { registry.WriteBool(QStringLiteral("AskSave"), AskSave); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    if (FClosed) return;
+    FClosed = true;
+    SaveSettings();
+    SaveFavorites();
+}
+
+} // namespace qm

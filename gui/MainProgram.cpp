@@ -1,0 +1,40 @@
+#include "gui/MainProgram.h"
+
+#include "core/ui/GuiApplication.h"
+#include "core/ui/ScreenshotRunner.h"
+#include "core/ui/SkinForm.h"
+#include "gui/MainForm.h"
+#include "gui/ScreenshotWindows.h"
+
+namespace qm {
+
+namespace {
+
+// Publishes the skin form while it lives.
+struct TSkinFormScope {
+    explicit TSkinFormScope(TSkinForm& form) { SkinForm = &form; }
+    ~TSkinFormScope() { SkinForm = nullptr; }
+};
+
+} // namespace
+
+int RunMainProgram(TGuiApplication& application) {
+    TMainForm mainForm;
+    application.SetMainWindow(&mainForm);
+    // The skin form copies the main window's skin, so it comes second.
+    TSkinForm skinForm(mainForm.SkinData());
+    TSkinFormScope skinFormScope(skinForm);
+
+    TScreenshotRegistry screenshots;
+    if (AutomationRequested()) {
+        AddScreenshotWindows(screenshots);
+        QObject::connect(&mainForm, &TMainForm::StartupFinished, &mainForm,
+                         [&] { RunAutomation(&mainForm, screenshots); });
+    }
+    mainForm.show();
+    const int exitCode = application.exec();
+    application.SetMainWindow(nullptr);
+    return exitCode;
+}
+
+} // namespace qm

@@ -1,0 +1,23 @@
+#include "gui/ScreenshotWindows.h"
+
+#include "core/language/KZRWLang.h"
+#include "core/ui/MessageDialog.h"
+#include "core/ui/MessageKinds.h"
+
+#include <QWidget>
+
+namespace qm {
+
+void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    // The common message box as the close question shows it.
+    registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TMessageDialog>(
+            Translate(
+                QStringLiteral("Some explorations have not been saved.\\nDo you want to save them now?")),
+            Translate(QStringLiteral("Save")), MsgKind::Confirm, MsgButton::YesNoCancel, true, parent);
+    });
+    // One line per window, in alphabetical order of its name:
+    //   registry.Add<TFooForm>(QStringLiteral("FooForm"));
+}
+
+} // namespace qm

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# `make screenshots`: builds the window programs, makes a small tree to show, starts each
+# program under Xvfb with fresh settings and writes a PNG of every window that exists into
+# build/screenshots/ (the file is named after the window).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=build/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --preset default >/dev/null
+cmake --build --preset default -j "${JOBS:-$(nproc)}" --target quarrymapperpro
+
+# A small tree for the windows that show one.
+mkdir -p "$work/tree/documents/reports" "$work/tree/music" "$work/tree/.hidden"
+printf 'quarterly figures\n' >"$work/tree/documents/reports/q1.txt"
+head -c 200000 /dev/zero >"$work/tree/music/track.ogg"
+truncate -s 1G "$work/tree/documents/sparse.img"
+touch "$work/tree/.hidden/settings"
+
+rm -rf "$out"
+mkdir -p "$out" "$work/config"
+mkdir -m 700 "$work/runtime"
+cd "$work/tree"
+QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$OLDPWD/$out" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro"
+cd "$OLDPWD"
+echo "Pictures of the windows in $out/:"
+ls "$out"

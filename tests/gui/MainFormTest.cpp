@@ -1,0 +1,115 @@
+#include "gui/MainForm.h"
+#include "TempConfigDir.h"
+#include "core/settings/RegistryAccess.h"
+#include "core/settings/SettingsKeys.h"
+#include "gui/MessageBoxAnswer.h"
+#include "gui/ProgramStartup.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <optional>
+
+using namespace qm;
+using qm::test::AnswerNextMessageBox;
+using qm::test::TSeenMessage;
+
+namespace {
+
+// A main window with explorations to lose and a save whose outcome the test decides.
+class TUnsavedMainForm : public TMainForm {
+  public:
+    bool unsaved = true;
+    bool saveSucceeds = true;
+    int saves = 0;
+
+  protected:
+    bool HasUnsavedExplorations() const override { return unsaved; }
+    bool SaveExploration() override {
+        ++saves;
+        return saveSucceeds;
+    }
+};
+
+std::optional<bool> StoredAskSave() {
+    std::optional<bool> value;
+    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read,
+                    [&](TRegistry& registry) { value = registry.ReadBool(QStringLiteral("AskSave")); });
+    return value;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startsTitledAndFinishesStartup() {
+        test::TempConfigDir config;
+        TProgramSingletons singletons({});
+        TMainForm form;
+        QSignalSpy finished(&form, &TMainForm::StartupFinished);
+        form.show();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Quarrymapper Pro"));
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone
+        QVERIFY(form.AskSave);
+        QVERIFY(!form.ShowTips);
+        QCOMPARE(form.CurrentView, -1);
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("askSave");
+        QTest::addColumn<QString>("answer"); // "" = no question expected
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("saveSucceeds");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<bool>("askSaveAfter");
+        QTest::newRow("nothing unsaved") << false << true << "" << false << true << true << 0 << true;
+        QTest::newRow("question switched off") << true << false << "" << false << true << true << 0 << false;
+        QTest::newRow("Yes, saved") << true << true << "YesButton" << false << true << true << 1 << true;
+        QTest::newRow("Yes, save cancelled")
+            << true << true << "YesButton" << false << false << false << 1 << true;
+        QTest::newRow("No") << true << true << "NoButton" << false << true << true << 0 << true;
+        QTest::newRow("Cancel") << true << true << "CancelButton" << false << true << false << 0 << true;
+        QTest::newRow("No, do not ask again")
+            << true << true << "NoButton" << true << true << true << 0 << false;
+    }
+    void closeQuestion() {
+        QFETCH(bool, unsaved);
+        QFETCH(bool, askSave);
+        QFETCH(QString, answer);
+        QFETCH(bool, tick);
+        QFETCH(bool, saveSucceeds);
+        QFETCH(bool, closes);
+        QFETCH(int, saves);
+        QFETCH(bool, askSaveAfter);
+        test::TempConfigDir config;
+        TProgramSingletons singletons({});
+        TUnsavedMainForm form;
+        form.unsaved = unsaved;
+        form.AskSave = askSave;
+        form.saveSucceeds = saveSucceeds;
+        form.show();
+        TSeenMessage seen;
+        if (!answer.isEmpty()) AnswerNextMessageBox(answer, tick, &seen);
+        QCOMPARE(form.close(), closes);
+        QCOMPARE(form.isVisible(), !closes);
+        QCOMPARE(form.saves, saves);
+        QCOMPARE(form.AskSave, askSaveAfter);
+        if (!answer.isEmpty()) {
+            QCOMPARE(seen.caption, QStringLiteral("Save"));
+            QCOMPARE(seen.text,
+                     QStringLiteral("Some explorations have not been saved.\nDo you want to save them now?"));
+            QVERIFY(!seen.ticked);
+        }
+        // A ticked box is kept in the settings at once.
+        if (tick) QCOMPARE(StoredAskSave(), std::optional<bool>(false));
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"

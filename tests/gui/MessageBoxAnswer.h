@@ -1,0 +1,45 @@
+// Answers the next common message box of a test: once it shows, optionally sets its
+// "do not show again" box, then presses the named button ("YesButton", "NoButton"...).
+#pragma once
+
+#include "core/ui/MessageDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <optional>
+
+namespace qm::test {
+
+struct TSeenMessage {
+    QString caption;
+    QString text;
+    bool ticked = false;
+};
+
+inline void AnswerNextMessageBox(const QString& button, std::optional<bool> tick = {},
+                                 TSeenMessage* seen = nullptr, int attempts = 1000) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (attempts > 0) AnswerNextMessageBox(button, tick, seen, attempts - 1);
+            return;
+        }
+        if (seen) {
+            seen->caption = dialog->windowTitle();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel")))
+                seen->text = label->text();
+            seen->ticked = dialog->ShowAgainTicked();
+        }
+        if (tick) dialog->SetShowAgainTicked(*tick);
+        if (auto* pressed = dialog->findChild<QPushButton*>(button))
+            pressed->click();
+        else
+            dialog->reject();
+    });
+}
+
+} // namespace qm::test

@@ -1,0 +1,129 @@
+#include "TempConfigDir.h"
+#include "core/settings/Options.h"
+#include "core/ui/SkinData.h"
+#include "gui/MainForm.h"
+#include "gui/ProgramStartup.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace qm;
+
+namespace {
+
+const QByteArray GoodSkin = "# a comment\n[colors]\nWindow = #102030\nHighlight=#abcdef\n\n[style]\n"
+                            "QPushButton { color: #ff0000; }\n";
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+}
+
+// Shows the main window and waits until its start-up timer has run.
+void StartUp(TMainForm& form) {
+    QSignalSpy finished(&form, &TMainForm::StartupFinished);
+    form.show();
+    QVERIFY(finished.wait(30000));
+}
+
+} // namespace
+
+class SkinTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readsColorsAndStyleSheet() {
+        TSkinData skin;
+        QVERIFY(skin.LoadFromText(GoodSkin));
+        QCOMPARE(skin.Color(QStringLiteral("Window")), QColor(0x10, 0x20, 0x30));
+        QCOMPARE(skin.Color(QStringLiteral("Highlight")), QColor(0xab, 0xcd, 0xef));
+        QVERIFY(!skin.Color(QStringLiteral("Base")).isValid());
+        QCOMPARE(skin.StyleSheet(), QStringLiteral("QPushButton { color: #ff0000; }"));
+    }
+
+    void refusesWhatIsNotASkin_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank lines and comments") << QByteArray("\n  \n# nothing\n");
+        QTest::newRow("empty sections") << QByteArray("[colors]\n[style]\n   \n");
+        QTest::newRow("unknown role") << QByteArray("[colors]\nWindowz = #000000\n");
+        QTest::newRow("bad colour") << QByteArray("[colors]\nWindow = not-a-colour\n");
+        QTest::newRow("line outside a section") << QByteArray("Window = #000000\n");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
+    }
+    void refusesWhatIsNotASkin() {
+        QFETCH(QByteArray, bytes);
+        TSkinData skin;
+        QVERIFY(skin.LoadFromText(GoodSkin));
+        QVERIFY(!skin.LoadFromText(bytes));
+        // A refused file leaves the skin that was there.
+        QCOMPARE(skin.Color(QStringLiteral("Window")), QColor(0x10, 0x20, 0x30));
+    }
+
+    void unreadableFilesAreNotSkins() {
+        QTemporaryDir dir;
+        TSkinData skin;
+        QVERIFY(!skin.LoadFromFile(dir.filePath("missing.qmskin")));
+        QVERIFY(!skin.LoadFromFile(dir.path())); // a folder
+        QVERIFY(!skin.LoadFromFile(WriteFile(dir, "empty.qmskin", {})));
+        QVERIFY(skin.LoadFromFile(WriteFile(dir, "good.qmskin", GoodSkin)));
+    }
+
+    void builtInSkinLoads() {
+        TSkinData skin;
+        QVERIFY(skin.LoadFromFile(QStringLiteral(":/skins/default.qmskin")));
+        QVERIFY(skin.Color(QStringLiteral("Window")).isValid());
+        QVERIFY(!skin.StyleSheet().isEmpty());
+    }
+
+    // A skin file that cannot load leaves the built-in skin and is forgotten; a good one stays.
+    void skinThatCannotLoadIsForgotten_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("missing file") << QByteArray() << false << false;
+        QTest::newRow("empty file") << QByteArray() << true << false;
+        QTest::newRow("not a skin") << QByteArray("garbage\n") << true << false;
+        QTest::newRow("good skin") << GoodSkin << true << true;
+    }
+    void skinThatCannotLoadIsForgotten() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, create);
+        QFETCH(bool, kept);
+        test::TempConfigDir config;
+        QTemporaryDir dir;
+        const QString path = create ? WriteFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
+        TProgramSingletons singletons({});
+        Options->SetSkinFile(path);
+        TMainForm form;
+        QCOMPARE(form.LoadedSkinFile, kept ? path : QString());
+        StartUp(form);
+        QCOMPARE(Options->GetSkinFile(), kept ? path : QString());
+        TSkinData builtIn;
+        builtIn.LoadFromFile(QStringLiteral(":/skins/default.qmskin"));
+        QCOMPARE(qApp->styleSheet(),
+                 kept ? QStringLiteral("QPushButton { color: #ff0000; }") : builtIn.StyleSheet());
+    }
+
+    // While start-up runs the setting is empty, so a skin that brings the program down is
+    // not loaded again on the next start.
+    void settingIsEmptyUntilStartupEnds() {
+        test::TempConfigDir config;
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "good.qmskin", GoodSkin);
+        TProgramSingletons singletons({});
+        Options->SetSkinFile(path);
+        TMainForm form;
+        QSignalSpy finished(&form, &TMainForm::StartupFinished);
+        form.show();
+        QCOMPARE(Options->GetSkinFile(), QString());
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(Options->GetSkinFile(), path);
+    }
+};
+
+QTEST_MAIN(SkinTest)
+#include "SkinTest.moc"

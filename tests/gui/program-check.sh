@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs quarrymapperpro as a user would, with its settings in a fresh folder:
+#   window PROGRAM   under xvfb-run: the main window must appear titled "Quarrymapper Pro"
+#   install PROGRAM  with no display at all: "/INSTALL" must end with exit code 0
+set -uo pipefail
+mode=$1
+program=$2
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+export QUARRYMAPPER_CONFIG_DIR=$config
+
+case $mode in
+window)
+    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
+    output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" "$program" 2>&1)
+    status=$?
+    echo "$output"
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    grep -qx 'platform: xcb' <<<"$output" || { echo "not on the X server"; exit 1; }
+    grep -qx 'window: MainForm "Quarrymapper Pro"' <<<"$output" || { echo "no main window titled Quarrymapper Pro"; exit 1; }
+    ;;
+install)
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" /INSTALL
+    status=$?
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    ;;
+*)
+    echo "unknown mode $mode"; exit 2 ;;
+esac
