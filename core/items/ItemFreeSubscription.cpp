@@ -1,6 +1,5 @@
 #include "core/items/ItemFreeSubscription.h"
 
-#include "core/items/Item.h"
 #include "core/items/ItemFreeNotifier.h"
 
 #include <utility>
@@ -11,10 +10,6 @@ ItemFreeSubscription::ItemFreeSubscription(Forget forget) : FId(ItemFreeNotifier
 
 ItemFreeSubscription::~ItemFreeSubscription() {
     ItemFreeNotifier::Unsubscribe(FId);
-}
-
-bool ItemFreeSubscription::Goes(const TItem* item, const TItem* freed, bool childrenOnly) {
-    return item && item->IsWithin(freed) && !(childrenOnly && item == freed);
 }
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "core/shell/ClipboardFileList.h"
 
+#include "core/items/FreedItems.h"
 #include "core/items/Item.h"
 
 #include <QMimeData>
@@ -9,7 +10,7 @@
 namespace qm {
 
 ClipboardFileList::ClipboardFileList()
-    : FSubscription([this](const TItem* freed, bool childrenOnly) { Forget(freed, childrenOnly); }) {}
+    : FSubscription([this](const TFreedItems& freed) { Forget(freed); }) {}
 
 void ClipboardFileList::Set(const std::vector<TItem*>& items, FileHandover handover) {
     Clear();
@@ -49,11 +50,11 @@ bool ClipboardFileList::HandOverTo(ClipboardFileList& target, bool stillOnClipbo
     return true;
 }
 
-void ClipboardFileList::Forget(const TItem* freed, bool childrenOnly) {
+void ClipboardFileList::Forget(const TFreedItems& freed) {
     // One pass that keeps the survivors in order, items and paths alike.
     size_t kept = 0;
     for (size_t i = 0; i < FItems.size(); ++i) {
-        if (ItemFreeSubscription::Goes(FItems[i], freed, childrenOnly)) continue;
+        if (freed.Covers(FItems[i])) continue;
         FItems[kept] = FItems[i];
         FPaths[static_cast<qsizetype>(kept)] = FPaths[static_cast<qsizetype>(i)];
         ++kept;

@@ -43,7 +43,7 @@ class ClipboardFileList {
     bool HandOverTo(ClipboardFileList& target, bool stillOnClipboard);
 
   private:
-    void Forget(const TItem* freed, bool childrenOnly);
+    void Forget(const TFreedItems& freed);
 
     std::vector<TItem*> FItems;
     QByteArrayList FPaths; // parallel to FItems

@@ -1,0 +1,11 @@
+// The model roles of item lists beyond Qt's own.
+#pragma once
+
+#include <Qt>
+
+namespace qm {
+
+// The percentage a bar column draws (a double), absent for other cells.
+inline constexpr int kPercentRole = Qt::UserRole + 1;
+
+} // namespace qm
