@@ -189,7 +189,9 @@ bool TListViewForm::RenameItem(TItem* item, const QString& newName) {
     }
     const FileOpEntry entry = FFileOps->Rename(PathOf(item), name);
     if (entry.status != FileOpStatus::Done) {
-        const QString why = entry.message.isEmpty() ? QString::fromLocal8Bit(strerror(entry.error)) : entry.message;
+        QString why = entry.message;
+        if (why.isEmpty() && entry.error != 0) why = QString::fromLocal8Bit(strerror(entry.error));
+        if (why.isEmpty()) why = Translate(QStringLiteral("The name could not be changed."));
         Ask(TranslateFormat(QStringLiteral("Unable to rename \"%s\".\\n%s"), {item->GetName(), why}), caption,
             MsgKind::Error, MsgButton::OK);
         return false;
