@@ -112,15 +112,16 @@ QVariant TItemListModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
+// The view asks this of every row when it lays the list out, so it reads nothing of the
+// item: whether a name may really be edited is asked of the item when editing starts.
 Qt::ItemFlags TItemListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    TItem* item = Item(index.row());
-    if (!item || ColumnId(index.column()) != 0) return flags;
+    if (!FItems[static_cast<size_t>(index.row())] || index.column() >= static_cast<int>(FColumns.size()) ||
+        FColumns[static_cast<size_t>(index.column())].id != 0)
+        return flags;
     flags |= Qt::ItemIsDragEnabled;
-    if (FReadOnly) return flags;
-    if (item->CanDo(kActRename, false, true)) flags |= Qt::ItemIsEditable;
-    if (item->IsFolder()) flags |= Qt::ItemIsDropEnabled;
+    if (!FReadOnly) flags |= Qt::ItemIsEditable;
     return flags;
 }
 

@@ -10,6 +10,11 @@ namespace qm {
 
 TListTreeView::TListTreeView(QWidget* parent) : QTreeView(parent) {}
 
+bool TListTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (OnCanEdit && !OnCanEdit(index)) return false;
+    return QTreeView::edit(index, trigger, event);
+}
+
 void TListTreeView::keyPressEvent(QKeyEvent* event) {
     if (state() != EditingState && OnKey && OnKey(event)) return;
     QTreeView::keyPressEvent(event);

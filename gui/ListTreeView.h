@@ -12,7 +12,10 @@ class TListTreeView : public QTreeView {
     Q_OBJECT
   public:
     explicit TListTreeView(QWidget* parent = nullptr);
+    using QTreeView::edit;
 
+    // Whether the cell may be edited now; editing starts only when it answers true.
+    std::function<bool(const QModelIndex&)> OnCanEdit;
     // True when the key was handled.
     std::function<bool(QKeyEvent*)> OnKey;
     std::function<void(const QPoint&)> OnContextMenu;
@@ -23,6 +26,7 @@ class TListTreeView : public QTreeView {
     std::function<void(const QMimeData*, const QPoint&, Qt::DropAction, bool)> OnDrop;
 
   protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;

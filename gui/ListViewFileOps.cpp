@@ -174,7 +174,7 @@ void TListViewForm::RemoveItems(const std::vector<TItem*>& items) {
 void TListViewForm::Rename() {
     if (FReadOnly || SelectedCount() != 1) return;
     const QModelIndexList rows = FTree->selectionModel()->selectedRows(0);
-    if (FModel->flags(rows.front()) & Qt::ItemIsEditable) FTree->edit(rows.front());
+    FTree->edit(rows.front());
 }
 
 bool TListViewForm::RenameItem(TItem* item, const QString& newName) {

@@ -109,6 +109,10 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
         if (OnDblClick) OnDblClick(this);
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TListViewForm::ClipboardChanged);
+    FTree->OnCanEdit = [this](const QModelIndex& index) {
+        TItem* item = FModel->Item(index);
+        return !FReadOnly && item && FModel->ColumnId(index.column()) == 0 && item->CanDo(kActRename, false, true);
+    };
     FTree->OnKey = [this](QKeyEvent* event) { return KeyPressed(event); };
     FTree->OnContextMenu = [this](const QPoint& point) { ContextMenuAt(point); };
     FTree->OnStartDrag = [this](Qt::DropActions actions) { StartDrag(actions); };

@@ -3,6 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/ListViewScreenshot.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
                 QStringLiteral("Some explorations have not been saved.\\nDo you want to save them now?")),
             Translate(QStringLiteral("Save")), MsgKind::Confirm, MsgButton::YesNoCancel, true, parent);
     });
+    registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
     // One line per window, in alphabetical order of its name:
     //   registry.Add<TFooForm>(QStringLiteral("FooForm"));
 }
