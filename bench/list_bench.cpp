@@ -1,8 +1,7 @@
 // The list window with 1,000,000 rows, offscreen: showing it once it has its rows, sorting by
 // name, scrolling page by page (only visible rows are asked for texts), and 1,000 rows leaving
 // when their items are freed. Rows: 1,000 folders of 1,000 files.
-#include "core/items/FileItem.h"
-#include "core/items/FolderItem.h"
+#include "MillionFiles.h"
 #include "engine/Column.h"
 #include "engine/ItemCompare.h"
 #include "gui/ItemListModel.h"
@@ -23,30 +22,9 @@ namespace {
 
 using namespace qm;
 
-class BenchRoot : public TFolderItem {
-  public:
-    BenchRoot() : TFolderItem(nullptr) {}
-};
-
-struct Tree {
-    Tree() {
-        root = TItem::Create<BenchRoot>(std::string_view("/bench/"));
-        std::mt19937 random(1);
-        for (int f = 0; f < 1000; ++f) {
-            auto* folder = TItem::Create<TFileFolderItem>(std::string_view("Folder" + std::to_string(f)), root);
-            root->AddChild(folder);
-            for (int i = 0; i < 1000; ++i) {
-                const std::string name = (random() % 2 ? "Report_" : "data-") + std::to_string(random() % 100000) + ".txt";
-                TFileItem* file = NewFileItem(folder, name, static_cast<int64_t>(random() % 10000000), false, 0);
-                folder->AddChild(file);
-                rows.push_back(file);
-            }
-        }
-        std::shuffle(rows.begin(), rows.end(), std::mt19937(2));
-    }
-    ~Tree() { FreeItem(root); }
-    BenchRoot* root;
-    std::vector<TItem*> rows;
+// The rows in shuffled order, as a list is given them before its first sort.
+struct Tree : bench::MillionFiles {
+    Tree() { std::shuffle(rows.begin(), rows.end(), std::mt19937(2)); }
 };
 
 TItemCompare ByName(TListViewForm*, int key) {

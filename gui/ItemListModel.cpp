@@ -2,7 +2,7 @@
 
 #include "core/items/IconManager.h"
 #include "core/items/Item.h"
-#include "core/items/ItemFreeNotifier.h"
+#include "core/items/FreedItems.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
 #include "gui/ItemListRoles.h"
@@ -33,13 +33,7 @@ TMimeIconProvider* IconTable() {
 
 } // namespace
 
-TItemListModel::TItemListModel(QObject* parent) : QAbstractTableModel(parent) {
-    FSubscription = ItemFreeNotifier::Subscribe([this](const TFreedItems& freed) { DropFreed(freed); });
-}
-
-TItemListModel::~TItemListModel() {
-    ItemFreeNotifier::Unsubscribe(FSubscription);
-}
+TItemListModel::TItemListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int TItemListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(FItems.size());

@@ -5,6 +5,8 @@
 // at a freed item.
 #pragma once
 
+#include "core/items/ItemFreeSubscription.h"
+
 #include <QAbstractTableModel>
 
 #include <cstdint>
@@ -26,7 +28,6 @@ class TItemListModel : public QAbstractTableModel {
     };
 
     explicit TItemListModel(QObject* parent = nullptr);
-    ~TItemListModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -84,7 +85,7 @@ class TItemListModel : public QAbstractTableModel {
     std::function<bool(const TItem*)> FMarked;
     std::function<bool(TItem*, const QString&)> FRename;
     std::function<void()> FIconFetched;
-    int FSubscription = 0;
+    ItemFreeSubscription FSubscription{[this](const TFreedItems& freed) { DropFreed(freed); }};
 };
 
 } // namespace qm

@@ -305,20 +305,22 @@ QByteArray TListViewForm::FolderOfFirstSelected() const {
     return item->GetParent() ? PathOf(item->GetParent()) : QByteArray();
 }
 
-void TListViewForm::OpenInExplorer() {
+// Starts the program on the first selected row's folder; when the folder is missing or the
+// program would not start, says so under the given first line.
+void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&), const QString& failure) {
     const QByteArray folder = FolderOfFirstSelected();
-    if (IsDirectory(folder) && FFileOps->ShowInFileManager(folder).isEmpty()) return;
-    Ask(Translate(QStringLiteral("Unable to open this folder in the file manager.\\nThis folder does not exist or "
-                                 "cannot be accessed from this computer.")),
+    if (IsDirectory(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
+    Ask(Translate(failure + QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
         Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
 }
 
+void TListViewForm::OpenInExplorer() {
+    OpenFolderWith(&IFileOperations::ShowInFileManager,
+                   QStringLiteral("Unable to open this folder in the file manager."));
+}
+
 void TListViewForm::OpenCommandPrompt() {
-    const QByteArray folder = FolderOfFirstSelected();
-    if (IsDirectory(folder) && FFileOps->OpenTerminal(folder).isEmpty()) return;
-    Ask(Translate(QStringLiteral("Unable to open this folder in a terminal.\\nThis folder does not exist or cannot "
-                                 "be accessed from this computer.")),
-        Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+    OpenFolderWith(&IFileOperations::OpenTerminal, QStringLiteral("Unable to open this folder in a terminal."));
 }
 
 void TListViewForm::ShowProperties() {

@@ -2,7 +2,7 @@
 
 #include "core/items/FolderItem.h"
 #include "core/items/Item.h"
-#include "core/items/ItemFreeNotifier.h"
+#include "core/items/FreedItems.h"
 #include "core/language/KZRWLang.h"
 #include "core/ui/DesktopFileOperations.h"
 #include "core/ui/KZRFont.h"
@@ -122,17 +122,9 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     FTree->OnDrop = [this](const QMimeData* data, const QPoint& point, Qt::DropAction action, bool fromHere) {
         Drop(data, point, action, fromHere);
     };
-    // The pending context menu never opens on an item freed meanwhile.
-    FPopupSubscription = ItemFreeNotifier::Subscribe([this](const TFreedItems& freed) {
-        if (FPopupItem && freed.Covers(FPopupItem)) {
-            FPopupItem = nullptr;
-            FPopupTimer->stop();
-        }
-    });
 }
 
 TListViewForm::~TListViewForm() {
-    ItemFreeNotifier::Unsubscribe(FPopupSubscription);
     // The tree goes before the model's owner would free it, so no view asks a dying model.
     FTree->setModel(nullptr);
 }
@@ -428,6 +420,13 @@ void TListViewForm::ShowPendingPopup() {
         ShellContextMenu(menu, FPopupPoint);
     else
         menu->popup(FPopupPoint);
+}
+
+void TListViewForm::ForgetPopupItem(const TFreedItems& freed) {
+    if (FPopupItem && freed.Covers(FPopupItem)) {
+        FPopupItem = nullptr;
+        FPopupTimer->stop();
+    }
 }
 
 bool TListViewForm::KeyPressed(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 // its rows (through IFileOperations) and tells its owner through the hooks.
 #pragma once
 
+#include "core/items/ItemFreeSubscription.h"
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
 #include "engine/ColumnGroup.h"
@@ -155,12 +156,14 @@ class TListViewForm : public QWidget {
     void CheckDisplayUnit();
     void ContextMenuAt(const QPoint& point);
     void ShowPendingPopup();
+    void ForgetPopupItem(const TFreedItems& freed);
     bool KeyPressed(QKeyEvent* event);
     bool IsMarked(const TItem* item) const;
     void ClipboardChanged();
     void PutOnClipboard(int action, FileHandover handover);
     void CopyTexts(const std::function<QString(TItem*)>& text);
     QByteArray FolderOfFirstSelected() const;
+    void OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&), const QString& failure);
     int Ask(const QString& text, const QString& caption, int kind, int buttons);
 
     // File operation steps.
@@ -202,12 +205,13 @@ class TListViewForm : public QWidget {
     TItemCompare FComparator = nullptr;
     QPoint FPopupPoint;
     TItem* FPopupItem = nullptr;
-    int FPopupSubscription = 0;
     int64_t FSelectedItemCount = 0;
     int64_t FSelectedSize = 0;
     bool FHasSelection = false;
     uint32_t FCapabilities = 0;
     std::shared_ptr<IFileOperations> FFileOps;
+    // The pending context menu never opens on an item freed meanwhile.
+    ItemFreeSubscription FPopupSubscription{[this](const TFreedItems& freed) { ForgetPopupItem(freed); }};
 };
 
 } // namespace qm

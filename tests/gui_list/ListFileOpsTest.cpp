@@ -11,22 +11,10 @@
 using namespace qm;
 using namespace qm::test;
 
-class ListFileOpsTest : public QObject {
+class ListFileOpsTest : public ListTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ListEnvironment> FEnvironment;
-    std::unique_ptr<DiskTree> FTree;
-    std::shared_ptr<FakeFileOperations> FOperations;
-
-    std::unique_ptr<TListViewForm> OpenAll() {
-        return OpenList(FTree->Root(), {FTree->a, FTree->b, FTree->sub, FTree->c}, FOperations);
-    }
-    static void Select(TListViewForm& list, const std::vector<TItem*>& items) {
-        list.ClearSelection();
-        for (TItem* item : items)
-            list.Tree()->selectionModel()->select(list.Model()->index(list.Model()->RowOf(item), 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    std::unique_ptr<TListViewForm> OpenAll() const { return OpenWith({FTree->a, FTree->b, FTree->sub, FTree->c}); }
     static bool TypeName(TListViewForm& list, TItem* item, const QString& name) {
         return list.Model()->setData(list.Model()->index(list.Model()->RowOf(item), 0), name, Qt::EditRole);
     }
@@ -38,15 +26,8 @@ class ListFileOpsTest : public QObject {
     }
 
   private slots:
-    void init() {
-        FEnvironment = std::make_unique<ListEnvironment>();
-        FTree = std::make_unique<DiskTree>();
-        FOperations = std::make_shared<FakeFileOperations>();
-    }
-    void cleanup() {
-        FTree.reset();
-        FEnvironment.reset();
-    }
+    void init() { Start(); }
+    void cleanup() { Stop(); }
 
     void badNamesAreRefusedBeforeTheDisk_data() {
         QTest::addColumn<QString>("name");
@@ -96,7 +77,7 @@ class ListFileOpsTest : public QObject {
     // anyway: only its row leaves, and the totals count what is left.
     void partialDeleteKeepsRowsOfFilesThatStillExist() {
         auto list = OpenAll();
-        Select(*list, {FTree->a, FTree->b});
+        SelectRows(*list, {FTree->a, FTree->b});
         FOperations->status = FileOpStatus::Failed;
         std::filesystem::remove(FTree->PathOf("a.txt"));
         int afterDelete = 0;
@@ -117,7 +98,7 @@ class ListFileOpsTest : public QObject {
 
     void failedTrashAsksBeforeDeletingForGood() {
         auto list = OpenAll();
-        Select(*list, {FTree->b});
+        SelectRows(*list, {FTree->b});
         FOperations->status = FileOpStatus::Failed;
         BoxAnswers answers({QStringLiteral("YesButton"), QStringLiteral("YesButton")});
         list->Delete(true);
@@ -130,7 +111,7 @@ class ListFileOpsTest : public QObject {
 
     void declinedDeleteTouchesNothing() {
         auto list = OpenAll();
-        Select(*list, {FTree->a});
+        SelectRows(*list, {FTree->a});
         BoxAnswers answers({QStringLiteral("NoButton")});
         list->Delete(false);
         QVERIFY(FOperations->calls.empty());
@@ -140,7 +121,7 @@ class ListFileOpsTest : public QObject {
     // A folder selected with a file inside it: only the folder is deleted, both rows go.
     void deleteOfAFolderTakesTheRowsInside() {
         auto list = OpenAll();
-        Select(*list, {FTree->sub, FTree->c});
+        SelectRows(*list, {FTree->sub, FTree->c});
         std::filesystem::remove_all(FTree->PathOf("sub"));
         BoxAnswers answers({QStringLiteral("YesButton")});
         list->Delete(false);
@@ -157,7 +138,7 @@ class ListFileOpsTest : public QObject {
         list->SetFileOperations(FOperations);
         list->AddItems({FTree->a});
         list->Open(FTree->Root(), true, nullptr);
-        Select(*list, {FTree->a});
+        SelectRows(*list, {FTree->a});
         list->Delete(true);
         QVERIFY(FOperations->calls.empty());
     }

@@ -146,4 +146,41 @@ inline std::vector<TItem*> RowsOf(const TListViewForm& list) {
     return list.Model()->Items();
 }
 
+// Selects exactly the rows of the items.
+inline void SelectRows(TListViewForm& list, const std::vector<TItem*>& items) {
+    list.ClearSelection();
+    for (TItem* item : items)
+        list.Tree()->selectionModel()->select(list.Model()->index(list.Model()->RowOf(item), 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// What every list test starts from: the environment, the tree on disk and faked operations,
+// made afresh by Start (from the test's init slot) and dropped by Stop (cleanup).
+class ListTestCase : public QObject {
+  protected:
+    struct Fixture {
+        ListEnvironment environment;
+        DiskTree tree;
+        std::shared_ptr<FakeFileOperations> operations = std::make_shared<FakeFileOperations>();
+    };
+
+    void Start() {
+        F = std::make_unique<Fixture>();
+        FTree = &F->tree;
+        FOperations = F->operations;
+    }
+    void Stop() {
+        FOperations.reset();
+        FTree = nullptr;
+        F.reset();
+    }
+    std::unique_ptr<TListViewForm> OpenWith(const std::vector<TItem*>& rows) const {
+        return OpenList(FTree->Root(), rows, FOperations);
+    }
+
+    std::unique_ptr<Fixture> F;
+    DiskTree* FTree = nullptr;
+    std::shared_ptr<FakeFileOperations> FOperations;
+};
+
 } // namespace qm::test

@@ -17,33 +17,14 @@
 using namespace qm;
 using namespace qm::test;
 
-class ListViewFormTest : public QObject {
+class ListViewFormTest : public ListTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ListEnvironment> FEnvironment;
-    std::unique_ptr<DiskTree> FTree;
-    std::shared_ptr<FakeFileOperations> FOperations;
-
-    std::unique_ptr<TListViewForm> OpenAll() {
-        return OpenList(FTree->Root(), {FTree->b, FTree->sub, FTree->a}, FOperations);
-    }
-    static void Select(TListViewForm& list, const std::vector<TItem*>& items) {
-        list.ClearSelection();
-        for (TItem* item : items)
-            list.Tree()->selectionModel()->select(list.Model()->index(list.Model()->RowOf(item), 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    std::unique_ptr<TListViewForm> OpenAll() const { return OpenWith({FTree->b, FTree->sub, FTree->a}); }
 
   private slots:
-    void init() {
-        FEnvironment = std::make_unique<ListEnvironment>();
-        FTree = std::make_unique<DiskTree>();
-        FOperations = std::make_shared<FakeFileOperations>();
-    }
-    void cleanup() {
-        FTree.reset();
-        FEnvironment.reset();
-    }
+    void init() { Start(); }
+    void cleanup() { Stop(); }
 
     void openWithoutColumnsThrows() {
         TListViewForm list;
@@ -116,7 +97,7 @@ class ListViewFormTest : public QObject {
 
     void selectionFollowsItsItemThroughASort() {
         auto list = OpenAll();
-        Select(*list, {FTree->b});
+        SelectRows(*list, {FTree->b});
         emit list->Tree()->header()->sectionClicked(0);
         QCOMPARE(list->GetSelectedItems(), (std::vector<TItem*>{FTree->b}));
         QCOMPARE(list->SelectedSize(), 200);
@@ -127,7 +108,7 @@ class ListViewFormTest : public QObject {
         auto list = OpenAll();
         int updates = 0;
         list->OnUpdateStatus = [&](TListViewForm*) { ++updates; };
-        Select(*list, {FTree->a, FTree->sub});
+        SelectRows(*list, {FTree->a, FTree->sub});
         QVERIFY(updates > 0);
         QVERIFY(list->HasSelection());
         QCOMPARE(list->SelectedSize(), 100 + 300);
@@ -148,8 +129,8 @@ class ListViewFormTest : public QObject {
     // Freeing a folder drops its row and the rows of everything in it, in one pass; the
     // selected survivor stays selected and nothing reads a freed item (ASan).
     void freedItemsLeaveTheList() {
-        auto list = OpenList(FTree->Root(), {FTree->a, FTree->sub, FTree->c, FTree->b}, FOperations);
-        Select(*list, {FTree->b});
+        auto list = OpenWith({FTree->a, FTree->sub, FTree->c, FTree->b});
+        SelectRows(*list, {FTree->b});
         QSignalSpy layouts(list->Model(), &QAbstractItemModel::layoutChanged);
         TFileFolderItem* sub = FTree->sub;
         FTree->Root()->RemoveChild(sub);
@@ -168,7 +149,7 @@ class ListViewFormTest : public QObject {
 
     void copyPutsUrisAndTheCopyMarkOnTheClipboard() {
         auto list = OpenAll();
-        Select(*list, {FTree->a, FTree->sub});
+        SelectRows(*list, {FTree->a, FTree->sub});
         list->CopySelected();
         const std::vector<TItem*> order = list->GetSelectedItems(); // display order
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -190,7 +171,7 @@ class ListViewFormTest : public QObject {
         auto list = OpenAll();
         FTree->b->SetAttributes(FTree->b->GetAttributes() | kAttrReadOnly);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        Select(*list, {FTree->a, FTree->b});
+        SelectRows(*list, {FTree->a, FTree->b});
         list->CutSelected();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
         QVERIFY(list->ClipboardSource()->IsEmpty());
@@ -198,10 +179,10 @@ class ListViewFormTest : public QObject {
 
     void copyFileNameGivesOneLinePerRow() {
         auto list = OpenAll();
-        Select(*list, {FTree->a, FTree->b});
+        SelectRows(*list, {FTree->a, FTree->b});
         list->CopyFileName();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a.txt\nb.txt\n"));
-        Select(*list, {FTree->a});
+        SelectRows(*list, {FTree->a});
         list->CopyFileName();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a.txt"));
     }
