@@ -455,8 +455,8 @@ void TListViewForm::closeEvent(QCloseEvent* event) {
     // Files this list cut or copied stay on the clipboard with the hand-over list, but only
     // while they are still what the clipboard holds.
     if (FOwnClipboard && FHandoverSource && !FOwnClipboard->IsEmpty()) {
-        const bool ours = QGuiApplication::clipboard()->ownsClipboard() && FClipboardData &&
-                          QGuiApplication::clipboard()->mimeData() == FClipboardData.data();
+        // The clipboard frees our data when anything else replaces it.
+        const bool ours = FClipboardData && QGuiApplication::clipboard()->mimeData() == FClipboardData.data();
         if (FOwnClipboard->HandOverTo(*FHandoverSource, ours))
             QGuiApplication::clipboard()->setMimeData(FHandoverSource->MakeMimeData().release());
     }

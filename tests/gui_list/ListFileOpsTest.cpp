@@ -132,6 +132,23 @@ class ListFileOpsTest : public ListTestCase {
         QCOMPARE(FTree->Root()->GetSize(), 100 + 200);
     }
 
+    void deleteKeyTrashesUnlessShiftAloneIsHeld_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("operation");
+        QTest::addRow("plain") << int(Qt::NoModifier) << QStringLiteral("Trash");
+        QTest::addRow("shift") << int(Qt::ShiftModifier) << QStringLiteral("Delete");
+        QTest::addRow("shift ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier) << QStringLiteral("Trash");
+    }
+    void deleteKeyTrashesUnlessShiftAloneIsHeld() {
+        QFETCH(int, modifiers);
+        QFETCH(QString, operation);
+        auto list = OpenAll();
+        SelectRows(*list, {FTree->a});
+        BoxAnswers answers({QStringLiteral("YesButton")});
+        QTest::keyClick(list->Tree(), Qt::Key_Delete, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Operations(), QStringList{operation});
+    }
+
     void readOnlyListDeletesNothing() {
         auto list = std::make_unique<TListViewForm>();
         list->SetColumns(QStringLiteral("Test"), {0}, 1);

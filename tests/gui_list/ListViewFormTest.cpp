@@ -177,6 +177,28 @@ class ListViewFormTest : public ListTestCase {
         QVERIFY(list->ClipboardSource()->IsEmpty());
     }
 
+    // A closing list hands its cut files to the hand-over list while they are still on the
+    // clipboard, cut staying cut; once the user copied something else, it hands nothing.
+    void closingHandsOverOnlyWhatIsStillOnTheClipboard() {
+        for (const bool replaced : {false, true}) {
+            ClipboardFileList handover;
+            auto list = OpenAll();
+            list->SetHandoverSource(&handover);
+            SelectRows(*list, {FTree->a});
+            list->CutSelected();
+            if (replaced) QGuiApplication::clipboard()->setText(QStringLiteral("copied since"));
+            list->close();
+            if (replaced) {
+                QVERIFY(handover.IsEmpty());
+                QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied since"));
+            } else {
+                QCOMPARE(handover.Items(), std::vector<TItem*>{FTree->a});
+                QCOMPARE(handover.Handover(), FileHandover::Move);
+                QCOMPARE(ReadFileMimeData(*QGuiApplication::clipboard()->mimeData()).handover, FileHandover::Move);
+            }
+        }
+    }
+
     void copyFileNameGivesOneLinePerRow() {
         auto list = OpenAll();
         SelectRows(*list, {FTree->a, FTree->b});
