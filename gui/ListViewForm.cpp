@@ -4,7 +4,9 @@
 #include "core/items/Item.h"
 #include "core/items/FreedItems.h"
 #include "core/language/KZRWLang.h"
+#include "core/scanning/ProgressManager.h"
 #include "core/ui/DesktopFileOperations.h"
+#include "core/ui/ProgressForm.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/ShellUtilUi.h"
@@ -243,7 +245,25 @@ void TListViewForm::Resort() {
     if (!FComparator) return;
     BusyCursor busy;
     const TItemCompare compare = FComparator;
-    FModel->Sort([compare](std::vector<TItem*>& rows) { SortItems(rows, compare); });
+    const auto sort = [this, compare] {
+        FModel->Sort([compare](std::vector<TItem*>& rows) { SortItems(rows, compare); });
+    };
+    if (!SortWithProgress || !ProgressManager || ProgressManager->Form()) {
+        sort();
+    } else {
+        // A large list sorts inside a progress window without gauge, so the program repaints.
+        TProgressForm progress(window());
+        TShellUtilUi::CenterForm(&progress, this);
+        progress.SetTexts(Translate(QStringLiteral("Sorting data...")), Translate(QStringLiteral("Sorting data...")),
+                          Translate(QStringLiteral("Please wait...")));
+        ProgressManager->SetForm(&progress);
+        progress.ShowGauge(false);
+        progress.Execute([&](void*, IProgressWindow& window) {
+            sort();
+            window.SetModalResult(TProgressForm::ResultOk);
+        }, nullptr);
+        ProgressManager->SetForm(nullptr);
+    }
     MarkSortColumn();
     if (OnSortFinished) OnSortFinished(this);
 }

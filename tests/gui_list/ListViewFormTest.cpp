@@ -3,6 +3,8 @@
 #include "ListTestSupport.h"
 
 #include "core/items/ItemFreeNotifier.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/ui/ProgressForm.h"
 #include "core/shell/FileMimeData.h"
 
 #include <QClipboard>
@@ -16,6 +18,19 @@
 
 using namespace qm;
 using namespace qm::test;
+
+namespace {
+
+bool gSortedInsideProgress = false;
+
+// The name order, noting whether a progress window was attached while it ran.
+int CompareSeeingProgress(TItem* a, TItem* b) {
+    if (ProgressManager && qobject_cast<TProgressForm*>(dynamic_cast<QObject*>(ProgressManager->Form())))
+        gSortedInsideProgress = true;
+    return CompareItemsByName(a, b);
+}
+
+} // namespace
 
 class ListViewFormTest : public ListTestCase {
     Q_OBJECT
@@ -71,6 +86,20 @@ class ListViewFormTest : public ListTestCase {
         QCOMPARE(list->Columns()->SortKey, 2);
         QCOMPARE(RowsOf(*list), SortedBy(CompareItemsBySize));
         QCOMPARE(header->sortIndicatorSection(), 1);
+    }
+
+    void sortWithProgressRunsInsideAProgressWindow() {
+        TProgressManager manager;
+        ProgressManager = &manager;
+        auto list = OpenAll();
+        list->SortWithProgress = true;
+        list->OnSort = [](TListViewForm*, int) -> TItemCompare { return CompareSeeingProgress; };
+        gSortedInsideProgress = false;
+        list->Resort();
+        ProgressManager = nullptr;
+        QVERIFY(gSortedInsideProgress);
+        QCOMPARE(manager.Form(), nullptr);
+        QCOMPARE(RowsOf(*list), SortedBy(CompareItemsByName));
     }
 
     void noComparatorLeavesRowsAndHeaderAlone() {
