@@ -2,6 +2,7 @@
 
 #include "core/items/IconManager.h"
 #include "core/items/Item.h"
+#include "core/items/ItemExtension.h"
 #include "core/items/FreedItems.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
@@ -89,13 +90,23 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
         if (item->GetAttributes() & kAttrCompressed) return QColor(0x00, 0x00, 0xFF);
         return {};
     case Qt::BackgroundRole:
+        if (FDuplicatesMode && DuplicateGroup(index.row()) >= 0 && DuplicateGroup(index.row()) % 2 == 0)
+            return QColor(0xE0, 0xE0, 0xE0);
         return index.column() == FSortColumn ? QVariant(QColor(0xF7, 0xF7, 0xF7)) : QVariant();
+    case kBandedRole:
+        return FDuplicatesMode && DuplicateGroup(index.row()) >= 0 && DuplicateGroup(index.row()) % 2 == 0;
     case kPercentRole:
         if (!item || !ColumnList || !IsPercentColumn(id)) return {};
         return ColumnList->GetPercent(id, item);
     default:
         return {};
     }
+}
+
+int32_t TItemListModel::DuplicateGroup(int row) const {
+    const TItem* item = Item(row);
+    const auto* duplicate = item ? dynamic_cast<const TDupItemExtension*>(item->GetExtension()) : nullptr;
+    return duplicate ? duplicate->DupGroup : -1;
 }
 
 QVariant TItemListModel::headerData(int section, Qt::Orientation orientation, int role) const {

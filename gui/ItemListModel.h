@@ -62,6 +62,10 @@ class TItemListModel : public QAbstractTableModel {
     // Repaints every row (cut marks, display unit).
     void RepaintAll();
 
+    // Duplicate groups: rows of even group numbers are shaded.
+    void SetDuplicatesMode(bool on) { FDuplicatesMode = on; }
+    // The duplicate group of a row's item, -1 when it carries none.
+    int32_t DuplicateGroup(int row) const;
     // The header column sorted by (-1 for none) gets a light background.
     void SetSortColumn(int column);
     void SetContext(TItem* context) { FContext = context; }
@@ -81,6 +85,7 @@ class TItemListModel : public QAbstractTableModel {
     std::vector<Column> FColumns;
     TItem* FContext = nullptr;
     int FSortColumn = -1;
+    bool FDuplicatesMode = false;
     bool FReadOnly = false;
     std::function<bool(const TItem*)> FMarked;
     std::function<bool(TItem*, const QString&)> FRename;

@@ -17,7 +17,8 @@ void TListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     const QRect cell = option.rect;
     painter->save();
-    painter->fillRect(cell, QColor(0xF0, 0xF0, 0xF0));
+    const bool banded = index.data(kBandedRole).toBool();
+    painter->fillRect(cell, banded ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xF0, 0xF0, 0xF0));
     const double share = std::min(std::fabs(percent.toDouble()), 100.0);
     const int width = static_cast<int>(cell.width() * share / 100.0);
     painter->fillRect(QRect(cell.left(), cell.top(), width, cell.height()), QColor(0xA6, 0xCA, 0xF0));

@@ -224,6 +224,11 @@ void TListViewForm::CustomizeColumns() {
     }
 }
 
+void TListViewForm::SetDuplicatesMode() {
+    FDuplicatesMode = true;
+    FModel->SetDuplicatesMode(true);
+}
+
 void TListViewForm::SetClipboardSource(ClipboardFileList* source) {
     if (!source) return;
     FOwnClipboard.reset();
@@ -389,6 +394,22 @@ void TListViewForm::SelectItem(TItem* item) {
     const QModelIndex index = FModel->index(row, 0);
     FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FTree->scrollTo(index);
+}
+
+void TListViewForm::SelectDuplicates() {
+    if (!FDuplicatesMode) return;
+    BeginUpdate();
+    QItemSelection selection;
+    int32_t previous = -1;
+    for (int row = 0; row < FModel->rowCount(); ++row) {
+        const int32_t group = FModel->DuplicateGroup(row);
+        if (group < 0) continue;
+        if (group == previous) selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
+        previous = group;
+    }
+    FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    EndUpdate();
+    UpdateSelectionStatus();
 }
 
 void TListViewForm::UpdateSelectionStatus() {

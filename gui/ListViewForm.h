@@ -65,7 +65,7 @@ class TListViewForm : public QWidget {
     void ApplyColumns();
     void StoreColumns();
     void CustomizeColumns();
-    void SetDuplicatesMode() { FDuplicatesMode = true; }
+    void SetDuplicatesMode();
     // Uses the given clipboard list (not owned) instead of the list's own.
     void SetClipboardSource(ClipboardFileList* source);
     void SetHandoverSource(ClipboardFileList* source) { FHandoverSource = source; }
@@ -92,6 +92,8 @@ class TListViewForm : public QWidget {
     void ClearSelection();
     void SelectFirst();
     void SelectItem(TItem* item);
+    // In duplicates mode: every row of a duplicate group but its first.
+    void SelectDuplicates();
     void UpdateSelectionStatus();
 
     // File operations of the selected rows.

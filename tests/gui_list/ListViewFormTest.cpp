@@ -2,6 +2,7 @@
 // owner's hook, selection status, freed items and the clipboard.
 #include "ListTestSupport.h"
 
+#include "core/items/ItemExtension.h"
 #include "core/items/ItemFreeNotifier.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/ui/ProgressForm.h"
@@ -226,6 +227,32 @@ class ListViewFormTest : public ListTestCase {
                 QCOMPARE(ReadFileMimeData(*QGuiApplication::clipboard()->mimeData()).handover, FileHandover::Move);
             }
         }
+    }
+
+    // Groups 1, 1, (none), 2, 2: the second row of each group is selected, rows of group 2 shaded.
+    void duplicatesModeShadesEvenGroupsAndSelectsAllButTheFirst() {
+        auto list = std::make_unique<TListViewForm>();
+        list->SetColumns(QStringLiteral("Test"), {0, 1}, 2);
+        list->SetDuplicatesMode();
+        const std::vector<TItem*> rows = {FTree->a, FTree->b, FTree->sub, FTree->c, FTree->Root()};
+        const int groups[] = {1, 1, -1, 2, 2};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (groups[i] < 0) continue;
+            auto* duplicate = new TDupItemExtension;
+            duplicate->DupGroup = groups[i];
+            rows[i]->AttachExtension(duplicate);
+        }
+        list->AddItems(rows);
+        list->Open(FTree->Root(), false, nullptr);
+        list->SelectDuplicates();
+        QCOMPARE(list->GetSelectedItems(), (std::vector<TItem*>{FTree->b, FTree->Root()}));
+        const QColor grey(0xE0, 0xE0, 0xE0);
+        QCOMPARE(list->Model()->index(3, 1).data(Qt::BackgroundRole).value<QColor>(), grey);
+        QVERIFY(list->Model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>() != grey);
+        QVERIFY(!list->Model()->index(2, 1).data(Qt::BackgroundRole).isValid());
+        list->Tree()->grab();
+        for (TItem* item : rows)
+            item->DetachExtension();
     }
 
     void copyFileNameGivesOneLinePerRow() {
