@@ -10,6 +10,13 @@ namespace qm {
 
 TListTreeView::TListTreeView(QWidget* parent) : QTreeView(parent) {}
 
+void TListTreeView::keyboardSearch(const QString& search) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.column() != 0)
+        selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+    QTreeView::keyboardSearch(search);
+}
+
 bool TListTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (OnCanEdit && !OnCanEdit(index)) return false;
     return QTreeView::edit(index, trigger, event);

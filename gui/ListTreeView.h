@@ -13,6 +13,8 @@ class TListTreeView : public QTreeView {
   public:
     explicit TListTreeView(QWidget* parent = nullptr);
     using QTreeView::edit;
+    // Typed letters find the next row whose name (the first column) starts with them.
+    void keyboardSearch(const QString& search) override;
 
     // Whether the cell may be edited now; editing starts only when it answers true.
     std::function<bool(const QModelIndex&)> OnCanEdit;

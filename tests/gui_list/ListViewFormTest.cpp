@@ -134,6 +134,13 @@ class ListViewFormTest : public ListTestCase {
         QCOMPARE(list->SelectedItemCount(), 1);
     }
 
+    void typingFindsARowByItsName() {
+        auto list = OpenAll();
+        list->Tree()->setCurrentIndex(list->Model()->index(0, 2));
+        list->Tree()->keyboardSearch(QStringLiteral("B"));
+        QCOMPARE(list->Model()->Item(list->Tree()->currentIndex()), FTree->b);
+    }
+
     void selectionStatusAsksEachItem() {
         auto list = OpenAll();
         int updates = 0;
