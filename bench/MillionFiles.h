@@ -22,12 +22,15 @@ struct MillionFiles {
         root = TItem::Create<BenchRoot>(std::string_view("/bench/"));
         std::mt19937 random(1);
         for (int f = 0; f < 1000; ++f) {
-            auto* folder = TItem::Create<TFileFolderItem>(std::string_view("Folder" + std::to_string(f)), root);
+            auto* folder =
+                TItem::Create<TFileFolderItem>(std::string_view("Folder" + std::to_string(f)), root);
             root->AddChild(folder);
             for (int i = 0; i < 1000; ++i) {
-                std::string name = (random() % 2 ? "Report_" : "data-") + std::to_string(random() % 100000) + ".txt";
+                std::string name =
+                    (random() % 2 ? "Report_" : "data-") + std::to_string(random() % 100000) + ".txt";
                 if (accented && random() % 10 == 0) name.insert(1, "\xC3\xA9"); // é
-                TFileItem* file = NewFileItem(folder, name, static_cast<int64_t>(random() % 10000000), false, 0);
+                TFileItem* file =
+                    NewFileItem(folder, name, static_cast<int64_t>(random() % 10000000), false, 0);
                 file->SetModified(40000 + random() % 5000);
                 folder->AddChild(file);
                 rows.push_back(file);

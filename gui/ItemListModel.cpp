@@ -1,9 +1,9 @@
 #include "gui/ItemListModel.h"
 
+#include "core/items/FreedItems.h"
 #include "core/items/IconManager.h"
 #include "core/items/Item.h"
 #include "core/items/ItemExtension.h"
-#include "core/items/FreedItems.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
 #include "gui/ItemListRoles.h"
@@ -45,8 +45,9 @@ int TItemListModel::columnCount(const QModelIndex& parent) const {
 }
 
 int32_t TItemListModel::ColumnId(int column) const {
-    return column >= 0 && column < static_cast<int>(FColumns.size()) ? FColumns[static_cast<size_t>(column)].id
-                                                                      : -1;
+    return column >= 0 && column < static_cast<int>(FColumns.size())
+               ? FColumns[static_cast<size_t>(column)].id
+               : -1;
 }
 
 TItem* TItemListModel::Item(int row) const {
@@ -110,7 +111,8 @@ int32_t TItemListModel::DuplicateGroup(int row) const {
 }
 
 QVariant TItemListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size())) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size()))
+        return {};
     const Column& column = FColumns[static_cast<size_t>(section)];
     if (role == Qt::DisplayRole) return column.caption;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
@@ -223,7 +225,8 @@ void TItemListModel::DropFreed(const TFreedItems& freed) {
 void TItemListModel::ItemChanged(const TItem* item) {
     for (size_t row = 0; row < FItems.size(); ++row)
         if (FItems[row] == item)
-            emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), columnCount() - 1));
+            emit dataChanged(index(static_cast<int>(row), 0),
+                             index(static_cast<int>(row), columnCount() - 1));
 }
 
 void TItemListModel::SetSortColumn(int column) {

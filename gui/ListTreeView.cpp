@@ -39,10 +39,10 @@ void TListTreeView::startDrag(Qt::DropActions supportedActions) {
 // A drag that started in this very view is told apart from one from another window.
 bool TListTreeView::AnswerDrag(QDropEvent* event) {
     const bool fromHere = event->source() == this;
-    const Qt::DropAction action =
-        OnDragOver ? OnDragOver(event->mimeData(), event->position().toPoint(), event->possibleActions(),
-                                event->modifiers(), fromHere)
-                   : Qt::IgnoreAction;
+    const Qt::DropAction action = OnDragOver
+                                      ? OnDragOver(event->mimeData(), event->position().toPoint(),
+                                                   event->possibleActions(), event->modifiers(), fromHere)
+                                      : Qt::IgnoreAction;
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return false;
@@ -64,7 +64,8 @@ void TListTreeView::dragMoveEvent(QDragMoveEvent* event) {
 
 void TListTreeView::dropEvent(QDropEvent* event) {
     if (!AnswerDrag(event)) return;
-    if (OnDrop) OnDrop(event->mimeData(), event->position().toPoint(), event->dropAction(), event->source() == this);
+    if (OnDrop)
+        OnDrop(event->mimeData(), event->position().toPoint(), event->dropAction(), event->source() == this);
 }
 
 } // namespace qm

@@ -23,7 +23,8 @@ class TListTreeView : public QTreeView {
     std::function<void(const QPoint&)> OnContextMenu;
     std::function<void(Qt::DropActions)> OnStartDrag;
     // Answers the action the drop would get at the point, Qt::IgnoreAction to refuse.
-    std::function<Qt::DropAction(const QMimeData*, const QPoint&, Qt::DropActions, Qt::KeyboardModifiers, bool)>
+    std::function<Qt::DropAction(const QMimeData*, const QPoint&, Qt::DropActions, Qt::KeyboardModifiers,
+                                 bool)>
         OnDragOver;
     std::function<void(const QMimeData*, const QPoint&, Qt::DropAction, bool)> OnDrop;
 

@@ -104,11 +104,14 @@ void TListViewForm::DeleteSelected(bool allowUndo) {
             return;
         }
     }
-    const QString what = multiple ? TranslateFormat(QStringLiteral("these %d items"), {static_cast<int>(items.size())})
-                                  : QStringLiteral("\"%1\"").arg(items.front()->GetName());
+    const QString what =
+        multiple ? TranslateFormat(QStringLiteral("these %d items"), {static_cast<int>(items.size())})
+                 : QStringLiteral("\"%1\"").arg(items.front()->GetName());
     const QString question =
-        allowUndo ? TranslateFormat(QStringLiteral("Do you want to move %s to the trash?"), {what})
-                  : TranslateFormat(QStringLiteral("Do you want to delete %s for good?\\nThis cannot be undone."), {what});
+        allowUndo
+            ? TranslateFormat(QStringLiteral("Do you want to move %s to the trash?"), {what})
+            : TranslateFormat(QStringLiteral("Do you want to delete %s for good?\\nThis cannot be undone."),
+                              {what});
     if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
         MsgResult::Yes)
         return;
@@ -129,9 +132,9 @@ FileOpReport TListViewForm::RunDelete(const QByteArrayList& paths, bool allowUnd
             if (why.isEmpty()) why = entry.message;
         }
     if (untrashed.isEmpty()) return report;
-    const QString question =
-        TranslateFormat(QStringLiteral("%d items could not be moved to the trash: %s\\nDo you want to delete them for good?"),
-                        {static_cast<int>(untrashed.size()), why});
+    const QString question = TranslateFormat(
+        QStringLiteral("%d items could not be moved to the trash: %s\\nDo you want to delete them for good?"),
+        {static_cast<int>(untrashed.size()), why});
     if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
         MsgResult::Yes)
         return report;
@@ -277,7 +280,8 @@ void TListViewForm::ClipboardChanged() {
 void TListViewForm::CopyTexts(const std::function<QString(TItem*)>& text) {
     const std::vector<TItem*> items = GetSelectedItems();
     QString all;
-    if (items.size() == 1) all = text(items.front());
+    if (items.size() == 1)
+        all = text(items.front());
     else
         for (TItem* item : items)
             all += text(item) + QLatin1Char('\n');
@@ -307,10 +311,12 @@ QByteArray TListViewForm::FolderOfFirstSelected() const {
 
 // Starts the program on the first selected row's folder; when the folder is missing or the
 // program would not start, says so under the given first line.
-void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&), const QString& failure) {
+void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&),
+                                   const QString& failure) {
     const QByteArray folder = FolderOfFirstSelected();
     if (IsDirectory(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
-    Ask(Translate(failure + QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
+    Ask(Translate(failure +
+                  QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
         Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
 }
 
@@ -320,7 +326,8 @@ void TListViewForm::OpenInExplorer() {
 }
 
 void TListViewForm::OpenCommandPrompt() {
-    OpenFolderWith(&IFileOperations::OpenTerminal, QStringLiteral("Unable to open this folder in a terminal."));
+    OpenFolderWith(&IFileOperations::OpenTerminal,
+                   QStringLiteral("Unable to open this folder in a terminal."));
 }
 
 void TListViewForm::ShowProperties() {
@@ -352,7 +359,8 @@ void TListViewForm::ShellContextMenu(QMenu* menu, const QPoint& globalPoint) {
     QMenu system(Translate(QStringLiteral("System")), menu);
     system.setObjectName(QStringLiteral("SystemMenu"));
     system.addAction(Translate(QStringLiteral("&Open")), this, &TListViewForm::OpenSelected);
-    system.addAction(Translate(QStringLiteral("Show in &File Manager")), this, &TListViewForm::OpenInExplorer);
+    system.addAction(Translate(QStringLiteral("Show in &File Manager")), this,
+                     &TListViewForm::OpenInExplorer);
     system.addAction(Translate(QStringLiteral("P&roperties")), this, &TListViewForm::ShowProperties);
     QAction* submenu = menu->addMenu(&system);
     menu->exec(globalPoint);

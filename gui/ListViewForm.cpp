@@ -1,14 +1,14 @@
 #include "gui/ListViewForm.h"
 
 #include "core/items/FolderItem.h"
-#include "core/items/Item.h"
 #include "core/items/FreedItems.h"
+#include "core/items/Item.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/ui/DesktopFileOperations.h"
-#include "core/ui/ProgressForm.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
+#include "core/ui/ProgressForm.h"
 #include "core/ui/ShellUtilUi.h"
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
@@ -113,7 +113,8 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TListViewForm::ClipboardChanged);
     FTree->OnCanEdit = [this](const QModelIndex& index) {
         TItem* item = FModel->Item(index);
-        return !FReadOnly && item && FModel->ColumnId(index.column()) == 0 && item->CanDo(kActRename, false, true);
+        return !FReadOnly && item && FModel->ColumnId(index.column()) == 0 &&
+               item->CanDo(kActRename, false, true);
     };
     FTree->OnKey = [this](QKeyEvent* event) { return KeyPressed(event); };
     FTree->OnContextMenu = [this](const QPoint& point) { ContextMenuAt(point); };
@@ -153,7 +154,8 @@ void TListViewForm::BuildHeaderMenu() {
 
 // Set-up and content.
 
-void TListViewForm::SetColumns(const QString& caption, const std::vector<int32_t>& ids, int32_t visibleCount) {
+void TListViewForm::SetColumns(const QString& caption, const std::vector<int32_t>& ids,
+                               int32_t visibleCount) {
     FColumns = std::make_unique<TColumnGroup>(FHeader.get(), caption, ids, visibleCount);
 }
 
@@ -259,14 +261,17 @@ void TListViewForm::Resort() {
         // A large list sorts inside a progress window without gauge, so the program repaints.
         TProgressForm progress(window());
         TShellUtilUi::CenterForm(&progress, this);
-        progress.SetTexts(Translate(QStringLiteral("Sorting data...")), Translate(QStringLiteral("Sorting data...")),
+        progress.SetTexts(Translate(QStringLiteral("Sorting data...")),
+                          Translate(QStringLiteral("Sorting data...")),
                           Translate(QStringLiteral("Please wait...")));
         ProgressManager->SetForm(&progress);
         progress.ShowGauge(false);
-        progress.Execute([&](void*, IProgressWindow& window) {
-            sort();
-            window.SetModalResult(TProgressForm::ResultOk);
-        }, nullptr);
+        progress.Execute(
+            [&](void*, IProgressWindow& window) {
+                sort();
+                window.SetModalResult(TProgressForm::ResultOk);
+            },
+            nullptr);
         ProgressManager->SetForm(nullptr);
     }
     MarkSortColumn();
@@ -339,7 +344,8 @@ int TListViewForm::SelectedCount() const {
 
 std::vector<TItem*> TListViewForm::GetSelectedItems(bool includeBlanks) const {
     QModelIndexList rows = FTree->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     std::vector<TItem*> items;
     items.reserve(static_cast<size_t>(rows.size()));
     for (const QModelIndex& row : rows) {
@@ -392,7 +398,8 @@ void TListViewForm::SelectItem(TItem* item) {
     FTree->selectionModel()->clearSelection();
     if (row < 0) return;
     const QModelIndex index = FModel->index(row, 0);
-    FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FTree->selectionModel()->setCurrentIndex(index,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     FTree->scrollTo(index);
 }
 
@@ -404,7 +411,8 @@ void TListViewForm::SelectDuplicates() {
     for (int row = 0; row < FModel->rowCount(); ++row) {
         const int32_t group = FModel->DuplicateGroup(row);
         if (group < 0) continue;
-        if (group == previous) selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
+        if (group == previous)
+            selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
         previous = group;
     }
     FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
@@ -420,9 +428,12 @@ void TListViewForm::UpdateSelectionStatus() {
     FHasSelection = !selected.empty();
     FCapabilities = FHasSelection ? ListCapability::All : 0;
     static constexpr std::pair<uint32_t, int> kBits[] = {
-        {ListCapability::Explorer, kActExplorer}, {ListCapability::Open, kActOpen},
-        {ListCapability::Cut, kActCut},           {ListCapability::Copy, kActCopy},
-        {ListCapability::Delete, kActDelete},     {ListCapability::Rename, kActRename},
+        {ListCapability::Explorer, kActExplorer},
+        {ListCapability::Open, kActOpen},
+        {ListCapability::Cut, kActCut},
+        {ListCapability::Copy, kActCopy},
+        {ListCapability::Delete, kActDelete},
+        {ListCapability::Rename, kActRename},
         {ListCapability::CompressOrHash, kActCompressOrHash}};
     const bool multiple = selected.size() > 1;
     for (TItem* item : selected) {
@@ -443,8 +454,8 @@ void TListViewForm::ContextMenuAt(const QPoint& point) {
     const QModelIndex index = FTree->indexAt(point);
     if (!index.isValid()) return; // no menu on empty space
     if (!FTree->selectionModel()->isRowSelected(index.row(), {}))
-        FTree->selectionModel()->setCurrentIndex(index,
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
     FPopupItem = FModel->Item(index);
     FPopupPoint = FTree->viewport()->mapToGlobal(point);
     FPopupTimer->start();

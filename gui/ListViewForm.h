@@ -11,9 +11,9 @@
 #include "engine/ColumnGroup.h"
 #include "engine/ItemCompare.h"
 
+#include <QMimeData>
 #include <QPoint>
 #include <QPointer>
-#include <QMimeData>
 #include <QWidget>
 
 #include <functional>

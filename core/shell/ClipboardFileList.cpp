@@ -9,8 +9,7 @@
 
 namespace qm {
 
-ClipboardFileList::ClipboardFileList()
-    : FSubscription([this](const TFreedItems& freed) { Forget(freed); }) {}
+ClipboardFileList::ClipboardFileList() : FSubscription([this](const TFreedItems& freed) { Forget(freed); }) {}
 
 void ClipboardFileList::Set(const std::vector<TItem*>& items, FileHandover handover) {
     Clear();

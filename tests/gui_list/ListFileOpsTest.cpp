@@ -14,7 +14,9 @@ using namespace qm::test;
 class ListFileOpsTest : public ListTestCase {
     Q_OBJECT
 
-    std::unique_ptr<TListViewForm> OpenAll() const { return OpenWith({FTree->a, FTree->b, FTree->sub, FTree->c}); }
+    std::unique_ptr<TListViewForm> OpenAll() const {
+        return OpenWith({FTree->a, FTree->b, FTree->sub, FTree->c});
+    }
     static bool TypeName(TListViewForm& list, TItem* item, const QString& name) {
         return list.Model()->setData(list.Model()->index(list.Model()->RowOf(item), 0), name, Qt::EditRole);
     }
@@ -53,7 +55,8 @@ class ListFileOpsTest : public ListTestCase {
         BoxAnswers answers({QStringLiteral("OKButton")});
         QVERIFY(!TypeName(*list, FTree->a, QStringLiteral("b.txt")));
         QCOMPARE(FTree->a->GetName(), QStringLiteral("a.txt"));
-        QCOMPARE(list->Model()->index(list->Model()->RowOf(FTree->a), 0).data().toString(), QStringLiteral("a.txt"));
+        QCOMPARE(list->Model()->index(list->Model()->RowOf(FTree->a), 0).data().toString(),
+                 QStringLiteral("a.txt"));
         QCOMPARE(answers.Texts().size(), 1);
         QVERIFY(answers.Texts().front().contains(QStringLiteral("a.txt")));
         QCOMPARE(Operations(), QStringList{QStringLiteral("Rename")});
@@ -103,7 +106,8 @@ class ListFileOpsTest : public ListTestCase {
         BoxAnswers answers({QStringLiteral("YesButton"), QStringLiteral("YesButton")});
         list->Delete(true);
         QCOMPARE(Operations(), (QStringList{QStringLiteral("Trash"), QStringLiteral("Delete")}));
-        QCOMPARE(FOperations->calls.back().paths, QByteArrayList{QByteArray::fromStdString(FTree->PathOf("b.txt"))});
+        QCOMPARE(FOperations->calls.back().paths,
+                 QByteArrayList{QByteArray::fromStdString(FTree->PathOf("b.txt"))});
         // The fake deleted nothing: the row stays.
         QVERIFY(list->Model()->RowOf(FTree->b) >= 0);
         QCOMPARE(list->RowCount(), 4);
@@ -126,7 +130,8 @@ class ListFileOpsTest : public ListTestCase {
         BoxAnswers answers({QStringLiteral("YesButton")});
         list->Delete(false);
         QCOMPARE(Operations(), QStringList{QStringLiteral("Delete")});
-        QCOMPARE(FOperations->calls.front().paths, QByteArrayList{QByteArray::fromStdString(FTree->PathOf("sub"))});
+        QCOMPARE(FOperations->calls.front().paths,
+                 QByteArrayList{QByteArray::fromStdString(FTree->PathOf("sub"))});
         QCOMPARE(list->RowCount(), 2);
         QVERIFY(list->Model()->RowOf(FTree->a) >= 0 && list->Model()->RowOf(FTree->b) >= 0);
         QCOMPARE(FTree->Root()->GetSize(), 100 + 200);
@@ -137,7 +142,8 @@ class ListFileOpsTest : public ListTestCase {
         QTest::addColumn<QString>("operation");
         QTest::addRow("plain") << int(Qt::NoModifier) << QStringLiteral("Trash");
         QTest::addRow("shift") << int(Qt::ShiftModifier) << QStringLiteral("Delete");
-        QTest::addRow("shift ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier) << QStringLiteral("Trash");
+        QTest::addRow("shift ctrl") << int(Qt::ShiftModifier | Qt::ControlModifier)
+                                    << QStringLiteral("Trash");
     }
     void deleteKeyTrashesUnlessShiftAloneIsHeld() {
         QFETCH(int, modifiers);

@@ -2,8 +2,8 @@
 // box, and a small tree of real files in a scratch folder with items that mirror it.
 #pragma once
 
-#include "core/ItemTestSupport.h"
 #include "FakeFileOperations.h"
+#include "core/ItemTestSupport.h"
 
 #include "core/formatting/ConvertHelp.h"
 #include "core/items/FileItem.h"
@@ -121,11 +121,16 @@ class DiskTree {
 // Sorts by name or size in both directions; every other key has no comparator.
 inline TItemCompare NameOrSize(TListViewForm*, int sortKey) {
     switch (sortKey) {
-    case 0: return CompareItemsByName;
-    case 1: return CompareItemsByNameDesc;
-    case 2: return CompareItemsBySize;
-    case 3: return CompareItemsBySizeDesc;
-    default: return nullptr;
+    case 0:
+        return CompareItemsByName;
+    case 1:
+        return CompareItemsByNameDesc;
+    case 2:
+        return CompareItemsBySize;
+    case 3:
+        return CompareItemsBySizeDesc;
+    default:
+        return nullptr;
     }
 }
 

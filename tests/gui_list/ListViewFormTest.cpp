@@ -5,8 +5,8 @@
 #include "core/items/ItemExtension.h"
 #include "core/items/ItemFreeNotifier.h"
 #include "core/scanning/ProgressManager.h"
-#include "core/ui/ProgressForm.h"
 #include "core/shell/FileMimeData.h"
+#include "core/ui/ProgressForm.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -150,9 +150,12 @@ class ListViewFormTest : public ListTestCase {
         QVERIFY(list->HasSelection());
         QCOMPARE(list->SelectedSize(), 100 + 300);
         uint32_t expected = ListCapability::All;
-        const std::pair<uint32_t, int> bits[] = {{ListCapability::Explorer, kActExplorer}, {ListCapability::Open, kActOpen},
-                                                 {ListCapability::Cut, kActCut},           {ListCapability::Copy, kActCopy},
-                                                 {ListCapability::Delete, kActDelete},     {ListCapability::Rename, kActRename},
+        const std::pair<uint32_t, int> bits[] = {{ListCapability::Explorer, kActExplorer},
+                                                 {ListCapability::Open, kActOpen},
+                                                 {ListCapability::Cut, kActCut},
+                                                 {ListCapability::Copy, kActCopy},
+                                                 {ListCapability::Delete, kActDelete},
+                                                 {ListCapability::Rename, kActRename},
                                                  {ListCapability::CompressOrHash, kActCompressOrHash}};
         for (TItem* item : {static_cast<TItem*>(FTree->a), static_cast<TItem*>(FTree->sub)})
             for (const auto& [bit, action] : bits)
@@ -231,7 +234,8 @@ class ListViewFormTest : public ListTestCase {
             } else {
                 QCOMPARE(handover.Items(), std::vector<TItem*>{FTree->a});
                 QCOMPARE(handover.Handover(), FileHandover::Move);
-                QCOMPARE(ReadFileMimeData(*QGuiApplication::clipboard()->mimeData()).handover, FileHandover::Move);
+                QCOMPARE(ReadFileMimeData(*QGuiApplication::clipboard()->mimeData()).handover,
+                         FileHandover::Move);
             }
         }
     }

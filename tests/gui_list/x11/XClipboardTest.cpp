@@ -29,7 +29,8 @@ class XClipboardTest : public ListTestCase {
 
   private slots:
     void init() {
-        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) QSKIP("xclip is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+            QSKIP("xclip is not installed");
         Start();
     }
     void cleanup() { Stop(); }
@@ -50,7 +51,8 @@ class XClipboardTest : public ListTestCase {
         QByteArrayList paths;
         for (TItem* item : list->GetSelectedItems())
             paths << QByteArray::fromStdString(FTree->PathOf(item == FTree->a ? "a.txt" : "b.txt"));
-        QCOMPARE(UriListLines(ReadClipboard(QString::fromLatin1(kUriListMime))), UriListLines(UriListOfPaths(paths)));
+        QCOMPARE(UriListLines(ReadClipboard(QString::fromLatin1(kUriListMime))),
+                 UriListLines(UriListOfPaths(paths)));
         const QByteArray marked = ReadClipboard(QString::fromLatin1(kGnomeCopiedFilesMime));
         QVERIFY2(marked.startsWith(cut ? "cut\n" : "copy\n"), marked.constData());
         QVERIFY(marked.contains(FileUriOfPath(paths.front())));
