@@ -427,20 +427,12 @@ void TListViewForm::UpdateSelectionStatus() {
     const std::vector<TItem*> selected = GetSelectedItems(true);
     FHasSelection = !selected.empty();
     FCapabilities = FHasSelection ? ListCapability::All : 0;
-    static constexpr std::pair<uint32_t, int> kBits[] = {
-        {ListCapability::Explorer, kActExplorer},
-        {ListCapability::Open, kActOpen},
-        {ListCapability::Cut, kActCut},
-        {ListCapability::Copy, kActCopy},
-        {ListCapability::Delete, kActDelete},
-        {ListCapability::Rename, kActRename},
-        {ListCapability::CompressOrHash, kActCompressOrHash}};
     const bool multiple = selected.size() > 1;
     for (TItem* item : selected) {
         if (!item) continue;
         ++FSelectedItemCount;
         FSelectedSize += item->GetSize();
-        for (const auto& [bit, action] : kBits)
+        for (const auto& [bit, action] : ListCapability::kBits)
             if ((FCapabilities & bit) && !item->CanDo(action, multiple, true)) FCapabilities &= ~bit;
     }
     CheckDisplayUnit();

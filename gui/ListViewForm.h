@@ -5,6 +5,7 @@
 // its rows (through IFileOperations) and tells its owner through the hooks.
 #pragma once
 
+#include "core/items/Item.h"
 #include "core/items/ItemFreeSubscription.h"
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
@@ -44,6 +45,17 @@ inline constexpr uint32_t Delete = 0x800;
 inline constexpr uint32_t Rename = 0x1000;
 inline constexpr uint32_t CompressOrHash = 0x10000;
 inline constexpr uint32_t All = 0x11B30;
+struct BitAction {
+    uint32_t bit;
+    int action;
+};
+inline constexpr BitAction kBits[] = {{Explorer, kActExplorer},
+                                      {Open, kActOpen},
+                                      {Cut, kActCut},
+                                      {Copy, kActCopy},
+                                      {Delete, kActDelete},
+                                      {Rename, kActRename},
+                                      {CompressOrHash, kActCompressOrHash}};
 } // namespace ListCapability
 
 class TListViewForm : public QWidget {

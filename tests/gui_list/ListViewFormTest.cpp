@@ -150,15 +150,8 @@ class ListViewFormTest : public ListTestCase {
         QVERIFY(list->HasSelection());
         QCOMPARE(list->SelectedSize(), 100 + 300);
         uint32_t expected = ListCapability::All;
-        const std::pair<uint32_t, int> bits[] = {{ListCapability::Explorer, kActExplorer},
-                                                 {ListCapability::Open, kActOpen},
-                                                 {ListCapability::Cut, kActCut},
-                                                 {ListCapability::Copy, kActCopy},
-                                                 {ListCapability::Delete, kActDelete},
-                                                 {ListCapability::Rename, kActRename},
-                                                 {ListCapability::CompressOrHash, kActCompressOrHash}};
         for (TItem* item : {static_cast<TItem*>(FTree->a), static_cast<TItem*>(FTree->sub)})
-            for (const auto& [bit, action] : bits)
+            for (const auto& [bit, action] : ListCapability::kBits)
                 if (!item->CanDo(action, true, true)) expected &= ~bit;
         QCOMPARE(list->Capabilities(), expected);
         list->ClearSelection();
