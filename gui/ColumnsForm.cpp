@@ -3,6 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HelpTopic.h"
+#include "core/ui/ShellUtilUi.h"
 #include "engine/ColumnGroup.h"
 #include "gui/ColumnsSingleForm.h"
 
@@ -72,6 +73,12 @@ void TColumnsForm::reject() {
 
 void TColumnsForm::HelpButtonClick() {
     ShowHelpTopic(QStringLiteral("columns.htm"));
+}
+
+bool RunColumnsDialog(QWidget* owner, TColumnGroup& columns) {
+    TColumnsForm form(owner);
+    TShellUtilUi::CenterForm(&form, owner);
+    return form.Execute(0, {&columns}) == TColumnsForm::ResultOK;
 }
 
 } // namespace qm

@@ -49,4 +49,7 @@ class TColumnsForm : public QDialog {
     QPushButton* CancelButton;
 };
 
+// The dialog over one set, centred on `owner`; true when it closed with OK.
+bool RunColumnsDialog(QWidget* owner, TColumnGroup& columns);
+
 } // namespace qm

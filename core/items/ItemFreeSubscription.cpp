@@ -6,7 +6,8 @@
 
 namespace qm {
 
-ItemFreeSubscription::ItemFreeSubscription(Forget forget) : FId(ItemFreeNotifier::Subscribe(std::move(forget))) {}
+ItemFreeSubscription::ItemFreeSubscription(Forget forget)
+    : FId(ItemFreeNotifier::Subscribe(std::move(forget))) {}
 
 ItemFreeSubscription::~ItemFreeSubscription() {
     ItemFreeNotifier::Unsubscribe(FId);

@@ -1,5 +1,6 @@
 #include "core/shell/ClipboardFileList.h"
 
+#include "core/items/FreedItems.h"
 #include "core/items/Item.h"
 
 #include <QMimeData>
@@ -8,8 +9,7 @@
 
 namespace qm {
 
-ClipboardFileList::ClipboardFileList()
-    : FSubscription([this](const TFreedItems& freed) { Forget(freed); }) {}
+ClipboardFileList::ClipboardFileList() : FSubscription([this](const TFreedItems& freed) { Forget(freed); }) {}
 
 void ClipboardFileList::Set(const std::vector<TItem*>& items, FileHandover handover) {
     Clear();

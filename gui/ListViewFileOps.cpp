@@ -1,0 +1,437 @@
+// The file operations of the list window: delete, rename, the clipboard, copying names,
+// the file manager and terminal, dragging out and dropping in.
+#include "gui/ListViewForm.h"
+
+#include "core/items/FileItem.h"
+#include "core/items/FolderItem.h"
+#include "core/items/Item.h"
+#include "core/language/KZRWLang.h"
+#include "core/shell/DropActionRule.h"
+#include "core/shell/EntryRename.h"
+#include "core/shell/FileMimeData.h"
+#include "core/shell/PathGuard.h"
+#include "core/ui/MessageKinds.h"
+#include "gui/ItemListModel.h"
+#include "gui/ListTreeView.h"
+
+#include <QClipboard>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include <sys/stat.h>
+
+#include <unordered_set>
+
+namespace qm {
+
+namespace {
+
+// The path the file operations get: a folder's without its trailing '/'.
+QByteArray PathOf(const TItem* item) {
+    const std::string full = item->GetFullPathUTF8();
+    return TidyPath(QByteArray(full.data(), static_cast<qsizetype>(full.size())));
+}
+
+QByteArrayList PathsOf(const std::vector<TItem*>& items) {
+    QByteArrayList paths;
+    paths.reserve(static_cast<qsizetype>(items.size()));
+    for (const TItem* item : items)
+        paths.push_back(PathOf(item));
+    return paths;
+}
+
+bool StillOnDisk(const TItem* item) {
+    struct stat info {};
+    return lstat(PathOf(item).constData(), &info) == 0;
+}
+
+bool IsDirectory(const QByteArray& path) {
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The items of the list that lie below another item of it are covered by that one.
+std::vector<TItem*> Outermost(const std::vector<TItem*>& items) {
+    const std::unordered_set<const TItem*> all(items.begin(), items.end());
+    std::vector<TItem*> outer;
+    for (TItem* item : items) {
+        bool inside = false;
+        for (const TItem* up = item->GetParent(); up && !inside; up = up->GetParent())
+            inside = all.count(up) > 0;
+        if (!inside) outer.push_back(item);
+    }
+    return outer;
+}
+
+bool AnyNested(const std::vector<TItem*>& items) {
+    return Outermost(items).size() != items.size();
+}
+
+} // namespace
+
+// Deleting.
+
+void TListViewForm::Delete(bool allowUndo) {
+    if (!FReadOnly) DeleteSelected(allowUndo);
+}
+
+void TListViewForm::PruneNestedSelection() {
+    const std::vector<TItem*> selected = GetSelectedItems();
+    const std::vector<TItem*> outer = Outermost(selected);
+    if (outer.size() == selected.size()) return;
+    const std::unordered_set<const TItem*> keep(outer.begin(), outer.end());
+    QItemSelectionModel* selection = FTree->selectionModel();
+    for (const QModelIndex& row : selection->selectedRows())
+        if (TItem* item = FModel->Item(row); item && !keep.count(item))
+            selection->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+
+void TListViewForm::DeleteSelected(bool allowUndo) {
+    if (FUpdating || FReadOnly) return;
+    if (SelectedCount() > 1) PruneNestedSelection();
+    const std::vector<TItem*> items = GetSelectedItems();
+    if (items.empty() || (SelectedCount() == 1 && IsBlankRowSelected())) return;
+    const bool multiple = items.size() > 1;
+    for (const TItem* item : items)
+        if (!item->CanDo(kActDelete, multiple, true)) return;
+    const QByteArrayList paths = PathsOf(items);
+    for (const QByteArray& path : paths) {
+        const PathRefusal refusal = CheckRemovablePath(path);
+        if (refusal != PathRefusal::None) {
+            Ask(RefusalText(refusal), Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+            return;
+        }
+    }
+    const QString what =
+        multiple ? TranslateFormat(QStringLiteral("these %d items"), {static_cast<int>(items.size())})
+                 : QStringLiteral("\"%1\"").arg(items.front()->GetName());
+    const QString question =
+        allowUndo
+            ? TranslateFormat(QStringLiteral("Do you want to move %s to the trash?"), {what})
+            : TranslateFormat(QStringLiteral("Do you want to delete %s for good?\\nThis cannot be undone."),
+                              {what});
+    if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
+        MsgResult::Yes)
+        return;
+    RunDelete(paths, allowUndo);
+    // Whatever the operation reported, the disk decides which rows go.
+    RemoveVanished(items);
+    if (OnAfterDelete) OnAfterDelete(this);
+}
+
+FileOpReport TListViewForm::RunDelete(const QByteArrayList& paths, bool allowUndo) {
+    if (!allowUndo) return FFileOps->Delete(paths, {});
+    FileOpReport report = FFileOps->Trash(paths);
+    QByteArrayList untrashed;
+    QString why;
+    for (const FileOpEntry& entry : report.entries)
+        if (entry.status == FileOpStatus::Failed) {
+            untrashed.push_back(entry.source);
+            if (why.isEmpty()) why = entry.message;
+        }
+    if (untrashed.isEmpty()) return report;
+    const QString question = TranslateFormat(
+        QStringLiteral("%d items could not be moved to the trash: %s\\nDo you want to delete them for good?"),
+        {static_cast<int>(untrashed.size()), why});
+    if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
+        MsgResult::Yes)
+        return report;
+    return FFileOps->Delete(untrashed, {});
+}
+
+void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
+    std::vector<TItem*> gone;
+    for (TItem* item : items)
+        if (item && !StillOnDisk(item)) gone.push_back(item);
+    RemoveItems(gone);
+}
+
+// Takes the items out of the tree and frees them with one notice, which also drops their rows
+// and the rows of everything inside them; the totals are recomputed once.
+void TListViewForm::RemoveItems(const std::vector<TItem*>& items) {
+    if (items.empty()) return;
+    std::vector<TItem*> owned;
+    std::unordered_set<const TItem*> loose;
+    {
+        TRecomputeBatch batch;
+        for (TItem* item : Outermost(items)) {
+            if (OnDelete) OnDelete(this, item);
+            if (TFolderItem* parent = item->GetParent()) {
+                parent->RemoveChild(item);
+                owned.push_back(item);
+            } else {
+                loose.insert(item);
+            }
+        }
+        FModel->RemoveRowsIf([&](const TItem* item) { return loose.count(item) > 0; });
+        FreeItems(owned);
+    }
+    if (FRoot && FRoot->IsFolder()) static_cast<TFolderItem*>(FRoot)->RecomputeTotals();
+    UpdateSelectionStatus();
+}
+
+// Renaming.
+
+void TListViewForm::Rename() {
+    if (FReadOnly || SelectedCount() != 1) return;
+    const QModelIndexList rows = FTree->selectionModel()->selectedRows(0);
+    FTree->edit(rows.front());
+}
+
+bool TListViewForm::RenameItem(TItem* item, const QString& newName) {
+    auto* file = dynamic_cast<TFileItem*>(item);
+    auto* folder = dynamic_cast<TFileFolderItem*>(item);
+    if (!file && !folder) return false;
+    const QString caption = Translate(QStringLiteral("Error"));
+    const QByteArray name = newName.toUtf8();
+    if (const QString why = CheckNewName(name); !why.isEmpty()) {
+        Ask(why, caption, MsgKind::Error, MsgButton::OK);
+        return false;
+    }
+    const FileOpEntry entry = FFileOps->Rename(PathOf(item), name);
+    if (entry.status != FileOpStatus::Done) {
+        QString why = entry.message;
+        if (why.isEmpty() && entry.error != 0) why = QString::fromLocal8Bit(strerror(entry.error));
+        if (why.isEmpty()) why = Translate(QStringLiteral("The name could not be changed."));
+        Ask(TranslateFormat(QStringLiteral("Unable to rename \"%s\".\\n%s"), {item->GetName(), why}), caption,
+            MsgKind::Error, MsgButton::OK);
+        return false;
+    }
+    if (file) file->Rename(newName);
+    if (folder) {
+        folder->Rename(newName);
+        if (OnRenameFolder) OnRenameFolder(this);
+    }
+    return true;
+}
+
+// The clipboard.
+
+bool TListViewForm::IsMarked(const TItem* item) const {
+    return FClipboardSource && !FClipboardSource->IsEmpty() && FClipboardSource->Contains(item);
+}
+
+void TListViewForm::PutOnClipboard(int action, FileHandover handover) {
+    const std::vector<TItem*> items = GetSelectedItems();
+    if (items.empty()) return;
+    FClipboardSource->Clear();
+    const bool multiple = items.size() > 1;
+    for (const TItem* item : items) {
+        if (!item->CanDo(action, multiple, true)) return;
+        // A read-only file cannot be moved away: the whole cut is refused.
+        if (handover == FileHandover::Move && (item->GetAttributes() & kAttrReadOnly)) return;
+    }
+    FClipboardSource->Set(items, handover);
+    std::unique_ptr<QMimeData> data = FClipboardSource->MakeMimeData();
+    FClipboardData = data.get();
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    FModel->RepaintAll();
+}
+
+void TListViewForm::CopySelected() {
+    if (OnCopy) {
+        OnCopy(this);
+        return;
+    }
+    PutOnClipboard(kActCopy, FileHandover::Copy);
+}
+
+void TListViewForm::CutSelected() {
+    PruneNestedSelection();
+    if (OnCut) {
+        OnCut(this);
+        return;
+    }
+    PutOnClipboard(kActCut, FileHandover::Move);
+}
+
+void TListViewForm::ShowSelectionAsCut() {
+    ShowItemsAsCut(GetSelectedItems());
+}
+
+void TListViewForm::ShowItemsAsCut(const std::vector<TItem*>& items) {
+    std::vector<TItem*> shown;
+    for (TItem* item : items)
+        if (FModel->RowOf(item) >= 0) shown.push_back(item);
+    if (shown.empty()) return;
+    FClipboardSource->Set(shown, FileHandover::Move);
+    FModel->RepaintAll();
+}
+
+// Another program took the clipboard. A file manager that pasted our cut files moved them:
+// their rows go when the files are gone from where they were.
+void TListViewForm::ClipboardChanged() {
+    if (!FClipboardSource || FClipboardSource->IsEmpty()) return;
+    const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+    if (FClipboardData && now == FClipboardData.data()) return;
+    const std::vector<TItem*> marked = FClipboardSource->Items();
+    const bool wasCut = FClipboardSource->Handover() == FileHandover::Move;
+    FClipboardData = nullptr;
+    if (FOwnClipboard) FClipboardSource->Clear();
+    if (wasCut) {
+        RemoveVanished(marked);
+        if (OnAfterDelete) OnAfterDelete(this);
+    }
+    FModel->RepaintAll();
+}
+
+void TListViewForm::CopyTexts(const std::function<QString(TItem*)>& text) {
+    const std::vector<TItem*> items = GetSelectedItems();
+    QString all;
+    if (items.size() == 1)
+        all = text(items.front());
+    else
+        for (TItem* item : items)
+            all += text(item) + QLatin1Char('\n');
+    if (!all.isEmpty()) QGuiApplication::clipboard()->setText(all);
+}
+
+void TListViewForm::CopyFileName() {
+    CopyTexts([](TItem* item) { return item->GetName(); });
+}
+
+void TListViewForm::CopyFolderName() {
+    CopyTexts([](TItem* item) { return item->GetParentPath(); });
+}
+
+void TListViewForm::CopyCompletePath() {
+    CopyTexts([](TItem* item) { return item->GetFullPath(); });
+}
+
+// The desktop.
+
+QByteArray TListViewForm::FolderOfFirstSelected() const {
+    const TItem* item = FirstSelectedItem();
+    if (!item) return {};
+    if (item->IsFolder()) return PathOf(item);
+    return item->GetParent() ? PathOf(item->GetParent()) : QByteArray();
+}
+
+// Starts the program on the first selected row's folder; when the folder is missing or the
+// program would not start, says so under the given first line.
+void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&),
+                                   const QString& failure) {
+    const QByteArray folder = FolderOfFirstSelected();
+    if (IsDirectory(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
+    Ask(Translate(failure +
+                  QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
+        Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+}
+
+void TListViewForm::OpenInExplorer() {
+    OpenFolderWith(&IFileOperations::ShowInFileManager,
+                   QStringLiteral("Unable to open this folder in the file manager."));
+}
+
+void TListViewForm::OpenCommandPrompt() {
+    OpenFolderWith(&IFileOperations::OpenTerminal,
+                   QStringLiteral("Unable to open this folder in a terminal."));
+}
+
+void TListViewForm::ShowProperties() {
+    const TItem* first = FirstSelectedItem();
+    if (first && first->GetParent()) FFileOps->ShowProperties(PathsOf(GetSelectedItems()));
+}
+
+void TListViewForm::OpenSelected() {
+    for (TItem* item : GetSelectedItems())
+        if (const QString why = FFileOps->Open(PathOf(item)); !why.isEmpty()) {
+            Ask(why, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+            return;
+        }
+}
+
+// The owner's menu with the system submenu after a separator; the submenu is taken away
+// again once the menu closed.
+void TListViewForm::ShellContextMenu(QMenu* menu, const QPoint& globalPoint) {
+    const std::vector<TItem*> items = GetSelectedItems();
+    const TItem* first = FirstSelectedItem();
+    bool allowed = first && first->GetParent();
+    for (const TItem* item : items)
+        allowed = allowed && item->CanDo(kActContextMenu, items.size() > 1, true);
+    if (!allowed) {
+        menu->exec(globalPoint);
+        return;
+    }
+    QAction* separator = menu->addSeparator();
+    QMenu system(Translate(QStringLiteral("System")), menu);
+    system.setObjectName(QStringLiteral("SystemMenu"));
+    system.addAction(Translate(QStringLiteral("&Open")), this, &TListViewForm::OpenSelected);
+    system.addAction(Translate(QStringLiteral("Show in &File Manager")), this,
+                     &TListViewForm::OpenInExplorer);
+    system.addAction(Translate(QStringLiteral("P&roperties")), this, &TListViewForm::ShowProperties);
+    QAction* submenu = menu->addMenu(&system);
+    menu->exec(globalPoint);
+    menu->removeAction(submenu);
+    menu->removeAction(separator);
+    delete separator;
+}
+
+// Dragging out and dropping in.
+
+void TListViewForm::StartDrag(Qt::DropActions) {
+    if (FReadOnly || !(FCapabilities & ListCapability::Copy)) return;
+    const std::vector<TItem*> items = GetSelectedItems();
+    if (items.empty()) return;
+    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    for (const TItem* item : items)
+        if (item->GetAttributes() & kAttrReadOnly) actions = Qt::CopyAction;
+    if (AnyNested(items)) actions = Qt::CopyAction;
+    // The items may be freed while the drag runs its own event loop: the list forgets them.
+    ClipboardFileList dragged;
+    dragged.Set(items, FileHandover::Copy);
+    auto* drag = new QDrag(FTree);
+    drag->setMimeData(MakeFileMimeData(dragged.Paths(), FileHandover::Unsaid).release());
+    if (drag->exec(actions, Qt::CopyAction) == Qt::MoveAction) {
+        RemoveVanished(dragged.Items());
+        if (OnAfterDelete) OnAfterDelete(this);
+    }
+}
+
+TFolderItem* TListViewForm::FolderRowAt(const QPoint& point) const {
+    const QModelIndex index = FTree->indexAt(point);
+    if (!index.isValid() || FModel->ColumnId(index.column()) != 0) return nullptr;
+    TItem* item = FModel->Item(index);
+    return item && item->IsFolder() ? static_cast<TFolderItem*>(item) : nullptr;
+}
+
+Qt::DropAction TListViewForm::DragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
+                                       Qt::KeyboardModifiers keys, bool fromHere) {
+    if (FReadOnly || !data || !OffersFiles(*data)) return Qt::IgnoreAction;
+    TFolderItem* folder = FolderRowAt(point);
+    if (fromHere) {
+        if (!folder || FTree->selectionModel()->isRowSelected(FModel->RowOf(folder), {}) ||
+            !folder->CanDo(kActDrop, false, true))
+            return Qt::IgnoreAction;
+    } else if (!folder || !folder->CanDo(kActDrop, false, true)) {
+        folder = nullptr;
+        if (OnGetDropFolder) OnGetDropFolder(this, folder);
+        if (!folder || !folder->CanDo(kActDrop, false, false)) return Qt::IgnoreAction;
+    }
+    const Qt::DropActions actions = ChooseDropActions(true, offered, keys, Qt::CopyAction | Qt::MoveAction);
+    if (actions & Qt::CopyAction) return Qt::CopyAction;
+    if (actions & Qt::MoveAction) return Qt::MoveAction;
+    return Qt::IgnoreAction;
+}
+
+void TListViewForm::Drop(const QMimeData* data, const QPoint& point, Qt::DropAction action, bool fromHere) {
+    TFolderItem* folder = FolderRowAt(point);
+    if (!folder && !fromHere && OnGetDropFolder) OnGetDropFolder(this, folder);
+    if (!folder || !data) return;
+    const ReceivedFiles received = ReadFileMimeData(*data);
+    DropFiles(folder, action == Qt::MoveAction, received.paths);
+}
+
+void TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths) {
+    if (!folder || paths.isEmpty()) return;
+    const QByteArray target = PathOf(folder);
+    if (move)
+        FFileOps->Move(paths, target, {});
+    else
+        FFileOps->Copy(paths, target, {});
+    if (OnAfterDrop) OnAfterDrop(this, folder);
+}
+
+} // namespace qm
