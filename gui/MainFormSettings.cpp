@@ -10,8 +10,7 @@ namespace qm {
 namespace {
 
 // Each value falls back alone: a damaged one must not cost the values stored after it.
-template <typename T, typename ReadFn>
-void ReadOr(T& target, ReadFn read) {
+template <typename T, typename ReadFn> void ReadOr(T& target, ReadFn read) {
     try {
         target = read();
     } catch (const ERegistryException&) {
@@ -45,7 +44,8 @@ QString TMainFormSettings::ColumnsValueName(int view) {
 void TMainFormSettings::Read(TRegistry& registry, const QRect& screen) {
     for (int view = 0; view < ColumnSetCount; ++view) {
         Columns[view].clear();
-        ReadOr(Columns[view], [&] { return ColumnArrayFromBytes(registry.ReadBinaryData(ColumnsValueName(view))); });
+        ReadOr(Columns[view],
+               [&] { return ColumnArrayFromBytes(registry.ReadBinaryData(ColumnsValueName(view))); });
     }
     ReadInteger(registry, "Width", Width);
     ReadInteger(registry, "Height", Height);

@@ -18,7 +18,9 @@ constexpr int32_t DesignWidth = 1047;
 constexpr int32_t DesignHeight = 610;
 const QRect BigScreen(0, 0, 4000, 3000);
 
-TMainFormSettings Defaults() { return TMainFormSettings(DesignWidth, DesignHeight); }
+TMainFormSettings Defaults() {
+    return TMainFormSettings(DesignWidth, DesignHeight);
+}
 
 // Every value away from its default.
 TMainFormSettings Changed() {
@@ -87,8 +89,10 @@ TEST(MainFormSettings, ValuesKeepTheirStoredNamesAndTypes) {
         EXPECT_EQ(registry.ReadInteger(QStringLiteral("ShowMap")), 1);
         EXPECT_EQ(registry.ReadInteger(QStringLiteral("ShowPath")), 0);
         EXPECT_EQ(registry.ReadInteger(QStringLiteral("SizeAnalyzer")), 2);
-        EXPECT_EQ(registry.ReadString(QStringLiteral("ExcludeFolderList")), QStringLiteral("/PROC\n/HOME/ÄNNE"));
-        EXPECT_EQ(registry.ReadBinaryData(QStringLiteral("Columns 1")), QByteArray("\1\0\0\0\1\0\0\0\4\0\0\0\xff\xff\xff\xff", 16));
+        EXPECT_EQ(registry.ReadString(QStringLiteral("ExcludeFolderList")),
+                  QStringLiteral("/PROC\n/HOME/ÄNNE"));
+        EXPECT_EQ(registry.ReadBinaryData(QStringLiteral("Columns 1")),
+                  QByteArray("\1\0\0\0\1\0\0\0\4\0\0\0\xff\xff\xff\xff", 16));
     });
 }
 
@@ -118,10 +122,14 @@ TEST(MainFormSettings, SizeIsClampedWhateverIsStored) {
         test::TempConfigDir config;
         ASSERT_TRUE(Changed().Save());
         WithKey([&](TRegistry& registry) {
-            if (c.width) registry.WriteInteger(QStringLiteral("Width"), *c.width);
-            else registry.DeleteValue(QStringLiteral("Width"));
-            if (c.height) registry.WriteInteger(QStringLiteral("Height"), *c.height);
-            else registry.DeleteValue(QStringLiteral("Height"));
+            if (c.width)
+                registry.WriteInteger(QStringLiteral("Width"), *c.width);
+            else
+                registry.DeleteValue(QStringLiteral("Width"));
+            if (c.height)
+                registry.WriteInteger(QStringLiteral("Height"), *c.height);
+            else
+                registry.DeleteValue(QStringLiteral("Height"));
             if (c.gapBetween) registry.DeleteValue(QStringLiteral("ShowTreeView"));
         });
         const TMainFormSettings s = Loaded(c.screen);
@@ -181,9 +189,12 @@ TEST(MainFormSettings, DamagedValueResetsOnlyItself) {
             ASSERT_TRUE(Changed().Save());
             const QString name = QLatin1String(c.value);
             WithKey([&](TRegistry& registry) {
-                if (missing) registry.DeleteValue(name);
-                else if (name == QLatin1String("ExcludeFolderList")) registry.WriteInteger(name, 7);
-                else registry.WriteString(name, QStringLiteral("1"));
+                if (missing)
+                    registry.DeleteValue(name);
+                else if (name == QLatin1String("ExcludeFolderList"))
+                    registry.WriteInteger(name, 7);
+                else
+                    registry.WriteString(name, QStringLiteral("1"));
             });
             TMainFormSettings expected = Changed();
             c.takeDefault(expected, Defaults());
@@ -221,7 +232,8 @@ TEST(MainFormSettings, ColumnArraysRoundTripByteExact) {
     ASSERT_TRUE(Loaded().Save());
     WithKey([&](TRegistry& registry) {
         for (int view = 0; view < TMainFormSettings::ColumnSetCount; ++view)
-            EXPECT_EQ(registry.ReadBinaryData(TMainFormSettings::ColumnsValueName(view)), stored[view]) << view;
+            EXPECT_EQ(registry.ReadBinaryData(TMainFormSettings::ColumnsValueName(view)), stored[view])
+                << view;
     });
 }
 
