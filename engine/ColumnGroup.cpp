@@ -1,9 +1,9 @@
 #include "engine/ColumnGroup.h"
 
+#include "engine/ColumnArrayBytes.h"
 #include "engine/ColumnHeader.h"
 
 #include <QByteArray>
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -196,18 +196,11 @@ bool TColumnGroup::LoadFromArray(const std::vector<int32_t>& values) {
 
 bool TColumnGroup::LoadFromBytes(const QByteArray& bytes) {
     if (bytes.size() <= 7) return false;
-    std::vector<int32_t> values(static_cast<size_t>(bytes.size() / 4));
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = qFromLittleEndian<int32_t>(bytes.constData() + 4 * i);
-    return LoadFromArray(values);
+    return LoadFromArray(ColumnArrayFromBytes(bytes));
 }
 
 QByteArray TColumnGroup::SaveToBytes() const {
-    const std::vector<int32_t> values = SaveToArray();
-    QByteArray bytes(static_cast<qsizetype>(values.size() * 4), '\0');
-    for (size_t i = 0; i < values.size(); ++i)
-        qToLittleEndian<int32_t>(values[i], bytes.data() + 4 * i);
-    return bytes;
+    return ColumnArrayToBytes(SaveToArray());
 }
 
 void TColumnGroup::AddHeaderColumn(const TColumnItem& column, int32_t width) {

@@ -80,8 +80,47 @@ void TMainForm::BuildFrame() {
     // The design size of the client area, centred on the screen; the stored size replaces it.
     resize(DesignClientWidth,
            DesignClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Settings.Width = width();
+    Settings.Height = height();
+    CenterOnScreen();
+}
+
+QRect TMainForm::AvailableScreen() const {
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The position is not stored: the window opens centred at its stored size.
+void TMainForm::CenterOnScreen() {
+    const QRect screen = AvailableScreen();
+    if (!screen.isEmpty()) move(screen.center() - rect().center());
+}
+
+void TMainForm::LoadSettings() {
+    Settings.Load(AvailableScreen());
+    FSettingsLoaded = true;
+    resize(Settings.Width, Settings.Height);
+    CenterOnScreen();
+    Maximized = Settings.Maximized;
+    ShowTips = Settings.ShowTips;
+    AskSave = Settings.AskSave;
+    ShellIntegration = Settings.ShellIntegration;
+    BypassAccessDenied = Settings.BypassAccessDenied;
+}
+
+// A maximized or minimized window keeps the size it had before, so a restore comes back to it.
+void TMainForm::SaveSettings() {
+    if (!FSettingsLoaded) return;
+    Settings.Maximized = isMaximized();
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        Settings.Width = width();
+        Settings.Height = height();
+    }
+    Settings.ShowTips = ShowTips;
+    Settings.AskSave = AskSave;
+    Settings.ShellIntegration = ShellIntegration;
+    Settings.BypassAccessDenied = BypassAccessDenied;
+    Settings.Save();
 }
 
 // The stored skin file when it loads, else the built-in skin; a file that does not load is

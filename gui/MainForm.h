@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/ui/SkinData.h"
+#include "gui/MainFormSettings.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -42,6 +43,9 @@ class TMainForm : public QMainWindow {
     bool BypassAccessDenied = true;
     bool Maximized = false;
     int CurrentView = -1; // none shown yet
+    // Everything the window stores. The frame applies its size and copies the options above in
+    // and out; the tree, the list and the options dialog take the rest from here.
+    TMainFormSettings Settings{DesignClientWidth, DesignClientHeight};
 
   signals:
     // The start-up timer has done its steps (the window is ready for the user).
@@ -54,8 +58,8 @@ class TMainForm : public QMainWindow {
     // Seams for the windows that later parts of the program bring. Each says what will
     // happen there; until then the program has no explorations, tree, favourites, command
     // line handling or tips.
-    virtual void LoadSettings() {}                      // the window's stored layout and options
-    virtual void SaveSettings() {}                      // written back when closing
+    virtual void LoadSettings();                        // the window's stored layout and options
+    virtual void SaveSettings();                        // written back when closing
     virtual void ApplyShellIntegration() {}             // the folder context-menu entries
     virtual void ApplyBackupPrivilege() {}              // reading past access rights when allowed
     virtual void BuildRootTree() {}                     // the exploration tree and its root
@@ -72,6 +76,8 @@ class TMainForm : public QMainWindow {
   private:
     void FormCreate();
     void BuildFrame();
+    QRect AvailableScreen() const; // empty when no screen is known
+    void CenterOnScreen();
     void LoadSkin();
     void FormShow();
     void ApplyStartupSettings();
@@ -87,6 +93,7 @@ class TMainForm : public QMainWindow {
     TKZRWLang* KZRWLang1 = nullptr;
     bool FShown = false;
     bool FClosed = false;
+    bool FSettingsLoaded = false; // a window never shown writes nothing back over the store
 };
 
 } // namespace qm

@@ -31,6 +31,19 @@ class TUnsavedMainForm : public TMainForm {
     }
 };
 
+void StoreIntegers(const QList<std::pair<QString, int32_t>>& values) {
+    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write, [&](TRegistry& registry) {
+        for (const auto& [name, value] : values) registry.WriteInteger(name, value);
+    });
+}
+
+std::optional<int32_t> StoredInteger(const QString& name) {
+    std::optional<int32_t> value;
+    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read,
+                    [&](TRegistry& registry) { value = registry.ReadInteger(name); });
+    return value;
+}
+
 std::optional<bool> StoredAskSave() {
     std::optional<bool> value;
     WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read,
@@ -57,6 +70,47 @@ class MainFormTest : public QObject {
         QVERIFY(form.AskSave);
         QVERIFY(!form.ShowTips);
         QCOMPARE(form.CurrentView, -1);
+    }
+
+    // The stored size is applied within its limits, the options reach the frame, and closing
+    // writes the size back.
+    void storedLayoutIsAppliedAndWrittenBack() {
+        test::TempConfigDir config;
+        TProgramSingletons singletons({});
+        StoreIntegers({{QStringLiteral("Width"), 700}, {QStringLiteral("Height"), 100},
+                       {QStringLiteral("AskSave"), 0}, {QStringLiteral("BypassAccessDenied"), 0}});
+        TMainForm form;
+        QSignalSpy finished(&form, &TMainForm::StartupFinished);
+        form.show();
+        QVERIFY(finished.wait(30000));
+        const QRect screen = form.screen()->availableGeometry();
+        QCOMPARE(form.size(), QSize(std::min(700, screen.width()), std::min(200, screen.height())));
+        QVERIFY(!form.AskSave);
+        QVERIFY(!form.BypassAccessDenied);
+        QVERIFY(form.ShellIntegration);
+        form.resize(450, 300);
+        QVERIFY(form.close());
+        QCOMPARE(StoredInteger(QStringLiteral("Width")), std::optional<int32_t>(450));
+        QCOMPARE(StoredInteger(QStringLiteral("Height")), std::optional<int32_t>(300));
+        QCOMPARE(StoredInteger(QStringLiteral("Maximized")), std::optional<int32_t>(0));
+        QCOMPARE(StoredInteger(QStringLiteral("ShowTreeView")), std::optional<int32_t>(1));
+    }
+
+    // A maximized window comes back maximized and keeps the size it will be restored to.
+    void maximizedKeepsTheRestoredSize() {
+        test::TempConfigDir config;
+        TProgramSingletons singletons({});
+        StoreIntegers({{QStringLiteral("Width"), 500}, {QStringLiteral("Height"), 300},
+                       {QStringLiteral("Maximized"), 1}});
+        TMainForm form;
+        QSignalSpy finished(&form, &TMainForm::StartupFinished);
+        form.show();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(form.isMaximized());
+        QVERIFY(form.close());
+        QCOMPARE(StoredInteger(QStringLiteral("Maximized")), std::optional<int32_t>(1));
+        QCOMPARE(StoredInteger(QStringLiteral("Width")), std::optional<int32_t>(500));
+        QCOMPARE(StoredInteger(QStringLiteral("Height")), std::optional<int32_t>(300));
     }
 
     void closeQuestion_data() {
@@ -91,9 +145,9 @@ class MainFormTest : public QObject {
         TProgramSingletons singletons({});
         TUnsavedMainForm form;
         form.unsaved = unsaved;
-        form.AskSave = askSave;
         form.saveSucceeds = saveSucceeds;
         form.show();
+        form.AskSave = askSave; // after the stored settings are read at showing
         TSeenMessage seen;
         if (!answer.isEmpty()) AnswerNextMessageBox(answer, tick, &seen);
         QCOMPARE(form.close(), closes);
