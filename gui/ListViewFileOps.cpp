@@ -5,12 +5,16 @@
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
 #include "core/items/Item.h"
+#include "core/items/ItemFreeSubscription.h"
 #include "core/language/KZRWLang.h"
 #include "core/shell/DropActionRule.h"
 #include "core/shell/EntryRename.h"
 #include "core/shell/FileMimeData.h"
+#include "core/scanning/ProgressManager.h"
 #include "core/shell/PathGuard.h"
 #include "core/ui/MessageKinds.h"
+#include "core/ui/ProgressForm.h"
+#include "core/ui/ShellUtilUi.h"
 #include "gui/ItemListModel.h"
 #include "gui/ListTreeView.h"
 
@@ -22,11 +26,18 @@
 
 #include <sys/stat.h>
 
+#include <QSet>
+
+#include <algorithm>
 #include <unordered_set>
 
 namespace qm {
 
 namespace {
+
+// More rows than this are checked against the disk inside a progress window.
+constexpr size_t kCheckInWindowAbove = 250;
+constexpr int kGaugeRange = 1000;
 
 // The path the file operations get: a folder's without its trailing '/'.
 QByteArray PathOf(const TItem* item) {
@@ -141,11 +152,56 @@ FileOpReport TListViewForm::RunDelete(const QByteArrayList& paths, bool allowUnd
     return FFileOps->Delete(untrashed, {});
 }
 
+// The disk decides which rows go: only those whose entry lstat no longer finds. A long check
+// runs in a progress window; Cancel stops it and the unchecked rows stay.
 void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
-    std::vector<TItem*> gone;
-    for (TItem* item : items)
-        if (item && !StillOnDisk(item)) gone.push_back(item);
-    RemoveItems(gone);
+    std::vector<TItem*> pending = items;
+    // The window lets events run: items freed meanwhile are neither checked nor removed.
+    ItemFreeSubscription forget([&pending](const TFreedItems& freed) {
+        for (TItem*& item : pending)
+            if (item && freed.Covers(item)) item = nullptr;
+    });
+    std::vector<size_t> gone;
+    const auto check = [&](IProgressWindow* window) {
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (window && i % 64 == 0) {
+                if (window->IsCancelled()) return;
+                window->SetGaugeValue(static_cast<int>(i * kGaugeRange / pending.size()));
+            }
+            if (pending[i] && !StillOnDisk(pending[i])) gone.push_back(i);
+        }
+    };
+    if (pending.size() > kCheckInWindowAbove)
+        RunWithProgress(Translate(QStringLiteral("Checking files...")), [&](IProgressWindow& window) { check(&window); });
+    else
+        check(nullptr);
+    std::vector<TItem*> removed;
+    for (const size_t i : gone)
+        if (pending[i]) removed.push_back(pending[i]);
+    RemoveItems(removed);
+}
+
+void TListViewForm::RunWithProgress(const QString& caption, const std::function<void(IProgressWindow&)>& work) {
+    if (ProgressManager && ProgressManager->Form()) {
+        work(*ProgressManager->Form());
+        return;
+    }
+    TProgressForm progress(window());
+    TShellUtilUi::CenterForm(&progress, this);
+    progress.SetTexts(caption, caption, Translate(QStringLiteral("Please wait...")));
+    if (ProgressManager) ProgressManager->SetForm(&progress);
+    try {
+        progress.Execute(
+            [&](void*, IProgressWindow& window) {
+                work(window);
+                window.SetModalResult(TProgressForm::ResultOk);
+            },
+            nullptr);
+    } catch (...) {
+        if (ProgressManager) ProgressManager->SetForm(nullptr);
+        throw;
+    }
+    if (ProgressManager) ProgressManager->SetForm(nullptr);
 }
 
 // Takes the items out of the tree and frees them with one notice, which also drops their rows
@@ -424,14 +480,40 @@ void TListViewForm::Drop(const QMimeData* data, const QPoint& point, Qt::DropAct
     DropFiles(folder, action == Qt::MoveAction, received.paths);
 }
 
-void TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths) {
-    if (!folder || paths.isEmpty()) return;
+FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths) {
+    if (!folder || paths.isEmpty()) return {};
     const QByteArray target = PathOf(folder);
-    if (move)
-        FFileOps->Move(paths, target, {});
-    else
-        FFileOps->Copy(paths, target, {});
-    if (OnAfterDrop) OnAfterDrop(this, folder);
+    ItemFreeSubscription forget([&folder](const TFreedItems& freed) {
+        if (folder && freed.Covers(folder)) folder = nullptr;
+    });
+    const QString caption = move ? Translate(QStringLiteral("Moving files...")) : Translate(QStringLiteral("Copying files..."));
+    FileOpReport report;
+    RunWithProgress(caption, [&](IProgressWindow& window) {
+        const FileOpProgress progress = [&](const QByteArray& current, uint64_t) {
+            window.SetTexts(caption, QString::fromLocal8Bit(current), Translate(QStringLiteral("Please wait...")));
+            return !window.IsCancelled();
+        };
+        report = move ? FFileOps->Move(paths, target, progress) : FFileOps->Copy(paths, target, progress);
+    });
+    if (move) RemoveMovedRows(report);
+    const bool anyDone = std::any_of(report.entries.begin(), report.entries.end(),
+                                     [](const FileOpEntry& entry) { return entry.status == FileOpStatus::Done; });
+    if (anyDone && folder && OnAfterDrop) OnAfterDrop(this, folder);
+    return report;
+}
+
+// The rows of sources the move carried out leave the list (if the disk agrees); the others stay.
+void TListViewForm::RemoveMovedRows(const FileOpReport& report) {
+    QSet<QByteArray> moved;
+    for (const FileOpEntry& entry : report.entries)
+        if (entry.status == FileOpStatus::Done) moved.insert(entry.source);
+    if (moved.isEmpty()) return;
+    std::vector<TItem*> rows;
+    for (TItem* item : FModel->Items())
+        if (item && moved.contains(PathOf(item))) rows.push_back(item);
+    if (rows.empty()) return;
+    RemoveVanished(rows);
+    if (OnAfterDelete) OnAfterDelete(this);
 }
 
 } // namespace qm

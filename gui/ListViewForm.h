@@ -35,6 +35,7 @@ class TKZRFont;
 class TKZRWLang;
 class TListHeaderAdapter;
 class TListTreeView;
+class IProgressWindow;
 
 // The capability bits of the selection, and the CanDo action that clears each.
 namespace ListCapability {
@@ -126,8 +127,10 @@ class TListViewForm : public QWidget {
     void OpenCommandPrompt();
     void ShowProperties();
     void OpenSelected();
-    // Copies or moves the paths into the folder (never replacing anything), then OnAfterDrop.
-    void DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths);
+    // Copies or moves the paths into the folder (never replacing anything) inside a progress
+    // window whose Cancel stops the operation, then OnAfterDrop when anything was done. Rows of
+    // moved sources leave the list; the report tells per source what became of it.
+    FileOpReport DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths);
     // Pops the menu up at the point, with the system submenu when the selection allows it.
     void ShellContextMenu(QMenu* menu, const QPoint& globalPoint);
 
@@ -186,6 +189,9 @@ class TListViewForm : public QWidget {
     void PruneNestedSelection();
     void RemoveItems(const std::vector<TItem*>& items);
     void RemoveVanished(const std::vector<TItem*>& items);
+    void RemoveMovedRows(const FileOpReport& report);
+    // Runs the work in the modal progress window (or in the one already open).
+    void RunWithProgress(const QString& caption, const std::function<void(IProgressWindow&)>& work);
     FileOpReport RunDelete(const QByteArrayList& paths, bool allowUndo);
     void StartDrag(Qt::DropActions actions);
     Qt::DropAction DragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace qm::test {
 
 class FakeFileOperations : public IFileOperations {
@@ -20,16 +22,20 @@ class FakeFileOperations : public IFileOperations {
     // The status every entry of the next reports gets, and the answer of Open and the starters.
     FileOpStatus status = FileOpStatus::Done;
     QString launchError;
+    // Called before each source of Copy and Move is reported to the progress callback.
+    std::function<void(const QByteArray& source)> beforeEach;
 
     FileOpReport Trash(const QByteArrayList& paths) override { return Record("Trash", paths, {}); }
     FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress&) override {
         return Record("Delete", paths, {});
     }
-    FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder, const FileOpProgress&) override {
-        return Record("Copy", sources, folder);
+    FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder,
+                      const FileOpProgress& progress) override {
+        return Record("Copy", sources, folder, progress);
     }
-    FileOpReport Move(const QByteArrayList& sources, const QByteArray& folder, const FileOpProgress&) override {
-        return Record("Move", sources, folder);
+    FileOpReport Move(const QByteArrayList& sources, const QByteArray& folder,
+                      const FileOpProgress& progress) override {
+        return Record("Move", sources, folder, progress);
     }
     FileOpEntry Rename(const QByteArray& path, const QByteArray& newName) override {
         FileOpReport report = Record("Rename", {path}, newName);
@@ -43,16 +49,22 @@ class FakeFileOperations : public IFileOperations {
     void ShowProperties(const QByteArrayList& paths) override { calls.push_back({"ShowProperties", paths, {}}); }
 
   private:
-    FileOpReport Record(const QString& operation, const QByteArrayList& paths, const QByteArray& target) {
+    // With a progress callback each source asks it first; once it answers false, that
+    // source and the rest are reported cancelled.
+    FileOpReport Record(const QString& operation, const QByteArrayList& paths, const QByteArray& target,
+                        const FileOpProgress& progress = {}) {
         calls.push_back({operation, paths, target});
         FileOpReport report;
+        bool cancelled = false;
         for (const QByteArray& path : paths) {
-            FileOpEntry entry{path, {}, status, 0, {}};
-            if (status == FileOpStatus::Done && !target.isEmpty() && operation != "Rename")
+            if (beforeEach) beforeEach(path);
+            cancelled = cancelled || (progress && !progress(path, 0));
+            FileOpEntry entry{path, {}, cancelled ? FileOpStatus::Cancelled : status, 0, {}};
+            if (entry.status == FileOpStatus::Done && !target.isEmpty() && operation != "Rename")
                 entry.destination = target + '/' + path.mid(path.lastIndexOf('/') + 1);
             report.entries.push_back(entry);
         }
-        report.cancelled = status == FileOpStatus::Cancelled;
+        report.cancelled = cancelled || status == FileOpStatus::Cancelled;
         return report;
     }
     QString Launch(const QString& operation, const QByteArray& path) {

@@ -2,6 +2,8 @@
 // reconciliation with the disk, drops.
 #include "ListTestSupport.h"
 
+#include "core/ui/ProgressForm.h"
+
 #include <QTest>
 
 #include <sys/stat.h>
@@ -25,6 +27,9 @@ class ListFileOpsTest : public ListTestCase {
         for (const auto& call : FOperations->calls)
             names << call.operation;
         return names;
+    }
+    static TProgressForm* OpenProgressForm() {
+        return qobject_cast<TProgressForm*>(QApplication::activeModalWidget());
     }
 
   private slots:
@@ -176,6 +181,86 @@ class ListFileOpsTest : public ListTestCase {
         QCOMPARE(dropped, FTree->sub);
         list->DropFiles(FTree->sub, true, {QByteArray("/elsewhere/y.txt")});
         QCOMPARE(Operations().back(), QStringLiteral("Move"));
+    }
+
+    // Rows a and b are dropped on the folder; the user presses Cancel when the operation
+    // reaches the source of the given index. A moved file really goes on disk.
+    void cancelledDropShowsOnlyWhatWasDone_data() {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<bool>("aRowStays");
+        QTest::addColumn<bool>("afterDrop");
+        QTest::addRow("copy, cancelled at the second") << false << 1 << true << true;
+        QTest::addRow("move, cancelled at the second") << true << 1 << false << true;
+        QTest::addRow("move, cancelled at the first") << true << 0 << true << false;
+    }
+    void cancelledDropShowsOnlyWhatWasDone() {
+        QFETCH(bool, move);
+        QFETCH(int, cancelAt);
+        QFETCH(bool, aRowStays);
+        QFETCH(bool, afterDrop);
+        auto list = OpenAll();
+        const QByteArrayList sources{QByteArray::fromStdString(FTree->PathOf("a.txt")),
+                                     QByteArray::fromStdString(FTree->PathOf("b.txt"))};
+        bool insideWindow = true;
+        FOperations->beforeEach = [&](const QByteArray& source) {
+            TProgressForm* form = OpenProgressForm();
+            insideWindow = insideWindow && form;
+            if (form && source == sources[cancelAt]) form->findChild<QPushButton*>("CancelButton")->click();
+            else if (move && source == sources[0])
+                std::filesystem::rename(FTree->PathOf("a.txt"), FTree->PathOf("sub/a.txt"));
+        };
+        int afterDrops = 0;
+        list->OnAfterDrop = [&](TListViewForm*, TFolderItem*) { ++afterDrops; };
+        const FileOpReport report = list->DropFiles(FTree->sub, move, sources);
+        QVERIFY(insideWindow);
+        QVERIFY(report.cancelled);
+        QCOMPARE(report.entries.size(), size_t(2));
+        QCOMPARE(report.entries[0].status, cancelAt == 0 ? FileOpStatus::Cancelled : FileOpStatus::Done);
+        QCOMPARE(report.entries[1].status, FileOpStatus::Cancelled);
+        QCOMPARE(list->Model()->RowOf(FTree->a) >= 0, aRowStays);
+        QVERIFY(list->Model()->RowOf(FTree->b) >= 0);
+        QCOMPARE(afterDrops, afterDrop ? 1 : 0);
+    }
+
+    // Hundreds of rows deleted, half of the files still there: the check runs in a progress
+    // window, only the rows of vanished files leave, and the totals are recomputed once.
+    void largeDeleteKeepsRowsOfFilesThatStillExist() {
+        constexpr int count = 300;
+        std::vector<TItem*> many;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            FTree->WriteFile(name.c_str(), 1);
+            TFileItem* file = NewFileItem(FTree->Root(), name, 1, false, 0);
+            FTree->Root()->AddChild(file);
+            many.push_back(file);
+        }
+        FTree->Root()->RecomputeTotals();
+        std::vector<TItem*> rows = many;
+        rows.push_back(FTree->a);
+        auto list = OpenWith(rows);
+        SelectRows(*list, many);
+        for (int i = 0; i < count; i += 2)
+            std::filesystem::remove(FTree->PathOf(("f" + std::to_string(i)).c_str()));
+        bool progressShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || OpenProgressForm(); });
+        watch.start(5);
+        int afterDelete = 0;
+        list->OnAfterDelete = [&](TListViewForm*) { ++afterDelete; };
+        BoxAnswers answers({QStringLiteral("YesButton")});
+        list->Delete(false);
+        QVERIFY(progressShown);
+        QStringList kept, expected{QStringLiteral("a.txt")};
+        for (const TItem* row : RowsOf(*list))
+            kept << row->GetName();
+        for (int i = 1; i < count; i += 2)
+            expected << QStringLiteral("f%1").arg(i);
+        kept.sort();
+        expected.sort();
+        QCOMPARE(kept, expected);
+        QCOMPARE(FTree->Root()->GetSize(), 100 + 200 + 300 + count / 2);
+        QCOMPARE(afterDelete, 1);
     }
 };
 
