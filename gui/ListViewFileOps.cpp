@@ -7,10 +7,10 @@
 #include "core/items/Item.h"
 #include "core/items/ItemFreeSubscription.h"
 #include "core/language/KZRWLang.h"
+#include "core/scanning/ProgressManager.h"
 #include "core/shell/DropActionRule.h"
 #include "core/shell/EntryRename.h"
 #include "core/shell/FileMimeData.h"
-#include "core/scanning/ProgressManager.h"
 #include "core/shell/PathGuard.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ProgressForm.h"
@@ -172,7 +172,8 @@ void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
         }
     };
     if (pending.size() > kCheckInWindowAbove)
-        RunWithProgress(Translate(QStringLiteral("Checking files...")), [&](IProgressWindow& window) { check(&window); });
+        RunWithProgress(Translate(QStringLiteral("Checking files...")),
+                        [&](IProgressWindow& window) { check(&window); });
     else
         check(nullptr);
     std::vector<TItem*> removed;
@@ -181,7 +182,8 @@ void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
     RemoveItems(removed);
 }
 
-void TListViewForm::RunWithProgress(const QString& caption, const std::function<void(IProgressWindow&)>& work) {
+void TListViewForm::RunWithProgress(const QString& caption,
+                                    const std::function<void(IProgressWindow&)>& work) {
     if (ProgressManager && ProgressManager->Form()) {
         work(*ProgressManager->Form());
         return;
@@ -486,18 +488,21 @@ FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByt
     ItemFreeSubscription forget([&folder](const TFreedItems& freed) {
         if (folder && freed.Covers(folder)) folder = nullptr;
     });
-    const QString caption = move ? Translate(QStringLiteral("Moving files...")) : Translate(QStringLiteral("Copying files..."));
+    const QString caption =
+        move ? Translate(QStringLiteral("Moving files...")) : Translate(QStringLiteral("Copying files..."));
     FileOpReport report;
     RunWithProgress(caption, [&](IProgressWindow& window) {
         const FileOpProgress progress = [&](const QByteArray& current, uint64_t) {
-            window.SetTexts(caption, QString::fromLocal8Bit(current), Translate(QStringLiteral("Please wait...")));
+            window.SetTexts(caption, QString::fromLocal8Bit(current),
+                            Translate(QStringLiteral("Please wait...")));
             return !window.IsCancelled();
         };
         report = move ? FFileOps->Move(paths, target, progress) : FFileOps->Copy(paths, target, progress);
     });
     if (move) RemoveMovedRows(report);
-    const bool anyDone = std::any_of(report.entries.begin(), report.entries.end(),
-                                     [](const FileOpEntry& entry) { return entry.status == FileOpStatus::Done; });
+    const bool anyDone =
+        std::any_of(report.entries.begin(), report.entries.end(),
+                    [](const FileOpEntry& entry) { return entry.status == FileOpStatus::Done; });
     if (anyDone && folder && OnAfterDrop) OnAfterDrop(this, folder);
     return report;
 }

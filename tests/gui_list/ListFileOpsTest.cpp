@@ -206,7 +206,8 @@ class ListFileOpsTest : public ListTestCase {
         FOperations->beforeEach = [&](const QByteArray& source) {
             TProgressForm* form = OpenProgressForm();
             insideWindow = insideWindow && form;
-            if (form && source == sources[cancelAt]) form->findChild<QPushButton*>("CancelButton")->click();
+            if (form && source == sources[cancelAt])
+                form->findChild<QPushButton*>("CancelButton")->click();
             else if (move && source == sources[0])
                 std::filesystem::rename(FTree->PathOf("a.txt"), FTree->PathOf("sub/a.txt"));
         };
@@ -244,7 +245,8 @@ class ListFileOpsTest : public ListTestCase {
             std::filesystem::remove(FTree->PathOf(("f" + std::to_string(i)).c_str()));
         bool progressShown = false;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || OpenProgressForm(); });
+        QObject::connect(&watch, &QTimer::timeout,
+                         [&] { progressShown = progressShown || OpenProgressForm(); });
         watch.start(5);
         int afterDelete = 0;
         list->OnAfterDelete = [&](TListViewForm*) { ++afterDelete; };
