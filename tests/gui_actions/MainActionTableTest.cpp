@@ -86,10 +86,11 @@ TEST(MainActionTable, TheWindowsMenusComeFromTheTable) {
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Search", "&Go", "&View", "&Tools", "&Help"}));
     const QMenu* file = form.findChild<QMenu*>(QStringLiteral("File1"));
     ASSERT_NE(file, nullptr);
+    // Nothing is selected yet: Open reads Select (and is disabled).
     EXPECT_EQ(MenuTexts(file),
               (QStringList{"R&efresh", "-", "&Manual Exploration...", "&New Favorite Exploration...", "-",
                            "&Load Exploration...", "Close Loaded Exploration...", "-", "Sa&ve Exploration...", "-",
-                           "&Open", "&Delete", "&Rename", "Proper&ties", "-", "Export D&ata...", "-",
+                           "S&elect", "&Delete", "&Rename", "Proper&ties", "-", "Export D&ata...", "-",
                            "&Print Data...", "-", "E&xit"}));
     const QMenu* units = form.findChild<QMenu*>(QStringLiteral("DisplayUnit1"));
     ASSERT_NE(units, nullptr);
