@@ -15,9 +15,9 @@ namespace qm {
 namespace {
 
 // The codes asked of every item; CanDo knows 16 codes, 14 and 15 are not main-window commands.
-constexpr int AskedCodes[] = {kActUp,     kActRefresh, kActTools, kActExplorer, kActOpen,
-                              kActSave,   kActAddFavorite, kActCut, kActCopy,   kActPaste,
-                              kActDelete, kActRename,  kActProperties, kActCompressOrHash};
+constexpr int AskedCodes[] = {kActUp,     kActRefresh,     kActTools,      kActExplorer,      kActOpen,
+                              kActSave,   kActAddFavorite, kActCut,        kActCopy,          kActPaste,
+                              kActDelete, kActRename,      kActProperties, kActCompressOrHash};
 
 struct SelectionFacts {
     std::bitset<17> Codes; // indexed by code
@@ -59,7 +59,8 @@ SelectionFacts GatherFacts(const MainSelection& selection) {
             continue;
         }
         for (int code : AskedCodes)
-            if (facts.Codes[code] && !item->CanDo(code, multiple, selection.FromList)) facts.Codes[code] = false;
+            if (facts.Codes[code] && !item->CanDo(code, multiple, selection.FromList))
+                facts.Codes[code] = false;
         facts.Manual = facts.Manual || IsManualEntry(item);
         facts.Favorite = IsFavorite(item, facts.AutoExplore) || facts.Favorite;
         facts.LoadedRoot = facts.LoadedRoot || dynamic_cast<const TLoadedRootItem*>(item);
@@ -94,12 +95,16 @@ QString OpenCaption(const MainSelection& selection) {
 
 bool Allows(const MainActionSpec& spec, const SelectionFacts& facts, const MainSelection& selection) {
     switch (spec.Rule) {
-    case EnableRule::Always: return true;
-    case EnableRule::Code: return facts.Codes[spec.Code];
+    case EnableRule::Always:
+        return true;
+    case EnableRule::Code:
+        return facts.Codes[spec.Code];
     case EnableRule::TreeNodeCode:
         return selection.NodeItem && selection.NodeItem->CanDo(spec.Code, false, false);
-    case EnableRule::NotPlaceholder: return !selection.Items.empty() && !facts.Placeholder;
-    case EnableRule::ToolbarShown: return selection.ToolbarShown;
+    case EnableRule::NotPlaceholder:
+        return !selection.Items.empty() && !facts.Placeholder;
+    case EnableRule::ToolbarShown:
+        return selection.ToolbarShown;
     }
     return false;
 }

@@ -17,9 +17,9 @@ class TItem;
 struct MainSelection {
     // The selected rows in display order; nullptr stands for the placeholder row.
     std::vector<const TItem*> Items;
-    bool FromList = false;        // the rows come from the list, not from the tree
-    bool NodeExpanded = false;    // the rows come from the tree and its node is expanded
-    bool NodeHasChildren = false; // the selected tree node has child nodes
+    bool FromList = false;           // the rows come from the list, not from the tree
+    bool NodeExpanded = false;       // the rows come from the tree and its node is expanded
+    bool NodeHasChildren = false;    // the selected tree node has child nodes
     const TItem* NodeItem = nullptr; // the selected tree node's item (Paste asks it alone)
     bool ToolbarShown = true;
 };

@@ -65,7 +65,8 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::FolderLister, "ActionFolderLister", "&Folder Lister...", "", R::Code, kActTools, false, Later},
     {Id::Analyzer, "ActionAnalyzer", "&Analyzer (chart)...", "F2", R::Code, kActTools, false, Later},
     {Id::Top100, "ActionTop100", "&Top 100 biggest files...", "F3", R::Code, kActTools, false, Later},
-    {Id::SizeAtZero, "ActionSizeAtZero", "&Size at Zero report...", "Ctrl+Z", R::Code, kActTools, false, Later},
+    {Id::SizeAtZero, "ActionSizeAtZero", "&Size at Zero report...", "Ctrl+Z", R::Code, kActTools, false,
+     Later},
     {Id::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", R::Code, kActTools, false, Later},
     {Id::Compress, "ActionCompress", "Compress in &ZIP file...", "F4", R::Code, kActCompressOrHash, false,
      Later},
@@ -94,7 +95,8 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
      kActCompressOrHash, false, Later},
     {Id::Prompt, "ActionPrompt", "Open Command &Prompt from here", "Ctrl+Alt+P", R::Code, kActExplorer, false,
      Later},
-    {Id::AddRemove, "ActionAddRemove", "Add or &Remove Programs", "Ctrl+Alt+R", R::Always, None, false, Later},
+    {Id::AddRemove, "ActionAddRemove", "Add or &Remove Programs", "Ctrl+Alt+R", R::Always, None, false,
+     Later},
 }};
 
 constexpr bool RowsFollowIds() {
@@ -104,33 +106,84 @@ constexpr bool RowsFollowIds() {
 }
 static_assert(RowsFollowIds(), "the action table must list the actions in the order of MainActionId");
 
-constexpr MainMenuEntry A(Id id) { return {MainMenuEntry::Action, id}; }
+constexpr MainMenuEntry A(Id id) {
+    return {MainMenuEntry::Action, id};
+}
 constexpr MainMenuEntry Sep = {MainMenuEntry::Separator, Id::Count};
 constexpr MainMenuEntry Units = {MainMenuEntry::UnitSubmenu, Id::Count};
 
-constexpr MainMenuEntry FileMenu[] = {
-    A(Id::Refresh), Sep, A(Id::Manual), A(Id::AddFav), Sep, A(Id::Load), A(Id::Close), Sep, A(Id::Save), Sep,
-    A(Id::Open), A(Id::Delete), A(Id::Rename), A(Id::Properties), Sep, A(Id::Export), Sep, A(Id::Print), Sep,
-    A(Id::Exit)};
-constexpr MainMenuEntry EditMenu[] = {A(Id::Cut),          A(Id::Copy),           A(Id::Paste),
-                                      Sep,                 A(Id::CopyFileName),   A(Id::CopyFolderName),
-                                      A(Id::CopyCompletePath), Sep,               A(Id::SelectAll)};
+constexpr MainMenuEntry FileMenu[] = {A(Id::Refresh),
+                                      Sep,
+                                      A(Id::Manual),
+                                      A(Id::AddFav),
+                                      Sep,
+                                      A(Id::Load),
+                                      A(Id::Close),
+                                      Sep,
+                                      A(Id::Save),
+                                      Sep,
+                                      A(Id::Open),
+                                      A(Id::Delete),
+                                      A(Id::Rename),
+                                      A(Id::Properties),
+                                      Sep,
+                                      A(Id::Export),
+                                      Sep,
+                                      A(Id::Print),
+                                      Sep,
+                                      A(Id::Exit)};
+constexpr MainMenuEntry EditMenu[] = {A(Id::Cut),
+                                      A(Id::Copy),
+                                      A(Id::Paste),
+                                      Sep,
+                                      A(Id::CopyFileName),
+                                      A(Id::CopyFolderName),
+                                      A(Id::CopyCompletePath),
+                                      Sep,
+                                      A(Id::SelectAll)};
 constexpr MainMenuEntry SearchMenu[] = {A(Id::SearchFile), A(Id::SearchFolder), A(Id::SearchAnalyzer)};
 constexpr MainMenuEntry GoMenu[] = {A(Id::Up), Sep, A(Id::Collapse)};
-constexpr MainMenuEntry ViewMenu[] = {A(Id::TreeView), Sep, A(Id::ToolBar), A(Id::ViewMap), A(Id::Button),
-                                      A(Id::Path),     Sep, A(Id::StatusBar), Sep, Units, Sep, A(Id::Customize)};
-constexpr MainMenuEntry ToolsMenu[] = {
-    A(Id::FileLister), A(Id::FolderLister), A(Id::Analyzer), A(Id::Top100), Sep, A(Id::SizeAtZero),
-    A(Id::Duplicates), Sep, A(Id::Compress), A(Id::Calculate), Sep, A(Id::Compare), Sep, A(Id::Map),
-    A(Id::Disconnect), Sep, A(Id::OpenInWindows), A(Id::Prompt), Sep, A(Id::AddRemove), Sep, A(Id::Options)};
-constexpr MainMenuEntry HelpMenu[] = {A(Id::Contents),   A(Id::Tip),         Sep,
-                                      A(Id::CommandHelp), A(Id::ReportHelp), Sep,
-                                      A(Id::Web),        A(Id::OnlineHelp),  A(Id::OnlineSupport),
-                                      A(Id::Promo),      Sep,                A(Id::About)};
+constexpr MainMenuEntry ViewMenu[] = {A(Id::TreeView),
+                                      Sep,
+                                      A(Id::ToolBar),
+                                      A(Id::ViewMap),
+                                      A(Id::Button),
+                                      A(Id::Path),
+                                      Sep,
+                                      A(Id::StatusBar),
+                                      Sep,
+                                      Units,
+                                      Sep,
+                                      A(Id::Customize)};
+constexpr MainMenuEntry ToolsMenu[] = {A(Id::FileLister),
+                                       A(Id::FolderLister),
+                                       A(Id::Analyzer),
+                                       A(Id::Top100),
+                                       Sep,
+                                       A(Id::SizeAtZero),
+                                       A(Id::Duplicates),
+                                       Sep,
+                                       A(Id::Compress),
+                                       A(Id::Calculate),
+                                       Sep,
+                                       A(Id::Compare),
+                                       Sep,
+                                       A(Id::Map),
+                                       A(Id::Disconnect),
+                                       Sep,
+                                       A(Id::OpenInWindows),
+                                       A(Id::Prompt),
+                                       Sep,
+                                       A(Id::AddRemove),
+                                       Sep,
+                                       A(Id::Options)};
+constexpr MainMenuEntry HelpMenu[] = {A(Id::Contents),      A(Id::Tip),   Sep,        A(Id::CommandHelp),
+                                      A(Id::ReportHelp),    Sep,          A(Id::Web), A(Id::OnlineHelp),
+                                      A(Id::OnlineSupport), A(Id::Promo), Sep,        A(Id::About)};
 
 constexpr MainMenuSpec Menus[] = {
-    {"File1", "&File", FileMenu},       {"Edit1", "&Edit", EditMenu}, {"Search1", "&Search", SearchMenu},
-    {"Go1", "&Go", GoMenu},             {"View1", "&View", ViewMenu}, {"Tools1", "&Tools", ToolsMenu},
+    {"File1", "&File", FileMenu}, {"Edit1", "&Edit", EditMenu}, {"Search1", "&Search", SearchMenu},
+    {"Go1", "&Go", GoMenu},       {"View1", "&View", ViewMenu}, {"Tools1", "&Tools", ToolsMenu},
     {"Help1", "&Help", HelpMenu},
 };
 

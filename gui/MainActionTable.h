@@ -11,13 +11,71 @@
 namespace qm {
 
 enum class MainActionId : uint8_t {
-    Refresh, Manual, AddFav, Load, Close, Save, Open, Delete, Rename, Properties, Export, Print,
-    Exit, Cut, Copy, Paste, CopyFileName, CopyFolderName, CopyCompletePath, SelectAll,
-    SearchFile, SearchFolder, SearchAnalyzer, Up, Collapse, TreeView, ToolBar, ViewMap, Button,
-    Path, StatusBar, Unit1, Unit2, Unit3, Unit4, Customize, FileLister, FolderLister, Analyzer,
-    Top100, SizeAtZero, Duplicates, Compress, Map, Disconnect, OpenInWindows, Options, Contents,
-    Tip, CommandHelp, ReportHelp, Web, OnlineHelp, OnlineSupport, Promo, About, AddToFav, Save2,
-    Paste2, Auto, New, Compare, Calculate, Prompt, AddRemove,
+    Refresh,
+    Manual,
+    AddFav,
+    Load,
+    Close,
+    Save,
+    Open,
+    Delete,
+    Rename,
+    Properties,
+    Export,
+    Print,
+    Exit,
+    Cut,
+    Copy,
+    Paste,
+    CopyFileName,
+    CopyFolderName,
+    CopyCompletePath,
+    SelectAll,
+    SearchFile,
+    SearchFolder,
+    SearchAnalyzer,
+    Up,
+    Collapse,
+    TreeView,
+    ToolBar,
+    ViewMap,
+    Button,
+    Path,
+    StatusBar,
+    Unit1,
+    Unit2,
+    Unit3,
+    Unit4,
+    Customize,
+    FileLister,
+    FolderLister,
+    Analyzer,
+    Top100,
+    SizeAtZero,
+    Duplicates,
+    Compress,
+    Map,
+    Disconnect,
+    OpenInWindows,
+    Options,
+    Contents,
+    Tip,
+    CommandHelp,
+    ReportHelp,
+    Web,
+    OnlineHelp,
+    OnlineSupport,
+    Promo,
+    About,
+    AddToFav,
+    Save2,
+    Paste2,
+    Auto,
+    New,
+    Compare,
+    Calculate,
+    Prompt,
+    AddRemove,
     Count
 };
 
@@ -38,9 +96,9 @@ struct MainActionSpec {
     const char* Caption;  // English caption, translated when shown
     const char* Shortcut; // portable key text; empty for none
     EnableRule Rule;
-    uint8_t Code;        // the CanDo code for Code and TreeNodeCode
+    uint8_t Code; // the CanDo code for Code and TreeNodeCode
     bool Checkable;
-    bool Available;      // its feature exists; an action without one stays disabled
+    bool Available; // its feature exists; an action without one stays disabled
 };
 
 // The rows in the order of MainActionId.

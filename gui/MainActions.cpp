@@ -50,8 +50,12 @@ void TMainActions::BuildMenuBar(QMenuBar* menuBar) {
 void TMainActions::FillMenu(QMenu* menu, const MainMenuSpec& spec) {
     for (const MainMenuEntry& entry : spec.Entries) {
         switch (entry.EntryKind) {
-        case MainMenuEntry::Action: menu->addAction(Get(entry.Id)); break;
-        case MainMenuEntry::Separator: menu->addSeparator(); break;
+        case MainMenuEntry::Action:
+            menu->addAction(Get(entry.Id));
+            break;
+        case MainMenuEntry::Separator:
+            menu->addSeparator();
+            break;
         case MainMenuEntry::UnitSubmenu: {
             QMenu* units = menu->addMenu(Tr("&Display Unit"));
             units->setObjectName(QStringLiteral("DisplayUnit1"));

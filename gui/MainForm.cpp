@@ -218,10 +218,17 @@ void TMainForm::UpdateActions() {
 
 void TMainForm::RunCommand(MainActionId id) {
     switch (id) {
-    case MainActionId::Exit: close(); break;
-    case MainActionId::Tip: ShowTipOfTheDay(); break;
-    case MainActionId::About: ShowAbout(); break;
-    default: break; // disabled until its window exists
+    case MainActionId::Exit:
+        close();
+        break;
+    case MainActionId::Tip:
+        ShowTipOfTheDay();
+        break;
+    case MainActionId::About:
+        ShowAbout();
+        break;
+    default:
+        break; // disabled until its window exists
     }
 }
 

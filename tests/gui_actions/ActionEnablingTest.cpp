@@ -1,12 +1,12 @@
 // The main window's command enabling for every kind of selected node, asked of real items.
 
+#include "gui/ActionEnabling.h"
+#include "QtGTestPrinters.h"
+#include "core/TopItemFixtures.h"
 #include "core/items/CanDoRules.h"
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
-#include "core/TopItemFixtures.h"
-#include "QtGTestPrinters.h"
-#include "gui/ActionEnabling.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ const std::map<int, std::set<Id>>& CodeActions() {
         {kActUp, {Id::Up}},
         {kActRefresh, {Id::Refresh}},
         {kActTools,
-         {Id::SearchFile, Id::SearchFolder, Id::SearchAnalyzer, Id::FileLister, Id::FolderLister, Id::Analyzer,
-          Id::Top100, Id::SizeAtZero, Id::Duplicates}},
+         {Id::SearchFile, Id::SearchFolder, Id::SearchAnalyzer, Id::FileLister, Id::FolderLister,
+          Id::Analyzer, Id::Top100, Id::SizeAtZero, Id::Duplicates}},
         {kActExplorer, {Id::OpenInWindows, Id::Prompt}},
         {kActOpen, {Id::Open}},
         {kActSave, {Id::Save2}},
@@ -117,24 +117,71 @@ struct KindCase {
 
 const KindCase Cases[] = {
     {"computer", {1, 2, 3, 5, 6, 16}, "R&efresh", "&Delete", "Delete", "&New Manual Exploration...", false},
-    {"localdrive", {1, 2, 3, 4, 5, 6, 7, 13, 16}, "E&xplore", "&Delete", "Delete", "&New Manual Exploration...",
+    {"localdrive",
+     {1, 2, 3, 4, 5, 6, 7, 13, 16},
+     "E&xplore",
+     "&Delete",
+     "Delete",
+     "&New Manual Exploration...",
      false},
-    {"networkroot", {1, 2, 3, 5, 6, 16}, "R&efresh", "&Delete", "Delete", "&New Manual Exploration...", false},
-    {"networkdrive", {1, 2, 3, 4, 5, 6, 7, 13, 16}, "E&xplore", "&Delete", "Delete",
-     "&New Manual Exploration...", false},
-    {"manualitem", {1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 16}, "E&xplore", "R&emove from My Manual Explorations",
-     "Remove", "&New Manual Exploration...", false},
-    {"manualdrive", {1, 2, 3, 4, 5, 6, 7, 11, 13, 16}, "E&xplore", "R&emove from My Manual Explorations",
-     "Remove", "&New Manual Exploration...", false},
-    {"preferreditem", {1, 2, 3, 4, 5, 6, 9, 11, 13, 16}, "E&xplore", "R&emove from My Favorite Explorations",
-     "Remove", "&New Favorite Exploration...", true},
-    {"preferredroot", {1, 3, 5, 6, 16}, "R&efresh", "&Delete", "Delete", "&New Favorite Exploration...", false},
+    {"networkroot",
+     {1, 2, 3, 5, 6, 16},
+     "R&efresh",
+     "&Delete",
+     "Delete",
+     "&New Manual Exploration...",
+     false},
+    {"networkdrive",
+     {1, 2, 3, 4, 5, 6, 7, 13, 16},
+     "E&xplore",
+     "&Delete",
+     "Delete",
+     "&New Manual Exploration...",
+     false},
+    {"manualitem",
+     {1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 16},
+     "E&xplore",
+     "R&emove from My Manual Explorations",
+     "Remove",
+     "&New Manual Exploration...",
+     false},
+    {"manualdrive",
+     {1, 2, 3, 4, 5, 6, 7, 11, 13, 16},
+     "E&xplore",
+     "R&emove from My Manual Explorations",
+     "Remove",
+     "&New Manual Exploration...",
+     false},
+    {"preferreditem",
+     {1, 2, 3, 4, 5, 6, 9, 11, 13, 16},
+     "E&xplore",
+     "R&emove from My Favorite Explorations",
+     "Remove",
+     "&New Favorite Exploration...",
+     true},
+    {"preferredroot",
+     {1, 3, 5, 6, 16},
+     "R&efresh",
+     "&Delete",
+     "Delete",
+     "&New Favorite Exploration...",
+     false},
     {"loadedroot", {1, 3, 5, 6}, "R&efresh", "&Delete", "Delete", "&Load Exploration...", false},
     {"loadeddrive", {1, 3, 4, 5, 6}, "R&efresh", "&Delete", "Delete", "&New Manual Exploration...", false},
-    {"folder", {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 16}, "E&xplore", "&Delete", "Delete",
-     "&New Manual Exploration...", false},
-    {"file", {1, 2, 4, 5, 6, 8, 9, 11, 12, 13, 16}, "R&efresh", "&Delete", "Delete",
-     "&New Manual Exploration...", false},
+    {"folder",
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 16},
+     "E&xplore",
+     "&Delete",
+     "Delete",
+     "&New Manual Exploration...",
+     false},
+    {"file",
+     {1, 2, 4, 5, 6, 8, 9, 11, 12, 13, 16},
+     "R&efresh",
+     "&Delete",
+     "Delete",
+     "&New Manual Exploration...",
+     false},
 };
 
 // Every action, for a node selected alone in the tree.

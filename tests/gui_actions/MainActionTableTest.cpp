@@ -87,18 +87,33 @@ TEST(MainActionTable, TheWindowsMenusComeFromTheTable) {
     const QMenu* file = form.findChild<QMenu*>(QStringLiteral("File1"));
     ASSERT_NE(file, nullptr);
     // Nothing is selected yet: Open reads Select (and is disabled).
-    EXPECT_EQ(MenuTexts(file),
-              (QStringList{"R&efresh", "-", "&Manual Exploration...", "&New Favorite Exploration...", "-",
-                           "&Load Exploration...", "Close Loaded Exploration...", "-", "Sa&ve Exploration...", "-",
-                           "S&elect", "&Delete", "&Rename", "Proper&ties", "-", "Export D&ata...", "-",
-                           "&Print Data...", "-", "E&xit"}));
+    EXPECT_EQ(MenuTexts(file), (QStringList{"R&efresh",
+                                            "-",
+                                            "&Manual Exploration...",
+                                            "&New Favorite Exploration...",
+                                            "-",
+                                            "&Load Exploration...",
+                                            "Close Loaded Exploration...",
+                                            "-",
+                                            "Sa&ve Exploration...",
+                                            "-",
+                                            "S&elect",
+                                            "&Delete",
+                                            "&Rename",
+                                            "Proper&ties",
+                                            "-",
+                                            "Export D&ata...",
+                                            "-",
+                                            "&Print Data...",
+                                            "-",
+                                            "E&xit"}));
     const QMenu* units = form.findChild<QMenu*>(QStringLiteral("DisplayUnit1"));
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(MenuTexts(units), (QStringList{"Bytes", "Kilobytes", "Megabytes", "Gigabytes"}));
 
     // Each action exists once and is shown by the main menu unless it belongs to popups only.
-    const std::set<MainActionId> popupOnly = {MainActionId::AddToFav, MainActionId::Save2, MainActionId::Paste2,
-                                              MainActionId::Auto, MainActionId::New};
+    const std::set<MainActionId> popupOnly = {MainActionId::AddToFav, MainActionId::Save2,
+                                              MainActionId::Paste2, MainActionId::Auto, MainActionId::New};
     std::set<const QAction*> shown;
     for (const QMenu* menu : form.findChildren<QMenu*>())
         for (const QAction* action : menu->actions())
