@@ -11,11 +11,14 @@
 #include "core/ui/ShellUtilUi.h"
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
+#include "gui/AboutForm.h"
+#include "gui/MainActions.h"
 #include "gui/TipsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -56,11 +59,12 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::BuildFrame() {
-    auto* fileMenu = menuBar()->addMenu(Translate(QStringLiteral("&File")));
-    fileMenu->setObjectName(QStringLiteral("File1"));
-    QAction* exitAction = fileMenu->addAction(Translate(QStringLiteral("E&xit")));
-    exitAction->setObjectName(QStringLiteral("ActionExit"));
-    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    FActions = new TMainActions(this);
+    FActions->BuildMenuBar(menuBar());
+    connect(FActions, &TMainActions::Triggered, this, &TMainForm::RunCommand);
+    if (QMenu* editMenu = FActions->Menu("Edit1"))
+        connect(editMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
+    UpdateActions();
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -206,6 +210,32 @@ void TMainForm::FormClose() {
     FClosed = true;
     SaveSettings();
     SaveFavorites();
+}
+
+void TMainForm::UpdateActions() {
+    FActions->Apply(qm::UpdateActions(CurrentSelection()));
+}
+
+void TMainForm::RunCommand(MainActionId id) {
+    switch (id) {
+    case MainActionId::Exit:
+        close();
+        break;
+    case MainActionId::Tip:
+        ShowTipOfTheDay();
+        break;
+    case MainActionId::About:
+        ShowAbout();
+        break;
+    default:
+        break; // disabled until its window exists
+    }
+}
+
+void TMainForm::ShowAbout() {
+    TInitForm about(this);
+    TShellUtilUi::CenterForm(&about, this);
+    about.Execute(true);
 }
 
 // The tip of the day over the main window; its check box decides whether it comes back.

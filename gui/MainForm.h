@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/ui/SkinData.h"
+#include "gui/ActionEnabling.h"
 #include "gui/MainFormSettings.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ namespace qm {
 
 class TKZRFont;
 class TKZRWLang;
+class TMainActions;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -34,6 +36,11 @@ class TMainForm : public QMainWindow {
 
     // The skin applied at creation: the stored skin file's, else the built-in one.
     const TSkinData& SkinData() const { return FSkinData; }
+
+    // The window's commands, shared by its menus.
+    TMainActions& Actions() const { return *FActions; }
+    // Enables the commands and sets their varying captions from the current selection.
+    void UpdateActions();
 
     QString LoadedSkinFile; // the skin file loaded at creation; empty for the built-in skin
     QString HelpFile;
@@ -72,6 +79,11 @@ class TMainForm : public QMainWindow {
     virtual bool HasUnsavedExplorations() const { return false; }
     // Saves every exploration after asking which; true only when they were saved.
     virtual bool SaveExploration() { return false; }
+    // The rows the commands act on (the tree and the list fill it); none yet.
+    virtual MainSelection CurrentSelection() const { return {}; }
+    // Runs a chosen command. The frame runs Exit, Tip of the Day and About; every other
+    // command is disabled until the window that runs it overrides this.
+    virtual void RunCommand(MainActionId id);
 
   private:
     void FormCreate();
@@ -84,6 +96,7 @@ class TMainForm : public QMainWindow {
     void ShowTimerTimer();
     void FormClose();
     void StoreAskSave();
+    void ShowAbout();
 
     TSkinData FSkinData;
     QTimer ShowTimer;
@@ -91,6 +104,7 @@ class TMainForm : public QMainWindow {
     QLabel* StatusLabel1 = nullptr;
     TKZRFont* KZRFont1 = nullptr;
     TKZRWLang* KZRWLang1 = nullptr;
+    TMainActions* FActions = nullptr;
     bool FShown = false;
     bool FClosed = false;
     bool FSettingsLoaded = false; // a window never shown writes nothing back over the store
