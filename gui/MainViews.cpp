@@ -10,21 +10,60 @@ namespace qm {
 
 namespace {
 
-constexpr int32_t kFileFolderColumns[] = {
-    kColName, kColSize, kColFiles, kColFolders, kColPercentOfParent, kColType, kColModified,
-    kColAttributes, kColOwner, kColOwnerName, kColOwnerDomain, kColCreated, kColAccessed,
-    kColPath, kColInFolder, kColExtension, kColAllocatedSize, kColSlack, kColSlackPercent,
-    kColCompressionGain, kColCompressionPercent, kColMD5, kColCRC32, kColModifiedReal,
-    kColCreatedReal, kColAccessedReal};
-constexpr int32_t kDriveColumns[] = {
-    kColName, kColSpaceUsed, kColFiles, kColFolders, kColType, kColSpaceUsedOnDisk,
-    kColTotalSpace, kColFreeSpace, kColPercentUsed, kColPercentFree, kColAllocatedSize,
-    kColSlack, kColSlackPercent, kColCompressionGain, kColCompressionPercent, kColClusterSize};
-constexpr int32_t kNormalColumns[] = {
-    kColName, kColSize, kColFiles, kColFolders, kColAllocatedSize, kColSlack,
-    kColSlackPercent, kColCompressionGain, kColCompressionPercent, kColClusterSize};
-constexpr int32_t kLoadColumns[] = {
-    kColName, kColExplorationDate, kColSize, kColFiles, kColFolders, kColInFolder, kColPath};
+constexpr int32_t kFileFolderColumns[] = {kColName,
+                                          kColSize,
+                                          kColFiles,
+                                          kColFolders,
+                                          kColPercentOfParent,
+                                          kColType,
+                                          kColModified,
+                                          kColAttributes,
+                                          kColOwner,
+                                          kColOwnerName,
+                                          kColOwnerDomain,
+                                          kColCreated,
+                                          kColAccessed,
+                                          kColPath,
+                                          kColInFolder,
+                                          kColExtension,
+                                          kColAllocatedSize,
+                                          kColSlack,
+                                          kColSlackPercent,
+                                          kColCompressionGain,
+                                          kColCompressionPercent,
+                                          kColMD5,
+                                          kColCRC32,
+                                          kColModifiedReal,
+                                          kColCreatedReal,
+                                          kColAccessedReal};
+constexpr int32_t kDriveColumns[] = {kColName,
+                                     kColSpaceUsed,
+                                     kColFiles,
+                                     kColFolders,
+                                     kColType,
+                                     kColSpaceUsedOnDisk,
+                                     kColTotalSpace,
+                                     kColFreeSpace,
+                                     kColPercentUsed,
+                                     kColPercentFree,
+                                     kColAllocatedSize,
+                                     kColSlack,
+                                     kColSlackPercent,
+                                     kColCompressionGain,
+                                     kColCompressionPercent,
+                                     kColClusterSize};
+constexpr int32_t kNormalColumns[] = {kColName,
+                                      kColSize,
+                                      kColFiles,
+                                      kColFolders,
+                                      kColAllocatedSize,
+                                      kColSlack,
+                                      kColSlackPercent,
+                                      kColCompressionGain,
+                                      kColCompressionPercent,
+                                      kColClusterSize};
+constexpr int32_t kLoadColumns[] = {kColName,    kColExplorationDate, kColSize, kColFiles,
+                                    kColFolders, kColInFolder,        kColPath};
 
 constexpr int kNameAscending = kColName * 2;
 constexpr int kSizeDescending = kColSize * 2 + 1;
@@ -72,8 +111,8 @@ TItemCompare MainViewComparator(int view, int sortCode) {
     case kViewLoad:
         // The exploration date of a loaded file is its stored creation date; the engine's
         // table sorts that column by the creation date already.
-        if (sortCode >= 0 && HasColumn({kColName, kColSize, kColInFolder, kColPath, kColFiles,
-                                        kColFolders, kColExplorationDate},
+        if (sortCode >= 0 && HasColumn({kColName, kColSize, kColInFolder, kColPath, kColFiles, kColFolders,
+                                        kColExplorationDate},
                                        sortCode))
             compare = ItemComparatorFor(sortCode);
         break;

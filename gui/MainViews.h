@@ -22,11 +22,11 @@ constexpr int kMainViewCount = 5;
 constexpr int kViewColumnArrayCount = 4;
 
 struct TMainViewDefaults {
-    const char* Caption;               // untranslated; becomes the column set's name
-    std::span<const int32_t> Columns;  // default column ids, in order
-    int VisibleCount;                  // leading columns shown by default
-    int ColumnArray;                   // index of the saved array ("Columns N")
-    int SortCode;                      // sort code the view starts with
+    const char* Caption;              // untranslated; becomes the column set's name
+    std::span<const int32_t> Columns; // default column ids, in order
+    int VisibleCount;                 // leading columns shown by default
+    int ColumnArray;                  // index of the saved array ("Columns N")
+    int SortCode;                     // sort code the view starts with
 };
 
 // The defaults of a view (0 to kMainViewCount - 1).

@@ -24,9 +24,12 @@ struct ViewCase {
 TEST(MainViews, DefaultsOfEveryView) {
     const std::vector<int32_t> normal{0, 1, 9, 10, 25, 27, 28, 30, 31, 29};
     const ViewCase cases[] = {
-        {0, "&File/Folder View",
+        {0,
+         "&File/Folder View",
          {0, 1, 9, 10, 26, 2, 3, 6, 24, 22, 23, 4, 5, 8, 7, 16, 25, 27, 28, 30, 31, 34, 33, 19, 20, 21},
-         9, 0, 3},
+         9,
+         0,
+         3},
         {1, "&Drive View", {0, 11, 9, 10, 2, 12, 13, 14, 17, 18, 25, 27, 28, 30, 31, 29}, 8, 1, 0},
         {2, "&Normal View", normal, 7, 2, 3},
         {3, "&Normal View", normal, 7, 2, 0},
