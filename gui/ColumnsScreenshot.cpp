@@ -4,6 +4,7 @@
 #include "engine/ColumnGroup.h"
 #include "gui/ColumnsForm.h"
 #include "gui/ColumnsSingleForm.h"
+#include "gui/MainViews.h"
 
 namespace qm {
 
@@ -20,43 +21,13 @@ class SampleColumnsForm : public TColumnsForm {
 std::unique_ptr<QWidget> MakeColumnsFormForScreenshot() {
     if (!ColumnList) CreateColumnList({});
     auto form = std::make_unique<SampleColumnsForm>();
-    form->Samples.push_back(std::make_unique<TColumnGroup>(nullptr,
-                                                           Translate(QStringLiteral("&File/Folder View")),
-                                                           std::vector<int32_t>{kColName,
-                                                                                kColSize,
-                                                                                kColFiles,
-                                                                                kColFolders,
-                                                                                kColPercentOfParent,
-                                                                                kColType,
-                                                                                kColModified,
-                                                                                kColAttributes,
-                                                                                kColOwner,
-                                                                                kColOwnerName,
-                                                                                kColOwnerDomain,
-                                                                                kColCreated,
-                                                                                kColAccessed,
-                                                                                kColPath,
-                                                                                kColInFolder,
-                                                                                kColExtension,
-                                                                                kColAllocatedSize,
-                                                                                kColSlack,
-                                                                                kColSlackPercent,
-                                                                                kColCompressionGain,
-                                                                                kColCompressionPercent,
-                                                                                kColMD5,
-                                                                                kColCRC32,
-                                                                                kColModifiedReal,
-                                                                                kColCreatedReal,
-                                                                                kColAccessedReal},
-                                                           9));
-    form->Samples.push_back(std::make_unique<TColumnGroup>(
-        nullptr, Translate(QStringLiteral("&Drive View")),
-        std::vector<int32_t>{kColName, kColSpaceUsed, kColFiles, kColFolders, kColType, kColSpaceUsedOnDisk,
-                             kColTotalSpace, kColFreeSpace, kColPercentUsed, kColPercentFree,
-                             kColAllocatedSize, kColSlack, kColSlackPercent, kColCompressionGain,
-                             kColCompressionPercent, kColClusterSize},
-        8));
-    // A user's choice: the extension shown in third place, the owner hidden.
+    for (const int view : {kViewFileFolder, kViewDrive}) {
+        const TMainViewDefaults& defaults = MainViewDefaults(view);
+        form->Samples.push_back(std::make_unique<TColumnGroup>(
+            nullptr, Translate(QString::fromLatin1(defaults.Caption)),
+            std::vector<int32_t>(defaults.Columns.begin(), defaults.Columns.end()), defaults.VisibleCount));
+    }
+    // A user's choice: the extension moved to third place, the last visible column hidden.
     TColumnGroup& files = *form->Samples.front();
     files.MoveColumn(kColExtension, 2);
     files.SetVisibleCount(files.VisibleCount() - 1);
