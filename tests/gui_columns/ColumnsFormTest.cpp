@@ -5,7 +5,6 @@
 #include "gui/ColumnsSingleForm.h"
 #include "gui_dialogs/DialogDriver.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -328,11 +327,6 @@ class ColumnsFormTest : public QObject {
         window->show();
         const QPixmap picture = window->grab();
         QVERIFY(!picture.isNull());
-        const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(picture.save(QDir(folder).filePath("ColumnsForm.png")));
-        }
     }
 };
 

@@ -1,13 +1,12 @@
 #include "gui/DialogScreenshots.h"
 
-#include <QDir>
 #include <QPixmap>
 #include <QTest>
 
 using namespace qm;
 
-// Each dialog builds with its sample content and draws a picture; with QM_SCREENSHOT_DIR set
-// the pictures are written there as PNG files named after the window.
+// Each dialog builds with its sample content and draws a picture (`make screenshots` writes
+// them from the program itself).
 class DialogScreenshotsTest : public QObject {
     Q_OBJECT
 
@@ -32,12 +31,6 @@ class DialogScreenshotsTest : public QObject {
         window->show();
         const QPixmap picture = window->grab();
         QVERIFY(!picture.isNull());
-        const QString folder = qEnvironmentVariable("QM_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(
-                picture.save(QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png")));
-        }
     }
 };
 
