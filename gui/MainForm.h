@@ -170,6 +170,14 @@ class TMainForm : public QMainWindow {
     bool ListFocused() const;
     bool TreeFocused() const;
 
+    // Exploring, keeping, saving and loading explorations (MainFormExplorations.cpp): true
+    // when the command was one of them.
+    bool RunExplorationCommand(MainActionId id);
+
+    // File operations, popup menus, the clipboard and drag and drop of the tree
+    // (MainFormFileOps.cpp): true when the command was one of them.
+    bool RunFileCommand(MainActionId id);
+
     TSkinData FSkinData;
     QTimer ShowTimer;
     QLabel* StatusLabel0 = nullptr;

@@ -53,6 +53,7 @@ void TMainForm::UpdateActions(bool menusOnly) {
 }
 
 void TMainForm::RunCommand(MainActionId id) {
+    if (RunExplorationCommand(id) || RunFileCommand(id)) return;
     switch (id) {
     case MainActionId::Exit:
         close();
@@ -93,10 +94,6 @@ void TMainForm::RunCommand(MainActionId id) {
     default:
         break; // the View commands arrange the window themselves; the rest wait for their windows
     }
-}
-
-void TMainForm::TreeViewDeletePressed(const QModelIndex&, bool) {
-    // Removing entries and deleting folders from the tree come with the file commands.
 }
 
 } // namespace qm
