@@ -200,11 +200,13 @@ bool TFolderItem::Contains(const TItem* item) const {
     return item && item->IsWithin(this);
 }
 
-void TFolderItem::SortChildren() {
-    FChildren.Sort([](const TItem* a, const TItem* b) {
-        if (a->IsFolder() != b->IsFolder()) return a->IsFolder();
-        return CompareNamesNoCase(a->GetNameUTF8(), b->GetNameUTF8()) < 0;
-    });
+void TFolderItem::SortChildren(const std::function<void()>& pause) {
+    FChildren.Sort(
+        [](const TItem* a, const TItem* b) {
+            if (a->IsFolder() != b->IsFolder()) return a->IsFolder();
+            return CompareNamesNoCase(a->GetNameUTF8(), b->GetNameUTF8()) < 0;
+        },
+        pause);
 }
 
 bool TFolderItem::HasMarkedDescendant() const {

@@ -77,8 +77,9 @@ class TFolderItem : public TItem {
     TItem* FindChild(std::string_view nameUtf8) const;
     TItem* FindChild(const QString& name) const;
     bool Contains(const TItem* item) const;
-    // Folders first, then names in the user's collation ignoring case.
-    void SortChildren();
+    // Folders first, then names in the user's collation ignoring case. With `pause`, a large
+    // folder is sorted in steps with pause called between them (TItemList::Sort).
+    void SortChildren(const std::function<void()>& pause = {});
     bool HasMarkedDescendant() const;
     void SetHasData(bool value);
     // Sets the size total directly (virtual folders).

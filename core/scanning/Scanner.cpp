@@ -52,6 +52,12 @@ class ScanContext {
         if (FProgress) FProgress->AddFile(size);
     }
 
+    // Lets events run between the steps of sorting a large folder; null without a window.
+    std::function<void()> SortPause() {
+        if (!FProgress) return {};
+        return [this] { Pump(); };
+    }
+
     bool ReadOwners() const { return FOwners; }
     void BeginFolder() { FEntries = 0; }
 
@@ -142,7 +148,9 @@ class TItemBuilder : public IFolderVisitor {
         return !FContext.Cancelled() && !IsExcludedPath(child);
     }
 
-    void Left(void* folder) override { static_cast<TFolderItem*>(folder)->SortChildren(); }
+    void Left(void* folder) override {
+        static_cast<TFolderItem*>(folder)->SortChildren(FContext.SortPause());
+    }
 
   protected:
     ScanContext& FContext;
@@ -187,7 +195,7 @@ class TRefresher : public TItemBuilder {
             FFolder->GetChildren().RemoveIf([&](TItem* child) { return FGone.count(child) > 0; });
             FreeItems(std::vector<TItem*>(FGone.begin(), FGone.end())); // one notice for them all
         }
-        FFolder->SortChildren();
+        FFolder->SortChildren(FContext.SortPause());
     }
 
   private:

@@ -4,6 +4,7 @@
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
+#include "core/items/NameCollation.h"
 #include "core/scanning/ProgressWindow.h"
 #include "core/scanning/Scanner.h"
 #include "platform/DirectoryListing.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace qm {
 namespace {
@@ -213,6 +215,53 @@ TEST_F(ScannerTest, ProgressHearsEveryFileAndFolder) {
     EXPECT_GE(progress.Folders, 8); // root and each folder entered
     EXPECT_GE(progress.Pumps, progress.Folders);
     EXPECT_EQ(progress.Caption, root->GetFullPath());
+}
+
+// Sorting a folder of many files takes long enough that the window must answer meanwhile:
+// events are let run between the steps of the sort, and each time the folder holds every one
+// of its children. A subfolder and names of mixed case check the final order.
+TEST(ScannerLargeFolder, SortingAFolderOfManyFilesLetsEventsRun) {
+    ItemTables tables;
+    ScratchFolder scratch;
+    constexpr int kFiles = 20000;
+    const fs::path dir = scratch.Path();
+    fs::create_directories(dir / "zsub");
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = (i % 3 ? "file-" : "File-") + std::to_string((i * 7919) % kFiles);
+        WriteFile(dir / name, 0);
+    }
+
+    struct WholeListProgress : FakeProgress {
+        WholeListProgress() : FakeProgress(-1) {}
+        void ProcessEvents() override {
+            FakeProgress::ProcessEvents();
+            if (Files < kFiles || !Folder) return;
+            ++PumpsWithAllFiles;
+            const auto& children = Folder->GetChildren();
+            const std::set<const TItem*> distinct(children.begin(), children.end());
+            if (Folder->GetChildCount() != kFiles + 1 || distinct.size() != static_cast<size_t>(kFiles + 1) ||
+                distinct.count(nullptr) > 0)
+                ++BrokenLists;
+        }
+        const TFolderItem* Folder = nullptr;
+        int PumpsWithAllFiles = 0;
+        int BrokenLists = 0;
+    } progress;
+
+    RootPtr root = MakeRoot(scratch.Path());
+    progress.Folder = root.get();
+    ScanProgressForm = &progress;
+    const bool finished = root->Explore();
+    ScanProgressForm = nullptr;
+    ASSERT_TRUE(finished);
+    EXPECT_GE(progress.PumpsWithAllFiles, 5);
+    EXPECT_EQ(progress.BrokenLists, 0);
+    ASSERT_EQ(root->GetChildCount(), kFiles + 1);
+    EXPECT_EQ(root->GetChild(0)->GetNameUTF8(), "zsub");
+    const auto& children = root->GetChildren();
+    EXPECT_TRUE(std::is_sorted(children.begin() + 1, children.end(), [](const TItem* a, const TItem* b) {
+        return CompareNamesNoCase(a->GetNameUTF8(), b->GetNameUTF8()) < 0;
+    }));
 }
 
 TEST_F(ScannerTest, CancelLeavesTheFolderEmptyAndNotComplete) {
