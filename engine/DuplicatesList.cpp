@@ -46,7 +46,7 @@ bool Cancelled() {
 }
 
 // Between the blocks of a long read: lets the progress window handle its events (at most
-// every 25 ms) and answers whether to go on.
+// every 20 ms) and answers whether to go on.
 bool KeepReading() {
     if (!ProgressManager) return true;
     ProgressManager->SetPosition(ProgressManager->Position());

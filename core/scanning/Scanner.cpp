@@ -23,7 +23,8 @@ namespace {
 
 constexpr uint32_t kEnterNever = kAttrReparsePoint;
 constexpr int kEntriesPerPump = 250;
-constexpr auto kPumpInterval = std::chrono::milliseconds(25);
+// As often as the scan window's own pump lets events run (core/ui/EventPump.h).
+constexpr auto kPumpInterval = std::chrono::milliseconds(20);
 
 // What one exploration carries along: the progress window (if any), the cancel state and
 // the throttle of event pumping.
