@@ -8,7 +8,6 @@
 //                         selected three times (the list filled, sorted and painted).
 // Each mode prints "key value" lines: times, files and folders, memory growth per file.
 #include "core/items/FolderItem.h"
-#include "core/scanning/ProgressWindow.h"
 #include "core/scanning/Scanner.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
@@ -123,8 +122,10 @@ class GapMeter {
         FTimer.stop();
     }
 
-    double LongestInScan = 0;    // while the scan window was open
+    bool Scanning = false;       // set while the scan itself runs in its window
+    double LongestInScan = 0;    // while the scan ran
     double LongestCpuInScan = 0; // the same in processor time of the window's thread
+    long LongestCpuAt = 0;       // which turn in the scan ended it
     double Longest = 0;          // over the whole command
     long Turns = 0;
     long TurnsInScan = 0;
@@ -142,10 +143,13 @@ class GapMeter {
         FLastCpu = cpu;
         ++Turns;
         Longest = std::max(Longest, gap);
-        if (!ScanProgressForm) return;
+        if (!Scanning) return;
         ++TurnsInScan;
         LongestInScan = std::max(LongestInScan, gap);
-        LongestCpuInScan = std::max(LongestCpuInScan, cpuGap);
+        if (cpuGap > LongestCpuInScan) {
+            LongestCpuInScan = cpuGap;
+            LongestCpuAt = TurnsInScan;
+        }
         GapsInScan.push_back(gap);
         if (gap > 25) ++GapsOver25InScan;
         if (gap > 30) ++GapsOver30InScan;
@@ -212,13 +216,16 @@ int RunWindow(const QString& path, const QString& bigName) {
     }
 
     // The parts of the command: the scan window open, and the scan inside it.
+    GapMeter gaps;
     Clock::duration windowTime{}, scanTime{};
     const ScanWindowRunner runner = RunInScanWindow;
     RunInScanWindow = [&](const QString& caption, const std::function<void()>& work) {
         const Clock::time_point opened = Clock::now();
         runner(caption, [&] {
             const Clock::time_point start = Clock::now();
+            gaps.Scanning = true;
             work();
+            gaps.Scanning = false;
             scanTime += Clock::now() - start;
         });
         windowTime += Clock::now() - opened;
@@ -237,7 +244,6 @@ int RunWindow(const QString& path, const QString& bigName) {
     form.TreeView()->setFocus();
     QCoreApplication::processEvents();
 
-    GapMeter gaps;
     gaps.Start();
     const Measure measure;
     form.Actions().Get(MainActionId::Refresh)->trigger();
@@ -247,8 +253,9 @@ int RunWindow(const QString& path, const QString& bigName) {
 
     std::printf("window_scan_seconds %.3f\nwindow_open_seconds %.3f\n", Seconds(scanTime),
                 Seconds(windowTime));
-    std::printf("gap_longest_in_scan_ms %.1f\ngap_longest_cpu_in_scan_ms %.1f\ngap_longest_ms %.1f\n",
-                gaps.LongestInScan, gaps.LongestCpuInScan, gaps.Longest);
+    std::printf(
+        "gap_longest_in_scan_ms %.1f\ngap_longest_cpu_in_scan_ms %.1f (turn %ld)\ngap_longest_ms %.1f\n",
+        gaps.LongestInScan, gaps.LongestCpuInScan, gaps.LongestCpuAt, gaps.Longest);
     std::printf("gap_turns_in_scan %ld\ngap_over_25ms_in_scan %ld\ngap_over_30ms_in_scan %ld\n",
                 gaps.TurnsInScan, gaps.GapsOver25InScan, gaps.GapsOver30InScan);
     if (!gaps.GapsInScan.empty()) {

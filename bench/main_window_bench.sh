@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds a tree of 1,000,000 empty files: 900,000 spread over 111,110 folders (five levels of
-# ten, two files in each inner folder, 0-16 in each leaf) and one folder "big" of 100,000
+# ten, two files in each inner folder, 0-17 in each leaf) and one folder "big" of 100,000
 # files. Then, on a warm cache, runs the main window benchmark in pairs: the scanner alone,
 # then the same exploration from the main window (bench/main_window_bench.cpp), RUNS times.
 # Usage: bench/main_window_bench.sh [RUNS] [FOLDER]   (defaults: 3, /tmp/qm-window-tree)
@@ -64,10 +64,23 @@ fi
 du -s "$TREE" >/dev/null # warm the cache
 "$DRIVER" scanner "$TREE" >/dev/null
 echo "tree: $TREE"
+OUT=$(mktemp)
 run=1
 while [ "$run" -le "$RUNS" ]; do
-    echo "== run $run"
-    "$DRIVER" scanner "$TREE"
-    "$DRIVER" window "$TREE" big
+    echo "== run $run" | tee -a "$OUT"
+    "$DRIVER" scanner "$TREE" 2>/dev/null | tee -a "$OUT"
+    "$DRIVER" window "$TREE" big 2>/dev/null | tee -a "$OUT"
     run=$((run + 1))
 done
+# Best and worst of the runs for each figure (the machine's noise only ever adds), and the
+# ratio of the best window run to the best scanner run.
+echo "== best and worst of $RUNS"
+awk '$1 ~ /seconds$|_ms$|per_file$/ {
+         if (!($1 in best) || $2 < best[$1]) best[$1] = $2
+         if (!($1 in worst) || $2 > worst[$1]) worst[$1] = $2 }
+     END { for (k in best) print k, best[k], worst[k]
+           if (best["scanner_seconds"] > 0)
+               printf "ratio_window_to_scanner %.2f\nratio_window_to_scanner_cpu %.2f\n",
+                      best["window_seconds"] / best["scanner_seconds"],
+                      best["window_cpu_seconds"] / best["scanner_cpu_seconds"] }' "$OUT" | sort
+rm -f "$OUT"
