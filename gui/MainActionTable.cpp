@@ -13,8 +13,9 @@ using R = EnableRule;
 
 constexpr uint8_t None = 0;
 
-// Which features exist: Exit closes the window, Tip and About show their windows. Every
-// other command waits for its window and stays disabled until then.
+// Which features exist: Exit closes the window, Tip and About show their windows, the View
+// commands show and hide parts of it (gui/MainLayout). Every other command waits for its
+// window and stays disabled until then.
 constexpr bool Yes = true;
 constexpr bool Later = false;
 
@@ -50,12 +51,12 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
      Later},
     {Id::Up, "ActionUp", "&Up One Level", "", R::Code, kActUp, false, Later},
     {Id::Collapse, "ActionCollapse", "&Collapse All", "", R::Always, None, false, Later},
-    {Id::TreeView, "ActionTreeView", "T&ree View", "", R::Always, None, true, Later},
-    {Id::ToolBar, "ActionToolBar", "Tool&bar", "", R::Always, None, true, Later},
-    {Id::ViewMap, "ActionViewMap", "&Map Drive/Disconnect button", "", R::ToolbarShown, None, false, Later},
-    {Id::Button, "ActionButton", "B&utton Label", "", R::ToolbarShown, None, true, Later},
-    {Id::Path, "ActionPath", "&Path", "", R::Always, None, true, Later},
-    {Id::StatusBar, "ActionStatusBar", "&Status Bar", "", R::Always, None, true, Later},
+    {Id::TreeView, "ActionTreeView", "T&ree View", "", R::Always, None, true, Yes},
+    {Id::ToolBar, "ActionToolBar", "Tool&bar", "", R::Always, None, true, Yes},
+    {Id::ViewMap, "ActionViewMap", "&Map Drive/Disconnect button", "", R::ToolbarShown, None, true, Yes},
+    {Id::Button, "ActionButton", "B&utton Label", "", R::ToolbarShown, None, true, Yes},
+    {Id::Path, "ActionPath", "&Path", "", R::Always, None, true, Yes},
+    {Id::StatusBar, "ActionStatusBar", "&Status Bar", "", R::Always, None, true, Yes},
     {Id::Unit1, "ActionUnit1", "Bytes", "", R::Always, None, true, Later},
     {Id::Unit2, "ActionUnit2", "Kilobytes", "", R::Always, None, true, Later},
     {Id::Unit3, "ActionUnit3", "Megabytes", "", R::Always, None, true, Later},

@@ -6,6 +6,7 @@
 #include "gui/ColumnsScreenshot.h"
 #include "gui/DialogScreenshots.h"
 #include "gui/ListViewScreenshot.h"
+#include "gui/MainLayoutScreenshot.h"
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
+    registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
     // The common message box as the close question shows it.
     registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
         return std::make_unique<TMessageDialog>(
