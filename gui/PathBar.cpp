@@ -21,7 +21,11 @@ TPathBar::TPathBar(QWidget* parent)
     FPathEdit->setObjectName(QStringLiteral("PathEdit"));
     FPathEdit->setReadOnly(true);
     FPathEdit->setFrame(false);
-    FPathEdit->setPalette(palette()); // white like the bar, not the field colour of the skin
+    // White like the bar, whatever field colour the skin gives edits.
+    QPalette white = FPathEdit->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    FPathEdit->setPalette(white);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(4);

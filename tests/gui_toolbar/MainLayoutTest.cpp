@@ -11,6 +11,8 @@
 #include "gui/TreePanel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -163,15 +165,19 @@ TEST_F(MainLayoutTest, ClosingTheTreePanelUnchecksTreeView) {
     EXPECT_EQ(Host.Splitter->sizes().value(0), 177);
 }
 
-TEST_F(MainLayoutTest, MovingTheSplitterStoresTheTreeWidth) {
+TEST_F(MainLayoutTest, DraggingTheHandleStoresTheTreeWidth) {
     Host.Layout->ApplySettings();
-    // What a drag of the handle does: the splitter moves and reports it.
-    struct TestSplitter : QSplitter {
-        using QSplitter::moveSplitter;
+    QSplitterHandle* handle = Host.Splitter->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, handle->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
     };
-    static_cast<TestSplitter*>(Host.Splitter)->moveSplitter(240, 1);
-    EXPECT_EQ(Host.Splitter->sizes().value(0), 240);
-    EXPECT_EQ(Host.Settings.TreeViewWidth, 240);
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(63, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grip + QPoint(63, 0), Qt::NoButton);
+    EXPECT_EQ(Host.Splitter->sizes().value(0), 177 + 63);
+    EXPECT_EQ(Host.Settings.TreeViewWidth, 177 + 63);
 }
 
 } // namespace
