@@ -92,25 +92,8 @@ TManualScanForm::TManualScanForm(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TManualScanForm::reject);
     connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("treeview.htm")); });
     connect(BrowseButton, &QPushButton::clicked, this, &TManualScanForm::BrowseButtonClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button3);
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 10, 10, 10);
-    body->addWidget(PathGroupBox);
-    body->addWidget(OptionGroupBox);
-    body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Header);
-    layout->addLayout(body);
-    // A fixed frame: the hidden option group takes its height with it.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    Header->setMinimumWidth(ClientWidth);
+    LayOutBandedDialog(this, Header, {PathGroupBox, OptionGroupBox}, MakeButtonRow(Button3, {Button1, Button2}),
+                       ClientWidth);
     Prepare(false);
 }
 

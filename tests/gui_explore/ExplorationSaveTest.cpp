@@ -1,4 +1,5 @@
 #include "ExploreTestSupport.h"
+#include "FileSizeLimit.h"
 
 #include "core/language/KZRWLang.h"
 #include "core/savedscans/SavedScanFormat.h"
@@ -7,10 +8,6 @@
 #include "gui/SaveForm.h"
 
 #include <QTest>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 using namespace qm;
 using namespace qm::test;
@@ -43,27 +40,6 @@ struct Chain {
     TExplorationSave save;
     MessageRecorder messages;
     int fileDialogs = 0;
-};
-
-// Lets no file grow beyond `bytes` while it lives; a write past it fails instead of killing
-// the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-  private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
 };
 
 } // namespace
