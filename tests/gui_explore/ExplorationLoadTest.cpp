@@ -170,8 +170,11 @@ class ExplorationLoadTest : public QObject {
 
         std::vector<TFileRootItem*> toolWindowsClosed, nodesRemoved;
         bool deepFreedWithNotice = false;
+        TItem* held = deep; // as a holder of item references keeps one, dropped on the notice
         ItemFreeSubscription listener([&](const TFreedItems& freed) {
-            if (freed.Covers(deep)) deepFreedWithNotice = true;
+            if (!freed.Covers(held)) return;
+            deepFreedWithNotice = true;
+            held = nullptr;
         });
         const auto closeWindows = [&](TFileRootItem* file) { toolWindowsClosed.push_back(file); };
         const auto removeNode = [&](TFileRootItem* file) { nodesRemoved.push_back(file); };
