@@ -18,6 +18,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
     registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
     // The common message box as the close question shows it.
+    registry.Add(QStringLiteral("ManualScanForm"), [](QWidget*) { return MakeManualScanFormForScreenshot(); });
     registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
         return std::make_unique<TMessageDialog>(
             Translate(
