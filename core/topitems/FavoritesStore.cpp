@@ -14,6 +14,10 @@ QString FavoriteValueName(int number) {
 std::optional<FavoriteEntry> DecodeFavoriteValue(const QString& text) {
     if (text.size() < 2 || (text[0] != QLatin1Char('1') && text[0] != QLatin1Char('0'))) return std::nullopt;
     const QByteArray path = LosslessEncode(text.mid(1));
+    // A relative path would be explored from wherever the program was started, and a NUL
+    // would cut the path short at the file system: neither names a favourite.
+    if (!IsFavoritePath(std::string_view(path.constData(), size_t(path.size()))) || path.contains('\0'))
+        return std::nullopt;
     return FavoriteEntry{text[0] == QLatin1Char('1'), path.toStdString()};
 }
 

@@ -24,13 +24,13 @@ struct FavoriteEntry {
 };
 
 QString FavoriteValueName(int number); // "Pref"N
-// A stored text: at least two characters, the first "1" or "0"; nothing otherwise.
+// A stored text: "1" or "0", then an absolute path without NUL; nothing otherwise.
 std::optional<FavoriteEntry> DecodeFavoriteValue(const QString& text);
 QString EncodeFavoriteValue(const FavoriteEntry& entry);
 
 // The stored favourites in order. Reading ends at the first missing number; a value that is
-// too short, starts with another character or is not a string is passed over and the next
-// number is still read, so one damaged entry costs only itself.
+// too short, starts with another character, holds no absolute path or is not a string is
+// passed over and the next number is still read, so one damaged entry costs only itself.
 std::vector<FavoriteEntry> ReadFavoriteEntries(const QString& key = FavoritesKey);
 // Replaces the stored list by entries, numbered from 0, in one change of the settings file:
 // a failure or a crash leaves the old list whole. False when it could not be stored.

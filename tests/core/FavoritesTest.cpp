@@ -126,10 +126,15 @@ TEST_F(FavoritesTest, ADamagedValueCostsOnlyItsOwnEntry) {
         registry.WriteInteger("Pref2", 1);           // not a string
         registry.WriteBinaryData("Pref3", "1/bin/"); // not a string
         registry.WriteString("Pref4", "");
+        registry.WriteString("Pref7", "1relative/");
+        registry.WriteString("Pref8", "0C:\\Data\\");
+        registry.WriteString("Pref9", QString::fromLatin1("1/a\0b/", 6));
         registry.WriteString("Pref5", "0/kept/");
         registry.WriteString("Pref6", "1/also kept/");
+        registry.WriteString("Pref10", "1/last/");
     });
-    EXPECT_EQ(ReadFavoriteEntries(), (std::vector<FavoriteEntry>{{false, "/kept/"}, {true, "/also kept/"}}));
+    EXPECT_EQ(ReadFavoriteEntries(),
+              (std::vector<FavoriteEntry>{{false, "/kept/"}, {true, "/also kept/"}, {true, "/last/"}}));
 }
 
 TEST_F(FavoritesTest, AGapInTheNumbersEndsTheList) {
