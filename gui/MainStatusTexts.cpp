@@ -75,7 +75,8 @@ TStatusTexts SelectionTexts(const std::vector<const TItem*>& items) {
 
 // The second text of a folder: what it says while unexplored, then the excluded notice, then
 // its totals.
-QString FolderRight(const TFolderItem& folder, const QString& unexplored, const TExcludeFolderList* excluded) {
+QString FolderRight(const TFolderItem& folder, const QString& unexplored,
+                    const TExcludeFolderList* excluded) {
     if (IsUnexplored(&folder)) return unexplored;
     if (IsExcluded(folder, excluded)) return ExcludedText();
     return TotalText(folder, IsPartial(folder) ? kPartMarker : QString());
@@ -94,16 +95,18 @@ TStatusTexts FolderTexts(const TFolderItem& folder, const TExcludeFolderList* ex
             right = ExcludedText();
         else
             // Free space is not known before the drive is listed.
-            right = TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes    Free: %s bytes"),
-                                    {Number(drive->GetFileCount(), marker), Number(drive->GetFolderCount(), marker),
-                                     Number(drive->GetSize(), marker), Number(std::max<int64_t>(0, drive->GetFreeSpace()))});
+            right = TranslateFormat(
+                QStringLiteral("Total:   %s files    %s folders    %s bytes    Free: %s bytes"),
+                {Number(drive->GetFileCount(), marker), Number(drive->GetFolderCount(), marker),
+                 Number(drive->GetSize(), marker), Number(std::max<int64_t>(0, drive->GetFreeSpace()))});
         return {TranslateFormat(QStringLiteral("Drive %s"), {drive->GetName()}), right};
     }
     if (Is<TNetworkContainerItem>(&folder) || Is<TComputerRootItem>(&folder))
         return {folder.GetName(), FolderRight(folder, unexplored, excluded)};
     if (Is<TManualRootItem>(&folder) || Is<TLoadedRootItem>(&folder))
         return {folder.GetName(), FolderRight(folder, QString(), excluded)};
-    return {TranslateFormat(QStringLiteral("Folder %s"), {folder.GetName()}), FolderRight(folder, unexplored, excluded)};
+    return {TranslateFormat(QStringLiteral("Folder %s"), {folder.GetName()}),
+            FolderRight(folder, unexplored, excluded)};
 }
 
 } // namespace

@@ -14,8 +14,8 @@ class TExcludeFolderList;
 
 // What the status bar describes. Items are borrowed.
 struct TStatusSubject {
-    bool Multiple = false;            // a selection of two or more rows
-    std::vector<const TItem*> Items;  // the items; one when not Multiple, none for nothing
+    bool Multiple = false;           // a selection of two or more rows
+    std::vector<const TItem*> Items; // the items; one when not Multiple, none for nothing
 
     static TStatusSubject Nothing() { return {}; }
     static TStatusSubject One(const TItem* item);

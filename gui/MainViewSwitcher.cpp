@@ -61,14 +61,15 @@ void TMainViewSwitcher::InitDefaults() {
         const TMainViewDefaults& defaults = MainViewDefaults(view);
         ViewSort[static_cast<size_t>(view)] = defaults.SortCode;
         // Views 2 and 3 build the same defaults into their shared array.
-        const TColumnGroup columns(nullptr, Translate(QString::fromUtf8(defaults.Caption)), DefaultIds(defaults),
-                                   defaults.VisibleCount);
+        const TColumnGroup columns(nullptr, Translate(QString::fromUtf8(defaults.Caption)),
+                                   DefaultIds(defaults), defaults.VisibleCount);
         ViewColumns[static_cast<size_t>(defaults.ColumnArray)] = columns.SaveToArray();
     }
     FCurrentView = -1;
 }
 
-void TMainViewSwitcher::TakeStoredColumns(const std::array<std::vector<int32_t>, kViewColumnArrayCount>& stored) {
+void TMainViewSwitcher::TakeStoredColumns(
+    const std::array<std::vector<int32_t>, kViewColumnArrayCount>& stored) {
     for (size_t i = 0; i < stored.size(); ++i)
         if (!stored[i].empty()) ViewColumns[i] = stored[i];
 }
@@ -90,7 +91,8 @@ void TMainViewSwitcher::SwitchTo(int view) {
     StoreCurrent();
     FCurrentView = view;
     const TMainViewDefaults& defaults = MainViewDefaults(view);
-    FList->SetColumns(Translate(QString::fromUtf8(defaults.Caption)), DefaultIds(defaults), defaults.VisibleCount);
+    FList->SetColumns(Translate(QString::fromUtf8(defaults.Caption)), DefaultIds(defaults),
+                      defaults.VisibleCount);
     TColumnGroup& columns = *FList->Columns();
     // A saved array of another shape (another version's columns, a damaged value) is ignored.
     columns.LoadFromArray(ViewColumns[static_cast<size_t>(defaults.ColumnArray)]);

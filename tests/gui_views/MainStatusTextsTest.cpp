@@ -1,4 +1,5 @@
 // The status bar's two texts for every kind of thing it describes.
+#include "ViewTestItems.h"
 #include "core/ItemTestSupport.h"
 
 #include "core/items/FileItem.h"
@@ -26,17 +27,8 @@ void PrintTo(const TStatusTexts& texts, std::ostream* out) {
 
 namespace {
 
-template <class T, class... Args> T* AddChild(TFolderItem* parent, const char* name, Args&&... args) {
-    T* item = TItem::Create<T>(std::string_view(name), parent, std::forward<Args>(args)...);
-    parent->AddChild(item);
-    return item;
-}
-
-TFileItem* AddFile(TFolderItem* folder, const char* name, int64_t size) {
-    TFileItem* file = NewFileItem(folder, name, size, false, 0);
-    folder->AddChild(file);
-    return file;
-}
+using test::AddChild;
+using test::AddFile;
 
 const QString kTotal = QStringLiteral("Total:   %1 files    %2 folders    %3 bytes");
 
@@ -92,8 +84,8 @@ class MainStatusTextsTest : public ::testing::Test {
 
 TEST_F(MainStatusTextsTest, TextsOfEachSubject) {
     TExcludeFolderList inactive;
-    const std::unique_ptr<TRootItem, void (*)(TItem*)> emptyRoot(TItem::Create<TRootItem>(std::string_view("Empty")),
-                                                                 FreeItem);
+    const std::unique_ptr<TRootItem, void (*)(TItem*)> emptyRoot(
+        TItem::Create<TRootItem>(std::string_view("Empty")), FreeItem);
     inactive.SetText(QStringLiteral("/DATA/"));
     struct Case {
         const char* what;
@@ -102,35 +94,62 @@ TEST_F(MainStatusTextsTest, TextsOfEachSubject) {
         TStatusTexts expected;
     };
     const QString unexplored = QStringLiteral("Unexplored");
-    const QString excludedText = QStringLiteral("EXCLUDED: This folder is in the excluded list so it was not explored!");
+    const QString excludedText =
+        QStringLiteral("EXCLUDED: This folder is in the excluded list so it was not explored!");
     const Case cases[] = {
         {"nothing", TStatusSubject::Nothing(), nullptr, {}},
         {"a file", TStatusSubject::One(FFile), nullptr, {"File a.txt", "Total:   1,234 bytes"}},
-        {"an explored folder", TStatusSubject::One(FDocs), nullptr,
+        {"an explored folder",
+         TStatusSubject::One(FDocs),
+         nullptr,
          {"Folder docs", kTotal.arg("2", "0", "2,234")}},
-        {"a folder explored in part", TStatusSubject::One(FPart), nullptr,
+        {"a folder explored in part",
+         TStatusSubject::One(FPart),
+         nullptr,
          {"Folder part", kTotal.arg("1** ", "1** ", "50** ")}},
         {"an unexplored folder", TStatusSubject::One(FNever), nullptr, {"Folder never", unexplored}},
-        {"an explored drive", TStatusSubject::One(FDrive), &inactive,
-         {"Drive /data", QStringLiteral("Total:   3 files    3 folders    2,284 bytes    Free: 5,000,000 bytes")}},
+        {"an explored drive",
+         TStatusSubject::One(FDrive),
+         &inactive,
+         {"Drive /data",
+          QStringLiteral("Total:   3 files    3 folders    2,284 bytes    Free: 5,000,000 bytes")}},
         {"an excluded drive", TStatusSubject::One(FDrive), &FExcluded, {"Drive /data", excludedText}},
-        {"a folder on an excluded drive", TStatusSubject::One(FDocs), &FExcluded, {"Folder docs", excludedText}},
-        {"an unexplored drive", TStatusSubject::One(FUnexploredDrive), &FExcluded, {"Drive /mnt/usb", unexplored}},
-        {"the computer", TStatusSubject::One(FComputer), nullptr,
+        {"a folder on an excluded drive",
+         TStatusSubject::One(FDocs),
+         &FExcluded,
+         {"Folder docs", excludedText}},
+        {"an unexplored drive",
+         TStatusSubject::One(FUnexploredDrive),
+         &FExcluded,
+         {"Drive /mnt/usb", unexplored}},
+        {"the computer",
+         TStatusSubject::One(FComputer),
+         nullptr,
          {"My Computer", kTotal.arg("3** ", "3** ", "2,284** ")}},
         {"an unexplored network server", TStatusSubject::One(FNetwork), nullptr, {"server", unexplored}},
-        {"the root holding explorations", TStatusSubject::One(FRoot), nullptr,
+        {"the root holding explorations",
+         TStatusSubject::One(FRoot),
+         nullptr,
          {"My Quarrymapper", kTotal.arg("3** ", "3** ", "2,284** ")}},
         {"the unexplored root", TStatusSubject::One(emptyRoot.get()), nullptr, {"Empty", ""}},
         {"the unexplored manual root", TStatusSubject::One(FManual), nullptr, {"My Manual Explorations", ""}},
         {"the unexplored loaded root", TStatusSubject::One(FLoaded), nullptr, {"My Loaded Explorations", ""}},
-        {"two explored items", TStatusSubject::Selection({FDocs, FFile}), nullptr,
+        {"two explored items",
+         TStatusSubject::Selection({FDocs, FFile}),
+         nullptr,
          {"2 objects", kTotal.arg("3", "0", "3,468")}},
-        {"a selection with a folder explored in part", TStatusSubject::Selection({FDocs, FPart, FFile}), nullptr,
+        {"a selection with a folder explored in part",
+         TStatusSubject::Selection({FDocs, FPart, FFile}),
+         nullptr,
          {"3 objects", kTotal.arg("4** ", "1** ", "3,518** ")}},
-        {"a selection with an unexplored folder", TStatusSubject::Selection({FFile, FNever}), nullptr,
+        {"a selection with an unexplored folder",
+         TStatusSubject::Selection({FFile, FNever}),
+         nullptr,
          {"2 objects", kTotal.arg("1** ", "0** ", "1,234** ")}},
-        {"unexplored folders", TStatusSubject::Selection({FNever, FNever2}), nullptr, {"2 objects", unexplored}},
+        {"unexplored folders",
+         TStatusSubject::Selection({FNever, FNever2}),
+         nullptr,
+         {"2 objects", unexplored}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainStatusTexts(c.subject, c.excluded), c.expected) << c.what;

@@ -1,5 +1,6 @@
 // The main window's list views over a real list window: what each view keeps when the user
 // moves between folders, which rows a folder shows, and the display unit commands.
+#include "ViewTestItems.h"
 #include "core/ItemTestSupport.h"
 
 #include "core/items/FileItem.h"
@@ -36,17 +37,8 @@ QApplication& App() {
     return app;
 }
 
-template <class T, class... Args> T* AddChild(TFolderItem* parent, const char* name, Args&&... args) {
-    T* item = TItem::Create<T>(std::string_view(name), parent, std::forward<Args>(args)...);
-    parent->AddChild(item);
-    return item;
-}
-
-TFileItem* AddFile(TFolderItem* folder, const char* name, int64_t size) {
-    TFileItem* file = NewFileItem(folder, name, size, false, 0);
-    folder->AddChild(file);
-    return file;
-}
+using test::AddChild;
+using test::AddFile;
 
 // A tree as the window holds it: the root with the computer (one drive holding a folder), a
 // manual root, a favourites root and a loaded root with two saved scans.
@@ -124,9 +116,9 @@ TEST_F(MainViewSwitcherTest, ViewOfEachKindOfFolder) {
     auto* network = AddChild<TNetworkContainerItem>(FRoot, "server", std::string("server"));
     auto* favorite = AddChild<TPreferredItem>(FFavorites, "/home/");
     const std::pair<const TItem*, int> cases[] = {
-        {FComputer, kViewDrive}, {FRoot, kViewRoot},      {FLoaded, kViewLoad},       {network, kViewNormal},
-        {FManual, kViewNormal},  {FFavorites, kViewNormal}, {FDrive, kViewFileFolder}, {FFolder, kViewFileFolder},
-        {favorite, kViewFileFolder}};
+        {FComputer, kViewDrive},   {FRoot, kViewRoot},         {FLoaded, kViewLoad},
+        {network, kViewNormal},    {FManual, kViewNormal},     {FFavorites, kViewNormal},
+        {FDrive, kViewFileFolder}, {FFolder, kViewFileFolder}, {favorite, kViewFileFolder}};
     for (const auto& [item, view] : cases)
         EXPECT_EQ(MainViewOfFolder(item), view) << item->GetName().toStdString();
 }
@@ -172,7 +164,7 @@ TEST_F(MainViewSwitcherTest, RootAndManualViewsKeepTheirOwnSortCodes) {
     Select(FManual);
     ASSERT_EQ(FSwitcher->CurrentView(), kViewNormal);
     EXPECT_EQ(FList->Columns()->SortKey, 2 * kColSize + 1); // the manual view's own default
-    EXPECT_EQ(FList->Columns()->Width(kColFiles), 123);    // the shared columns
+    EXPECT_EQ(FList->Columns()->Width(kColFiles), 123);     // the shared columns
     ClickHeader(kColName);
     ASSERT_EQ(FList->Columns()->SortKey, 2 * kColName);
 
