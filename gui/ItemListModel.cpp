@@ -1,5 +1,6 @@
 #include "gui/ItemListModel.h"
 
+#include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
 #include "core/items/IconManager.h"
 #include "core/items/Item.h"
@@ -72,6 +73,20 @@ QVariant TItemListModel::Icon(TItem* item) const {
     return QIcon(icon.pixmap(16, QIcon::Disabled));
 }
 
+QVariant TItemListModel::StateMark(const TItem* item) const {
+    const auto* folder = FShowStateImages ? dynamic_cast<const TFolderItem*>(item) : nullptr;
+    const int state = folder ? folder->GetStateIndex() : -1;
+    if (state == 1) return Qt::Checked;
+    if (state == 2) return Qt::Unchecked;
+    return {};
+}
+
+void TItemListModel::SetShowStateImages(bool on) {
+    if (on == FShowStateImages) return;
+    FShowStateImages = on;
+    RepaintAll();
+}
+
 QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     TItem* item = Item(index.row());
@@ -83,6 +98,8 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
         return item ? item->GetName() : QString();
     case Qt::DecorationRole:
         return index.column() == 0 ? Icon(item) : QVariant();
+    case Qt::CheckStateRole:
+        return index.column() == 0 ? StateMark(item) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
     case Qt::ForegroundRole:
