@@ -6,6 +6,7 @@
 #include "core/items/ItemExtension.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
+#include "gui/GhostedIcon.h"
 #include "gui/ItemListRoles.h"
 
 #include <QColor>
@@ -69,7 +70,7 @@ QVariant TItemListModel::Icon(TItem* item) const {
     const QIcon icon = table->Icon(item->GetIconIndex());
     const bool ghosted = (item->GetAttributes() & kAttrHidden) || (FMarked && FMarked(item));
     if (!ghosted || icon.isNull()) return icon;
-    return QIcon(icon.pixmap(16, QIcon::Disabled));
+    return GhostedIcon(icon);
 }
 
 QVariant TItemListModel::data(const QModelIndex& index, int role) const {
