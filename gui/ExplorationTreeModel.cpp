@@ -2,7 +2,6 @@
 
 #include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
-#include "core/items/IconManager.h"
 #include "core/ui/MimeIconProvider.h"
 #include "gui/GhostedIcon.h"
 
@@ -11,10 +10,6 @@
 namespace qm {
 
 namespace {
-
-TMimeIconProvider* IconTable() {
-    return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
-}
 
 // Closed and open form of a folder's icon in one, so the view's open rows show the open one.
 QIcon FolderIcon(const QIcon& closed, const QIcon& open) {
@@ -172,7 +167,7 @@ void TExplorationTreeModel::SetRootIcon(const QIcon& icon) {
 
 QIcon TExplorationTreeModel::IconOf(TFolderItem* folder) const {
     if (folder == FRoot && !FRootIcon.isNull()) return FRootIcon;
-    TMimeIconProvider* table = IconTable();
+    TMimeIconProvider* table = TMimeIconProvider::Installed();
     if (!table) return {};
     if (folder->GetIconIndex() == -1 || folder->GetOpenIconIndex() == -1) folder->UpdateIcon();
     const int closed = folder->GetIconIndex();

@@ -1,7 +1,6 @@
 #include "gui/ItemListModel.h"
 
 #include "core/items/FreedItems.h"
-#include "core/items/IconManager.h"
 #include "core/items/Item.h"
 #include "core/items/ItemExtension.h"
 #include "core/ui/MimeIconProvider.h"
@@ -27,10 +26,6 @@ Qt::Alignment AlignmentOf(uint8_t alignment) {
                                      : alignment == kAlignCenter ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
     return horizontal | Qt::AlignVCenter;
-}
-
-TMimeIconProvider* IconTable() {
-    return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
 }
 
 } // namespace
@@ -62,7 +57,7 @@ int TItemListModel::RowOf(const TItem* item) const {
 }
 
 QVariant TItemListModel::Icon(TItem* item) const {
-    TMimeIconProvider* table = IconTable();
+    TMimeIconProvider* table = TMimeIconProvider::Installed();
     if (FIconFetched) FIconFetched();
     if (!table) return {};
     if (!item) return table->Icon(table->ProgramIcon());

@@ -309,9 +309,9 @@ class ExplorationTreeModelTest : public QObject {
 
         root->RemoveChild(alpha);
         FreeItem(alpha);
-        QVERIFY(model.NodeCount() < nodesBefore);
-        QVERIFY(!RowNames(model, model.RootNode()).contains(QStringLiteral("alpha")));
         view.viewport()->grab();
+        QVERIFY(!RowNames(model, model.RootNode()).contains(QStringLiteral("alpha")));
+        QVERIFY(model.NodeCount() < nodesBefore);
         std::vector<QModelIndex> rows;
         CollectRows(model, model.RootNode(), rows);
         for (const QModelIndex& row : rows)
