@@ -44,6 +44,16 @@ RootPtr WideRoot(int subfolders, bool listed) {
     return root;
 }
 
+// Opens the model's top row in a view and paints the first page; answers the rows shown.
+int OpenAndPaint(TExplorationTreeModel& model) {
+    TExplorationTreeView view;
+    view.resize(300, 600);
+    view.setModel(&model);
+    view.expand(model.RootNode());
+    view.viewport()->grab();
+    return model.rowCount(model.RootNode());
+}
+
 size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
@@ -56,12 +66,7 @@ void ShowListedFolder(benchmark::State& state) {
         model.SetListingHook([](TFolderItem* folder) { folder->SetSubLevelListed(true); });
         root->SetSubLevelListed(false);
         model.SetRoot(root.get());
-        TExplorationTreeView view;
-        view.resize(300, 600);
-        view.setModel(&model);
-        view.expand(model.RootNode());
-        view.viewport()->grab();
-        state.counters["rows"] = model.rowCount(model.RootNode());
+        state.counters["rows"] = OpenAndPaint(model);
     }
 }
 
@@ -86,14 +91,8 @@ void ExpandUnlistedFolder(benchmark::State& state) {
             folder->SetSubLevelListed(true);
         });
         model.SetRoot(root.get());
-        TExplorationTreeView view;
-        view.resize(300, 600);
-        view.setModel(&model);
-        view.expand(model.RootNode());
-        view.viewport()->grab();
-        state.counters["rows"] = model.rowCount(model.RootNode());
+        state.counters["rows"] = OpenAndPaint(model);
         state.PauseTiming();
-        view.setModel(nullptr);
         model.SetRoot(nullptr);
         root.reset();
         state.ResumeTiming();

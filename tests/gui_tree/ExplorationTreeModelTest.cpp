@@ -27,6 +27,21 @@ void CollectRows(TExplorationTreeModel& model, const QModelIndex& node, std::vec
     }
 }
 
+// The disk folders explored whole, under a model checked by Qt's model tester. Nothing is
+// left to list, and the tester (which asks for more rows from inside the model's own change
+// notices) gets no listing to run.
+struct ExploredDisk {
+    DiskFolders disk;
+    RootPtr root = disk.NewRoot();
+    bool explored = root->Explore();
+    TExplorationTreeModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    ExploredDisk() {
+        model.SetListingHook(nullptr);
+        model.SetRoot(root.get());
+    }
+};
+
 } // namespace
 
 class ExplorationTreeModelTest : public QObject {
@@ -39,13 +54,10 @@ class ExplorationTreeModelTest : public QObject {
     void cleanup() { FTables.reset(); }
 
     void rowsAreTheFolderChildrenInTheirOrder() {
-        DiskFolders disk;
-        RootPtr root = disk.NewRoot();
-        QVERIFY(root->Explore());
-        TExplorationTreeModel model;
-        model.SetListingHook(nullptr); // explored: nothing to list
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.SetRoot(root.get());
+        ExploredDisk explored;
+        RootPtr& root = explored.root;
+        TExplorationTreeModel& model = explored.model;
+        QVERIFY(explored.explored);
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.ItemOf(model.RootNode()), root.get());
 
@@ -289,13 +301,10 @@ class ExplorationTreeModelTest : public QObject {
     // The view is open over the subtree and a row of it is selected when the subtree goes;
     // the sanitizer build fails here if anything still reads a freed folder.
     void aFreedSubtreeLeavesNothingBehind() {
-        DiskFolders disk;
-        RootPtr root = disk.NewRoot();
-        QVERIFY(root->Explore());
-        TExplorationTreeModel model;
-        model.SetListingHook(nullptr); // explored: nothing to list
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.SetRoot(root.get());
+        ExploredDisk explored;
+        RootPtr& root = explored.root;
+        TExplorationTreeModel& model = explored.model;
+        QVERIFY(explored.explored);
         TExplorationTreeView view;
         view.setModel(&model);
         view.resize(300, 400);
