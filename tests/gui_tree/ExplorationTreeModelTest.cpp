@@ -273,6 +273,12 @@ class ExplorationTreeModelTest : public QObject {
         QVERIFY(folder->GetIconIndex() >= 0);
         QVERIFY(folder->GetOpenIconIndex() >= 0);
         QCOMPARE(changed.size(), 1);
+        // One icon holds both forms: the view shows the open one on open rows.
+        const QIcon icon = model.IndexOf(folder).data(Qt::DecorationRole).value<QIcon>();
+        QCOMPARE(icon.pixmap(16, QIcon::Normal, QIcon::On).toImage(),
+                 icons.Icon(folder->GetOpenIconIndex()).pixmap(16).toImage());
+        QCOMPARE(icon.pixmap(16, QIcon::Normal, QIcon::Off).toImage(),
+                 icons.Icon(folder->GetIconIndex()).pixmap(16).toImage());
         IconManager->SetProvider(nullptr);
     }
 
