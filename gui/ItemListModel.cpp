@@ -2,11 +2,11 @@
 
 #include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
-#include "core/items/IconManager.h"
 #include "core/items/Item.h"
 #include "core/items/ItemExtension.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
+#include "gui/GhostedIcon.h"
 #include "gui/ItemListRoles.h"
 
 #include <QColor>
@@ -27,10 +27,6 @@ Qt::Alignment AlignmentOf(uint8_t alignment) {
                                      : alignment == kAlignCenter ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
     return horizontal | Qt::AlignVCenter;
-}
-
-TMimeIconProvider* IconTable() {
-    return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
 }
 
 } // namespace
@@ -62,7 +58,7 @@ int TItemListModel::RowOf(const TItem* item) const {
 }
 
 QVariant TItemListModel::Icon(TItem* item) const {
-    TMimeIconProvider* table = IconTable();
+    TMimeIconProvider* table = TMimeIconProvider::Installed();
     if (FIconFetched) FIconFetched();
     if (!table) return {};
     if (!item) return table->Icon(table->ProgramIcon());
@@ -70,7 +66,7 @@ QVariant TItemListModel::Icon(TItem* item) const {
     const QIcon icon = table->Icon(item->GetIconIndex());
     const bool ghosted = (item->GetAttributes() & kAttrHidden) || (FMarked && FMarked(item));
     if (!ghosted || icon.isNull()) return icon;
-    return QIcon(icon.pixmap(16, QIcon::Disabled));
+    return GhostedIcon(icon);
 }
 
 QVariant TItemListModel::StateMark(const TItem* item) const {

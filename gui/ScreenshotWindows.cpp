@@ -5,6 +5,7 @@
 #include "core/ui/MessageKinds.h"
 #include "gui/ColumnsScreenshot.h"
 #include "gui/DialogScreenshots.h"
+#include "gui/ExplorationTreeScreenshot.h"
 #include "gui/ListViewScreenshot.h"
 #include "gui/MainLayoutScreenshot.h"
 
@@ -14,6 +15,7 @@ namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
     registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
