@@ -15,6 +15,7 @@
 #include "gui/ExplorationTreeModel.h"
 #include "gui/ExplorationTreeView.h"
 #include "gui/ListViewForm.h"
+#include "gui/MainActions.h"
 #include "gui/MainDisplayUnit.h"
 #include "gui/MainForm.h"
 #include "gui/MainStatusTexts.h"
