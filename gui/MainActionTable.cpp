@@ -13,9 +13,7 @@ using R = EnableRule;
 
 constexpr uint8_t None = 0;
 
-// Which features exist: Exit closes the window, Tip and About show their windows, the View
-// commands show and hide parts of it (gui/MainLayout). Every other command waits for its
-// window and stays disabled until then.
+// Which features exist. A command whose window or operation is not built yet stays disabled.
 constexpr bool Yes = true;
 constexpr bool Later = false;
 
@@ -23,13 +21,13 @@ constexpr bool Later = false;
 // Manual Exploration (the File menu shows it before the Folder Lister) and Ctrl+S to the
 // File menu's Save Exploration rather than the popup menus' copy of it.
 constexpr std::array<MainActionSpec, MainActionCount> Table = {{
-    {Id::Refresh, "ActionRefresh", "R&efresh", "Ctrl+E", R::Code, kActRefresh, false, Later},
+    {Id::Refresh, "ActionRefresh", "R&efresh", "Ctrl+E", R::Code, kActRefresh, false, Yes},
     {Id::Manual, "ActionManual", "&Manual Exploration...", "F5", R::Always, None, false, Later},
     {Id::AddFav, "ActionAddFav", "&New Favorite Exploration...", "F6", R::Always, None, false, Later},
     {Id::Load, "ActionLoad", "&Load Exploration...", "Ctrl+L", R::Always, None, false, Later},
     {Id::Close, "ActionClose", "Close Loaded Exploration...", "Ctrl+Q", R::Always, None, false, Later},
     {Id::Save, "ActionSave", "Sa&ve Exploration...", "Ctrl+S", R::Always, None, false, Later},
-    {Id::Open, "ActionOpen", "&Open", "Ctrl+O", R::Code, kActOpen, false, Later},
+    {Id::Open, "ActionOpen", "&Open", "Ctrl+O", R::Code, kActOpen, false, Yes},
     {Id::Delete, "ActionDelete", "&Delete", "Ctrl+Del", R::Code, kActDelete, false, Later},
     {Id::Rename, "ActionRename", "&Rename", "Ctrl+R", R::Code, kActRename, false, Later},
     {Id::Properties, "ActionProperties", "Proper&ties", "F10", R::Code, kActProperties, false, Later},
@@ -44,24 +42,24 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
      Later},
     {Id::CopyCompletePath, "ActionCopyCompletePath", "Cop&y Complete Path", "", R::NotPlaceholder, None,
      false, Later},
-    {Id::SelectAll, "ActionSelectAll", "&Select All", "Ctrl+A", R::Always, None, false, Later},
+    {Id::SelectAll, "ActionSelectAll", "&Select All", "Ctrl+A", R::Always, None, false, Yes},
     {Id::SearchFile, "ActionSearchFile", "&Search for files...", "Ctrl+F", R::Code, kActTools, false, Later},
     {Id::SearchFolder, "ActionSearchFolder", "Search for &folders...", "", R::Code, kActTools, false, Later},
     {Id::SearchAnalyzer, "ActionSearchAnalyzer", "Search && &Analyzer...", "", R::Code, kActTools, false,
      Later},
-    {Id::Up, "ActionUp", "&Up One Level", "", R::Code, kActUp, false, Later},
-    {Id::Collapse, "ActionCollapse", "&Collapse All", "", R::Always, None, false, Later},
+    {Id::Up, "ActionUp", "&Up One Level", "", R::Code, kActUp, false, Yes},
+    {Id::Collapse, "ActionCollapse", "&Collapse All", "", R::Always, None, false, Yes},
     {Id::TreeView, "ActionTreeView", "T&ree View", "", R::Always, None, true, Yes},
     {Id::ToolBar, "ActionToolBar", "Tool&bar", "", R::Always, None, true, Yes},
     {Id::ViewMap, "ActionViewMap", "&Map Drive/Disconnect button", "", R::ToolbarShown, None, true, Yes},
     {Id::Button, "ActionButton", "B&utton Label", "", R::ToolbarShown, None, true, Yes},
     {Id::Path, "ActionPath", "&Path", "", R::Always, None, true, Yes},
     {Id::StatusBar, "ActionStatusBar", "&Status Bar", "", R::Always, None, true, Yes},
-    {Id::Unit1, "ActionUnit1", "Bytes", "", R::Always, None, true, Later},
-    {Id::Unit2, "ActionUnit2", "Kilobytes", "", R::Always, None, true, Later},
-    {Id::Unit3, "ActionUnit3", "Megabytes", "", R::Always, None, true, Later},
-    {Id::Unit4, "ActionUnit4", "Gigabytes", "", R::Always, None, true, Later},
-    {Id::Customize, "ActionCustomize", "&Customize Columns...", "F9", R::Always, None, false, Later},
+    {Id::Unit1, "ActionUnit1", "Bytes", "", R::Always, None, true, Yes},
+    {Id::Unit2, "ActionUnit2", "Kilobytes", "", R::Always, None, true, Yes},
+    {Id::Unit3, "ActionUnit3", "Megabytes", "", R::Always, None, true, Yes},
+    {Id::Unit4, "ActionUnit4", "Gigabytes", "", R::Always, None, true, Yes},
+    {Id::Customize, "ActionCustomize", "&Customize Columns...", "F9", R::Always, None, false, Yes},
     {Id::FileLister, "ActionFileLister", "File &Lister...", "F1", R::Code, kActTools, false, Later},
     {Id::FolderLister, "ActionFolderLister", "&Folder Lister...", "", R::Code, kActTools, false, Later},
     {Id::Analyzer, "ActionAnalyzer", "&Analyzer (chart)...", "F2", R::Code, kActTools, false, Later},

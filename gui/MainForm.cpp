@@ -1,6 +1,7 @@
 #include "gui/MainForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/topitems/TopItem.h"
 #include "core/settings/Edition.h"
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
@@ -12,7 +13,15 @@
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
 #include "gui/AboutForm.h"
+#include "gui/CoolBar.h"
+#include "gui/MainToolBar.h"
+#include "gui/ExplorationTreeModel.h"
+#include "gui/ExplorationTreeView.h"
+#include "gui/ListViewForm.h"
 #include "gui/MainActions.h"
+#include "gui/MainLayout.h"
+#include "gui/MainViewSwitcher.h"
+#include "gui/TreePanel.h"
 #include "gui/TipsForm.h"
 
 #include <QApplication>
@@ -21,7 +30,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QItemSelectionModel>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace qm {
 
@@ -40,8 +52,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
     if (ShowTimer.isActive()) QApplication::restoreOverrideCursor(); // start-up never finished
-    // The tool windows bound to the root, the clipboard and the exploration tree are freed
-    // here once they exist; the frame itself holds nothing else.
+    // The tree and the list let go of the items before the tree of items is freed.
+    FListWindow->Clear();
+    FTreeModel->SetRoot(nullptr);
+    if (RootItem) FreeItem(RootItem);
 }
 
 void TMainForm::FormCreate() {
@@ -50,8 +64,9 @@ void TMainForm::FormCreate() {
     LoadSkin();
     KZRFont1 = new TKZRFont(this);
     KZRWLang1 = new TKZRWLang(this);
-    KZRWLang1->OnInitLanguage = [] {
+    KZRWLang1->OnInitLanguage = [this] {
         if (ColumnList) ColumnList->Reset(); // column captions follow the language
+        if (FCoolBar) FCoolBar->ToolBar()->LayoutToolbarButtons();
     };
     ShowTimer.setSingleShot(true);
     ShowTimer.setInterval(ShowTimerInterval);
@@ -63,12 +78,9 @@ void TMainForm::BuildFrame() {
     FActions->BuildMenuBar(menuBar());
     connect(FActions, &TMainActions::Triggered, this, &TMainForm::RunCommand);
     if (QMenu* editMenu = FActions->Menu("Edit1"))
-        connect(editMenu, &QMenu::aboutToShow, this, &TMainForm::UpdateActions);
-    UpdateActions();
+        connect(editMenu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
 
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(client);
+    BuildClientArea();
 
     StatusLabel0 = new QLabel(this);
     StatusLabel0->setObjectName(QStringLiteral("StatusLabel0"));
@@ -81,12 +93,108 @@ void TMainForm::BuildFrame() {
     statusBar()->addWidget(StatusLabel0);
     statusBar()->addWidget(StatusLabel1, 1);
 
+    FLayout = new TMainLayout({FActions, FCoolBar, FTreePanel, FSplitter, statusBar()}, Settings, this);
+    UpdateActions();
+
     // The design size of the client area, centred on the screen; the stored size replaces it.
     resize(DesignClientWidth,
            DesignClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     Settings.Width = width();
     Settings.Height = height();
     CenterOnScreen();
+}
+
+// The cool bar over the tree panel and the list window, side by side in a splitter.
+void TMainForm::BuildClientArea() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(client);
+
+    FCoolBar = new TCoolBar(*FActions, client);
+    FCoolBar->setObjectName(QStringLiteral("CoolBar1"));
+    layout->addWidget(FCoolBar);
+
+    FSplitter = new QSplitter(Qt::Horizontal, client);
+    FSplitter->setObjectName(QStringLiteral("Splitter1"));
+    FSplitter->setChildrenCollapsible(false);
+    layout->addWidget(FSplitter, 1);
+
+    FTreePanel = new TTreePanel(FSplitter);
+    FTreePanel->setObjectName(QStringLiteral("Panel4"));
+    FTreeModel = new TExplorationTreeModel(this);
+    FTreeModel->SetListingHook([this](TFolderItem* folder) { ListFolderOfNode(folder); });
+    FTreeView = new TExplorationTreeView;
+    FTreeView->setObjectName(QStringLiteral("TreeView"));
+    FTreeView->setModel(FTreeModel);
+    FTreePanel->SetContent(FTreeView);
+    FTreeView->installEventFilter(this);
+    connect(FTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { TreeViewChange(current); });
+    connect(FTreeView, &TExplorationTreeView::NodeDoubleClicked, this, &TMainForm::TreeViewDblClick);
+    connect(FTreeView, &TExplorationTreeView::EnterPressed, this,
+            [this] { RunCommand(MainActionId::Open); });
+    connect(FTreeView, &TExplorationTreeView::DeletePressed, this, &TMainForm::TreeViewDeletePressed);
+
+    auto* listPanel = new QWidget(FSplitter);
+    listPanel->setObjectName(QStringLiteral("Panel5"));
+    auto* listLayout = new QVBoxLayout(listPanel);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    FListWindow = new TListViewForm(listPanel);
+    listLayout->addWidget(FListWindow);
+    FSplitter->setStretchFactor(0, 0);
+    FSplitter->setStretchFactor(1, 1);
+
+    FViews = std::make_unique<TMainViewSwitcher>(FListWindow);
+    FViews->InitDefaults();
+    // The list opens without a root; its first view comes with the first selected node.
+    const TMainViewDefaults& first = MainViewDefaults(kViewRoot);
+    FListWindow->SetColumns(Translate(QString::fromLatin1(first.Caption)),
+                            std::vector<int32_t>(first.Columns.begin(), first.Columns.end()),
+                            first.VisibleCount);
+    FListWindow->Open(nullptr, false, nullptr);
+    FViews->OnShowDisplayUnit = [this](bool forList) { ShowDisplayUnit(forList); };
+    AttachListHooks();
+}
+
+void TMainForm::AttachListHooks() {
+    FViews->InstallSortHook();
+    FListWindow->OnUpdateDisplayMode = [this](TListViewForm*) { ShowDisplayUnit(true); };
+    FListWindow->OnDblClick = [this](TListViewForm*) { OnListViewDblClick(); };
+    FListWindow->OnKeyDown = [this](TListViewForm*, int& key, Qt::KeyboardModifiers modifiers) {
+        OnListViewKeyDown(key, modifiers);
+    };
+    FListWindow->OnGetDropFolder = [this](TListViewForm*, TFolderItem*& folder) {
+        folder = OnListViewGetDropFolder();
+    };
+    FListWindow->OnAfterDelete = [this](TListViewForm*) {
+        const QModelIndex node = SelectedNode();
+        RebuildNode(node);
+        FTreeView->expand(node);
+    };
+    FListWindow->OnRenameFolder = [this](TListViewForm*) {
+        TItem* target = GetTargetItem();
+        const QModelIndex node = SelectedNode();
+        RebuildNode(node);
+        FTreeView->expand(node);
+        if (target) FListWindow->SelectItem(target);
+    };
+}
+
+// Attached once start-up is over, so the list's first fills do not update the status bar.
+void TMainForm::AttachListStatusHook() {
+    FListWindow->OnUpdateStatus = [this](TListViewForm*) { OnListViewUpdateStatus(); };
+}
+
+// The tree getting the focus updates the commands and the status bar.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FTreeView && event->type() == QEvent::FocusIn) {
+        UpdateActions();
+        UpdateStatusBar();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QRect TMainForm::AvailableScreen() const {
@@ -110,6 +218,10 @@ void TMainForm::LoadSettings() {
     AskSave = Settings.AskSave;
     ShellIntegration = Settings.ShellIntegration;
     BypassAccessDenied = Settings.BypassAccessDenied;
+    FViews->TakeStoredColumns(Settings.Columns);
+    FLayout->ApplySettings();
+    ApplySharedSettings(Settings);
+    UpdateActions();
 }
 
 // A maximized or minimized window keeps the size it had before, so a restore comes back to it.
@@ -120,10 +232,13 @@ void TMainForm::SaveSettings() {
         Settings.Width = width();
         Settings.Height = height();
     }
+    FViews->StoreCurrent();
+    Settings.Columns = FViews->ViewColumns;
     Settings.ShowTips = ShowTips;
     Settings.AskSave = AskSave;
     Settings.ShellIntegration = ShellIntegration;
     Settings.BypassAccessDenied = BypassAccessDenied;
+    TakeSharedSettings(Settings);
     Settings.Save();
 }
 
@@ -210,26 +325,6 @@ void TMainForm::FormClose() {
     FClosed = true;
     SaveSettings();
     SaveFavorites();
-}
-
-void TMainForm::UpdateActions() {
-    FActions->Apply(qm::UpdateActions(CurrentSelection()));
-}
-
-void TMainForm::RunCommand(MainActionId id) {
-    switch (id) {
-    case MainActionId::Exit:
-        close();
-        break;
-    case MainActionId::Tip:
-        ShowTipOfTheDay();
-        break;
-    case MainActionId::About:
-        ShowAbout();
-        break;
-    default:
-        break; // disabled until its window exists
-    }
 }
 
 void TMainForm::ShowAbout() {

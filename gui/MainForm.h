@@ -10,15 +10,31 @@
 #include "gui/MainFormSettings.h"
 
 #include <QMainWindow>
+#include <QPersistentModelIndex>
+#include <QStringList>
 #include <QTimer>
 
+#include <memory>
+#include <vector>
+
 class QLabel;
+class QSplitter;
 
 namespace qm {
 
+class TCoolBar;
+class TExplorationTreeModel;
+class TExplorationTreeView;
+class TFolderItem;
+class TItem;
 class TKZRFont;
 class TKZRWLang;
+class TListViewForm;
 class TMainActions;
+class TMainLayout;
+class TMainViewSwitcher;
+class TRootItem;
+class TTreePanel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -37,10 +53,42 @@ class TMainForm : public QMainWindow {
     // The skin applied at creation: the stored skin file's, else the built-in one.
     const TSkinData& SkinData() const { return FSkinData; }
 
-    // The window's commands, shared by its menus.
+    // The window's commands, shared by its menus, tool bar and popup menus.
     TMainActions& Actions() const { return *FActions; }
-    // Enables the commands and sets their varying captions from the current selection.
-    void UpdateActions();
+    // Enables the commands and sets their varying captions from the current selection; the
+    // tool bar follows unless menusOnly.
+    void UpdateActions(bool menusOnly = false);
+
+    // The exploration tree and the list beside it.
+    TRootItem* Root() const { return RootItem; }
+    TExplorationTreeView* TreeView() const { return FTreeView; }
+    TExplorationTreeModel* TreeModel() const { return FTreeModel; }
+    TListViewForm* ListWindow() const { return FListWindow; }
+    QModelIndex SelectedNode() const;
+    void SelectNode(const QModelIndex& node);
+    // The item the selected node shows; null for none.
+    TItem* SelectedNodeItem() const;
+
+    // Fills the list, the path bar and the status bar for the selected node.
+    void RefreshView();
+    void UpdateStatusBar();
+    // Rebuild a folder node's rows after exploring it, refreshing it, or without either.
+    void ExploreNode(const QModelIndex& node);
+    void ReexploreNode(const QModelIndex& node);
+    void RebuildNode(const QModelIndex& node);
+    // Expands the selected node (listing it first when needed) or collapses it.
+    void OpenOrToggleNode(bool expand);
+    // The direct child of the selected node that holds the item; invalid when none does.
+    QModelIndex FindSelectedChildNode(const TItem* item) const;
+    // The item tool commands act on: the list's first selected row when the list has the
+    // focus and a row selected, else the selected node's item.
+    TItem* GetTargetItem() const;
+    QString StatusText(int panel) const;
+    // What the window shows, for the program's self-check: the selected node, the nodes
+    // below it and the list's row count.
+    QStringList SelfCheckLines() const;
+    // The list's view (0 to 4), -1 before the first.
+    int CurrentView() const;
 
     QString LoadedSkinFile; // the skin file loaded at creation; empty for the built-in skin
     QString HelpFile;
@@ -49,7 +97,8 @@ class TMainForm : public QMainWindow {
     bool ShellIntegration = true;
     bool BypassAccessDenied = true;
     bool Maximized = false;
-    int CurrentView = -1; // none shown yet
+    // An exploration was made or changed since the last complete save.
+    bool Unsaved = false;
     // Everything the window stores. The frame applies its size and copies the options above in
     // and out; the tree, the list and the options dialog take the rest from here.
     TMainFormSettings Settings{DesignClientWidth, DesignClientHeight};
@@ -61,34 +110,34 @@ class TMainForm : public QMainWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Seams for the windows that later parts of the program bring. Each says what will
-    // happen there; until then the program has no explorations, tree, favourites, command
-    // line handling or tips.
+    // The steps of start-up and shutdown that tests may replace.
     virtual void LoadSettings();                        // the window's stored layout and options
     virtual void SaveSettings();                        // written back when closing
     virtual void ApplyShellIntegration() {}             // the folder context-menu entries
     virtual void ApplyBackupPrivilege() {}              // reading past access rights when allowed
-    virtual void BuildRootTree() {}                     // the exploration tree and its root
+    virtual void BuildRootTree();                       // the exploration tree and its root
     virtual void LoadFavorites() {}                     // favourites, exploring those flagged
     virtual void SaveFavorites() {}                     // written back when closing
-    virtual void AttachListStatusHook() {}              // list selection updates status bar and commands
-    virtual void SelectFirstTreeNode() {}               // the first node below the root, expanded
+    virtual void AttachListStatusHook();                // list selection updates status bar and commands
+    virtual void SelectFirstTreeNode();                 // the first node below the root, expanded
     virtual bool ProcessCommandLine() { return false; } // true: start-up ends there
     virtual void ShowTipOfTheDay();
-    virtual bool HasUnsavedExplorations() const { return false; }
+    virtual bool HasUnsavedExplorations() const { return Unsaved; }
     // Saves every exploration after asking which; true only when they were saved.
     virtual bool SaveExploration() { return false; }
-    // The rows the commands act on (the tree and the list fill it); none yet.
-    virtual MainSelection CurrentSelection() const { return {}; }
-    // Runs a chosen command. The frame runs Exit, Tip of the Day and About; every other
-    // command is disabled until the window that runs it overrides this.
+    // The rows the commands act on, from the focused side.
+    virtual MainSelection CurrentSelection() const;
+    // Runs a chosen command.
     virtual void RunCommand(MainActionId id);
 
   private:
     void FormCreate();
     void BuildFrame();
-    QRect AvailableScreen() const; // empty when no screen is known
+    void BuildClientArea();
+    void AttachListHooks();
+    QRect AvailableScreen() const;
     void CenterOnScreen();
     void LoadSkin();
     void FormShow();
@@ -98,6 +147,37 @@ class TMainForm : public QMainWindow {
     void StoreAskSave();
     void ShowAbout();
 
+    // The tree's events.
+    void TreeViewChange(const QModelIndex& node);
+    void ListFolderOfNode(TFolderItem* folder);
+    void TreeViewDblClick(const QModelIndex& node);
+    void TreeViewDeletePressed(const QModelIndex& node, bool shiftOnly);
+    // The list's hooks.
+    void OnListViewDblClick();
+    void OnListViewKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    void OnListViewUpdateStatus();
+    TFolderItem* OnListViewGetDropFolder();
+    // Views, units and the path bar.
+    void ShowFolder(TFolderItem* folder);
+    void ShowDisplayUnit(bool forList);
+    void UnitCommand(MainActionId id);
+    void UpdatePathBar(TItem* item);
+    // Commands of the Go menu and the Explore/Refresh command.
+    void UpOneLevel();
+    void CollapseAll();
+    void RefreshExplore();
+    void RefreshListedFolders(const std::vector<TItem*>& items, const QModelIndex& returnNode);
+    bool ListFocused() const;
+    bool TreeFocused() const;
+
+    // Exploring, keeping, saving and loading explorations (MainFormExplorations.cpp): true
+    // when the command was one of them.
+    bool RunExplorationCommand(MainActionId id);
+
+    // File operations, popup menus, the clipboard and drag and drop of the tree
+    // (MainFormFileOps.cpp): true when the command was one of them.
+    bool RunFileCommand(MainActionId id);
+
     TSkinData FSkinData;
     QTimer ShowTimer;
     QLabel* StatusLabel0 = nullptr;
@@ -105,6 +185,17 @@ class TMainForm : public QMainWindow {
     TKZRFont* KZRFont1 = nullptr;
     TKZRWLang* KZRWLang1 = nullptr;
     TMainActions* FActions = nullptr;
+    TCoolBar* FCoolBar = nullptr;
+    TTreePanel* FTreePanel = nullptr;
+    TExplorationTreeView* FTreeView = nullptr;
+    TExplorationTreeModel* FTreeModel = nullptr;
+    QSplitter* FSplitter = nullptr;
+    TListViewForm* FListWindow = nullptr;
+    TMainLayout* FLayout = nullptr;
+    std::unique_ptr<TMainViewSwitcher> FViews;
+    TRootItem* RootItem = nullptr; // owned; freed after the tree and the list let go
+    QPersistentModelIndex LastShownNode;
+    QPersistentModelIndex ContextNode;
     bool FShown = false;
     bool FClosed = false;
     bool FSettingsLoaded = false; // a window never shown writes nothing back over the store

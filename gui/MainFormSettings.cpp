@@ -1,7 +1,11 @@
 #include "gui/MainFormSettings.h"
 
+#include "core/items/IconManager.h"
+#include "core/items/OwnerList.h"
+#include "core/scanning/ExcludeFolderList.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "engine/Column.h"
 #include "engine/ColumnArrayBytes.h"
 
 #include <algorithm>
@@ -121,6 +125,45 @@ void TMainFormSettings::ClampSize(const QRect& screen) {
     if (screen.isEmpty()) return;
     Width = std::min(Width, static_cast<int32_t>(screen.width()));
     Height = std::min(Height, static_cast<int32_t>(screen.height()));
+}
+
+void ApplySharedSettings(const TMainFormSettings& settings) {
+    if (ColumnList) {
+        ColumnList->ListUnit = settings.SizeListView;
+        ColumnList->AnalyzerUnit = settings.SizeAnalyzer;
+        ColumnList->DriveUnit = settings.SizeDrive;
+    }
+    if (OwnerList) {
+        OwnerList->SetEnabled(settings.OwnerInformation);
+        OwnerList->RebuildRanks();
+    }
+    if (IconManager) {
+        IconManager->UseLocalRealIcon = settings.UseLocalRealIcon;
+        IconManager->UseRemovableRealIcon = settings.UseRemovableRealIcon;
+        IconManager->UseNetworkRealIcon = settings.UseNetworkRealIcon;
+    }
+    if (ExcludeFolderList) {
+        ExcludeFolderList->SetText(settings.ExcludeFolderList);
+        ExcludeFolderList->SetActive(settings.ExcludeFolderActive);
+    }
+}
+
+void TakeSharedSettings(TMainFormSettings& settings) {
+    if (ColumnList) {
+        settings.SizeListView = ColumnList->ListUnit;
+        settings.SizeAnalyzer = ColumnList->AnalyzerUnit;
+        settings.SizeDrive = ColumnList->DriveUnit;
+    }
+    if (OwnerList) settings.OwnerInformation = OwnerList->IsEnabled();
+    if (IconManager) {
+        settings.UseLocalRealIcon = IconManager->UseLocalRealIcon;
+        settings.UseRemovableRealIcon = IconManager->UseRemovableRealIcon;
+        settings.UseNetworkRealIcon = IconManager->UseNetworkRealIcon;
+    }
+    if (ExcludeFolderList) {
+        settings.ExcludeFolderList = ExcludeFolderList->GetText();
+        settings.ExcludeFolderActive = ExcludeFolderList->IsActive();
+    }
 }
 
 } // namespace qm

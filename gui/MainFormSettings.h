@@ -67,4 +67,11 @@ struct TMainFormSettings {
     bool operator==(const TMainFormSettings&) const = default;
 };
 
+// Hands the values that program-wide objects keep (size units to the column catalogue, real
+// icons to the icon manager, owner look-ups to the owner list, the excluded folders) to those
+// objects, and takes them back before the settings are written. Objects that do not exist are
+// skipped.
+void ApplySharedSettings(const TMainFormSettings& settings);
+void TakeSharedSettings(TMainFormSettings& settings);
+
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "core/ui/ScreenshotRunner.h"
 #include "core/ui/SkinForm.h"
 #include "gui/MainForm.h"
+#include "gui/ScanWindowRunners.h"
 #include "gui/ScreenshotWindows.h"
 
 namespace qm {
@@ -21,6 +22,7 @@ struct TSkinFormScope {
 int RunMainProgram(TGuiApplication& application) {
     TMainForm mainForm;
     application.SetMainWindow(&mainForm);
+    const TScanWindowRunners scanWindows(&mainForm);
     // The skin form copies the main window's skin, so it comes second.
     TSkinForm skinForm(mainForm.SkinData());
     TSkinFormScope skinFormScope(skinForm);
@@ -29,7 +31,7 @@ int RunMainProgram(TGuiApplication& application) {
     if (AutomationRequested()) {
         AddScreenshotWindows(screenshots);
         QObject::connect(&mainForm, &TMainForm::StartupFinished, &mainForm,
-                         [&] { RunAutomation(&mainForm, screenshots); });
+                         [&] { RunAutomation(&mainForm, screenshots, [&] { return mainForm.SelfCheckLines(); }); });
     }
     mainForm.show();
     const int exitCode = application.exec();

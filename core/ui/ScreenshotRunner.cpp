@@ -31,12 +31,14 @@ bool IsOnScreen(QWidget* window) {
     return window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
-void PrintWindows() {
+void PrintWindows(const QStringList& extraLines) {
     QTextStream out(stdout);
     out << "platform: " << QGuiApplication::platformName() << '\n';
     for (QWidget* window : QApplication::topLevelWidgets())
         if (IsOnScreen(window))
             out << "window: " << window->objectName() << " \"" << window->windowTitle() << "\"\n";
+    for (const QString& line : extraLines)
+        out << line << '\n';
     out.flush();
 }
 
@@ -60,9 +62,10 @@ void SaveAll(QWidget* mainWindow, const TScreenshotRegistry& registry, const QSt
     }
 }
 
-void Finish(QWidget* mainWindow, const TScreenshotRegistry& registry) {
+void Finish(QWidget* mainWindow, const TScreenshotRegistry& registry,
+            const std::function<QStringList()>& selfCheckLines) {
     Settle();
-    if (SelfCheckRequested()) PrintWindows();
+    if (SelfCheckRequested()) PrintWindows(selfCheckLines ? selfCheckLines() : QStringList());
     const QString folder = ScreenshotFolder();
     if (!folder.isEmpty()) SaveAll(mainWindow, registry, folder);
     QCoreApplication::exit(0);
@@ -74,16 +77,17 @@ bool AutomationRequested() {
     return SelfCheckRequested() || !ScreenshotFolder().isEmpty();
 }
 
-void RunAutomation(QWidget* mainWindow, const TScreenshotRegistry& registry) {
+void RunAutomation(QWidget* mainWindow, const TScreenshotRegistry& registry,
+                   std::function<QStringList()> selfCheckLines) {
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(PollInterval);
     QPointer<QWidget> window(mainWindow);
     auto polls = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, window, &registry, polls] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, window, &registry, polls, selfCheckLines] {
         if (IsOnScreen(window)) {
             timer->deleteLater();
             timer->stop();
-            Finish(window, registry);
+            Finish(window, registry, selfCheckLines);
         } else if (++*polls > MaxPolls || !window) {
             timer->deleteLater();
             timer->stop();

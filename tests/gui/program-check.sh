@@ -18,6 +18,15 @@ window)
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     grep -qx 'platform: xcb' <<<"$output" || { echo "not on the X server"; exit 1; }
     grep -qx 'window: MainForm "Quarrymapper Pro"' <<<"$output" || { echo "no main window titled Quarrymapper Pro"; exit 1; }
+    # The computer node is selected at start-up and its nodes are the mounted drives: each
+    # is a mount point, and the root folder is one whenever a block device holds it.
+    grep -qx 'selected: My Computer' <<<"$output" || { echo "the computer node is not selected"; exit 1; }
+    while IFS= read -r drive; do
+        mountpoint -q "$drive" || { echo "drive node $drive is no mount point"; exit 1; }
+    done < <(sed -n 's|^node: \(.*[^/]\)/\?$|\1|p; s|^node: /$|/|p' <<<"$output")
+    if [[ $(findmnt -rn -o SOURCE /) == /dev/* ]]; then
+        grep -qx 'node: /' <<<"$output" || { echo "the root file system is not among the drives"; exit 1; }
+    fi
     ;;
 install)
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" /INSTALL
