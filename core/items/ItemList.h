@@ -28,7 +28,8 @@ class TItemList {
     void RemoveIf(const std::function<bool(TItem*)>& select);
     // With `pause`, a long list is sorted in steps of a few thousand comparisons and pause is
     // called between them (long work lets events run there); at each call the list holds
-    // all of its items, not yet in order. Items that compare equal keep no particular order.
+    // all of its items, not yet in order, and pause must not add or take out any. Items that
+    // compare equal keep no particular order.
     void Sort(const std::function<bool(const TItem*, const TItem*)>& less,
               const std::function<void()>& pause = {});
     // Frees every item (last first) and empties the list.
