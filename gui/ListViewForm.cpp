@@ -5,6 +5,7 @@
 #include "core/items/Item.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/ui/BusyCursor.h"
 #include "core/ui/DesktopFileOperations.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
@@ -34,15 +35,6 @@
 namespace qm {
 
 namespace {
-
-// A busy cursor for the lifetime of the object.
-class BusyCursor {
-  public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QTimer* MakeTimer(QObject* parent) {
     auto* timer = new QTimer(parent);
