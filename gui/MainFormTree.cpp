@@ -11,6 +11,7 @@
 #include "core/topitems/TopItem.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
+#include "gui/BusyCursor.h"
 #include "gui/CoolBar.h"
 #include "gui/ExplorationTreeModel.h"
 #include "gui/ExplorationTreeView.h"
@@ -35,15 +36,6 @@ namespace {
 TMimeIconProvider* IconTable() {
     return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
 }
-
-// A busy cursor for the lifetime of the object.
-class BusyCursor {
-  public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -183,6 +175,11 @@ void TMainForm::UpdateStatusBar() {
 QStringList TMainForm::SelfCheckLines() const {
     const QModelIndex node = SelectedNode();
     QStringList lines{QStringLiteral("selected: ") + node.data().toString()};
+    if (const TItem* item = FTreeModel->ItemOf(node))
+        lines << QStringLiteral("totals: %1 files, %2 folders, %3 bytes")
+                     .arg(item->GetFileCount())
+                     .arg(item->GetFolderCount())
+                     .arg(item->GetSize());
     for (int row = 0; row < FTreeModel->rowCount(node); ++row)
         if (const TItem* item = FTreeModel->ItemOf(FTreeModel->index(row, 0, node)))
             lines << QStringLiteral("node: ") + item->GetFullPath();
@@ -342,6 +339,7 @@ void TMainForm::RefreshExplore() {
             }
             SelectNode(returnNode);
             FTreeView->setFocus();
+            UpdateFavoritesComplete();
             UpdateStatusBar();
             return;
         }
@@ -355,6 +353,7 @@ void TMainForm::RefreshExplore() {
         ExploreNode(node);
         FTreeView->expand(node);
     }
+    UpdateFavoritesComplete();
     UpdateStatusBar();
 }
 
