@@ -16,12 +16,14 @@
 #include "gui/ExplorationTreeModel.h"
 #include "gui/ExplorationTreeView.h"
 #include "gui/ListViewForm.h"
+#include "gui/MainActions.h"
 #include "gui/MainDisplayUnit.h"
 #include "gui/MainForm.h"
 #include "gui/MainStatusTexts.h"
 #include "gui/MainViewSwitcher.h"
 #include "gui/PathBar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QItemSelectionModel>

@@ -22,6 +22,7 @@ touch "$work/tree/.hidden/settings"
 rm -rf "$out"
 mkdir -p "$out" "$work/config"
 mkdir -m 700 "$work/runtime"
+scripts/autoclose-scan-settings.sh "$work/config"
 cd "$work/tree"
 QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$OLDPWD/$out" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro" /E "$work/tree"

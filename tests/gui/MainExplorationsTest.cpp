@@ -222,7 +222,7 @@ class MainExplorationsTest : public QObject {
         window.StartUp();
         QCOMPARE(window.messages->size(), size_t(1));
         QCOMPARE(window.messages->front().caption, QString("Invalid Path"));
-        QCOMPARE(window.messages->front().text, QString("Invalid path in parameter:\n\n") + path);
+        QCOMPARE(window.messages->front().text, QString("Invalid path in parameter:\r\n\r\n") + path);
         QCOMPARE(window.form.Root()->GetManualRoot()->GetChildCount(), 0);
     }
 
@@ -261,7 +261,7 @@ class MainExplorationsTest : public QObject {
             window.StartUp();
             QCOMPARE(window.messages->size(), size_t(1));
             QCOMPARE(window.messages->front().text,
-                     QString("An error has occurred and the file could not be loaded.\n\nError: This file is corrupted"));
+                     QString("An error has occurred and the file could not be loaded.\r\n\r\nError: This file is corrupted"));
             QCOMPARE(window.form.Root()->GetLoadedRoot()->GetChildCount(), 0);
             QCOMPARE(window.form.Root()->GetManualRoot()->GetChildCount(), 0); // the first switch wins
         }

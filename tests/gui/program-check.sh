@@ -40,13 +40,14 @@ explore)
     : >"$tree/docs/empty.txt"
     printf 'x' >"$tree/.cache/hidden"
     truncate -s 3G "$tree/docs/sparse.img"
+    bash "$(dirname "$0")/../../scripts/autoclose-scan-settings.sh" "$config"
     output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" "$program" /E "$tree" 2>&1)
     status=$?
     echo "$output"
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     files=$(find "$tree" -type f | wc -l)
     folders=$(find "$tree" -mindepth 1 -type d | wc -l)
-    bytes=$(find "$tree" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d", s }')
+    bytes=$(find "$tree" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')
     grep -qxF "selected: $tree/" <<<"$output" || { echo "the explored folder is not selected"; exit 1; }
     expected="totals: $files files, $folders folders, $bytes bytes"
     grep -qxF "$expected" <<<"$output" || { echo "expected \"$expected\""; exit 1; }
