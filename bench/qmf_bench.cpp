@@ -2,6 +2,7 @@
 // file, loads it back and reports the times, the load rate and the file size.
 // Usage: bench_qmf_bench [FILES [FOLDER]]   (defaults: 1000000, the temp folder)
 #include "BenchTables.h"
+#include "SavedScanTree.h"
 #include "core/items/FileItem.h"
 #include "core/items/ItemFreeNotifier.h"
 #include "core/savedscans/SavedScanFormat.h"
@@ -24,48 +25,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Three levels of ten folders, the files spread evenly over the thousand leaves.
-qm::TRootItem* BuildTree(long files) {
-    auto* root = qm::TItem::Create<qm::TRootItem>(std::string_view("root"));
-    auto* top = qm::TItem::Create<qm::TFileFolderItem>(std::string_view("data"), root);
-    root->AddChild(top);
-    top->SetMarkedForSave(true);
-    std::mt19937_64 random(42);
-    const char* extensions[] = {".txt", ".jpg", ".cpp", ".h", ".pdf", ".mp3", ".o", ""};
-    long made = 0;
-    for (int a = 0; a < 10; ++a) {
-        auto* fa = qm::TItem::Create<qm::TFileFolderItem>("dir" + std::to_string(a), top);
-        top->AddChild(fa);
-        for (int b = 0; b < 10; ++b) {
-            auto* fb = qm::TItem::Create<qm::TFileFolderItem>("sub" + std::to_string(b), fa);
-            fa->AddChild(fb);
-            for (int c = 0; c < 10; ++c) {
-                auto* fc = qm::TItem::Create<qm::TFileFolderItem>("leaf" + std::to_string(c), fb);
-                fb->AddChild(fc);
-                const long here = files * (a * 100 + b * 10 + c + 1) / 1000 - made;
-                for (long i = 0; i < here; ++i, ++made) {
-                    const uint64_t r = random();
-                    const std::string name = "file" + std::to_string(made) + extensions[r % 8];
-                    qm::TFileItem* file = qm::NewFileItem(fc, name, static_cast<int64_t>(r >> 40), false, 0);
-                    const double day = 44000 + static_cast<double>(r % 2000000) / 1000.0;
-                    file->SetModified(day);
-                    file->SetAccessed(day + 1.5);
-                    file->SetCreated(day - 3.25);
-                    file->SetAttributes(qm::kAttrArchive);
-                    file->SetOwnerIndex(1);
-                    fc->AddChild(file);
-                }
-                fc->SetComplete(true);
-            }
-            fb->SetComplete(true);
-        }
-        fa->SetComplete(true);
-    }
-    top->SetComplete(true);
-    root->RecomputeTotals();
-    return root;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +45,7 @@ int main(int argc, char** argv) {
         return result == 0 ? 0 : 1;
     }
     auto start = std::chrono::steady_clock::now();
-    qm::TRootItem* root = BuildTree(files);
+    qm::TRootItem* root = qm::BuildSavedScanTree(files);
     const double build = SecondsSince(start);
     const QString path = QString::fromStdString(folder + "/qmf_bench.qmf");
 

@@ -28,15 +28,9 @@ TColumnsForm::TColumnsForm(QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, [this] { done(ResultOK); });
     connect(CancelButton, &QPushButton::clicked, this, &TColumnsForm::reject);
     connect(HelpButton, &QPushButton::clicked, this, &TColumnsForm::HelpButtonClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton);
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TabControl, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow(HelpButton, {OKButton, CancelButton}));
     resize(430, 470);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/DialogScreenshots.h"
 
 #include "gui/AboutForm.h"
+#include "gui/ManualScanForm.h"
 #include "gui/SaveForm.h"
 #include "gui/TipsForm.h"
 
@@ -9,6 +10,13 @@ namespace qm {
 std::unique_ptr<QWidget> MakeSaveFormForScreenshot() {
     auto form = std::make_unique<TSaveForm>();
     form->Prepare(0, true, QStringLiteral("/home/user/Projects/quarry-survey"));
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeManualScanFormForScreenshot() {
+    auto form = std::make_unique<TManualScanForm>();
+    form->Prepare(true); // the favourite mode shows every control
+    form->SetPath(QStringLiteral("/home/user/Projects"));
     return form;
 }
 

@@ -1,4 +1,4 @@
-// The save, tip-of-the-day and About dialogs built with sample content, ready to show or to
+// The save, path, tip-of-the-day and About dialogs built with sample content, ready to show or to
 // grab as pictures for the screenshot run.
 #pragma once
 
@@ -9,6 +9,7 @@
 namespace qm {
 
 std::unique_ptr<QWidget> MakeSaveFormForScreenshot();
+std::unique_ptr<QWidget> MakeManualScanFormForScreenshot();
 std::unique_ptr<QWidget> MakeTipsFormForScreenshot();
 std::unique_ptr<QWidget> MakeAboutFormForScreenshot();
 

@@ -1,11 +1,12 @@
 #include "gui/ItemListModel.h"
 
+#include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
-#include "core/items/IconManager.h"
 #include "core/items/Item.h"
 #include "core/items/ItemExtension.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
+#include "gui/GhostedIcon.h"
 #include "gui/ItemListRoles.h"
 
 #include <QColor>
@@ -26,10 +27,6 @@ Qt::Alignment AlignmentOf(uint8_t alignment) {
                                      : alignment == kAlignCenter ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
     return horizontal | Qt::AlignVCenter;
-}
-
-TMimeIconProvider* IconTable() {
-    return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
 }
 
 } // namespace
@@ -61,7 +58,7 @@ int TItemListModel::RowOf(const TItem* item) const {
 }
 
 QVariant TItemListModel::Icon(TItem* item) const {
-    TMimeIconProvider* table = IconTable();
+    TMimeIconProvider* table = TMimeIconProvider::Installed();
     if (FIconFetched) FIconFetched();
     if (!table) return {};
     if (!item) return table->Icon(table->ProgramIcon());
@@ -69,7 +66,21 @@ QVariant TItemListModel::Icon(TItem* item) const {
     const QIcon icon = table->Icon(item->GetIconIndex());
     const bool ghosted = (item->GetAttributes() & kAttrHidden) || (FMarked && FMarked(item));
     if (!ghosted || icon.isNull()) return icon;
-    return QIcon(icon.pixmap(16, QIcon::Disabled));
+    return GhostedIcon(icon);
+}
+
+QVariant TItemListModel::StateMark(const TItem* item) const {
+    const auto* folder = FShowStateImages ? dynamic_cast<const TFolderItem*>(item) : nullptr;
+    const int state = folder ? folder->GetStateIndex() : -1;
+    if (state == 1) return Qt::Checked;
+    if (state == 2) return Qt::Unchecked;
+    return {};
+}
+
+void TItemListModel::SetShowStateImages(bool on) {
+    if (on == FShowStateImages) return;
+    FShowStateImages = on;
+    RepaintAll();
 }
 
 QVariant TItemListModel::data(const QModelIndex& index, int role) const {
@@ -83,6 +94,8 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
         return item ? item->GetName() : QString();
     case Qt::DecorationRole:
         return index.column() == 0 ? Icon(item) : QVariant();
+    case Qt::CheckStateRole:
+        return index.column() == 0 ? StateMark(item) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
     case Qt::ForegroundRole:

@@ -74,12 +74,17 @@ class TItemListModel : public QAbstractTableModel {
     void SetMarkedTest(std::function<bool(const TItem*)> marked) { FMarked = std::move(marked); }
     // Asked when the user typed a new name in the first column; true when the item took it.
     void SetRenameHandler(std::function<bool(TItem*, const QString&)> rename) { FRename = std::move(rename); }
+    // The first column of folder rows with a state index shows it as a mark that cannot be
+    // clicked: checked for 1 (explored at start-up), unchecked for 2.
+    void SetShowStateImages(bool on);
+    bool ShowsStateImages() const { return FShowStateImages; }
     // Called whenever an icon is fetched, so a display unit changed elsewhere is noticed.
     void SetIconFetchedHook(std::function<void()> hook) { FIconFetched = std::move(hook); }
 
   private:
     void DropFreed(const TFreedItems& freed);
     QVariant Icon(TItem* item) const;
+    QVariant StateMark(const TItem* item) const;
 
     std::vector<TItem*> FItems;
     std::vector<Column> FColumns;
@@ -87,6 +92,7 @@ class TItemListModel : public QAbstractTableModel {
     int FSortColumn = -1;
     bool FDuplicatesMode = false;
     bool FReadOnly = false;
+    bool FShowStateImages = false;
     std::function<bool(const TItem*)> FMarked;
     std::function<bool(TItem*, const QString&)> FRename;
     std::function<void()> FIconFetched;

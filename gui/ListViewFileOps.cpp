@@ -13,10 +13,9 @@
 #include "core/shell/FileMimeData.h"
 #include "core/shell/PathGuard.h"
 #include "core/ui/MessageKinds.h"
-#include "core/ui/ProgressForm.h"
-#include "core/ui/ShellUtilUi.h"
 #include "gui/ItemListModel.h"
 #include "gui/ListTreeView.h"
+#include "gui/ProgressRun.h"
 
 #include <QClipboard>
 #include <QDrag>
@@ -184,26 +183,7 @@ void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
 
 void TListViewForm::RunWithProgress(const QString& caption,
                                     const std::function<void(IProgressWindow&)>& work) {
-    if (ProgressManager && ProgressManager->Form()) {
-        work(*ProgressManager->Form());
-        return;
-    }
-    TProgressForm progress(window());
-    TShellUtilUi::CenterForm(&progress, this);
-    progress.SetTexts(caption, caption, Translate(QStringLiteral("Please wait...")));
-    if (ProgressManager) ProgressManager->SetForm(&progress);
-    try {
-        progress.Execute(
-            [&](void*, IProgressWindow& window) {
-                work(window);
-                window.SetModalResult(TProgressForm::ResultOk);
-            },
-            nullptr);
-    } catch (...) {
-        if (ProgressManager) ProgressManager->SetForm(nullptr);
-        throw;
-    }
-    if (ProgressManager) ProgressManager->SetForm(nullptr);
+    RunInProgressForm(this, {caption, caption, Translate(QStringLiteral("Please wait..."))}, work);
 }
 
 // Takes the items out of the tree and frees them with one notice, which also drops their rows

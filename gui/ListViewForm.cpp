@@ -244,6 +244,10 @@ void TListViewForm::EnableDropTarget(bool enable) {
     FTree->viewport()->setAcceptDrops(enable);
 }
 
+void TListViewForm::SetStateImages(bool on) {
+    FModel->SetShowStateImages(on);
+}
+
 // Sorting.
 
 void TListViewForm::Resort() {

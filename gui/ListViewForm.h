@@ -84,6 +84,8 @@ class TListViewForm : public QWidget {
     void SetClipboardSource(ClipboardFileList* source);
     void SetHandoverSource(ClipboardFileList* source) { FHandoverSource = source; }
     void EnableDropTarget(bool enable);
+    // Folder rows show their state image (the favourites' auto-explore mark) while on.
+    void SetStateImages(bool on);
     void Resort();
 
     // Queries.

@@ -51,7 +51,7 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::Collapse, "ActionCollapse", "&Collapse All", "", R::Always, None, false, Yes},
     {Id::TreeView, "ActionTreeView", "T&ree View", "", R::Always, None, true, Yes},
     {Id::ToolBar, "ActionToolBar", "Tool&bar", "", R::Always, None, true, Yes},
-    {Id::ViewMap, "ActionViewMap", "&Map Drive/Disconnect button", "", R::ToolbarShown, None, false, Yes},
+    {Id::ViewMap, "ActionViewMap", "&Map Drive/Disconnect button", "", R::ToolbarShown, None, true, Yes},
     {Id::Button, "ActionButton", "B&utton Label", "", R::ToolbarShown, None, true, Yes},
     {Id::Path, "ActionPath", "&Path", "", R::Always, None, true, Yes},
     {Id::StatusBar, "ActionStatusBar", "&Status Bar", "", R::Always, None, true, Yes},

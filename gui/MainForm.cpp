@@ -1,6 +1,7 @@
 #include "gui/MainForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/topitems/TopItem.h"
 #include "core/settings/Edition.h"
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
@@ -149,6 +150,12 @@ void TMainForm::BuildClientArea() {
 
     FViews = std::make_unique<TMainViewSwitcher>(FListWindow);
     FViews->InitDefaults();
+    // The list opens without a root; its first view comes with the first selected node.
+    const TMainViewDefaults& first = MainViewDefaults(kViewRoot);
+    FListWindow->SetColumns(Translate(QString::fromLatin1(first.Caption)),
+                            std::vector<int32_t>(first.Columns.begin(), first.Columns.end()),
+                            first.VisibleCount);
+    FListWindow->Open(nullptr, false, nullptr);
     FViews->OnShowDisplayUnit = [this](bool forList) { ShowDisplayUnit(forList); };
     AttachListHooks();
 }

@@ -15,6 +15,7 @@
 #include "gui/CoolBar.h"
 #include "gui/ExplorationTreeModel.h"
 #include "gui/ExplorationTreeView.h"
+#include "gui/ListTreeView.h"
 #include "gui/ListViewForm.h"
 #include "gui/MainActions.h"
 #include "gui/MainDisplayUnit.h"
@@ -55,12 +56,14 @@ TItem* TMainForm::SelectedNodeItem() const {
     return FTreeModel ? FTreeModel->ItemOf(SelectedNode()) : nullptr;
 }
 
+// The side that has the focus, or had it last while the window is not active (a dialog of
+// the window or another program is in front): what the user works on does not change then.
 bool TMainForm::ListFocused() const {
-    return FListWindow && FListWindow->IsFocused();
+    return FListWindow && (FListWindow->IsFocused() || focusWidget() == FListWindow->Tree());
 }
 
 bool TMainForm::TreeFocused() const {
-    return FTreeView && FTreeView->hasFocus();
+    return FTreeView && (FTreeView->hasFocus() || focusWidget() == FTreeView);
 }
 
 void TMainForm::BuildRootTree() {
@@ -89,9 +92,10 @@ void TMainForm::BuildRootTree() {
 void TMainForm::SelectFirstTreeNode() {
     const QModelIndex first = FTreeModel->index(0, 0, FTreeModel->RootNode());
     if (!first.isValid()) return;
+    FTreeView->setFocus();
     SelectNode(first);
     FTreeView->expand(first);
-    FTreeView->setFocus();
+    UpdateStatusBar();
 }
 
 void TMainForm::TreeViewChange(const QModelIndex& node) {

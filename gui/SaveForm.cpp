@@ -59,23 +59,7 @@ TSaveForm::TSaveForm(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { done(ResultSave); });
     connect(Button2, &QPushButton::clicked, this, &TSaveForm::reject);
     connect(Button3, &QPushButton::clicked, this, &TSaveForm::Button3Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button3);
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 10, 10, 10);
-    body->addWidget(GroupBox1);
-    body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Header);
-    layout->addLayout(body);
-    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog frame
-    Header->setMinimumWidth(ClientWidth);
+    LayOutBandedDialog(this, Header, {GroupBox1}, MakeButtonRow(Button3, {Button1, Button2}), ClientWidth);
 }
 
 void TSaveForm::Prepare(int mode, bool selectedFirst, const QString& selectionText) {

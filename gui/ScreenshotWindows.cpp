@@ -5,7 +5,9 @@
 #include "core/ui/MessageKinds.h"
 #include "gui/ColumnsScreenshot.h"
 #include "gui/DialogScreenshots.h"
+#include "gui/ExplorationTreeScreenshot.h"
 #include "gui/ListViewScreenshot.h"
+#include "gui/MainLayoutScreenshot.h"
 
 #include <QWidget>
 
@@ -13,9 +15,12 @@ namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
+    registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
     // The common message box as the close question shows it.
+    registry.Add(QStringLiteral("ManualScanForm"), [](QWidget*) { return MakeManualScanFormForScreenshot(); });
     registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
         return std::make_unique<TMessageDialog>(
             Translate(

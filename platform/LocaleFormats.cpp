@@ -13,6 +13,15 @@ std::optional<LocaleFormats>& Current() {
     return formats;
 }
 
+// The digits with the thousands separator between groups of three.
+void AppendGrouped(QString& out, std::string_view digits, const LocaleFormats& formats) {
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0 && !formats.thousandSeparator.isNull())
+            out += formats.thousandSeparator;
+        out += QLatin1Char(digits[i]);
+    }
+}
+
 } // namespace
 
 LocaleFormats LocaleFormatsFrom(const QLocale& locale) {
@@ -62,16 +71,25 @@ QString FormatNumberN(double value, int decimals, const LocaleFormats& formats) 
     const bool allZero = whole.find_first_not_of('0') == std::string_view::npos &&
                          fraction.find_first_not_of('0') == std::string_view::npos;
     if (negative && !allZero) out += QLatin1Char('-');
-    for (size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0 && !formats.thousandSeparator.isNull())
-            out += formats.thousandSeparator;
-        out += QLatin1Char(whole[i]);
-    }
+    AppendGrouped(out, whole, formats);
     if (!fraction.empty()) {
         out += formats.decimalSeparator;
         for (char c : fraction)
             out += QLatin1Char(c);
     }
+    return out;
+}
+
+QString FormatIntegerN(int64_t value, const LocaleFormats& formats) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string_view digits(buffer, ec == std::errc() ? end - buffer : 0);
+    QString out;
+    if (!digits.empty() && digits.front() == '-') {
+        out += QLatin1Char('-');
+        digits.remove_prefix(1);
+    }
+    AppendGrouped(out, digits, formats);
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstdint>
+
 namespace qm {
 
 struct LocaleFormats {
@@ -26,5 +28,9 @@ void SetLocaleFormats(const LocaleFormats& formats);
 // exactly halfway in binary goes to the even digit),
 // thousands separators in the integer part, the locale's decimal separator.
 QString FormatNumberN(double value, int decimals, const LocaleFormats& formats = GetLocaleFormats());
+
+// An integer as "%.0n" formats it, but exact over the whole 64-bit range (a double keeps only
+// 53 bits, so sizes near 2^63 would lose their last digits).
+QString FormatIntegerN(int64_t value, const LocaleFormats& formats = GetLocaleFormats());
 
 } // namespace qm

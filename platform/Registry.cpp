@@ -115,6 +115,24 @@ bool TRegistry::CopyKey(const QString& sourceKey, const QString& targetKey) {
     }
 }
 
+void TRegistry::ReplaceKeyValues(const QString& key, const std::vector<RegistryValue>& values) {
+    const QStringList path = Resolve(key);
+    if (path.isEmpty()) Fail("Failed to replace key", key);
+    try {
+        FStore->Modify([&](RegistryKeyNode& root) {
+            RegistryKeyNode& parent = root.Add(path.mid(0, path.size() - 1));
+            const RegistryKeyNode* old = parent.FindKey(path.last());
+            auto replacement = std::make_unique<RegistryKeyNode>(old ? old->Name() : path.last());
+            for (const RegistryValue& value : values)
+                replacement->SetValue(value);
+            parent.AdoptKey(std::move(replacement));
+            return true;
+        });
+    } catch (const ERegistryException&) {
+        Fail("Failed to replace key", key);
+    }
+}
+
 const RegistryKeyNode* TRegistry::CurrentNode() {
     if (!FKeyOpen) return nullptr;
     FSnapshot = FStore->Snapshot();

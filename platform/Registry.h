@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace qm {
 
@@ -44,6 +45,11 @@ class TRegistry {
     // Does nothing (false) when the source is missing, the target already exists, or the store
     // cannot be written; the check and the copy happen as one change of the file.
     bool CopyKey(const QString& sourceKey, const QString& targetKey);
+    // Replaces a key (created with its missing parents) by one holding exactly `values`: its
+    // old values and subkeys go. The whole replacement is one change of the file, so a reader
+    // or a crash sees the old key or the new one, never a half-written one. Throws when the
+    // store cannot be written, leaving the old key as it was.
+    void ReplaceKeyValues(const QString& key, const std::vector<RegistryValue>& values);
     // The open key's subkeys and values (stored spelling); empty when no key is open.
     QStringList GetKeyNames();
     QStringList GetValueNames();

@@ -81,7 +81,7 @@ QString FormatSizeUnit(int unit, int64_t size) {
 }
 
 QString FormatBytes(int64_t value) {
-    return FormatNumberN(static_cast<double>(value), 0);
+    return FormatIntegerN(value);
 }
 
 QString FormatKB(int64_t size) {

@@ -22,8 +22,7 @@ void MigrateOldSettings() {
         // Version 3.2 spelt its reports key differently.
         const QLatin1String oldReports(qstrcmp(version, "3.2") == 0 ? "\\Analyser\\Report"
                                                                     : "\\Analyzer\\Report");
-        registry.CopyKey(oldKey + QLatin1String("\\Preferred"),
-                         MainProgramKey + QLatin1String("\\Preferred"));
+        registry.CopyKey(oldKey + QLatin1String("\\Preferred"), QString(FavoritesKey));
         registry.CopyKey(oldKey + oldReports, MainProgramKey + QLatin1String("\\Analyzer\\Report"));
         return;
     }

@@ -1,10 +1,11 @@
 #include "core/topitems/ManualItems.h"
 
 #include "core/items/CanDoRules.h"
-#include "core/topitems/DriveItem.h"
 #include "core/language/KZRWLang.h"
-#include "core/topitems/MountedVolumes.h"
 #include "core/scanning/ProgressWindow.h"
+#include "core/topitems/DriveItem.h"
+#include "core/topitems/ManualEntries.h"
+#include "core/topitems/MountedVolumes.h"
 
 namespace qm {
 
@@ -24,9 +25,8 @@ constexpr CanDoRow kPreferredRootRow = {R::FromTree, R::No, R::HasData, R::No,  
                                         R::No,       R::No, R::No,      R::HasData};
 
 bool AutoExplores(const TItem* item) {
-    if (auto* favourite = dynamic_cast<const TPreferredItem*>(item)) return favourite->GetAutoExplore();
-    if (auto* drive = dynamic_cast<const TPreferredDriveItem*>(item)) return drive->GetAutoExplore();
-    return false;
+    bool flag = false;
+    return IsFavoriteEntry(item, &flag) && flag;
 }
 
 } // namespace
@@ -90,17 +90,11 @@ bool TPreferredRootItem::Explore() {
         finished = AutoExploreAll();
     }
     TRecomputeBatch batch;
-    bool everyComplete = true;
-    for (int i = GetChildCount() - 1; i >= 0; --i) {
-        if (!GetChild(i)->IsFolder()) continue;
-        auto* child = static_cast<TFolderItem*>(GetChild(i));
-        if (!finished) child->Clear(); // a cancel discards what this run explored
-        if (!child->IsComplete()) everyComplete = false;
+    if (!finished) { // a cancel discards what this run explored
+        for (int i = GetChildCount() - 1; i >= 0; --i)
+            if (GetChild(i)->IsFolder()) static_cast<TFolderItem*>(GetChild(i))->Clear();
     }
-    if (GetChildCount() == 0)
-        SetComplete(false);
-    else if (everyComplete)
-        SetComplete(true);
+    UpdateFavoritesComplete(*this);
     RecomputeFromTop();
     return finished;
 }

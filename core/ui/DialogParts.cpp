@@ -1,6 +1,8 @@
 #include "core/ui/DialogParts.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qm {
 
@@ -17,6 +19,31 @@ void MakeWhite(QWidget* widget) {
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     widget->setPalette(white);
+}
+
+QHBoxLayout* MakeButtonRow(QPushButton* help, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(help);
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void LayOutBandedDialog(QWidget* dialog, QWidget* header, std::initializer_list<QWidget*> groups,
+                        QLayout* buttons, int width) {
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    for (QWidget* group : groups)
+        body->addWidget(group);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addLayout(body);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    header->setMinimumWidth(width);
 }
 
 } // namespace qm

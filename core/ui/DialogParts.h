@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QHBoxLayout;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -14,5 +18,14 @@ QPushButton* MakeDialogButton(const QString& caption, const char* name, QWidget*
 
 // A white background with black text: the panels and bands that set off a dialog's heading.
 void MakeWhite(QWidget* widget);
+
+// The row of a dialog's buttons: help on the left, the others on the right in their order.
+QHBoxLayout* MakeButtonRow(QPushButton* help, std::initializer_list<QPushButton*> buttons);
+
+// Lays out a dialog of fixed size under a header band: the band across the top (at least
+// `width` wide), below it with a margin of 10 the groups, then the row of buttons. A group
+// hidden later takes its height with it.
+void LayOutBandedDialog(QWidget* dialog, QWidget* header, std::initializer_list<QWidget*> groups,
+                        QLayout* buttons, int width);
 
 } // namespace qm

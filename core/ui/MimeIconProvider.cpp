@@ -89,6 +89,10 @@ int TMimeIconProvider::Add(const QString& key, const QIcon& icon) {
     return index;
 }
 
+TMimeIconProvider* TMimeIconProvider::Installed() {
+    return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
+}
+
 QIcon TMimeIconProvider::Icon(int index) const {
     if (index < 0 || index >= Count()) return {};
     return FIcons[static_cast<size_t>(index)];

@@ -26,6 +26,9 @@ class TMimeIconProvider : public IIconProvider {
     // The icon of a MIME type ("inode/directory" for folders; open: a folder's open form).
     int IconOfType(const QString& mimeName, bool open);
 
+    // The table IconManager holds, or null when none is installed (window-free code, tests).
+    static TMimeIconProvider* Installed();
+
     // The icon at an index of the table; a null icon for -1 or an index out of range.
     QIcon Icon(int index) const;
     int Count() const { return static_cast<int>(FIcons.size()); }

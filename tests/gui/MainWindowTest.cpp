@@ -114,7 +114,7 @@ class MainWindowTest : public QObject {
         const QModelIndex node = AddManualNode(form, top.path());
         QVERIFY(node.isValid());
         QCOMPARE(form.CurrentView(), 0);
-        QCOMPARE(form.ListWindow()->RowCount(), 4); // the placeholder, docs, music, notes.txt
+        QCOMPARE(form.ListWindow()->RowCount(), 3); // listed: the placeholder, docs, music
         form.TreeView()->expand(node);
         QCOMPARE(RowNames(*form.TreeModel(), node), (QList<QString>{"docs", "music"}));
         form.TreeView()->setFocus();
@@ -128,7 +128,7 @@ class MainWindowTest : public QObject {
         QVERIFY(refresh->isEnabled());
         refresh->trigger();
         QVERIFY(form.Unsaved);
-        QCOMPARE(form.ListWindow()->RowCount(), 3); // explored: no placeholder
+        QCOMPARE(form.ListWindow()->RowCount(), 3); // explored: docs, music, notes.txt
         form.TreeView()->setFocus();
         form.UpdateStatusBar();
         QVERIFY2(form.StatusText(1).startsWith(QStringLiteral("Total:   3 files    3 folders")),

@@ -1,6 +1,7 @@
 // Running export jobs: result codes and messages, cancel and failure leaving the disk as it
 // was, and the spreadsheet formats' row limits (the Excel 97 sheet rollover checked with xlrd).
 #include "ExportTestSupport.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 
@@ -139,26 +140,6 @@ TEST_F(ExportRun, CancelledAppendLeavesTheWorkbookUntouched) {
     EXPECT_EQ(Export("XU", "book.xls"), before);
     EXPECT_EQ(FJob.ResultMessage, "Operation Cancelled.");
 }
-
-// Runs with the process's file size limit lowered, so that writes fail as on a full disk.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-  private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
 
 TEST_F(ExportRun, WriteErrorKeepsEarlierContents) {
     // Enough rows that the output passes the limit at once.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -161,6 +162,53 @@ TEST(Registry, DeleteAndCopyKeys) {
     EXPECT_TRUE(registry.DeleteKey("\\Old"));
     EXPECT_FALSE(registry.KeyExists("\\Old\\Preferred\\Deep"));
     EXPECT_FALSE(registry.DeleteKey("\\Old"));
+}
+
+RegistryValue StringValue(const QString& name, const QString& text) {
+    RegistryValue value;
+    value.name = name;
+    value.text = text;
+    return value;
+}
+
+TEST(Registry, ReplacingAKeyDropsItsOldValuesAndSubkeys) {
+    TempConfigDir config;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\App\\preferred\\Sub", true));
+    registry.WriteString("Old", "x");
+    ASSERT_TRUE(registry.OpenKey("\\App\\preferred", false));
+    registry.WriteString("Pref0", "1/a/");
+    registry.WriteString("Pref1", "0/b/");
+    registry.WriteInteger("Pref2", 7);
+
+    registry.ReplaceKeyValues("\\App\\Preferred", {StringValue("Pref0", "0/b/")});
+
+    // Old values and subkeys are gone; only the new values are there.
+    ASSERT_TRUE(registry.OpenKey("\\App\\Preferred", false));
+    EXPECT_EQ(registry.CurrentPath(), "App\\Preferred");
+    EXPECT_EQ(registry.GetValueNames(), QStringList{"Pref0"});
+    EXPECT_TRUE(registry.GetKeyNames().isEmpty());
+    EXPECT_EQ(registry.ReadString("Pref0"), "0/b/");
+    // The key keeps the spelling it was first written with; a missing key is created.
+    const auto json = QJsonDocument::fromJson(TempConfigDir::FileBytes(CU)).object();
+    EXPECT_TRUE(json["root"].toObject()["keys"].toObject()["App"].toObject()["keys"].toObject().contains(
+        "preferred"));
+    registry.ReplaceKeyValues("\\New\\Key", {});
+    EXPECT_TRUE(registry.KeyExists("\\New\\Key"));
+}
+
+TEST(Registry, AReplacementThatCannotBeStoredLeavesTheOldKey) {
+    TempConfigDir config;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\App\\Preferred", true));
+    registry.WriteString("Pref0", "1/a/");
+    // A folder where the lock file belongs: every change fails, even for root.
+    const QString lock = TempConfigDir::FilePath(CU) + ".lock";
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkdir(lock));
+    EXPECT_THROW(registry.ReplaceKeyValues("\\App\\Preferred", {StringValue("Pref0", "0/b/")}),
+                 ERegistryException);
+    EXPECT_EQ(registry.ReadString("Pref0"), "1/a/");
 }
 
 TEST(Registry, ReadOnlyKeysRefuseWrites) {
