@@ -13,6 +13,7 @@
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
 #include "engine/ItemSort.h"
+#include "gui/BusyCursor.h"
 #include "gui/ItemListModel.h"
 #include "gui/ListCellDelegate.h"
 #include "gui/ListHeaderAdapter.h"
@@ -34,15 +35,6 @@
 namespace qm {
 
 namespace {
-
-// A busy cursor for the lifetime of the object.
-class BusyCursor {
-  public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QTimer* MakeTimer(QObject* parent) {
     auto* timer = new QTimer(parent);

@@ -41,10 +41,14 @@ void SetAutoExplore(TItem* item, bool flag) {
 // The command a tool switch of the command line runs on the new exploration.
 MainActionId ToolCommand(ParamTool tool) {
     switch (tool) {
-    case ParamTool::Analyzer: return MainActionId::Analyzer;
-    case ParamTool::FileLister: return MainActionId::FileLister;
-    case ParamTool::ExportData: return MainActionId::Export;
-    default: return MainActionId::Print;
+    case ParamTool::Analyzer:
+        return MainActionId::Analyzer;
+    case ParamTool::FileLister:
+        return MainActionId::FileLister;
+    case ParamTool::ExportData:
+        return MainActionId::Export;
+    default:
+        return MainActionId::Print;
     }
 }
 
@@ -52,8 +56,12 @@ MainActionId ToolCommand(ParamTool tool) {
 
 bool TMainForm::RunExplorationCommand(MainActionId id) {
     switch (id) {
-    case MainActionId::Manual: NewManualExploration(); break;
-    case MainActionId::AddFav: AddFavorite(); break;
+    case MainActionId::Manual:
+        NewManualExploration();
+        break;
+    case MainActionId::AddFav:
+        AddFavorite();
+        break;
     case MainActionId::AddToFav:
         ReselectContextNode();
         AddCurrentToFavorites();
@@ -66,17 +74,22 @@ bool TMainForm::RunExplorationCommand(MainActionId id) {
         ReselectContextNode();
         NewFromPopup();
         break;
-    case MainActionId::Save: SaveExploration(false); break;
+    case MainActionId::Save:
+        SaveExploration(false);
+        break;
     case MainActionId::Save2:
         ReselectContextNode();
         SaveExploration(true);
         break;
-    case MainActionId::Load: OpenLoadDialog(); break;
+    case MainActionId::Load:
+        OpenLoadDialog();
+        break;
     case MainActionId::Close:
         ReselectContextNode();
         CloseLoadedExploration();
         break;
-    default: return false;
+    default:
+        return false;
     }
     UpdateActions();
     return true;
@@ -211,7 +224,8 @@ void TMainForm::RemoveSelectedManualEntries() {
     } else if (TItem* item = SelectedNodeItem(); IsManualEntry(item)) {
         items.push_back(item);
     }
-    const bool favourites = std::any_of(items.begin(), items.end(), [](const TItem* item) { return IsFavoriteEntry(item); });
+    const bool favourites =
+        std::any_of(items.begin(), items.end(), [](const TItem* item) { return IsFavoriteEntry(item); });
     if (!items.empty()) RemoveManualEntries(items, favourites);
 }
 
@@ -339,7 +353,9 @@ void TMainForm::CloseLoadedFiles(const std::vector<TFileRootItem*>& files) {
     FListWindow->Clear();
     qm::CloseLoadedFiles(
         RootItem, files, [this](TFileRootItem* file) { CloseToolWindowsFor(file); },
-        [this, &loadedNode](TFileRootItem* file) { FTreeModel->RemoveNode(FTreeModel->FindChildNode(loadedNode, file)); });
+        [this, &loadedNode](TFileRootItem* file) {
+            FTreeModel->RemoveNode(FTreeModel->FindChildNode(loadedNode, file));
+        });
     FTreeView->expand(loadedNode);
     SelectNode(loadedNode);
     RefreshView();

@@ -1,7 +1,6 @@
 // The main window's explorations on real folders: the command line, manual and favourite
 // explorations and their round trip through the settings, saving and loading with their
 // messages, and closing loaded files. Dialogs and message boxes are answered by the test.
-#include "gui/MainForm.h"
 #include "MessageBoxAnswer.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
@@ -13,6 +12,7 @@
 #include "gui/ExplorationTreeModel.h"
 #include "gui/ExplorationTreeView.h"
 #include "gui/MainActions.h"
+#include "gui/MainForm.h"
 #include "gui/ManualScanForm.h"
 #include "gui/ProgramStartup.h"
 #include "gui/SaveForm.h"
@@ -93,6 +93,15 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     QVERIFY(file.write(bytes) == bytes.size());
 }
 
+// Fresh settings, the program's singletons and a scratch folder holding the tree in "tree".
+struct Scratch {
+    Scratch() { MakeTree(path); }
+    test::TempConfigDir config;
+    TProgramSingletons singletons{QStringList()};
+    QTemporaryDir top;
+    const QString path = top.filePath("tree");
+};
+
 struct Shown {
     QString text;
     QString caption;
@@ -148,7 +157,9 @@ class Window {
     }
 
     TItem* Selected() const { return form.SelectedNodeItem(); }
-    int NodeRows(const TItem* item) const { return form.TreeModel()->rowCount(form.TreeModel()->IndexOf(item)); }
+    int NodeRows(const TItem* item) const {
+        return form.TreeModel()->rowCount(form.TreeModel()->IndexOf(item));
+    }
 
     TMainForm form;
     std::shared_ptr<std::vector<Shown>> messages = std::make_shared<std::vector<Shown>>();
@@ -188,11 +199,9 @@ class MainExplorationsTest : public QObject {
     void commandLineExploresTheFolder() {
         QFETCH(QStringList, before);
         QFETCH(QString, folder);
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath(folder);
+        Scratch scratch;
+        const QString path = scratch.top.filePath(folder);
         MakeTree(path);
-        TProgramSingletons singletons({});
         Window window(before + QStringList{path});
         window.StartUp();
         auto* explored = dynamic_cast<TManualItem*>(window.Selected());
@@ -216,8 +225,7 @@ class MainExplorationsTest : public QObject {
     }
     void commandLineInvalidPathSaysSo() {
         QFETCH(QString, path);
-        test::TempConfigDir config;
-        TProgramSingletons singletons({});
+        Scratch scratch;
         Window window({"/E", path, "/P"});
         window.StartUp();
         QCOMPARE(window.messages->size(), size_t(1));
@@ -228,13 +236,10 @@ class MainExplorationsTest : public QObject {
 
     // "/L" loads a saved scan with its totals; a corrupted one is named and loads nothing.
     void commandLineLoadsAFile() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath("tree");
-        MakeTree(path);
-        const QString good = top.filePath("good.qmf");
-        const QString corrupted = top.filePath("corrupted.qmf");
-        TProgramSingletons singletons({});
+        Scratch scratch;
+        const QString& path = scratch.path;
+        const QString good = scratch.top.filePath("good.qmf");
+        const QString corrupted = scratch.top.filePath("corrupted.qmf");
         {
             Window window({"/E", path});
             window.StartUp();
@@ -260,8 +265,8 @@ class MainExplorationsTest : public QObject {
             Window window({"/L", corrupted, "/E", path});
             window.StartUp();
             QCOMPARE(window.messages->size(), size_t(1));
-            QCOMPARE(window.messages->front().text,
-                     QString("An error has occurred and the file could not be loaded.\r\n\r\nError: This file is corrupted"));
+            QCOMPARE(window.messages->front().text, QString("An error has occurred and the file could not be "
+                                                            "loaded.\r\n\r\nError: This file is corrupted"));
             QCOMPARE(window.form.Root()->GetLoadedRoot()->GetChildCount(), 0);
             QCOMPARE(window.form.Root()->GetManualRoot()->GetChildCount(), 0); // the first switch wins
         }
@@ -271,13 +276,10 @@ class MainExplorationsTest : public QObject {
     // and the loaded explorations' node is opened and selected. Closing from a folder deep
     // inside one loaded file closes that whole file.
     void loadsSeveralFilesAndClosesOne() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath("tree");
-        MakeTree(path);
-        const QStringList files{top.filePath("one.qmf"), top.filePath("notes.qmf"), top.filePath("bad.qmf"),
-                                top.filePath("two.qmf")};
-        TProgramSingletons singletons({});
+        Scratch scratch;
+        const QString& path = scratch.path;
+        const QStringList files{scratch.top.filePath("one.qmf"), scratch.top.filePath("notes.qmf"),
+                                scratch.top.filePath("bad.qmf"), scratch.top.filePath("two.qmf")};
         Window window({"/E", path});
         window.StartUp();
         window.saveSelectionOnly = true;
@@ -305,7 +307,8 @@ class MainExplorationsTest : public QObject {
         QVERIFY(window.messages->at(1).text.endsWith("Error: This file is corrupted"));
 
         // A folder two levels down inside the first file.
-        TFolderItem* deep = FirstFolderChild(FirstFolderChild(static_cast<TFolderItem*>(loaded->GetChild(0))));
+        TFolderItem* deep =
+            FirstFolderChild(FirstFolderChild(static_cast<TFolderItem*>(loaded->GetChild(0))));
         QVERIFY(deep);
         window.Select(deep);
         QVERIFY(window.Selected() == deep);
@@ -321,13 +324,11 @@ class MainExplorationsTest : public QObject {
     // flagged one is explored. Removing a favourite leaves its folder on disk; the stored
     // list is renumbered. A command line that explores skips the automatic exploration.
     void favouritesRoundTrip() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString autoPath = top.filePath("auto");
-        const QString plainPath = top.filePath("plain");
+        Scratch scratch;
+        const QString autoPath = scratch.top.filePath("auto");
+        const QString plainPath = scratch.top.filePath("plain");
         MakeTree(autoPath);
         MakeTree(plainPath);
-        TProgramSingletons singletons({});
         {
             Window window;
             window.StartUp();
@@ -392,11 +393,8 @@ class MainExplorationsTest : public QObject {
     // "Add to My Favorite Explorations" on a manual exploration adds it unexplored and
     // without auto-explore; a manual entry removed from the list side leaves its folder.
     void currentFolderJoinsTheFavourites() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath("tree");
-        MakeTree(path);
-        TProgramSingletons singletons({});
+        Scratch scratch;
+        const QString& path = scratch.path;
         Window window({"/E", path});
         window.StartUp();
         TItem* manual = window.Selected();
@@ -419,14 +417,11 @@ class MainExplorationsTest : public QObject {
 
     // Manual Exploration from the path dialog; a dialog that is cancelled adds nothing.
     void manualExplorationFromTheDialog() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath("tree");
-        MakeTree(path);
-        TProgramSingletons singletons({});
+        Scratch scratch;
+        const QString& path = scratch.path;
         Window window;
         window.StartUp();
-        window.AnswerPathDialog(top.filePath("missing"));
+        window.AnswerPathDialog(scratch.top.filePath("missing"));
         QVERIFY(window.Trigger(MainActionId::Manual));
         QCOMPARE(window.form.Root()->GetManualRoot()->GetChildCount(), 0);
         window.AnswerPathDialog(path + "/letters/..");
@@ -442,14 +437,12 @@ class MainExplorationsTest : public QObject {
 
     // A save of nothing explored says so and asks for no file.
     void savingNothingSaysSo() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        TProgramSingletons singletons({});
+        Scratch scratch;
         Window window;
         window.StartUp();
         window.Select(window.form.Root()->GetManualRoot());
         window.saveSelectionOnly = true;
-        window.saveTo = top.filePath("nothing.qmf");
+        window.saveTo = scratch.top.filePath("nothing.qmf");
         QVERIFY(window.Trigger(MainActionId::Save));
         QCOMPARE(window.messages->size(), size_t(1));
         QCOMPARE(window.messages->front().text, QString("Nothing to save (you need to explore first)"));
@@ -459,22 +452,19 @@ class MainExplorationsTest : public QObject {
 
     // Saving a selection keeps the window's unsaved flag; saving everything clears it.
     void onlyASaveOfEverythingClearsUnsaved() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath("tree");
-        MakeTree(path);
-        TProgramSingletons singletons({});
+        Scratch scratch;
+        const QString& path = scratch.path;
         Window window({"/E", path});
         window.StartUp();
         QVERIFY(window.Trigger(MainActionId::Refresh));
         QVERIFY(window.form.Unsaved);
         window.saveSelectionOnly = true;
-        window.saveTo = top.filePath("part.qmf");
+        window.saveTo = scratch.top.filePath("part.qmf");
         QVERIFY(window.Trigger(MainActionId::Save));
         QVERIFY(QFile::exists(window.saveTo));
         QVERIFY(window.form.Unsaved);
         window.saveSelectionOnly = false;
-        window.saveTo = top.filePath("all.qmf");
+        window.saveTo = scratch.top.filePath("all.qmf");
         QVERIFY(window.Trigger(MainActionId::Save));
         QVERIFY(QFile::exists(window.saveTo));
         QVERIFY(!window.form.Unsaved);
@@ -484,16 +474,13 @@ class MainExplorationsTest : public QObject {
     // Yes to the close question closes only once the explorations were saved: a failed save
     // keeps the window open and the flag set.
     void closeQuestionClosesOnlyAfterASave() {
-        test::TempConfigDir config;
-        QTemporaryDir top;
-        const QString path = top.filePath("tree");
-        MakeTree(path);
-        TProgramSingletons singletons({});
+        Scratch scratch;
+        const QString& path = scratch.path;
         Window window({"/E", path});
         window.StartUp();
         QVERIFY(window.Trigger(MainActionId::Refresh));
         window.form.AskSave = true;
-        window.saveTo = top.filePath("no/such/folder/all.qmf");
+        window.saveTo = scratch.top.filePath("no/such/folder/all.qmf");
         test::AnswerNextMessageBox(QStringLiteral("YesButton"));
         QVERIFY(!window.form.close());
         QVERIFY(window.form.isVisible());
@@ -501,7 +488,7 @@ class MainExplorationsTest : public QObject {
         QCOMPARE(window.messages->size(), size_t(1));
         QCOMPARE(window.messages->front().text, QString("An error has occurred while saving."));
 
-        window.saveTo = top.filePath("all.qmf");
+        window.saveTo = scratch.top.filePath("all.qmf");
         test::AnswerNextMessageBox(QStringLiteral("YesButton"));
         QVERIFY(window.form.close());
         QVERIFY(QFile::exists(window.saveTo));
