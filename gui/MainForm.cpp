@@ -6,6 +6,7 @@
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/topitems/TopItem.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MessageKinds.h"
@@ -181,6 +182,7 @@ void TMainForm::AttachListHooks() {
         FTreeView->expand(node);
         if (target) FListWindow->SelectItem(target);
     };
+    AttachFileOperationHooks();
 }
 
 // Attached once start-up is over, so the list's first fills do not update the status bar.
