@@ -6,7 +6,6 @@
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
-#include "core/topitems/TopItem.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MessageKinds.h"
