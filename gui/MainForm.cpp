@@ -146,6 +146,10 @@ void TMainForm::BuildClientArea() {
     listLayout->addWidget(FListWindow);
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
+    // The smallest window (400 x 200) still fits: the tool bar clips its last buttons and the
+    // tree and list shrink to nothing rather than holding the window open.
+    FCoolBar->ToolBar()->setSizePolicy(QSizePolicy::Ignored, FCoolBar->ToolBar()->sizePolicy().verticalPolicy());
+    FSplitter->setMinimumSize(1, 1);
 
     FViews = std::make_unique<TMainViewSwitcher>(FListWindow);
     FViews->InitDefaults();

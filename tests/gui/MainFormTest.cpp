@@ -69,7 +69,7 @@ class MainFormTest : public QObject {
         QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone
         QVERIFY(form.AskSave);
         QVERIFY(!form.ShowTips);
-        QCOMPARE(form.CurrentView(), -1);
+        QCOMPARE(form.CurrentView(), 1); // the computer node is shown: its drives
     }
 
     // The stored size is applied within its limits, the options reach the frame, and closing

@@ -1,8 +1,10 @@
 // The action table: one owner per shortcut, exact captions, and the menus built from it.
 
 #include "QtGTestPrinters.h"
+#include "TempConfigDir.h"
 #include "gui/MainActions.h"
 #include "gui/MainForm.h"
+#include "gui/ProgramStartup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,14 +20,6 @@
 
 namespace qm {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_gui_actions";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Qt fires neither of two actions that share a key in one window.
 TEST(MainActionTable, NoTwoActionsShareAShortcut) {
@@ -77,7 +71,8 @@ QStringList MenuTexts(const QMenu* menu) {
 }
 
 TEST(MainActionTable, TheWindowsMenusComeFromTheTable) {
-    App();
+    test::TempConfigDir config;
+    TProgramSingletons singletons({});
     TMainForm form;
     const QList<QAction*> bar = form.menuBar()->actions();
     QStringList titles;
@@ -115,15 +110,21 @@ TEST(MainActionTable, TheWindowsMenusComeFromTheTable) {
     const std::set<MainActionId> popupOnly = {MainActionId::AddToFav, MainActionId::Save2,
                                               MainActionId::Paste2, MainActionId::Auto, MainActionId::New};
     std::set<const QAction*> shown;
-    for (const QMenu* menu : form.findChildren<QMenu*>())
-        for (const QAction* action : menu->actions())
+    const auto addShown = [&](const QMenu* menu, const auto& self) -> void {
+        for (const QAction* action : menu->actions()) {
             shown.insert(action);
+            if (action->menu()) self(action->menu(), self);
+        }
+    };
+    for (const QAction* menuAction : bar)
+        if (menuAction->menu()) addShown(menuAction->menu(), addShown);
     for (const MainActionSpec& spec : MainActionTable())
         EXPECT_EQ(shown.count(form.Actions().Get(spec.Id)) > 0, popupOnly.count(spec.Id) == 0) << spec.Name;
 }
 
 TEST(MainActionTable, OnlyCommandsThatExistAreEnabledAndExitCloses) {
-    App();
+    test::TempConfigDir config;
+    TProgramSingletons singletons({});
     TMainForm form;
     EXPECT_TRUE(form.Actions().Get(MainActionId::Exit)->isEnabled());
     EXPECT_TRUE(form.Actions().Get(MainActionId::About)->isEnabled());
