@@ -39,7 +39,7 @@ namespace {
 // docs/reports/q1.txt, music/a.ogg and notes.txt; its node is selected and open.
 class TreeWindow {
   public:
-    TreeWindow() {
+    explicit TreeWindow(bool favourite = false) {
         QDir dir(Top());
         dir.mkpath(QStringLiteral("docs/reports"));
         dir.mkpath(QStringLiteral("music"));
@@ -54,8 +54,9 @@ class TreeWindow {
         Form->show();
         finished.wait(30000);
         TExplorationTreeModel& model = Model();
-        TManualRootItem* manualRoot = Form->Root()->GetOrCreateManualRoot();
-        Manual = TManualItem::Add(manualRoot, Top());
+        TManualRootItem* manualRoot = favourite ? Form->Root()->GetOrCreateFavoritesRoot()
+                                                : Form->Root()->GetOrCreateManualRoot();
+        Manual = favourite ? TManualItem::Add<TPreferredItem>(manualRoot, Top()) : TManualItem::Add(manualRoot, Top());
         model.RebuildChildren(model.RootNode());
         const QModelIndex manualRootNode = model.FindChildNode(model.RootNode(), manualRoot);
         model.RebuildChildren(manualRootNode);
@@ -159,16 +160,20 @@ class MainTreeFileOpsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // The Delete key on a manual exploration takes the entry off its list and never touches
-    // the folder on disk, with or without Shift.
+    // The Delete key on a manual or favourite exploration takes the entry off its list and
+    // never touches the folder on disk, with or without Shift.
     void deleteKeyOnManualEntryLeavesTheFolder_data() {
+        QTest::addColumn<bool>("favourite");
         QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::addRow("delete") << Qt::KeyboardModifiers(Qt::NoModifier);
-        QTest::addRow("shift delete") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::addRow("manual, delete") << false << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::addRow("manual, shift delete") << false << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::addRow("favourite, delete") << true << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::addRow("favourite, shift delete") << true << Qt::KeyboardModifiers(Qt::ShiftModifier);
     }
     void deleteKeyOnManualEntryLeavesTheFolder() {
+        QFETCH(bool, favourite);
         QFETCH(Qt::KeyboardModifiers, keys);
-        TreeWindow window;
+        TreeWindow window(favourite);
         auto operations = std::make_shared<test::FakeFileOperations>();
         window.Form->SetFileOperations(operations);
         window.Select(window.ManualNode);
