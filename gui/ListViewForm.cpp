@@ -5,6 +5,7 @@
 #include "core/items/Item.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/ui/BusyCursor.h"
 #include "core/ui/DesktopFileOperations.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"

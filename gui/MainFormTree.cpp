@@ -9,6 +9,7 @@
 #include "core/scanning/Scanner.h"
 #include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/TopItem.h"
+#include "core/ui/BusyCursor.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
 #include "gui/CoolBar.h"
@@ -31,23 +32,6 @@
 #include <algorithm>
 
 namespace qm {
-
-namespace {
-
-TMimeIconProvider* IconTable() {
-    return IconManager ? dynamic_cast<TMimeIconProvider*>(IconManager->GetSystemImageList()) : nullptr;
-}
-
-// A busy cursor for the lifetime of the object.
-class BusyCursor {
-  public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 QModelIndex TMainForm::SelectedNode() const {
     return FTreeView ? FTreeView->currentIndex() : QModelIndex();
@@ -82,7 +66,7 @@ void TMainForm::BuildRootTree() {
     FListWindow->Open(RootItem, false, RootItem);
     RootItem->Explore();
 
-    if (TMimeIconProvider* table = IconTable()) {
+    if (TMimeIconProvider* table = TMimeIconProvider::Installed()) {
         const int icon = table->ProgramIcon();
         RootItem->SetIconIndex(icon);
         RootItem->SetOpenIconIndex(icon);
