@@ -9,8 +9,6 @@
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"
 
-#include <QGuiApplication>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -150,14 +148,6 @@ void FreeRemovedItems(const std::vector<TItem*>& items, const std::function<void
         }
     }
     FreeItems(owned);
-}
-
-BusyCursor::BusyCursor() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-BusyCursor::~BusyCursor() {
-    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace qm

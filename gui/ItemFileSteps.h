@@ -1,7 +1,7 @@
 // The steps of file operations on items that every window carrying them out shares (the list
 // for its rows, the main window for its tree nodes): the path an item's operations get, the
 // checks against the disk, the guarded and confirmed delete, the checked rename, and the
-// busy cursor and message box they show.
+// message box they show.
 #pragma once
 
 #include "core/shell/FileOperations.h"
@@ -49,14 +49,5 @@ void FreeRemovedItems(const std::vector<TItem*>& items, const std::function<void
                       std::vector<TItem*>* loose);
 // The items that lie below no other item of the list.
 std::vector<TItem*> OutermostItems(const std::vector<TItem*>& items);
-
-// A busy cursor for the lifetime of the object.
-class BusyCursor {
-  public:
-    BusyCursor();
-    ~BusyCursor();
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace qm

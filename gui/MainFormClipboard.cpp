@@ -6,6 +6,7 @@
 #include "core/items/ItemFreeSubscription.h"
 #include "core/shell/DropActionRule.h"
 #include "core/shell/FileMimeData.h"
+#include "core/ui/BusyCursor.h"
 #include "gui/CoolBar.h"
 #include "gui/ExplorationTreeModel.h"
 #include "gui/ExplorationTreeView.h"

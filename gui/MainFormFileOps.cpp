@@ -4,6 +4,7 @@
 #include "core/items/CanDoRules.h"
 #include "core/items/FolderItem.h"
 #include "core/shell/FileMimeData.h"
+#include "core/ui/BusyCursor.h"
 #include "core/language/KZRWLang.h"
 #include "core/ui/DesktopFileOperations.h"
 #include "core/ui/MessageKinds.h"
