@@ -6,6 +6,7 @@
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/topitems/TopItem.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MessageKinds.h"

@@ -9,6 +9,7 @@
 #include "core/shell/FileOperations.h"
 #include "core/ui/SkinData.h"
 #include "gui/ActionEnabling.h"
+#include "gui/ExplorationAsks.h"
 #include "gui/MainFormSettings.h"
 
 #include <QMainWindow>
@@ -30,6 +31,7 @@ namespace qm {
 class TCoolBar;
 class TExplorationTreeModel;
 class TExplorationTreeView;
+class TFileRootItem;
 class TFolderItem;
 class TItem;
 class TKZRFont;
@@ -37,6 +39,7 @@ class TKZRWLang;
 class TListViewForm;
 class TMainActions;
 class TMainPopupMenus;
+class TManualScanForm;
 class TMainLayout;
 class TMainViewSwitcher;
 class TRootItem;
@@ -97,8 +100,8 @@ class TMainForm : public QMainWindow {
     void RemoveNode(const QModelIndex& node);
     // The popup menu of each kind.
     TMainPopupMenus* PopupMenus() const { return FPopupMenus; }
-    // What the window shows, for the program's self-check: the selected node, the nodes
-    // below it and the list's row count.
+    // What the window shows, for the program's self-check: the selected node and its
+    // totals, the nodes below it, the list's row count and the status bar.
     QStringList SelfCheckLines() const;
     // The list's view (0 to 4), -1 before the first.
     int CurrentView() const;
@@ -116,6 +119,15 @@ class TMainForm : public QMainWindow {
     // and out; the tree, the list and the options dialog take the rest from here.
     TMainFormSettings Settings{DesignClientWidth, DesignClientHeight};
 
+    // The program's parameters after its name, acted on once when start-up ends.
+    QStringList CommandLine;
+    // What the exploration commands ask through; tests replace the dialogs.
+    TExplorationAsks ExplorationAsks;
+    // The focused side's selection holds a manual or favourite exploration: Delete then
+    // removes those entries (RemoveSelectedManualEntries) and leaves the disk alone.
+    bool HasManualSelection() const;
+    void RemoveSelectedManualEntries();
+
   signals:
     // The start-up timer has done its steps (the window is ready for the user).
     void StartupFinished();
@@ -131,15 +143,15 @@ class TMainForm : public QMainWindow {
     virtual void ApplyShellIntegration() {}             // the folder context-menu entries
     virtual void ApplyBackupPrivilege() {}              // reading past access rights when allowed
     virtual void BuildRootTree();                       // the exploration tree and its root
-    virtual void LoadFavorites() {}                     // favourites, exploring those flagged
-    virtual void SaveFavorites() {}                     // written back when closing
+    virtual void LoadFavorites();                       // favourites, exploring those flagged
+    virtual void SaveFavorites();                       // written back when closing
     virtual void AttachListStatusHook();                // list selection updates status bar and commands
     virtual void SelectFirstTreeNode();                 // the first node below the root, expanded
-    virtual bool ProcessCommandLine() { return false; } // true: start-up ends there
+    virtual bool ProcessCommandLine();                  // true: start-up ends there
     virtual void ShowTipOfTheDay();
     virtual bool HasUnsavedExplorations() const { return Unsaved; }
     // Saves every exploration after asking which; true only when they were saved.
-    virtual bool SaveExploration() { return false; }
+    virtual bool SaveExploration();
     // The rows the commands act on, from the focused side.
     virtual MainSelection CurrentSelection() const;
     // Runs a chosen command.
@@ -186,20 +198,40 @@ class TMainForm : public QMainWindow {
     // Exploring, keeping, saving and loading explorations (MainFormExplorations.cpp): true
     // when the command was one of them.
     bool RunExplorationCommand(MainActionId id);
+    void ReselectContextNode();
+    void NewManualExploration();
+    void AddFavorite();
+    // Explores the dialog's path as a new manual (or favourite) exploration and shows it
+    // selected; null when the path is empty or the exploration was cancelled.
+    TFolderItem* AddManualExploration(const TManualScanForm& dialog, bool favourite = false);
+    void ShowNewEntry(TFolderItem* entryRoot, TFolderItem* entry);
+    void AddCurrentToFavorites();
+    void ToggleAutoExplore();
+    void NewFromPopup();
+    void RemoveManualEntries(const std::vector<TItem*>& items, bool favourites);
+    void UpdateFavoritesComplete();
+    // Asks what to save and saves it: the save dialog's result (1 save, 2 cancel).
+    int SaveExploration(bool selectedFirst);
+    std::vector<TItem*> ItemsToSave() const;
+    void OpenLoadDialog();
+    void LoadExplorationFiles(const QStringList& files);
+    void CloseLoadedExploration();
+    void CloseLoadedFiles(const std::vector<TFileRootItem*>& files);
+    void CloseToolWindowsFor(TItem* item);
+    // 0 explored, -2 the path cannot be explored, -3 its exploration was cancelled.
+    int ExploreParamPath(const QString& path);
+    QModelIndex TopNodeOf(const TItem* topItem) const;
+    bool FFavoritesLoaded = false; // favourites are written back only after they were read
+    bool FLastSaveWrote = false;   // the last save wrote its file
 
     // File operations, popup menus, the clipboard and drag and drop of the tree
     // (MainFormFileOps.cpp, MainFormClipboard.cpp): true when the command was one of them.
     bool RunFileCommand(MainActionId id);
-    // The selection holds manual or favourite entries, which Delete takes off their list
-    // (MainFormExplorations.cpp).
-    bool HasManualSelection() const;
-    void RemoveSelectedManualEntries();
     // Popup menus, tree label editing, the list's file hooks, the tree's drags and drops.
     void AttachFileOperationHooks();
     void TreeViewContextPopup(const QModelIndex& node, const QPoint& globalPos);
     void OnListViewGetPopupMenu(TListViewForm* list, TItem* item, QMenu*& menu, bool& useShellMenu);
     void TreeShellContextMenu(QMenu* menu, const QPoint& globalPos);
-    void ReselectContextNode();
     enum class CommandSide { None, Tree, List };
     CommandSide TakeCommandSide();
     void DeleteCommand();

@@ -167,12 +167,6 @@ void TMainForm::TreeShellContextMenu(QMenu* menu, const QPoint& globalPos) {
                            [this, path] { FFileOps->ShowProperties({path}); }});
 }
 
-void TMainForm::ReselectContextNode() {
-    if (!ContextNode.isValid()) return;
-    SelectNode(ContextNode);
-    ContextNode = QPersistentModelIndex();
-}
-
 // Deleting.
 
 void TMainForm::DeleteCommand() {

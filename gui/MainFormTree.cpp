@@ -24,6 +24,7 @@
 #include "gui/MainViewSwitcher.h"
 #include "gui/PathBar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -172,6 +173,11 @@ void TMainForm::UpdateStatusBar() {
 QStringList TMainForm::SelfCheckLines() const {
     const QModelIndex node = SelectedNode();
     QStringList lines{QStringLiteral("selected: ") + node.data().toString()};
+    if (const TItem* item = FTreeModel->ItemOf(node))
+        lines << QStringLiteral("totals: %1 files, %2 folders, %3 bytes")
+                     .arg(item->GetFileCount())
+                     .arg(item->GetFolderCount())
+                     .arg(item->GetSize());
     for (int row = 0; row < FTreeModel->rowCount(node); ++row)
         if (const TItem* item = FTreeModel->ItemOf(FTreeModel->index(row, 0, node)))
             lines << QStringLiteral("node: ") + item->GetFullPath();
@@ -331,6 +337,7 @@ void TMainForm::RefreshExplore() {
             }
             SelectNode(returnNode);
             FTreeView->setFocus();
+            UpdateFavoritesComplete();
             UpdateStatusBar();
             return;
         }
@@ -344,6 +351,7 @@ void TMainForm::RefreshExplore() {
         ExploreNode(node);
         FTreeView->expand(node);
     }
+    UpdateFavoritesComplete();
     UpdateStatusBar();
 }
 

@@ -19,8 +19,9 @@ struct TSkinFormScope {
 
 } // namespace
 
-int RunMainProgram(TGuiApplication& application) {
+int RunMainProgram(TGuiApplication& application, const QStringList& parameters) {
     TMainForm mainForm;
+    mainForm.CommandLine = parameters;
     application.SetMainWindow(&mainForm);
     const TScanWindowRunners scanWindows(&mainForm);
     // The skin form copies the main window's skin, so it comes second.

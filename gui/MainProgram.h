@@ -2,11 +2,13 @@
 // then the skin form, then the message loop until the main window closes.
 #pragma once
 
+#include <QStringList>
+
 namespace qm {
 
 class TGuiApplication;
 
-// Returns the process's exit code.
-int RunMainProgram(TGuiApplication& application);
+// parameters: the command line after the program's name. Returns the process's exit code.
+int RunMainProgram(TGuiApplication& application, const QStringList& parameters);
 
 } // namespace qm

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make screenshots`: builds the window programs, makes a small tree to show, starts each
 # program under Xvfb with fresh settings and writes a PNG of every window that exists into
-# build/screenshots/ (the file is named after the window).
+# build/screenshots/ (the file is named after the window). The main window explores the tree
+# from its command line, so its picture shows an explored tree and list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/screenshots
@@ -21,9 +22,10 @@ touch "$work/tree/.hidden/settings"
 rm -rf "$out"
 mkdir -p "$out" "$work/config"
 mkdir -m 700 "$work/runtime"
+scripts/autoclose-scan-settings.sh "$work/config"
 cd "$work/tree"
 QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$OLDPWD/$out" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro" /E "$work/tree"
 cd "$OLDPWD"
 echo "Pictures of the windows in $out/:"
 ls "$out"

@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     qm::TGuiApplication application(argc, argv);
     qm::TGuiApplication::setApplicationName(qm::ProgramTitle());
     qm::TProgramSingletons singletons(parameters);
-    return qm::RunMainProgram(application);
+    return qm::RunMainProgram(application, parameters);
 }

@@ -128,7 +128,7 @@ TEST(MainActionTable, OnlyCommandsThatExistAreEnabledAndExitCloses) {
     TMainForm form;
     EXPECT_TRUE(form.Actions().Get(MainActionId::Exit)->isEnabled());
     EXPECT_TRUE(form.Actions().Get(MainActionId::About)->isEnabled());
-    EXPECT_FALSE(form.Actions().Get(MainActionId::Manual)->isEnabled()); // its window comes later
+    EXPECT_FALSE(form.Actions().Get(MainActionId::Map)->isEnabled()); // its window comes later
     EXPECT_FALSE(form.Actions().Get(MainActionId::Cut)->isEnabled());
     form.show();
     ASSERT_TRUE(form.isVisible());
