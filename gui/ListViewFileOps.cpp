@@ -9,21 +9,19 @@
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/shell/DropActionRule.h"
-#include "core/shell/EntryRename.h"
 #include "core/shell/FileMimeData.h"
-#include "core/shell/PathGuard.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/ItemFileSteps.h"
 #include "gui/ItemListModel.h"
 #include "gui/ListTreeView.h"
 #include "gui/ProgressRun.h"
+#include "gui/SystemSubmenu.h"
 
 #include <QClipboard>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-
-#include <sys/stat.h>
 
 #include <QSet>
 
@@ -38,45 +36,8 @@ namespace {
 constexpr size_t kCheckInWindowAbove = 250;
 constexpr int kGaugeRange = 1000;
 
-// The path the file operations get: a folder's without its trailing '/'.
-QByteArray PathOf(const TItem* item) {
-    const std::string full = item->GetFullPathUTF8();
-    return TidyPath(QByteArray(full.data(), static_cast<qsizetype>(full.size())));
-}
-
-QByteArrayList PathsOf(const std::vector<TItem*>& items) {
-    QByteArrayList paths;
-    paths.reserve(static_cast<qsizetype>(items.size()));
-    for (const TItem* item : items)
-        paths.push_back(PathOf(item));
-    return paths;
-}
-
-bool StillOnDisk(const TItem* item) {
-    struct stat info {};
-    return lstat(PathOf(item).constData(), &info) == 0;
-}
-
-bool IsDirectory(const QByteArray& path) {
-    struct stat info {};
-    return stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The items of the list that lie below another item of it are covered by that one.
-std::vector<TItem*> Outermost(const std::vector<TItem*>& items) {
-    const std::unordered_set<const TItem*> all(items.begin(), items.end());
-    std::vector<TItem*> outer;
-    for (TItem* item : items) {
-        bool inside = false;
-        for (const TItem* up = item->GetParent(); up && !inside; up = up->GetParent())
-            inside = all.count(up) > 0;
-        if (!inside) outer.push_back(item);
-    }
-    return outer;
-}
-
 bool AnyNested(const std::vector<TItem*>& items) {
-    return Outermost(items).size() != items.size();
+    return OutermostItems(items).size() != items.size();
 }
 
 } // namespace
@@ -89,7 +50,7 @@ void TListViewForm::Delete(bool allowUndo) {
 
 void TListViewForm::PruneNestedSelection() {
     const std::vector<TItem*> selected = GetSelectedItems();
-    const std::vector<TItem*> outer = Outermost(selected);
+    const std::vector<TItem*> outer = OutermostItems(selected);
     if (outer.size() == selected.size()) return;
     const std::unordered_set<const TItem*> keep(outer.begin(), outer.end());
     QItemSelectionModel* selection = FTree->selectionModel();
@@ -106,49 +67,10 @@ void TListViewForm::DeleteSelected(bool allowUndo) {
     const bool multiple = items.size() > 1;
     for (const TItem* item : items)
         if (!item->CanDo(kActDelete, multiple, true)) return;
-    const QByteArrayList paths = PathsOf(items);
-    for (const QByteArray& path : paths) {
-        const PathRefusal refusal = CheckRemovablePath(path);
-        if (refusal != PathRefusal::None) {
-            Ask(RefusalText(refusal), Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
-            return;
-        }
-    }
-    const QString what =
-        multiple ? TranslateFormat(QStringLiteral("these %d items"), {static_cast<int>(items.size())})
-                 : QStringLiteral("\"%1\"").arg(items.front()->GetName());
-    const QString question =
-        allowUndo
-            ? TranslateFormat(QStringLiteral("Do you want to move %s to the trash?"), {what})
-            : TranslateFormat(QStringLiteral("Do you want to delete %s for good?\\nThis cannot be undone."),
-                              {what});
-    if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
-        MsgResult::Yes)
-        return;
-    RunDelete(paths, allowUndo);
+    if (AskAndDelete(*FFileOps, items, allowUndo) != DeleteOutcome::Ran) return;
     // Whatever the operation reported, the disk decides which rows go.
     RemoveVanished(items);
     if (OnAfterDelete) OnAfterDelete(this);
-}
-
-FileOpReport TListViewForm::RunDelete(const QByteArrayList& paths, bool allowUndo) {
-    if (!allowUndo) return FFileOps->Delete(paths, {});
-    FileOpReport report = FFileOps->Trash(paths);
-    QByteArrayList untrashed;
-    QString why;
-    for (const FileOpEntry& entry : report.entries)
-        if (entry.status == FileOpStatus::Failed) {
-            untrashed.push_back(entry.source);
-            if (why.isEmpty()) why = entry.message;
-        }
-    if (untrashed.isEmpty()) return report;
-    const QString question = TranslateFormat(
-        QStringLiteral("%d items could not be moved to the trash: %s\\nDo you want to delete them for good?"),
-        {static_cast<int>(untrashed.size()), why});
-    if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
-        MsgResult::Yes)
-        return report;
-    return FFileOps->Delete(untrashed, {});
 }
 
 // The disk decides which rows go: only those whose entry lstat no longer finds. A long check
@@ -190,21 +112,12 @@ void TListViewForm::RunWithProgress(const QString& caption,
 // and the rows of everything inside them; the totals are recomputed once.
 void TListViewForm::RemoveItems(const std::vector<TItem*>& items) {
     if (items.empty()) return;
-    std::vector<TItem*> owned;
-    std::unordered_set<const TItem*> loose;
-    {
-        TRecomputeBatch batch;
-        for (TItem* item : Outermost(items)) {
-            if (OnDelete) OnDelete(this, item);
-            if (TFolderItem* parent = item->GetParent()) {
-                parent->RemoveChild(item);
-                owned.push_back(item);
-            } else {
-                loose.insert(item);
-            }
-        }
-        FModel->RemoveRowsIf([&](const TItem* item) { return loose.count(item) > 0; });
-        FreeItems(owned);
+    std::vector<TItem*> loose;
+    FreeRemovedItems(
+        items, [this](TItem* item) { if (OnDelete) OnDelete(this, item); }, &loose);
+    if (!loose.empty()) {
+        const std::unordered_set<const TItem*> gone(loose.begin(), loose.end());
+        FModel->RemoveRowsIf([&](const TItem* item) { return gone.count(item) > 0; });
     }
     if (FRoot && FRoot->IsFolder()) static_cast<TFolderItem*>(FRoot)->RecomputeTotals();
     UpdateSelectionStatus();
@@ -219,36 +132,19 @@ void TListViewForm::Rename() {
 }
 
 bool TListViewForm::RenameItem(TItem* item, const QString& newName) {
-    auto* file = dynamic_cast<TFileItem*>(item);
-    auto* folder = dynamic_cast<TFileFolderItem*>(item);
-    if (!file && !folder) return false;
-    const QString caption = Translate(QStringLiteral("Error"));
-    const QByteArray name = newName.toUtf8();
-    if (const QString why = CheckNewName(name); !why.isEmpty()) {
-        Ask(why, caption, MsgKind::Error, MsgButton::OK);
-        return false;
-    }
-    const FileOpEntry entry = FFileOps->Rename(PathOf(item), name);
-    if (entry.status != FileOpStatus::Done) {
-        QString why = entry.message;
-        if (why.isEmpty() && entry.error != 0) why = QString::fromLocal8Bit(strerror(entry.error));
-        if (why.isEmpty()) why = Translate(QStringLiteral("The name could not be changed."));
-        Ask(TranslateFormat(QStringLiteral("Unable to rename \"%s\".\\n%s"), {item->GetName(), why}), caption,
-            MsgKind::Error, MsgButton::OK);
-        return false;
-    }
-    if (file) file->Rename(newName);
-    if (folder) {
-        folder->Rename(newName);
-        if (OnRenameFolder) OnRenameFolder(this);
-    }
+    if (!RenameItemOnDisk(*FFileOps, item, newName)) return false;
+    if (dynamic_cast<TFileFolderItem*>(item) && OnRenameFolder) OnRenameFolder(this);
     return true;
 }
 
 // The clipboard.
 
+// A shared source belongs to the owner, whose copies leave the rows as they are: only its
+// pending cut shows.
 bool TListViewForm::IsMarked(const TItem* item) const {
-    return FClipboardSource && !FClipboardSource->IsEmpty() && FClipboardSource->Contains(item);
+    if (!FClipboardSource || FClipboardSource->IsEmpty()) return false;
+    if (!FOwnClipboard && FClipboardSource->Handover() != FileHandover::Move) return false;
+    return FClipboardSource->Contains(item);
 }
 
 void TListViewForm::PutOnClipboard(int action, FileHandover handover) {
@@ -299,15 +195,16 @@ void TListViewForm::ShowItemsAsCut(const std::vector<TItem*>& items) {
 }
 
 // Another program took the clipboard. A file manager that pasted our cut files moved them:
-// their rows go when the files are gone from where they were.
+// their rows go when the files are gone from where they were. The owner of a shared source
+// follows the clipboard itself.
 void TListViewForm::ClipboardChanged() {
-    if (!FClipboardSource || FClipboardSource->IsEmpty()) return;
+    if (!FOwnClipboard || !FClipboardSource || FClipboardSource->IsEmpty()) return;
     const QMimeData* now = QGuiApplication::clipboard()->mimeData();
     if (FClipboardData && now == FClipboardData.data()) return;
     const std::vector<TItem*> marked = FClipboardSource->Items();
     const bool wasCut = FClipboardSource->Handover() == FileHandover::Move;
     FClipboardData = nullptr;
-    if (FOwnClipboard) FClipboardSource->Clear();
+    FClipboardSource->Clear();
     if (wasCut) {
         RemoveVanished(marked);
         if (OnAfterDelete) OnAfterDelete(this);
@@ -343,8 +240,8 @@ void TListViewForm::CopyCompletePath() {
 QByteArray TListViewForm::FolderOfFirstSelected() const {
     const TItem* item = FirstSelectedItem();
     if (!item) return {};
-    if (item->IsFolder()) return PathOf(item);
-    return item->GetParent() ? PathOf(item->GetParent()) : QByteArray();
+    if (item->IsFolder()) return ItemPath(item);
+    return item->GetParent() ? ItemPath(item->GetParent()) : QByteArray();
 }
 
 // Starts the program on the first selected row's folder; when the folder is missing or the
@@ -352,8 +249,8 @@ QByteArray TListViewForm::FolderOfFirstSelected() const {
 void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&),
                                    const QString& failure) {
     const QByteArray folder = FolderOfFirstSelected();
-    if (IsDirectory(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
-    Ask(Translate(failure +
+    if (IsDirectoryPath(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
+    AskUser(Translate(failure +
                   QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
         Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
 }
@@ -370,13 +267,13 @@ void TListViewForm::OpenCommandPrompt() {
 
 void TListViewForm::ShowProperties() {
     const TItem* first = FirstSelectedItem();
-    if (first && first->GetParent()) FFileOps->ShowProperties(PathsOf(GetSelectedItems()));
+    if (first && first->GetParent()) FFileOps->ShowProperties(ItemPaths(GetSelectedItems()));
 }
 
 void TListViewForm::OpenSelected() {
     for (TItem* item : GetSelectedItems())
-        if (const QString why = FFileOps->Open(PathOf(item)); !why.isEmpty()) {
-            Ask(why, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+        if (const QString why = FFileOps->Open(ItemPath(item)); !why.isEmpty()) {
+            AskUser(why, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
             return;
         }
 }
@@ -393,18 +290,8 @@ void TListViewForm::ShellContextMenu(QMenu* menu, const QPoint& globalPoint) {
         menu->exec(globalPoint);
         return;
     }
-    QAction* separator = menu->addSeparator();
-    QMenu system(Translate(QStringLiteral("System")), menu);
-    system.setObjectName(QStringLiteral("SystemMenu"));
-    system.addAction(Translate(QStringLiteral("&Open")), this, &TListViewForm::OpenSelected);
-    system.addAction(Translate(QStringLiteral("Show in &File Manager")), this,
-                     &TListViewForm::OpenInExplorer);
-    system.addAction(Translate(QStringLiteral("P&roperties")), this, &TListViewForm::ShowProperties);
-    QAction* submenu = menu->addMenu(&system);
-    menu->exec(globalPoint);
-    menu->removeAction(submenu);
-    menu->removeAction(separator);
-    delete separator;
+    ExecWithSystemSubmenu(*menu, globalPoint,
+                          {[this] { OpenSelected(); }, [this] { OpenInExplorer(); }, [this] { ShowProperties(); }});
 }
 
 // Dragging out and dropping in.
@@ -464,7 +351,7 @@ void TListViewForm::Drop(const QMimeData* data, const QPoint& point, Qt::DropAct
 
 FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths) {
     if (!folder || paths.isEmpty()) return {};
-    const QByteArray target = PathOf(folder);
+    const QByteArray target = ItemPath(folder);
     ItemFreeSubscription forget([&folder](const TFreedItems& freed) {
         if (folder && freed.Covers(folder)) folder = nullptr;
     });
@@ -495,7 +382,7 @@ void TListViewForm::RemoveMovedRows(const FileOpReport& report) {
     if (moved.isEmpty()) return;
     std::vector<TItem*> rows;
     for (TItem* item : FModel->Items())
-        if (item && moved.contains(PathOf(item))) rows.push_back(item);
+        if (item && moved.contains(ItemPath(item))) rows.push_back(item);
     if (rows.empty()) return;
     RemoveVanished(rows);
     if (OnAfterDelete) OnAfterDelete(this);

@@ -11,9 +11,9 @@
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/ProgressForm.h"
 #include "core/ui/ShellUtilUi.h"
-#include "core/ui/SkinForm.h"
 #include "engine/Column.h"
 #include "engine/ItemSort.h"
+#include "gui/ItemFileSteps.h"
 #include "gui/ItemListModel.h"
 #include "gui/ListCellDelegate.h"
 #include "gui/ListHeaderAdapter.h"
@@ -486,10 +486,6 @@ bool TListViewForm::KeyPressed(QKeyEvent* event) {
     return changed == 0;
 }
 
-int TListViewForm::Ask(const QString& text, const QString& caption, int kind, int buttons) {
-    if (!SkinForm) return MsgResult::Cancel;
-    return SkinForm->MessageBox(text, caption, kind, buttons);
-}
 
 void TListViewForm::closeEvent(QCloseEvent* event) {
     // Files this list cut or copied stay on the clipboard with the hand-over list, but only

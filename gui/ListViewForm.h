@@ -133,6 +133,9 @@ class TListViewForm : public QWidget {
     // window whose Cancel stops the operation, then OnAfterDrop when anything was done. Rows of
     // moved sources leave the list; the report tells per source what became of it.
     FileOpReport DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths);
+    // Frees the items whose entries are gone from disk (checked with lstat, inside a progress
+    // window when there are many; a cancel keeps the unchecked ones) and drops their rows.
+    void RemoveVanished(const std::vector<TItem*>& items);
     // Pops the menu up at the point, with the system submenu when the selection allows it.
     void ShellContextMenu(QMenu* menu, const QPoint& globalPoint);
 
@@ -185,16 +188,13 @@ class TListViewForm : public QWidget {
     void CopyTexts(const std::function<QString(TItem*)>& text);
     QByteArray FolderOfFirstSelected() const;
     void OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&), const QString& failure);
-    int Ask(const QString& text, const QString& caption, int kind, int buttons);
 
     // File operation steps.
     void PruneNestedSelection();
     void RemoveItems(const std::vector<TItem*>& items);
-    void RemoveVanished(const std::vector<TItem*>& items);
     void RemoveMovedRows(const FileOpReport& report);
     // Runs the work in the modal progress window (or in the one already open).
     void RunWithProgress(const QString& caption, const std::function<void(IProgressWindow&)>& work);
-    FileOpReport RunDelete(const QByteArrayList& paths, bool allowUndo);
     void StartDrag(Qt::DropActions actions);
     Qt::DropAction DragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
                             Qt::KeyboardModifiers keys, bool fromHere);

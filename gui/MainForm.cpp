@@ -186,6 +186,7 @@ void TMainForm::AttachListHooks() {
         FTreeView->expand(node);
         if (target) FListWindow->SelectItem(target);
     };
+    AttachFileOperationHooks();
 }
 
 // Attached once start-up is over, so the list's first fills do not update the status bar.

@@ -5,6 +5,8 @@
 // the steps that need them call the seams below, which they fill.
 #pragma once
 
+#include "core/shell/ClipboardFileList.h"
+#include "core/shell/FileOperations.h"
 #include "core/ui/SkinData.h"
 #include "gui/ActionEnabling.h"
 #include "gui/ExplorationAsks.h"
@@ -12,6 +14,7 @@
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,6 +22,8 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
+class QMimeData;
 class QSplitter;
 
 namespace qm {
@@ -33,6 +38,7 @@ class TKZRFont;
 class TKZRWLang;
 class TListViewForm;
 class TMainActions;
+class TMainPopupMenus;
 class TManualScanForm;
 class TMainLayout;
 class TMainViewSwitcher;
@@ -87,6 +93,13 @@ class TMainForm : public QMainWindow {
     // focus and a row selected, else the selected node's item.
     TItem* GetTargetItem() const;
     QString StatusText(int panel) const;
+    // Where the window's and its list's file operations go (the desktop's unless replaced).
+    void SetFileOperations(std::shared_ptr<IFileOperations> operations);
+    // Takes a folder node and its item out of the tree and frees the item; while a tree popup
+    // menu is open, only once it closed.
+    void RemoveNode(const QModelIndex& node);
+    // The popup menu of each kind.
+    TMainPopupMenus* PopupMenus() const { return FPopupMenus; }
     // What the window shows, for the program's self-check: the selected node and its
     // totals, the nodes below it, the list's row count and the status bar.
     QStringList SelfCheckLines() const;
@@ -212,8 +225,44 @@ class TMainForm : public QMainWindow {
     bool FLastSaveWrote = false;   // the last save wrote its file
 
     // File operations, popup menus, the clipboard and drag and drop of the tree
-    // (MainFormFileOps.cpp): true when the command was one of them.
+    // (MainFormFileOps.cpp, MainFormClipboard.cpp): true when the command was one of them.
     bool RunFileCommand(MainActionId id);
+    // Popup menus, tree label editing, the list's file hooks, the tree's drags and drops.
+    void AttachFileOperationHooks();
+    void TreeViewContextPopup(const QModelIndex& node, const QPoint& globalPos);
+    void OnListViewGetPopupMenu(TListViewForm* list, TItem* item, QMenu*& menu, bool& useShellMenu);
+    void TreeShellContextMenu(QMenu* menu, const QPoint& globalPos);
+    enum class CommandSide { None, Tree, List };
+    CommandSide TakeCommandSide();
+    void DeleteCommand();
+    void ShellDelete(CommandSide side, bool recycle);
+    void DeleteNode(const QModelIndex& node, bool recycle);
+    void RemoveTimerTimer();
+    void RenameCommand();
+    bool CanEditNode(const QModelIndex& node) const;
+    bool TreeViewEdited(TFolderItem* folder, const QString& name);
+    void PropertiesCommand();
+    void CopyNameCommand(MainActionId id);
+    // The clipboard (MainFormClipboard.cpp).
+    void CopyCommand();
+    void CutCommand();
+    bool PutOnClipboard(bool cut);
+    void ReleaseClipboard();
+    void ClipboardChanged();
+    void FollowMove(const std::vector<TItem*>& items, bool fromList);
+    void Paste1Click();
+    void Paste2Click();
+    void PasteFiles(const QModelIndex& node);
+    FileOpReport DropFiles(const QModelIndex& node, bool move, const QByteArrayList& files);
+    void OnListViewAfterDrop(TFolderItem* folder);
+    // Drags out of and drops onto the tree.
+    void AttachTreeDragAndDrop();
+    bool TreeViewportEvent(QEvent* event);
+    bool TreeAcceptsDropOn(const QModelIndex& node) const;
+    void StartTreeDrag();
+    Qt::DropAction TreeDragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
+                                Qt::KeyboardModifiers keys);
+    void TreeDrop(const QMimeData* data, const QPoint& point, Qt::DropAction action);
 
     TSkinData FSkinData;
     QTimer ShowTimer;
@@ -233,6 +282,22 @@ class TMainForm : public QMainWindow {
     TRootItem* RootItem = nullptr; // owned; freed after the tree and the list let go
     QPersistentModelIndex LastShownNode;
     QPersistentModelIndex ContextNode;
+    // File operations of the tree and the popup menus.
+    TMainPopupMenus* FPopupMenus = nullptr;
+    std::shared_ptr<IFileOperations> FFileOps;
+    bool PopupOpen = false;
+    QPersistentModelIndex PendingRemoveNode; // removed once the open popup menu closed
+    QTimer RemoveTimer;
+    // What was cut or copied (shared with the list, which draws a pending cut), the data put
+    // on the clipboard for it, and the tree drag under way. Both lists forget freed items.
+    ClipboardFileList ClipboardSource;
+    QPointer<QMimeData> FClipboardData;
+    ClipboardFileList DragItems;
+    bool ItemsFromList = false;
+    bool FTreeDragging = false; // a drag out of the tree runs
+    bool FTreeDropping = false; // a drop on the tree copies or moves
+    bool FDragArmed = false;
+    QPoint FDragStart;
     bool FShown = false;
     bool FClosed = false;
     bool FSettingsLoaded = false; // a window never shown writes nothing back over the store
