@@ -1,6 +1,8 @@
 // The tree the saved-scan benchmarks save and load: a root whose one folder, marked for
 // saving, holds three levels of ten folders with the files spread evenly over the thousand
-// leaves (random sizes and dates, fixed seed).
+// leaves (random sizes and dates, fixed seed). Each file has its three dates and attributes,
+// as a scan leaves it: records of zeros make level-9 deflate several times slower, which
+// would time the compressor rather than the code around it.
 #pragma once
 
 #include "core/items/FileItem.h"
@@ -11,11 +13,8 @@
 
 namespace qm {
 
-inline TRootItem* BuildSavedScanTree(long files) {
-    auto* root = TItem::Create<TRootItem>(std::string_view("root"));
-    auto* top = TItem::Create<TFileFolderItem>(std::string_view("data"), root);
-    root->AddChild(top);
-    top->SetMarkedForSave(true);
+// Fills top with the thousand folders and the files; top is marked complete.
+inline void FillSavedScanTree(TFolderItem* top, long files) {
     std::mt19937_64 random(42);
     const char* extensions[] = {".txt", ".jpg", ".cpp", ".h", ".pdf", ".mp3", ".o", ""};
     long made = 0;
@@ -48,6 +47,14 @@ inline TRootItem* BuildSavedScanTree(long files) {
         fa->SetComplete(true);
     }
     top->SetComplete(true);
+}
+
+inline TRootItem* BuildSavedScanTree(long files) {
+    auto* root = TItem::Create<TRootItem>(std::string_view("root"));
+    auto* top = TItem::Create<TFileFolderItem>(std::string_view("data"), root);
+    root->AddChild(top);
+    top->SetMarkedForSave(true);
+    FillSavedScanTree(top, files);
     root->RecomputeTotals();
     return root;
 }

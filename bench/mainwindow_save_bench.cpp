@@ -2,6 +2,7 @@
 // on its own: the window's path adds the save choice, the marks, the progress window
 // (offscreen) and, when loading, the tree nodes of each loaded file and the refreshed view.
 // Usage: bench_mainwindow_save_bench [FILES [FOLDER [RUNS]]]   (defaults: 1000000, the temp folder, 3)
+#include "SavedScanTree.h"
 #include "core/items/FileItem.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
@@ -34,30 +35,11 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A manual exploration of `files` files in folders of a thousand, as a scan leaves it: each
-// file with its three dates and attributes (records of zeros make level-9 deflate several
-// times slower, which would time the compressor rather than the window).
+// A manual exploration holding the saved-scan benchmarks' tree.
 void AddExploration(qm::TRootItem* root, long files) {
     qm::TManualRootItem* manualRoot = root->GetOrCreateManualRoot();
     qm::TManualItem* top = qm::TManualItem::Add(manualRoot, std::string_view("/bench/"));
-    std::mt19937_64 random(7);
-    for (long made = 0, folder = 0; made < files; ++folder) {
-        auto* sub = qm::TItem::Create<qm::TFileFolderItem>("folder" + std::to_string(folder), top);
-        top->AddChild(sub);
-        for (int i = 0; i < 1000 && made < files; ++i, ++made) {
-            const uint64_t r = random();
-            qm::TFileItem* file = qm::NewFileItem(sub, "file" + std::to_string(made) + ".dat",
-                                                  static_cast<int64_t>(r >> 40), false, 0);
-            const double day = 44000 + static_cast<double>(r % 2000000) / 1000.0;
-            file->SetModified(day);
-            file->SetAccessed(day + 1.5);
-            file->SetCreated(day - 3.25);
-            file->SetAttributes(qm::kAttrArchive);
-            sub->AddChild(file);
-        }
-        sub->SetComplete(true);
-    }
-    top->SetComplete(true);
+    qm::FillSavedScanTree(top, files);
     manualRoot->SetComplete(true);
     root->RecomputeTotals();
 }
