@@ -4,12 +4,118 @@
 #   install PROGRAM  with no display at all: "/INSTALL" must end with exit code 0
 #   explore PROGRAM  under xvfb-run: "/E DIR" on a generated tree must explore DIR and show
 #                    it selected with the totals that find counts
+#   save PROGRAM QMREPORT
+#                    under xvfb-run, driven by keys as a user would: "/E DIR", Ctrl+S saves a
+#                    file that "qmreport /i" and an independent reader total as find does;
+#                    Ctrl+L on it, a corrupted copy and a file of another kind shows one
+#                    "Error" box per failure, and a second save holds the loaded copy too
 set -uo pipefail
 mode=$1
 program=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The keys the save mode presses, run inside the X server; the program's window must
+# answer each within a generous time.
+if [ "$mode" = drive-save ]; then
+    tree=$3 work=$4
+    "$program" /E "$tree" & pid=$!
+    visible() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
+    wait_for() { # title pattern [tenths of a second] -> window id
+        local id
+        for _ in $(seq 1 "${2:-600}"); do
+            id=$(visible "$1") && [ -n "$id" ] && { echo "$id"; return 0; }
+            kill -0 "$pid" 2>/dev/null || { echo "the program ended" >&2; return 1; }
+            sleep 0.1
+        done
+        echo "no window titled $1" >&2; return 1
+    }
+    only_main() { # waits until the main window alone has been shown for a second
+        local calm=0
+        for _ in $(seq 1 600); do
+            if [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -le 1 ]; then
+                calm=$((calm + 1))
+                [ $calm -ge 10 ] && return 0
+            else
+                calm=0
+            fi
+            sleep 0.1
+        done
+        echo "a window other than the main one stays open" >&2; return 1
+    }
+    keys() { xdotool windowfocus --sync "$1" && sleep 0.3 && shift && xdotool "$@"; }
+    save_as() { # file: Ctrl+S, "Save As" for all explored items, the file's name
+        # Keys pressed while the scan window still holds the program are lost: press again.
+        local form=""
+        for _ in 1 2 3 4 5; do
+            keys "$main" key ctrl+s || return 1
+            form=$(wait_for '^Save Exploration$' 100 2>/dev/null) && break
+        done
+        [ -n "$form" ] || { echo "Ctrl+S shows no save window" >&2; return 1; }
+        keys "$form" key Return || return 1
+        keys "$(wait_for '^Save$')" type --delay 10 "$1" || return 1
+        xdotool key Return
+        for _ in $(seq 1 600); do [ -f "$1" ] && break; sleep 0.1; done
+        [ -f "$1" ] || { echo "$1 was not written" >&2; return 1; }
+        only_main
+    }
+    fail() { echo "$1"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
+
+    main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
+    only_main || fail "the exploration did not end"
+    save_as "$work/saved.qmf" || fail "the first save failed"
+
+    # Two files the load must refuse, each with its own box: the saved scan with one byte of
+    # its body changed, and a file that is no saved scan at all.
+    cp "$work/saved.qmf" "$work/corrupted.qmf"
+    printf '\xff' | dd of="$work/corrupted.qmf" bs=1 seek=200 conv=notrunc status=none
+    echo "not a saved scan" >"$work/other kind.qmf"
+
+    keys "$main" key ctrl+l || fail "no focus"
+    keys "$(wait_for '^Load$')" type --delay 10 "$work/" || fail "no load dialog"
+    xdotool key Return && sleep 0.5
+    xdotool type --delay 10 '"saved.qmf" "corrupted.qmf" "other kind.qmf"' && xdotool key Return
+    for n in 1 2; do
+        box=$(wait_for '^Error$') || fail "error box $n did not appear"
+        keys "$box" key Return
+        for _ in $(seq 1 100); do [ "$(visible '^Error$')" = "$box" ] || break; sleep 0.1; done
+    done
+    only_main || fail "a third window stays after the two failures"
+    save_as "$work/saved with load.qmf" || fail "the second save failed"
+
+    keys "$main" key alt+f && sleep 0.5 && xdotool key x
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
+    wait "$pid"
+    exit $?
+fi
+
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export QUARRYMAPPER_CONFIG_DIR=$config
+
+# A blank in the folder's name, nested folders, a hidden file, an empty and a sparse file.
+make_tree() {
+    local tree=$1
+    mkdir -p "$tree/docs/reports/2026" "$tree/music" "$tree/empty folder" "$tree/.cache"
+    for i in $(seq 1 40); do head -c $((i * 37)) /dev/zero >"$tree/docs/reports/2026/r$i.txt"; done
+    for i in $(seq 1 7); do head -c $((i * 1000)) /dev/zero >"$tree/music/track $i.ogg"; done
+    : >"$tree/docs/empty.txt"
+    printf 'x' >"$tree/.cache/hidden"
+    truncate -s 3G "$tree/docs/sparse.img"
+}
+find_totals() { # files folders bytes
+    echo "$(find "$1" -type f | wc -l) $(find "$1" -mindepth 1 -type d | wc -l)" \
+        "$(find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')"
+}
+# The TOTAL row of qmreport's folders report on a saved scan: files and bytes.
+report_totals() {
+    "$qmreport" /i "$1" /r1 "$config/r1.txt" /o1 T8 >/dev/null || return 1
+    awk -F'\t' '$1 == "TOTAL" { print $2, $4 }' "$config/r1.txt"
+}
+# The independent reader's files, folders and bytes.
+reader_totals() {
+    python3 "$here/../tools/qmf-totals.py" "$1" | sed -n 's/^files \([0-9]*\), folders \([0-9]*\), bytes \([0-9]*\)$/\1 \2 \3/p'
+}
 
 case $mode in
 window)
@@ -32,25 +138,41 @@ window)
     ;;
 explore)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
-    # A blank in the folder's name, nested folders, a hidden file, an empty and a sparse file.
     tree="$config/explored tree"
-    mkdir -p "$tree/docs/reports/2026" "$tree/music" "$tree/empty folder" "$tree/.cache"
-    for i in $(seq 1 40); do head -c $((i * 37)) /dev/zero >"$tree/docs/reports/2026/r$i.txt"; done
-    for i in $(seq 1 7); do head -c $((i * 1000)) /dev/zero >"$tree/music/track $i.ogg"; done
-    : >"$tree/docs/empty.txt"
-    printf 'x' >"$tree/.cache/hidden"
-    truncate -s 3G "$tree/docs/sparse.img"
+    make_tree "$tree"
     bash "$(dirname "$0")/../../scripts/autoclose-scan-settings.sh" "$config"
     output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" "$program" /E "$tree" 2>&1)
     status=$?
     echo "$output"
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
-    files=$(find "$tree" -type f | wc -l)
-    folders=$(find "$tree" -mindepth 1 -type d | wc -l)
-    bytes=$(find "$tree" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')
+    read -r files folders bytes < <(find_totals "$tree")
     grep -qxF "selected: $tree/" <<<"$output" || { echo "the explored folder is not selected"; exit 1; }
     expected="totals: $files files, $folders folders, $bytes bytes"
     grep -qxF "$expected" <<<"$output" || { echo "expected \"$expected\""; exit 1; }
+    ;;
+save)
+    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
+    command -v xdotool >/dev/null || { echo "xdotool is missing (package xdotool)"; exit 1; }
+    qmreport=$3
+    tree="$config/saved tree"
+    work=$config/files
+    make_tree "$tree"
+    mkdir -p "$work"
+    read -r files folders bytes < <(find_totals "$tree")
+    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
+    XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" drive-save "$program" "$tree" "$work"
+    status=$?
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    echo "find: $files files, $folders folders, $bytes bytes"
+    got=$(report_totals "$work/saved.qmf") || { echo "qmreport could not read the saved file"; exit 1; }
+    [ "$got" = "$files $bytes" ] || { echo "qmreport /i: \"$got\" (files bytes)"; exit 1; }
+    got=$(reader_totals "$work/saved.qmf")
+    [ "$got" = "$files $folders $bytes" ] || { echo "independent reader: \"$got\" (files folders bytes)"; exit 1; }
+    # The second save holds the exploration and the copy loaded from the first file.
+    got=$(report_totals "$work/saved with load.qmf") || { echo "qmreport could not read the second file"; exit 1; }
+    [ "$got" = "$((files * 2)) $((bytes * 2))" ] || { echo "second file, qmreport /i: \"$got\""; exit 1; }
+    got=$(reader_totals "$work/saved with load.qmf")
+    [ "$got" = "$((files * 2)) $((folders * 2)) $((bytes * 2))" ] || { echo "second file, reader: \"$got\""; exit 1; }
     ;;
 install)
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" /INSTALL
