@@ -18,9 +18,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QDrag;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -123,6 +125,10 @@ class TMainForm : public QMainWindow {
     QStringList CommandLine;
     // What the exploration commands ask through; tests replace the dialogs.
     TExplorationAsks ExplorationAsks;
+    // Runs a drag started from the tree until it ends (the windowing system's drag loop) and
+    // returns what the target did; tests replace it to hover and drop without one.
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunTreeDrag = ExecTreeDrag;
+    static Qt::DropAction ExecTreeDrag(QDrag& drag, Qt::DropActions actions);
     // The focused side's selection holds a manual or favourite exploration: Delete then
     // removes those entries (RemoveSelectedManualEntries) and leaves the disk alone.
     bool HasManualSelection() const;
@@ -259,6 +265,8 @@ class TMainForm : public QMainWindow {
     void AttachTreeDragAndDrop();
     bool TreeViewportEvent(QEvent* event);
     bool TreeAcceptsDropOn(const QModelIndex& node) const;
+    // The node is a folder being dragged out of this tree, or lies below one.
+    bool InsideTreeDrag(const QModelIndex& node) const;
     void StartTreeDrag();
     Qt::DropAction TreeDragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
                                 Qt::KeyboardModifiers keys);

@@ -301,16 +301,29 @@ void TMainForm::StartTreeDrag() {
     auto* drag = new QDrag(FTreeView);
     drag->setMimeData(MakeFileMimeData(DragItems.Paths(), FileHandover::Unsaid).release());
     FTreeDragging = true;
-    const Qt::DropAction result = drag->exec(actions, Qt::CopyAction);
+    const Qt::DropAction result = RunTreeDrag(*drag, actions);
     FTreeDragging = false;
     const std::vector<TItem*> dragged = DragItems.Items();
     DragItems.Clear();
     if (result == Qt::MoveAction) FollowMove(dragged, false);
 }
 
+Qt::DropAction TMainForm::ExecTreeDrag(QDrag& drag, Qt::DropActions actions) {
+    return drag.exec(actions, Qt::CopyAction);
+}
+
 bool TMainForm::TreeAcceptsDropOn(const QModelIndex& node) const {
     const TItem* item = FTreeModel->ItemOf(node);
-    return item && item->CanDo(kActDrop, false, false);
+    return item && item->CanDo(kActDrop, false, false) && !InsideTreeDrag(node);
+}
+
+// A folder dragged out of this tree never goes into itself or below itself.
+bool TMainForm::InsideTreeDrag(const QModelIndex& node) const {
+    const TItem* target = FTreeModel->ItemOf(node);
+    if (!FTreeDragging || !target) return false;
+    for (const TItem* dragged : DragItems.Items())
+        if (target->IsWithin(dragged)) return true;
+    return false;
 }
 
 // While hovering, the node under the mouse is selected to show where the files would go
@@ -321,12 +334,6 @@ Qt::DropAction TMainForm::TreeDragOver(const QMimeData* data, const QPoint& poin
     const QModelIndex node = FTreeView->indexAt(point);
     if (node.isValid() && FTreeView->DragHovering()) FTreeView->setCurrentIndex(node);
     if (!TreeAcceptsDropOn(node)) return Qt::IgnoreAction;
-    // A folder dragged out of this tree never goes into itself or below itself.
-    if (FTreeDragging) {
-        const TItem* target = FTreeModel->ItemOf(node);
-        for (const TItem* dragged : DragItems.Items())
-            if (target->IsWithin(dragged)) return Qt::IgnoreAction;
-    }
     const Qt::DropActions actions = ChooseDropActions(true, offered, keys, Qt::CopyAction | Qt::MoveAction);
     if (actions & Qt::CopyAction) return Qt::CopyAction;
     if (actions & Qt::MoveAction) return Qt::MoveAction;

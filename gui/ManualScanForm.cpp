@@ -6,11 +6,11 @@
 #include "core/ui/HeaderBand.h"
 #include "core/ui/HelpTopic.h"
 #include "core/ui/MessageKinds.h"
+#include "platform/LosslessText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,7 +31,7 @@ constexpr int ClientWidth = 460;
 
 // An existing folder (links followed) that may be listed and entered.
 bool IsReadableFolder(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = LosslessEncode(path);
     struct stat info {};
     return ::stat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
            ::access(bytes.constData(), R_OK | X_OK) == 0;
@@ -129,7 +129,7 @@ void TManualScanForm::SetPath(const QString& path) {
 bool TManualScanForm::IsDriveRoot() const {
     const QString path = GetNormalizedPath();
     if (path.isEmpty()) return false;
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = LosslessEncode(path);
     for (const Volume& volume : MountedVolumes())
         if (volume.mountPoint == bytes.toStdString()) return true;
     return false;

@@ -16,6 +16,7 @@
 #include "gui/ManualScanForm.h"
 #include "gui/ProgramStartup.h"
 #include "gui/SaveForm.h"
+#include "platform/LosslessText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
 
 using namespace qm;
@@ -213,6 +215,21 @@ class MainExplorationsTest : public QObject {
         QCOMPARE(TotalsOf(explored), (DiskTotals{4, 3, 1570}));
         QVERIFY(window.form.TreeView()->hasFocus());
         QVERIFY(window.messages->empty());
+    }
+
+    // A folder whose name is not UTF-8 is explored under its own bytes.
+    void commandLineExploresAFolderNamedInOtherBytes() {
+        Scratch scratch;
+        const QByteArray bytes = QFile::encodeName(scratch.top.path()) + "/tr\xff\xfe";
+        QCOMPARE(::rename(QFile::encodeName(scratch.path).constData(), bytes.constData()), 0);
+        Window window({QStringLiteral("/E"), LosslessDecode(bytes)});
+        window.StartUp();
+        QVERIFY(window.messages->empty());
+        auto* explored = dynamic_cast<TManualItem*>(window.Selected());
+        QVERIFY(explored);
+        QCOMPARE(QByteArray::fromStdString(explored->GetFullPathUTF8()), bytes + "/");
+        QVERIFY(explored->IsComplete());
+        QCOMPARE(TotalsOf(explored), (DiskTotals{4, 3, 1570}));
     }
 
     // A path that cannot be explored is named in an "Invalid Path" message and adds nothing;

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -397,6 +398,55 @@ class MainTreeFileOpsTest : public QObject {
         }
         QCOMPARE(QFileInfo(window.PathOf(QStringLiteral("music/notes.txt"))).isFile(), dragDrop);
         QVERIFY(QFileInfo(window.PathOf(QStringLiteral("notes.txt"))).isFile());
+    }
+
+    // A folder dragged out of the tree is refused on its own node and below it, even by a
+    // drop that arrives there anyway, and goes into another folder's node.
+    void aTreeDragNeverDropsOnItselfOrBelow() {
+        TreeWindow window;
+        QTreeView* view = window.Form->TreeView();
+        const auto center = [&](const QString& name, const QModelIndex& parent = {}) {
+            const QModelIndex node = window.Node(name, parent);
+            view->expand(node);
+            return view->visualRect(node).center();
+        };
+        // Drags the docs node: hovers over docs, docs/reports and music, then drops at `target`.
+        const auto dragDocs = [&](const QString& target) {
+            const QModelIndex docs = window.Node(QStringLiteral("docs"));
+            const QPoint onDocs = center(QStringLiteral("docs"));
+            const QPoint onReports = center(QStringLiteral("reports"), docs);
+            const QPoint onMusic = center(QStringLiteral("music"));
+            const QPoint dropAt = target == QLatin1String("music") ? onMusic : onReports;
+            QList<bool> taken;
+            window.Form->RunTreeDrag = [&](QDrag& drag, Qt::DropActions actions) {
+                QDragEnterEvent enter(onDocs, actions, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view->viewport(), &enter);
+                for (const QPoint& point : {onDocs, onReports, onMusic}) {
+                    QDragMoveEvent move(point, actions, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(view->viewport(), &move);
+                    taken << move.isAccepted();
+                }
+                QDropEvent drop(dropAt, Qt::CopyAction, drag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(view->viewport(), &drop);
+                return Qt::CopyAction;
+            };
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onDocs);
+            const QPoint away = onDocs + QPoint(QApplication::startDragDistance() + 5, 0);
+            QMouseEvent move(QEvent::MouseMove, away, view->viewport()->mapToGlobal(away), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, away);
+            return taken;
+        };
+
+        QCOMPARE(dragDocs(QStringLiteral("reports")), (QList<bool>{false, false, true}));
+        QVERIFY(!QFileInfo::exists(window.PathOf(QStringLiteral("docs/reports/docs"))));
+        QVERIFY(!QFileInfo::exists(window.PathOf(QStringLiteral("docs/docs"))));
+
+        QCOMPARE(dragDocs(QStringLiteral("music")), (QList<bool>{false, false, true}));
+        QCOMPARE(TreeWindow::Bytes(window.PathOf(QStringLiteral("music/docs/reports/q1.txt"))),
+                 QByteArray("first quarter"));
+        QVERIFY(QFileInfo(window.PathOf(QStringLiteral("docs/reports/q1.txt"))).isFile());
     }
 };
 
