@@ -1,6 +1,7 @@
 // The main window's file operations on tree nodes, on real temporary folders: delete with the
 // Delete key, renaming a node, the popup menus, cut, copy and paste, and drops on the tree.
 #include "gui/MainForm.h"
+#include "EntryNode.h"
 #include "FakeFileOperations.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
@@ -54,16 +55,8 @@ class TreeWindow {
         QSignalSpy finished(Form.get(), &TMainForm::StartupFinished);
         Form->show();
         finished.wait(30000);
-        TExplorationTreeModel& model = Model();
-        TManualRootItem* manualRoot = favourite ? Form->Root()->GetOrCreateFavoritesRoot()
-                                                : Form->Root()->GetOrCreateManualRoot();
-        Manual = favourite ? TManualItem::Add<TPreferredItem>(manualRoot, Top()) : TManualItem::Add(manualRoot, Top());
-        model.RebuildChildren(model.RootNode());
-        const QModelIndex manualRootNode = model.FindChildNode(model.RootNode(), manualRoot);
-        model.RebuildChildren(manualRootNode);
-        Form->TreeView()->expand(manualRootNode);
-        ManualNode = model.FindChildNode(manualRootNode, Manual);
-        Form->SelectNode(ManualNode);
+        ManualNode = test::AddEntryNode(*Form, Top(), favourite);
+        Manual = static_cast<TManualItem*>(Model().ItemOf(ManualNode));
         Form->TreeView()->expand(ManualNode);
         Form->TreeView()->setFocus();
     }

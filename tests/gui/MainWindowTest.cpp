@@ -1,6 +1,7 @@
 // The main window's tree and list together: what start-up shows, how a folder node lists and
 // explores, the units and view commands, and what the window writes back.
 #include "gui/MainForm.h"
+#include "EntryNode.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
 #include "core/settings/RegistryAccess.h"
@@ -65,20 +66,6 @@ void StartUp(TMainForm& form) {
     QVERIFY(finished.wait(30000));
 }
 
-// A manual exploration of path below the manual root, with its node, selected.
-QModelIndex AddManualNode(TMainForm& form, const QString& path) {
-    TManualRootItem* manualRoot = form.Root()->GetOrCreateManualRoot();
-    TManualItem* item = TManualItem::Add(manualRoot, path);
-    TExplorationTreeModel& model = *form.TreeModel();
-    model.RebuildChildren(model.RootNode());
-    const QModelIndex manualNode = model.FindChildNode(model.RootNode(), manualRoot);
-    model.RebuildChildren(manualNode);
-    form.TreeView()->expand(manualNode);
-    const QModelIndex node = model.FindChildNode(manualNode, item);
-    form.SelectNode(node);
-    return node;
-}
-
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -111,7 +98,7 @@ class MainWindowTest : public QObject {
         TProgramSingletons singletons({});
         TMainForm form;
         StartUp(form);
-        const QModelIndex node = AddManualNode(form, top.path());
+        const QModelIndex node = test::AddEntryNode(form, top.path());
         QVERIFY(node.isValid());
         QCOMPARE(form.CurrentView(), 0);
         QCOMPARE(form.ListWindow()->RowCount(), 3); // listed: the placeholder, docs, music
@@ -145,7 +132,7 @@ class MainWindowTest : public QObject {
         TProgramSingletons singletons({});
         TMainForm form;
         StartUp(form);
-        const QPersistentModelIndex node = AddManualNode(form, top.path());
+        const QPersistentModelIndex node = test::AddEntryNode(form, top.path());
         TFolderItem* folder = form.TreeModel()->FolderOf(node);
         TItem* docs = nullptr;
         for (TItem* child : folder->GetChildren())
