@@ -7,6 +7,7 @@
 //                         of the event loop measured; then the node of the subfolder BIG
 //                         selected three times (the list filled, sorted and painted).
 // Each mode prints "key value" lines: times, files and folders, memory growth per file.
+#include "../tests/gui/EntryNode.h"
 #include "core/items/FolderItem.h"
 #include "core/scanning/Scanner.h"
 #include "core/topitems/ManualItems.h"
@@ -232,15 +233,9 @@ int RunWindow(const QString& path, const QString& bigName) {
     };
 
     // A manual exploration of the folder, its node selected as the user would leave it.
-    TManualRootItem* manualRoot = form.Root()->GetOrCreateManualRoot();
-    TManualItem* item = TManualItem::Add(manualRoot, path);
+    const QPersistentModelIndex node = test::AddEntryNode(form, path);
     TExplorationTreeModel& model = *form.TreeModel();
-    model.RebuildChildren(model.RootNode());
-    const QModelIndex manualNode = model.FindChildNode(model.RootNode(), manualRoot);
-    model.RebuildChildren(manualNode);
-    form.TreeView()->expand(manualNode);
-    const QPersistentModelIndex node = model.FindChildNode(manualNode, item);
-    form.SelectNode(node);
+    TFolderItem* item = model.FolderOf(node);
     form.TreeView()->setFocus();
     QCoreApplication::processEvents();
 
