@@ -1,5 +1,6 @@
 #include "engine/ColumnGroup.h"
 
+#include "core/formatting/DesignPixels.h"
 #include "engine/ColumnArrayBytes.h"
 #include "engine/ColumnHeader.h"
 
@@ -38,8 +39,8 @@ TColumnGroup::TColumnGroup(TColumnHeader* tree, const QString& name, const std::
         const TColumnItem* column = Definition(id);
         FDefaultIds.push_back(column ? id : -1);
         if (column) {
-            FWidths.push_back({id, column->Width});
-            FPendingWidths.push_back({id, column->Width});
+            FWidths.push_back({id, DesignPixels(column->Width)});
+            FPendingWidths.push_back({id, DesignPixels(column->Width)});
         }
     }
     FIds = FDefaultIds;
@@ -125,7 +126,7 @@ void TColumnGroup::ApplyPendingWidths() {
 void TColumnGroup::ResetPendingWidths() {
     for (TColumnSize& size : FPendingWidths) {
         const TColumnItem* column = Definition(size.Id);
-        size.Width = column ? column->Width : -1;
+        size.Width = column ? DesignPixels(column->Width) : -1;
     }
 }
 

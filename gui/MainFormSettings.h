@@ -3,6 +3,7 @@
 // window applies what it can and keeps the rest here for the tree, the list and the options.
 #pragma once
 
+#include "core/formatting/DesignPixels.h"
 #include "platform/Registry.h"
 
 #include <QRect>
@@ -27,7 +28,7 @@ struct TMainFormSettings {
     int32_t Width;
     int32_t Height;
     bool Maximized = false;
-    int32_t TreeViewWidth = 177;
+    int32_t TreeViewWidth = DesignPixels(177);
     bool ShowTreeView = true;
     bool ShowToolbar = true;
     bool ShowMap = false;

@@ -1,6 +1,8 @@
 #include "gui/MainProgram.h"
 
+#include "core/formatting/DesignPixels.h"
 #include "core/ui/GuiApplication.h"
+#include "core/ui/KZRFont.h"
 #include "core/ui/ScreenshotRunner.h"
 #include "core/ui/SkinForm.h"
 #include "gui/MainForm.h"
@@ -20,6 +22,7 @@ struct TSkinFormScope {
 } // namespace
 
 int RunMainProgram(TGuiApplication& application, const QStringList& parameters) {
+    SetDesignScale(DesignWidthScale());
     TMainForm mainForm;
     mainForm.CommandLine = parameters;
     application.SetMainWindow(&mainForm);

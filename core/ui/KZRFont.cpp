@@ -1,6 +1,8 @@
 #include "core/ui/KZRFont.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -15,6 +17,9 @@ namespace {
 // Some platforms' dialogs were designed at 8 points, which reads too small next to the
 // desktop's 9-point text; a font of that size grows by one point.
 constexpr int SmallPointSize = 8;
+
+// Ten digits of the design font at 96 dots an inch, 6 pixels each.
+constexpr double DesignDigitsWidth = 60.0;
 
 void ApplyFamily(QWidget* widget, const QString& family) {
     QFont font = widget->font();
@@ -92,6 +97,13 @@ QString TKZRFontConfigure::GetFontName() const {
 QString TKZRFontConfigure::GetDefaultFontName() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+double DesignWidthScale() {
+    QFont font = QApplication::font();
+    if (MainFont && !MainFont->FontName().isEmpty()) font.setFamily(MainFont->FontName());
+    const double digits = QFontMetricsF(font).horizontalAdvance(QStringLiteral("0123456789"));
+    return std::max(1.0, digits / DesignDigitsWidth);
 }
 
 } // namespace qm

@@ -67,6 +67,10 @@ class TKZRFont : public QObject {
     QWidget* FOwner;
 };
 
+// How much wider than the 8-point font the windows were designed with the windows' font
+// draws digits (at least 1): the factor pixel widths of that design need to fit their texts.
+double DesignWidthScale();
+
 // The settings object's way to the font; installed as `FontConfigure` at start-up.
 class TKZRFontConfigure : public IFontConfigure {
   public:

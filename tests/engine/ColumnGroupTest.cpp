@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "core/formatting/DesignPixels.h"
 #include "engine/ColumnGroup.h"
 #include "engine/ColumnHeader.h"
 #include "platform/Registry.h"
@@ -141,6 +142,25 @@ TEST_F(ColumnSets, PendingWidths) {
     set.ResetPendingWidths();
     EXPECT_EQ(set.GetPendingWidth(1), 85);
     EXPECT_EQ(set.GetPendingWidth(7), -1);
+}
+
+// A program whose font draws wider widens the catalogue's widths it starts and resets with;
+// stored widths come back as they were written.
+TEST_F(ColumnSets, DefaultWidthsFollowTheDesignScaleStoredOnesDoNot) {
+    SetDesignScale(1.25);
+    TColumnGroup set(nullptr, "Files", {0, 1}, 2);
+    TColumnGroup stored(nullptr, "Files", {0, 1}, 2);
+    const bool loaded = stored.LoadFromArray({2, 2, 0, 150, 1, 85});
+    set.SetPendingWidth(1, 50);
+    set.ResetPendingWidths();
+    SetDesignScale(1.0);
+    EXPECT_EQ(set.Width(0), 188); // 150 x 1.25, rounded
+    EXPECT_EQ(set.Width(1), 106);
+    EXPECT_EQ(set.GetPendingWidth(1), 106);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(stored.Width(0), 150);
+    EXPECT_EQ(stored.Width(1), 85);
+    EXPECT_EQ(stored.SaveToArray(), (std::vector<int32_t>{2, 2, 0, 150, 1, 85}));
 }
 
 TEST_F(ColumnSets, ApplyToTreeSetsTheSortColumnAndDirection) {
