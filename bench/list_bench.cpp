@@ -4,9 +4,9 @@
 #include "MillionFiles.h"
 #include "engine/Column.h"
 #include "engine/ItemCompare.h"
-#include "gui/ItemListModel.h"
-#include "gui/ListTreeView.h"
-#include "gui/ListViewForm.h"
+#include "gui/list/ItemListModel.h"
+#include "gui/list/ListTreeView.h"
+#include "gui/list/ListViewForm.h"
 
 #include <QApplication>
 #include <QScrollBar>

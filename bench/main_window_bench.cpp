@@ -13,14 +13,14 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/ScanProgressForm.h"
-#include "gui/ExplorationTreeModel.h"
-#include "gui/ExplorationTreeView.h"
-#include "gui/ListTreeView.h"
-#include "gui/ListViewForm.h"
-#include "gui/MainActions.h"
-#include "gui/MainForm.h"
-#include "gui/ProgramStartup.h"
-#include "gui/ScanWindowRunners.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/ListTreeView.h"
+#include "gui/list/ListViewForm.h"
+#include "gui/main/MainActions.h"
+#include "gui/main/MainForm.h"
+#include "gui/app/ProgramStartup.h"
+#include "gui/app/ScanWindowRunners.h"
 
 #include <QAction>
 #include <QApplication>

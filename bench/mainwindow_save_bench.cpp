@@ -6,11 +6,11 @@
 #include "core/items/FileItem.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
-#include "gui/ExplorationTreeModel.h"
-#include "gui/MainActions.h"
-#include "gui/MainForm.h"
-#include "gui/ProgramStartup.h"
-#include "gui/SaveForm.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/main/MainActions.h"
+#include "gui/main/MainForm.h"
+#include "gui/app/ProgramStartup.h"
+#include "gui/dialogs/SaveForm.h"
 
 #include <QAction>
 #include <QApplication>

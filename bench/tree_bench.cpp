@@ -3,8 +3,8 @@
 // be listed (the listing itself faked, so only the model and view are timed), and the
 // memory the model keeps: per row of an opened folder and per folder whose rows it has.
 #include "core/items/FolderItem.h"
-#include "gui/ExplorationTreeModel.h"
-#include "gui/ExplorationTreeView.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QApplication>
 

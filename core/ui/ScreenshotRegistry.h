@@ -1,6 +1,6 @@
 // The windows that `make screenshots` pictures besides the program's open top-level windows:
 // each entry names a window and builds it over the main window. A program lists its entries
-// in one function (see gui/ScreenshotWindows.cpp); adding a window is one line there.
+// in one function (see gui/screenshots/ScreenshotWindows.cpp); adding a window is one line there.
 #pragma once
 
 #include <QString>

@@ -4,8 +4,8 @@
 #include "core/settings/Install.h"
 #include "core/startup/ProgramArguments.h"
 #include "core/ui/GuiApplication.h"
-#include "gui/MainProgram.h"
-#include "gui/ProgramStartup.h"
+#include "gui/app/MainProgram.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <clocale>
 

@@ -5,9 +5,9 @@
 
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
-#include "gui/ExplorationTreeModel.h"
-#include "gui/ExplorationTreeView.h"
-#include "gui/MainForm.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
+#include "gui/main/MainForm.h"
 
 #include <QModelIndex>
 #include <QString>

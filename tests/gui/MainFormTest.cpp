@@ -1,9 +1,9 @@
-#include "gui/MainForm.h"
+#include "gui/main/MainForm.h"
 #include "TempConfigDir.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "gui/MessageBoxAnswer.h"
-#include "gui/ProgramStartup.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The main window's file operations on tree nodes, on real temporary folders: delete with the
 // Delete key, renaming a node, the popup menus, cut, copy and paste, and drops on the tree.
-#include "gui/MainForm.h"
+#include "gui/main/MainForm.h"
 #include "EntryNode.h"
 #include "FakeFileOperations.h"
 #include "TempConfigDir.h"
@@ -9,13 +9,13 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/SkinForm.h"
-#include "gui/ExplorationTreeModel.h"
-#include "gui/ExplorationTreeView.h"
-#include "gui/ListViewForm.h"
-#include "gui/MainActions.h"
-#include "gui/MainPopupMenus.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/ListViewForm.h"
+#include "gui/main/MainActions.h"
+#include "gui/main/MainPopupMenus.h"
 #include "gui/MessageBoxAnswer.h"
-#include "gui/ProgramStartup.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The main window's tree and list together: what start-up shows, how a folder node lists and
 // explores, the units and view commands, and what the window writes back.
-#include "gui/MainForm.h"
+#include "gui/main/MainForm.h"
 #include "EntryNode.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
@@ -10,11 +10,11 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "engine/Column.h"
-#include "gui/ExplorationTreeModel.h"
-#include "gui/ExplorationTreeView.h"
-#include "gui/ListViewForm.h"
-#include "gui/MainActions.h"
-#include "gui/ProgramStartup.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/ListViewForm.h"
+#include "gui/main/MainActions.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "TempConfigDir.h"
 #include "core/settings/Options.h"
 #include "core/ui/SkinData.h"
-#include "gui/MainForm.h"
-#include "gui/ProgramStartup.h"
+#include "gui/main/MainForm.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <QApplication>
 #include <QSignalSpy>

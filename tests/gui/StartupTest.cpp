@@ -14,7 +14,7 @@
 #include "core/ui/KZRFont.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/CompareColumn.h"
-#include "gui/ProgramStartup.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The main window's command enabling for every kind of selected node, asked of real items.
 
-#include "gui/ActionEnabling.h"
+#include "gui/main/ActionEnabling.h"
 #include "QtGTestPrinters.h"
 #include "core/TopItemFixtures.h"
 #include "core/items/CanDoRules.h"

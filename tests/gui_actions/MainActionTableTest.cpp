@@ -2,9 +2,9 @@
 
 #include "QtGTestPrinters.h"
 #include "TempConfigDir.h"
-#include "gui/MainActions.h"
-#include "gui/MainForm.h"
-#include "gui/ProgramStartup.h"
+#include "gui/main/MainActions.h"
+#include "gui/main/MainForm.h"
+#include "gui/app/ProgramStartup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "gui/MainCommandLine.h"
+#include "gui/main/MainCommandLine.h"
 
 #include "platform/CommandLine.h"
 

@@ -1,4 +1,4 @@
-#include "gui/ColumnLines.h"
+#include "gui/columns/ColumnLines.h"
 #include "ColumnSetFixture.h"
 
 #include <QTest>

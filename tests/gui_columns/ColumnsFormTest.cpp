@@ -1,8 +1,8 @@
-#include "gui/ColumnsForm.h"
+#include "gui/columns/ColumnsForm.h"
 #include "ColumnSetFixture.h"
-#include "gui/ColumnCheckList.h"
-#include "gui/ColumnsScreenshot.h"
-#include "gui/ColumnsSingleForm.h"
+#include "gui/columns/ColumnCheckList.h"
+#include "gui/screenshots/ColumnsScreenshot.h"
+#include "gui/columns/ColumnsSingleForm.h"
 #include "gui_dialogs/DialogDriver.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "gui/AboutForm.h"
+#include "gui/dialogs/AboutForm.h"
 #include "DialogDriver.h"
 
 #include "core/language/KZRWLang.h"

@@ -1,4 +1,4 @@
-#include "gui/DialogScreenshots.h"
+#include "gui/screenshots/DialogScreenshots.h"
 
 #include <QPixmap>
 #include <QTest>

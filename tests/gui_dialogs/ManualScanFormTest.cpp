@@ -1,4 +1,4 @@
-#include "gui/ManualScanForm.h"
+#include "gui/dialogs/ManualScanForm.h"
 #include "DialogDriver.h"
 
 #include "core/topitems/MountedVolumes.h"

@@ -1,4 +1,4 @@
-#include "gui/SaveForm.h"
+#include "gui/dialogs/SaveForm.h"
 #include "DialogDriver.h"
 
 #include "core/language/KZRWLang.h"

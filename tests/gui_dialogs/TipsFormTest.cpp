@@ -1,10 +1,10 @@
-#include "gui/TipsForm.h"
+#include "gui/dialogs/TipsForm.h"
 #include "DialogDriver.h"
 #include "TempConfigDir.h"
 
 #include "core/settings/SettingsKeys.h"
-#include "gui/TipCursor.h"
-#include "gui/TipsList.h"
+#include "gui/dialogs/TipCursor.h"
+#include "gui/dialogs/TipsList.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>

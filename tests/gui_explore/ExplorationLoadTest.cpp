@@ -4,8 +4,8 @@
 #include "core/items/ItemFreeSubscription.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/ExplorationLoad.h"
-#include "gui/ExplorationSave.h"
+#include "gui/main/ExplorationLoad.h"
+#include "gui/main/ExplorationSave.h"
 
 #include <QTest>
 

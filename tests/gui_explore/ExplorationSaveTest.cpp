@@ -4,8 +4,8 @@
 #include "core/language/KZRWLang.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/ExplorationSave.h"
-#include "gui/SaveForm.h"
+#include "gui/main/ExplorationSave.h"
+#include "gui/dialogs/SaveForm.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "gui/MainFormSettings.h"
+#include "gui/main/MainFormSettings.h"
 
 #include "TempConfigDir.h"
 #include "core/settings/RegistryAccess.h"

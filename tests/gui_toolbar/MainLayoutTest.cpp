@@ -1,14 +1,14 @@
 // The window's layout switches: applied from the settings, toggled by the View commands and
 // written back into the settings.
 
-#include "gui/MainLayout.h"
+#include "gui/main/MainLayout.h"
 #include "QtGTestPrinters.h"
-#include "gui/CoolBar.h"
-#include "gui/MainActions.h"
-#include "gui/MainLayoutScreenshot.h"
-#include "gui/MainToolBar.h"
-#include "gui/PathBar.h"
-#include "gui/TreePanel.h"
+#include "gui/main/CoolBar.h"
+#include "gui/main/MainActions.h"
+#include "gui/screenshots/MainLayoutScreenshot.h"
+#include "gui/main/MainToolBar.h"
+#include "gui/main/PathBar.h"
+#include "gui/tree/TreePanel.h"
 
 #include <QAction>
 #include <QApplication>

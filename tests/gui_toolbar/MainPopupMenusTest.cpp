@@ -1,9 +1,9 @@
 // The popup menus: items in order over the main menu's own actions, default items, and the
 // command numbers of the two menus that can be merged with the system submenu.
 
-#include "gui/MainPopupMenus.h"
+#include "gui/main/MainPopupMenus.h"
 #include "QtGTestPrinters.h"
-#include "gui/MainActions.h"
+#include "gui/main/MainActions.h"
 
 #include <QAction>
 #include <QMenu>

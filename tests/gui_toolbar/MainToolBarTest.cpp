@@ -1,8 +1,8 @@
 // The tool bar: its buttons, their widths with and without captions, and their enabling.
 
-#include "gui/MainToolBar.h"
+#include "gui/main/MainToolBar.h"
 #include "QtGTestPrinters.h"
-#include "gui/MainActions.h"
+#include "gui/main/MainActions.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 // Which popup menu a tree node and a list selection get, for every kind of item.
 
-#include "gui/PopupMenuChoice.h"
+#include "gui/main/PopupMenuChoice.h"
 #include "QtGTestPrinters.h"
 #include "core/TopItemFixtures.h"
 #include "core/items/FileItem.h"

@@ -6,7 +6,7 @@
 #include "core/items/FileItem.h"
 #include "core/topitems/ManualItems.h"
 #include "core/ui/MimeIconProvider.h"
-#include "gui/ExplorationTreeView.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>

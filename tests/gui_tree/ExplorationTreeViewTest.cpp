@@ -3,8 +3,8 @@
 #include "TreeTestSupport.h"
 
 #include "core/topitems/ManualItems.h"
-#include "gui/ExplorationTreeDelegate.h"
-#include "gui/ExplorationTreeView.h"
+#include "gui/tree/ExplorationTreeDelegate.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>

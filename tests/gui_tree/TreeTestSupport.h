@@ -6,7 +6,7 @@
 #include "core/ScannerTestSupport.h"
 
 #include "core/items/FolderItem.h"
-#include "gui/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeModel.h"
 
 #include <QStringList>
 

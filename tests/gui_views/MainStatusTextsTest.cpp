@@ -11,7 +11,7 @@
 #include "core/topitems/LoadedItems.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/NetworkItems.h"
-#include "gui/MainStatusTexts.h"
+#include "gui/main/MainStatusTexts.h"
 #include "platform/LocaleFormats.h"
 
 #include <gtest/gtest.h>

@@ -12,11 +12,11 @@
 #include "core/topitems/NetworkItems.h"
 #include "engine/Column.h"
 #include "engine/ColumnGroup.h"
-#include "gui/ItemListModel.h"
-#include "gui/ListTreeView.h"
-#include "gui/ListViewForm.h"
-#include "gui/MainDisplayUnit.h"
-#include "gui/MainViewSwitcher.h"
+#include "gui/list/ItemListModel.h"
+#include "gui/list/ListTreeView.h"
+#include "gui/list/ListViewForm.h"
+#include "gui/main/MainDisplayUnit.h"
+#include "gui/main/MainViewSwitcher.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "gui/MainViews.h"
+#include "gui/main/MainViews.h"
 
 #include "engine/DriveCompare.h"
 

@@ -1,0 +1,46 @@
+#include "gui/app/MainProgram.h"
+
+#include "core/formatting/DesignPixels.h"
+#include "core/ui/GuiApplication.h"
+#include "core/ui/KZRFont.h"
+#include "core/ui/ScreenshotRunner.h"
+#include "core/ui/SkinForm.h"
+#include "gui/main/MainForm.h"
+#include "gui/app/ScanWindowRunners.h"
+#include "gui/screenshots/ScreenshotWindows.h"
+
+namespace qm {
+
+namespace {
+
+// Publishes the skin form while it lives.
+struct TSkinFormScope {
+    explicit TSkinFormScope(TSkinForm& form) { SkinForm = &form; }
+    ~TSkinFormScope() { SkinForm = nullptr; }
+};
+
+} // namespace
+
+int RunMainProgram(TGuiApplication& application, const QStringList& parameters) {
+    SetDesignScale(DesignWidthScale());
+    TMainForm mainForm;
+    mainForm.CommandLine = parameters;
+    application.SetMainWindow(&mainForm);
+    const TScanWindowRunners scanWindows(&mainForm);
+    // The skin form copies the main window's skin, so it comes second.
+    TSkinForm skinForm(mainForm.SkinData());
+    TSkinFormScope skinFormScope(skinForm);
+
+    TScreenshotRegistry screenshots;
+    if (AutomationRequested()) {
+        AddScreenshotWindows(screenshots);
+        QObject::connect(&mainForm, &TMainForm::StartupFinished, &mainForm,
+                         [&] { RunAutomation(&mainForm, screenshots, [&] { return mainForm.SelfCheckLines(); }); });
+    }
+    mainForm.show();
+    const int exitCode = application.exec();
+    application.SetMainWindow(nullptr);
+    return exitCode;
+}
+
+} // namespace qm

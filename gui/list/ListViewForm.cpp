@@ -1,0 +1,502 @@
+#include "gui/list/ListViewForm.h"
+
+#include "core/items/FolderItem.h"
+#include "core/items/FreedItems.h"
+#include "core/items/Item.h"
+#include "core/language/KZRWLang.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/ui/BusyCursor.h"
+#include "core/ui/DesktopFileOperations.h"
+#include "core/ui/KZRFont.h"
+#include "core/ui/KZRWLangComponent.h"
+#include "core/ui/ProgressForm.h"
+#include "core/ui/ShellUtilUi.h"
+#include "engine/Column.h"
+#include "engine/ItemSort.h"
+#include "gui/list/ItemFileSteps.h"
+#include "gui/list/ItemListModel.h"
+#include "gui/list/ListCellDelegate.h"
+#include "gui/list/ListHeaderAdapter.h"
+#include "gui/list/ListTreeView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace qm {
+
+namespace {
+
+QTimer* MakeTimer(QObject* parent) {
+    auto* timer = new QTimer(parent);
+    timer->setInterval(100);
+    timer->setSingleShot(true);
+    return timer;
+}
+
+} // namespace
+
+TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ListViewForm"));
+    FTree = new TListTreeView(this);
+    FTree->setObjectName(QStringLiteral("VST"));
+    FModel = new TItemListModel(this);
+    FTree->setModel(FModel);
+    FTree->setRootIsDecorated(false);
+    FTree->setUniformRowHeights(true); // no per-row measuring: a million rows lay out at once
+    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    FTree->setDragDropMode(QAbstractItemView::DragDrop);
+    FTree->setDragEnabled(true);
+    FTree->setAcceptDrops(false);
+    FTree->setAllColumnsShowFocus(true);
+    FTree->setSortingEnabled(false);
+    FTree->setItemDelegate(new TListCellDelegate(FTree));
+    QHeaderView* header = FTree->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    FHeader = std::make_unique<TListHeaderAdapter>(FModel, header);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FTree);
+
+    FLang = new TKZRWLang(this);
+    FFont = new TKZRFont(this);
+    FUnitTimer = MakeTimer(this);
+    FPopupTimer = MakeTimer(this);
+    BuildHeaderMenu();
+
+    FOwnClipboard = std::make_unique<ClipboardFileList>();
+    FClipboardSource = FOwnClipboard.get();
+    FFileOps = std::make_shared<DesktopFileOperations>();
+
+    FModel->SetMarkedTest([this](const TItem* item) { return IsMarked(item); });
+    FModel->SetRenameHandler([this](TItem* item, const QString& name) { return RenameItem(item, name); });
+    FModel->SetIconFetchedHook([this] {
+        if (ColumnList && ColumnList->ListUnit != FShownUnit && !FUnitTimer->isActive()) FUnitTimer->start();
+    });
+    connect(FUnitTimer, &QTimer::timeout, this, [this] {
+        CheckDisplayUnit();
+        FTree->viewport()->update();
+    });
+    connect(FPopupTimer, &QTimer::timeout, this, &TListViewForm::ShowPendingPopup);
+    connect(header, &QHeaderView::sectionClicked, this, &TListViewForm::HeaderClicked);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &TListViewForm::HeaderContextMenu);
+    connect(header, &QHeaderView::sectionMoved, this, &TListViewForm::SectionMoved);
+    connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateSelectionStatus(); });
+    connect(FModel, &QAbstractItemModel::layoutChanged, this, [this] { UpdateSelectionStatus(); });
+    connect(FTree, &QAbstractItemView::doubleClicked, this, [this] {
+        if (OnDblClick) OnDblClick(this);
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TListViewForm::ClipboardChanged);
+    FTree->OnCanEdit = [this](const QModelIndex& index) {
+        TItem* item = FModel->Item(index);
+        return !FReadOnly && item && FModel->ColumnId(index.column()) == 0 &&
+               item->CanDo(kActRename, false, true);
+    };
+    FTree->OnKey = [this](QKeyEvent* event) { return KeyPressed(event); };
+    FTree->OnContextMenu = [this](const QPoint& point) { ContextMenuAt(point); };
+    FTree->OnStartDrag = [this](Qt::DropActions actions) { StartDrag(actions); };
+    FTree->OnDragOver = [this](const QMimeData* data, const QPoint& point, Qt::DropActions offered,
+                               Qt::KeyboardModifiers keys,
+                               bool fromHere) { return DragOver(data, point, offered, keys, fromHere); };
+    FTree->OnDrop = [this](const QMimeData* data, const QPoint& point, Qt::DropAction action, bool fromHere) {
+        Drop(data, point, action, fromHere);
+    };
+}
+
+TListViewForm::~TListViewForm() {
+    // The tree goes before the model's owner would free it, so no view asks a dying model.
+    FTree->setModel(nullptr);
+}
+
+void TListViewForm::BuildHeaderMenu() {
+    FHeaderMenu = new QMenu(this);
+    FHeaderMenu->setObjectName(QStringLiteral("TntPopupMenu1"));
+    FSortAscending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Ascending")));
+    FSortAscending->setObjectName(QStringLiteral("SortAscending1"));
+    FSortAscending->setCheckable(true);
+    FSortDescending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Descending")));
+    FSortDescending->setObjectName(QStringLiteral("SortDescending1"));
+    FSortDescending->setCheckable(true);
+    FHeaderMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    FCustomizeColumns = FHeaderMenu->addAction(Translate(QStringLiteral("&Customize Columns...")));
+    FCustomizeColumns->setObjectName(QStringLiteral("CustomizeColumns2"));
+    FCustomizeColumns->setShortcut(Qt::Key_F9);
+    FCustomizeColumns->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(FCustomizeColumns);
+    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
+    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
+    connect(FCustomizeColumns, &QAction::triggered, this, &TListViewForm::CustomizeColumns);
+}
+
+// Set-up and content.
+
+void TListViewForm::SetColumns(const QString& caption, const std::vector<int32_t>& ids,
+                               int32_t visibleCount) {
+    FColumns = std::make_unique<TColumnGroup>(FHeader.get(), caption, ids, visibleCount);
+}
+
+void TListViewForm::Open(TItem* root, bool readOnly, TItem* context) {
+    if (!FColumns) throw std::logic_error("TListViewForm: Missing Columns");
+    FRoot = root;
+    FReadOnly = readOnly;
+    FContext = context;
+    FComparator = nullptr;
+    FModel->SetContext(context);
+    FModel->SetReadOnly(readOnly);
+    if (readOnly) {
+        FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FTree->setAcceptDrops(false);
+    }
+    CheckDisplayUnit();
+    ApplyColumns();
+    FSortAscending->setEnabled(true);
+    FSortDescending->setEnabled(true);
+    show();
+    QTimer::singleShot(100, this, [this] {
+        FTree->setFocus();
+        if (FModel->rowCount() > 0 && !FTree->currentIndex().isValid())
+            FTree->selectionModel()->setCurrentIndex(FModel->index(0, 0), QItemSelectionModel::NoUpdate);
+    });
+}
+
+void TListViewForm::AddItem(TItem* item) {
+    FModel->AddItem(item);
+}
+
+void TListViewForm::AddItems(const std::vector<TItem*>& items) {
+    FModel->AddItems(items);
+}
+
+void TListViewForm::Clear() {
+    FModel->Clear();
+}
+
+void TListViewForm::BeginUpdate() {
+    FUpdating = true;
+    FTree->setUpdatesEnabled(false);
+}
+
+void TListViewForm::EndUpdate() {
+    FTree->setUpdatesEnabled(true);
+    FUpdating = false;
+}
+
+void TListViewForm::ApplyColumns() {
+    if (!FColumns) return;
+    BusyCursor busy;
+    FColumns->UpdateTree();
+    Resort();
+}
+
+void TListViewForm::StoreColumns() {
+    if (FColumns) FColumns->UpdateFromTree();
+}
+
+void TListViewForm::CustomizeColumns() {
+    if (!FColumns || !ColumnsDialog) return;
+    StoreColumns();
+    if (ColumnsDialog(window(), *FColumns) && FColumns->IsModified()) {
+        ApplyColumns();
+        FTree->viewport()->update();
+        FColumns->ClearModified();
+    }
+}
+
+void TListViewForm::SetDuplicatesMode() {
+    FDuplicatesMode = true;
+    FModel->SetDuplicatesMode(true);
+}
+
+void TListViewForm::SetClipboardSource(ClipboardFileList* source) {
+    if (!source) return;
+    FOwnClipboard.reset();
+    FClipboardSource = source;
+}
+
+void TListViewForm::EnableDropTarget(bool enable) {
+    if (FReadOnly) return;
+    FDropTarget = enable;
+    FTree->setAcceptDrops(enable);
+    FTree->viewport()->setAcceptDrops(enable);
+}
+
+void TListViewForm::SetStateImages(bool on) {
+    FModel->SetShowStateImages(on);
+}
+
+// Sorting.
+
+void TListViewForm::Resort() {
+    if (!OnSort || !FColumns) return;
+    FComparator = OnSort(this, FColumns->SortKey);
+    if (!FComparator) return;
+    BusyCursor busy;
+    const TItemCompare compare = FComparator;
+    const auto sort = [this, compare] {
+        FModel->Sort([compare](std::vector<TItem*>& rows) { SortItems(rows, compare); });
+    };
+    if (!SortWithProgress || !ProgressManager || ProgressManager->Form()) {
+        sort();
+    } else {
+        // A large list sorts inside a progress window without gauge, so the program repaints.
+        TProgressForm progress(window());
+        TShellUtilUi::CenterForm(&progress, this);
+        progress.SetTexts(Translate(QStringLiteral("Sorting data...")),
+                          Translate(QStringLiteral("Sorting data...")),
+                          Translate(QStringLiteral("Please wait...")));
+        ProgressManager->SetForm(&progress);
+        progress.ShowGauge(false);
+        progress.Execute(
+            [&](void*, IProgressWindow& window) {
+                sort();
+                window.SetModalResult(TProgressForm::ResultOk);
+            },
+            nullptr);
+        ProgressManager->SetForm(nullptr);
+    }
+    MarkSortColumn();
+    if (OnSortFinished) OnSortFinished(this);
+}
+
+void TListViewForm::MarkSortColumn() {
+    int sortColumn = -1;
+    for (int column = 0; column < FHeader->ColumnCount(); ++column)
+        if (FHeader->ColumnTag(column) == FColumns->SortKey / 2) sortColumn = column;
+    FHeader->SetSortColumn(sortColumn);
+    FHeader->SetSortDescending(FColumns->SortKey % 2 != 0);
+    FModel->SetSortColumn(sortColumn);
+}
+
+void TListViewForm::HeaderClicked(int section) {
+    if (FUpdating || !FColumns) return;
+    const int32_t id = FModel->ColumnId(section);
+    if (id < 0) return;
+    FColumns->SortKey = FColumns->SortKey == 2 * id ? 2 * id + 1 : 2 * id;
+    Resort();
+}
+
+void TListViewForm::HeaderContextMenu(const QPoint& point) {
+    QHeaderView* header = FTree->header();
+    const int section = header->logicalIndexAt(point);
+    FHeaderMenuColumn = section;
+    const int32_t id = FModel->ColumnId(section);
+    const bool sorted = section >= 0 && section == FHeader->SortColumn();
+    FSortAscending->setChecked(sorted && !FHeader->SortDescending());
+    FSortDescending->setChecked(sorted && FHeader->SortDescending());
+    FSortAscending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id)) != nullptr);
+    FSortDescending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id + 1)) != nullptr);
+    FHeaderMenu->popup(header->mapToGlobal(point));
+}
+
+void TListViewForm::SortFromMenu(bool descending) {
+    if (FUpdating) return;
+    const int32_t id = FModel->ColumnId(FHeaderMenuColumn);
+    if (FColumns && id >= 0 && FColumns->SortKey != 2 * id + (descending ? 1 : 0)) {
+        FColumns->SortKey = 2 * id + (descending ? 1 : 0);
+        Resort();
+    }
+    FHeaderMenuColumn = -1;
+}
+
+// The first column stays first: it holds the name, the icon and the drop target.
+void TListViewForm::SectionMoved(int logical, int oldVisual, int newVisual) {
+    if (logical != 0 && newVisual != 0) return;
+    QHeaderView* header = FTree->header();
+    const QSignalBlocker blocker(header);
+    header->moveSection(newVisual, oldVisual);
+}
+
+void TListViewForm::CheckDisplayUnit() {
+    if (!ColumnList || ColumnList->ListUnit == FShownUnit) return;
+    if (OnUpdateDisplayMode) OnUpdateDisplayMode(this);
+    FShownUnit = ColumnList->ListUnit;
+}
+
+// Queries.
+
+int TListViewForm::RowCount() const {
+    return FModel->rowCount();
+}
+
+int TListViewForm::SelectedCount() const {
+    return static_cast<int>(FTree->selectionModel()->selectedRows().size());
+}
+
+std::vector<TItem*> TListViewForm::GetSelectedItems(bool includeBlanks) const {
+    QModelIndexList rows = FTree->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<TItem*> items;
+    items.reserve(static_cast<size_t>(rows.size()));
+    for (const QModelIndex& row : rows) {
+        TItem* item = FModel->Item(row);
+        if (item || includeBlanks) items.push_back(item);
+    }
+    return items;
+}
+
+TItem* TListViewForm::FirstSelectedItem() const {
+    const std::vector<TItem*> items = GetSelectedItems(true);
+    return items.empty() ? nullptr : items.front();
+}
+
+bool TListViewForm::IsBlankRowSelected() const {
+    const std::vector<TItem*> items = GetSelectedItems(true);
+    return !items.empty() && !items.front();
+}
+
+bool TListViewForm::IsFocused() const {
+    return FTree->hasFocus();
+}
+
+std::vector<TItem*> TListViewForm::GetAllItems() const {
+    std::vector<TItem*> items;
+    for (TItem* item : FModel->Items())
+        if (item) items.push_back(item);
+    return items;
+}
+
+// Selection.
+
+void TListViewForm::SelectAll() {
+    FTree->selectAll();
+}
+
+void TListViewForm::ClearSelection() {
+    FTree->selectionModel()->clear();
+}
+
+void TListViewForm::SelectFirst() {
+    if (FModel->rowCount() == 0) return;
+    FTree->selectionModel()->setCurrentIndex(FModel->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TListViewForm::SelectItem(TItem* item) {
+    if (!item) return;
+    const int row = FModel->RowOf(item);
+    FTree->selectionModel()->clearSelection();
+    if (row < 0) return;
+    const QModelIndex index = FModel->index(row, 0);
+    FTree->selectionModel()->setCurrentIndex(index,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FTree->scrollTo(index);
+}
+
+void TListViewForm::SelectDuplicates() {
+    if (!FDuplicatesMode) return;
+    BeginUpdate();
+    QItemSelection selection;
+    int32_t previous = -1;
+    for (int row = 0; row < FModel->rowCount(); ++row) {
+        const int32_t group = FModel->DuplicateGroup(row);
+        if (group < 0) continue;
+        if (group == previous)
+            selection.select(FModel->index(row, 0), FModel->index(row, FModel->columnCount() - 1));
+        previous = group;
+    }
+    FTree->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    EndUpdate();
+    UpdateSelectionStatus();
+}
+
+void TListViewForm::UpdateSelectionStatus() {
+    if (FUpdating) return;
+    FSelectedItemCount = 0;
+    FSelectedSize = 0;
+    const std::vector<TItem*> selected = GetSelectedItems(true);
+    FHasSelection = !selected.empty();
+    FCapabilities = FHasSelection ? ListCapability::All : 0;
+    const bool multiple = selected.size() > 1;
+    for (TItem* item : selected) {
+        if (!item) continue;
+        ++FSelectedItemCount;
+        FSelectedSize += item->GetSize();
+        for (const auto& [bit, action] : ListCapability::kBits)
+            if ((FCapabilities & bit) && !item->CanDo(action, multiple, true)) FCapabilities &= ~bit;
+    }
+    CheckDisplayUnit();
+    if (OnUpdateStatus) OnUpdateStatus(this);
+}
+
+// Context menu and keys.
+
+void TListViewForm::ContextMenuAt(const QPoint& point) {
+    if (FUpdating) return;
+    const QModelIndex index = FTree->indexAt(point);
+    if (!index.isValid()) return; // no menu on empty space
+    if (!FTree->selectionModel()->isRowSelected(index.row(), {}))
+        FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+    FPopupItem = FModel->Item(index);
+    FPopupPoint = FTree->viewport()->mapToGlobal(point);
+    FPopupTimer->start();
+}
+
+void TListViewForm::ShowPendingPopup() {
+    FPopupTimer->stop();
+    if (!OnGetPopupMenu) return;
+    QMenu* menu = nullptr;
+    bool useShellMenu = false;
+    OnGetPopupMenu(this, FPopupItem, menu, useShellMenu);
+    if (!menu) return;
+    if (useShellMenu)
+        ShellContextMenu(menu, FPopupPoint);
+    else
+        menu->popup(FPopupPoint);
+}
+
+void TListViewForm::ForgetPopupItem(const TFreedItems& freed) {
+    if (FPopupItem && freed.Covers(FPopupItem)) {
+        FPopupItem = nullptr;
+        FPopupTimer->stop();
+    }
+}
+
+bool TListViewForm::KeyPressed(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (OnDblClick) OnDblClick(this);
+        return true;
+    }
+    if (key == Qt::Key_Delete) {
+        if ((FCapabilities & ListCapability::Delete) && !FReadOnly)
+            Delete(event->modifiers() != Qt::ShiftModifier);
+        return true;
+    }
+    if (!OnKeyDown) return false;
+    int changed = key;
+    OnKeyDown(this, changed, event->modifiers());
+    return changed == 0;
+}
+
+
+void TListViewForm::closeEvent(QCloseEvent* event) {
+    // Files this list cut or copied stay on the clipboard with the hand-over list, but only
+    // while they are still what the clipboard holds.
+    if (FOwnClipboard && FHandoverSource && !FOwnClipboard->IsEmpty()) {
+        // The clipboard frees our data when anything else replaces it.
+        const bool ours = FClipboardData && QGuiApplication::clipboard()->mimeData() == FClipboardData.data();
+        if (FOwnClipboard->HandOverTo(*FHandoverSource, ours))
+            QGuiApplication::clipboard()->setMimeData(FHandoverSource->MakeMimeData().release());
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace qm

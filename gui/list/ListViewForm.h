@@ -1,0 +1,241 @@
+// The reusable item list of the program: a borderless widget its owner places in a panel,
+// gives a column set, hooks and rows, then opens. It knows nothing of what it shows: texts
+// come from the column catalogue through the set, the sort order from the owner's OnSort
+// hook, and what an item allows from the item itself. It carries out the file operations of
+// its rows (through IFileOperations) and tells its owner through the hooks.
+#pragma once
+
+#include "core/items/Item.h"
+#include "core/items/ItemFreeSubscription.h"
+#include "core/shell/ClipboardFileList.h"
+#include "core/shell/FileOperations.h"
+#include "engine/ColumnGroup.h"
+#include "engine/ItemCompare.h"
+#include "gui/columns/ColumnsForm.h"
+
+#include <QMimeData>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace qm {
+
+class TItem;
+class TFolderItem;
+class TItemListModel;
+class TKZRFont;
+class TKZRWLang;
+class TListHeaderAdapter;
+class TListTreeView;
+class IProgressWindow;
+
+// The capability bits of the selection, and the CanDo action that clears each.
+namespace ListCapability {
+inline constexpr uint32_t Explorer = 0x10;
+inline constexpr uint32_t Open = 0x20;
+inline constexpr uint32_t Cut = 0x100;
+inline constexpr uint32_t Copy = 0x200;
+inline constexpr uint32_t Delete = 0x800;
+inline constexpr uint32_t Rename = 0x1000;
+inline constexpr uint32_t CompressOrHash = 0x10000;
+inline constexpr uint32_t All = 0x11B30;
+struct BitAction {
+    uint32_t bit;
+    int action;
+};
+inline constexpr BitAction kBits[] = {{Explorer, kActExplorer},
+                                      {Open, kActOpen},
+                                      {Cut, kActCut},
+                                      {Copy, kActCopy},
+                                      {Delete, kActDelete},
+                                      {Rename, kActRename},
+                                      {CompressOrHash, kActCompressOrHash}};
+} // namespace ListCapability
+
+class TListViewForm : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TListViewForm(QWidget* parent = nullptr);
+    ~TListViewForm() override;
+
+    // Set-up and content.
+    void SetColumns(const QString& caption, const std::vector<int32_t>& ids, int32_t visibleCount);
+    TColumnGroup* Columns() const { return FColumns.get(); }
+    // Throws std::logic_error without a column set.
+    void Open(TItem* root, bool readOnly, TItem* context);
+    void AddItem(TItem* item);
+    void AddItems(const std::vector<TItem*>& items);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    void ApplyColumns();
+    void StoreColumns();
+    void CustomizeColumns();
+    void SetDuplicatesMode();
+    // Uses the given clipboard list (not owned) instead of the list's own.
+    void SetClipboardSource(ClipboardFileList* source);
+    void SetHandoverSource(ClipboardFileList* source) { FHandoverSource = source; }
+    void EnableDropTarget(bool enable);
+    // Folder rows show their state image (the favourites' auto-explore mark) while on.
+    void SetStateImages(bool on);
+    void Resort();
+
+    // Queries.
+    int RowCount() const;
+    int SelectedCount() const;
+    TItem* FirstSelectedItem() const;
+    bool IsBlankRowSelected() const;
+    bool IsFocused() const;
+    std::vector<TItem*> GetSelectedItems(bool includeBlanks = false) const;
+    std::vector<TItem*> GetAllItems() const;
+    bool IsReadOnly() const { return FReadOnly; }
+    bool IsUpdating() const { return FUpdating; }
+    int64_t SelectedItemCount() const { return FSelectedItemCount; }
+    int64_t SelectedSize() const { return FSelectedSize; }
+    bool HasSelection() const { return FHasSelection; }
+    uint32_t Capabilities() const { return FCapabilities; }
+
+    // Selection.
+    void SelectAll();
+    void ClearSelection();
+    void SelectFirst();
+    void SelectItem(TItem* item);
+    // In duplicates mode: every row of a duplicate group but its first.
+    void SelectDuplicates();
+    void UpdateSelectionStatus();
+
+    // File operations of the selected rows.
+    void Delete(bool allowUndo);
+    void DeleteSelected(bool allowUndo);
+    void CopySelected();
+    void CutSelected();
+    void ShowSelectionAsCut();
+    void ShowItemsAsCut(const std::vector<TItem*>& items);
+    void Rename();
+    // The rename of one row to the typed name; true when the item took it.
+    bool RenameItem(TItem* item, const QString& newName);
+    void CopyFileName();
+    void CopyFolderName();
+    void CopyCompletePath();
+    void OpenInExplorer();
+    void OpenCommandPrompt();
+    void ShowProperties();
+    void OpenSelected();
+    // Copies or moves the paths into the folder (never replacing anything) inside a progress
+    // window whose Cancel stops the operation, then OnAfterDrop when anything was done. Rows of
+    // moved sources leave the list; the report tells per source what became of it.
+    FileOpReport DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths);
+    // Frees the items whose entries are gone from disk (checked with lstat, inside a progress
+    // window when there are many; a cancel keeps the unchecked ones) and drops their rows.
+    void RemoveVanished(const std::vector<TItem*>& items);
+    // Pops the menu up at the point, with the system submenu when the selection allows it.
+    void ShellContextMenu(QMenu* menu, const QPoint& globalPoint);
+
+    // The hooks; each gets the list first.
+    std::function<TItemCompare(TListViewForm*, int sortKey)> OnSort;
+    std::function<void(TListViewForm*)> OnSortFinished;
+    std::function<void(TListViewForm*, TItem* item, QMenu*& menu, bool& useShellMenu)> OnGetPopupMenu;
+    std::function<void(TListViewForm*)> OnUpdateDisplayMode;
+    std::function<void(TListViewForm*)> OnAfterDelete;
+    std::function<void(TListViewForm*, TItem*)> OnDelete;
+    std::function<void(TListViewForm*)> OnDblClick;
+    std::function<void(TListViewForm*)> OnUpdateStatus;
+    std::function<void(TListViewForm*)> OnRenameFolder;
+    std::function<void(TListViewForm*, int& key, Qt::KeyboardModifiers)> OnKeyDown;
+    std::function<void(TListViewForm*)> OnCopy;
+    std::function<void(TListViewForm*)> OnCut;
+    std::function<void(TListViewForm*, TFolderItem*& folder)> OnGetDropFolder;
+    std::function<void(TListViewForm*, TFolderItem*)> OnAfterDrop;
+    // The columns dialog over one set, owned by the given window; true when it closed with OK.
+    // The "Columns" dialog unless an owner or a test sets another.
+    std::function<bool(QWidget* owner, TColumnGroup& columns)> ColumnsDialog = RunColumnsDialog;
+    // Where file operations go; the desktop's own unless a test or owner sets another.
+    void SetFileOperations(std::shared_ptr<IFileOperations> operations) { FFileOps = std::move(operations); }
+
+    bool SortWithProgress = false;
+
+    TListTreeView* Tree() const { return FTree; }
+    TItemListModel* Model() const { return FModel; }
+    ClipboardFileList* ClipboardSource() const { return FClipboardSource; }
+    QMenu* HeaderMenu() const { return FHeaderMenu; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildHeaderMenu();
+    void HeaderClicked(int section);
+    void HeaderContextMenu(const QPoint& point);
+    void SortFromMenu(bool descending);
+    void MarkSortColumn();
+    void SectionMoved(int logical, int oldVisual, int newVisual);
+    void CheckDisplayUnit();
+    void ContextMenuAt(const QPoint& point);
+    void ShowPendingPopup();
+    void ForgetPopupItem(const TFreedItems& freed);
+    bool KeyPressed(QKeyEvent* event);
+    bool IsMarked(const TItem* item) const;
+    void ClipboardChanged();
+    void PutOnClipboard(int action, FileHandover handover);
+    void CopyTexts(const std::function<QString(TItem*)>& text);
+    QByteArray FolderOfFirstSelected() const;
+    void OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&), const QString& failure);
+
+    // File operation steps.
+    void PruneNestedSelection();
+    void RemoveItems(const std::vector<TItem*>& items);
+    void RemoveMovedRows(const FileOpReport& report);
+    // Runs the work in the modal progress window (or in the one already open).
+    void RunWithProgress(const QString& caption, const std::function<void(IProgressWindow&)>& work);
+    void StartDrag(Qt::DropActions actions);
+    Qt::DropAction DragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
+                            Qt::KeyboardModifiers keys, bool fromHere);
+    void Drop(const QMimeData* data, const QPoint& point, Qt::DropAction action, bool fromHere);
+    TFolderItem* FolderRowAt(const QPoint& point) const;
+
+    TListTreeView* FTree = nullptr;
+    TItemListModel* FModel = nullptr;
+    std::unique_ptr<TListHeaderAdapter> FHeader;
+    std::unique_ptr<TColumnGroup> FColumns;
+    TKZRWLang* FLang = nullptr;
+    TKZRFont* FFont = nullptr;
+    QTimer* FUnitTimer = nullptr;
+    QTimer* FPopupTimer = nullptr;
+    QMenu* FHeaderMenu = nullptr;
+    QAction* FSortAscending = nullptr;
+    QAction* FSortDescending = nullptr;
+    QAction* FCustomizeColumns = nullptr;
+
+    TItem* FRoot = nullptr;
+    TItem* FContext = nullptr;
+    bool FReadOnly = false;
+    bool FUpdating = false;
+    bool FDuplicatesMode = false;
+    bool FDropTarget = false;
+    int FHeaderMenuColumn = -1;
+    std::unique_ptr<ClipboardFileList> FOwnClipboard;
+    ClipboardFileList* FClipboardSource = nullptr;
+    ClipboardFileList* FHandoverSource = nullptr;
+    QPointer<QMimeData> FClipboardData; // what this list last put on the clipboard
+    int FShownUnit = -1;
+    TItemCompare FComparator = nullptr;
+    QPoint FPopupPoint;
+    TItem* FPopupItem = nullptr;
+    int64_t FSelectedItemCount = 0;
+    int64_t FSelectedSize = 0;
+    bool FHasSelection = false;
+    uint32_t FCapabilities = 0;
+    std::shared_ptr<IFileOperations> FFileOps;
+    // The pending context menu never opens on an item freed meanwhile.
+    ItemFreeSubscription FPopupSubscription{[this](const TFreedItems& freed) { ForgetPopupItem(freed); }};
+};
+
+} // namespace qm

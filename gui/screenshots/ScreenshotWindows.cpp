@@ -1,0 +1,36 @@
+#include "gui/screenshots/ScreenshotWindows.h"
+
+#include "core/language/KZRWLang.h"
+#include "core/ui/MessageDialog.h"
+#include "core/ui/MessageKinds.h"
+#include "gui/screenshots/ColumnsScreenshot.h"
+#include "gui/screenshots/DialogScreenshots.h"
+#include "gui/screenshots/ExplorationTreeScreenshot.h"
+#include "gui/screenshots/ListViewScreenshot.h"
+#include "gui/screenshots/MainLayoutScreenshot.h"
+
+#include <QWidget>
+
+namespace qm {
+
+void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
+    registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
+    registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
+    registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
+    // The common message box as the close question shows it.
+    registry.Add(QStringLiteral("ManualScanForm"), [](QWidget*) { return MakeManualScanFormForScreenshot(); });
+    registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
+        return std::make_unique<TMessageDialog>(
+            Translate(
+                QStringLiteral("Some explorations have not been saved.\\nDo you want to save them now?")),
+            Translate(QStringLiteral("Save")), MsgKind::Confirm, MsgButton::YesNoCancel, true, parent);
+    });
+    registry.Add(QStringLiteral("SaveForm"), [](QWidget*) { return MakeSaveFormForScreenshot(); });
+    registry.Add(QStringLiteral("TipsForm"), [](QWidget*) { return MakeTipsFormForScreenshot(); });
+    // One line per window, in alphabetical order of its name:
+    //   registry.Add<TFooForm>(QStringLiteral("FooForm"));
+}
+
+} // namespace qm
