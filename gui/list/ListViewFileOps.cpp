@@ -61,6 +61,7 @@ void TListViewForm::PruneNestedSelection() {
 
 void TListViewForm::DeleteSelected(bool allowUndo) {
     if (FUpdating || FReadOnly) return;
+    const ModalStepDepth::Guard step(FModalSteps);
     if (SelectedCount() > 1) PruneNestedSelection();
     const std::vector<TItem*> items = GetSelectedItems();
     if (items.empty() || (SelectedCount() == 1 && IsBlankRowSelected())) return;
@@ -132,6 +133,7 @@ void TListViewForm::Rename() {
 }
 
 bool TListViewForm::RenameItem(TItem* item, const QString& newName) {
+    const ModalStepDepth::Guard step(FModalSteps);
     if (!RenameItemOnDisk(*FFileOps, item, newName)) return false;
     if (dynamic_cast<TFileFolderItem*>(item) && OnRenameFolder) OnRenameFolder(this);
     return true;
@@ -351,6 +353,7 @@ void TListViewForm::Drop(const QMimeData* data, const QPoint& point, Qt::DropAct
 
 FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths) {
     if (!folder || paths.isEmpty()) return {};
+    const ModalStepDepth::Guard step(FModalSteps);
     const QByteArray target = ItemPath(folder);
     ItemFreeSubscription forget([&folder](const TFreedItems& freed) {
         if (folder && freed.Covers(folder)) folder = nullptr;

@@ -11,6 +11,7 @@
 #include "core/shell/FileOperations.h"
 #include "engine/ColumnGroup.h"
 #include "engine/ItemCompare.h"
+#include "gui/app/ModalStepDepth.h"
 #include "gui/columns/ColumnsForm.h"
 
 #include <QMimeData>
@@ -83,6 +84,9 @@ class TListViewForm : public QWidget {
     // Uses the given clipboard list (not owned) instead of the list's own.
     void SetClipboardSource(ClipboardFileList* source);
     void SetHandoverSource(ClipboardFileList* source) { FHandoverSource = source; }
+    // The owner's count of running modal steps (not owned), held by the list's file
+    // operations while they keep rows' items across one.
+    void SetModalSteps(ModalStepDepth* steps) { FModalSteps = steps; }
     void EnableDropTarget(bool enable);
     // Folder rows show their state image (the favourites' auto-explore mark) while on.
     void SetStateImages(bool on);
@@ -224,6 +228,7 @@ class TListViewForm : public QWidget {
     std::unique_ptr<ClipboardFileList> FOwnClipboard;
     ClipboardFileList* FClipboardSource = nullptr;
     ClipboardFileList* FHandoverSource = nullptr;
+    ModalStepDepth* FModalSteps = nullptr;
     QPointer<QMimeData> FClipboardData; // what this list last put on the clipboard
     int FShownUnit = -1;
     TItemCompare FComparator = nullptr;

@@ -10,6 +10,7 @@
 #include "gui/dialogs/SaveForm.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace qm {
 
@@ -32,8 +33,8 @@ QString AskSaveFileNameWithDialog(QWidget* owner) {
     dialog.setNameFilters({Translate(QStringLiteral("Quarrymapper file (*.qmf)")),
                            Translate(QStringLiteral("All Files (*)"))});
     dialog.setDefaultSuffix(QStringLiteral("qmf"));
-    // Overwriting asks first; that is the dialog's default and stays so.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    // The save chain asks before replacing a file, whatever dialog named it.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().front();
 }
@@ -80,12 +81,23 @@ TSaveOutcome TExplorationSave::SaveMarkedItems() {
         FLastOutcome = TSaveOutcome::NothingToSave;
     } else {
         const QString fileName = AskFileName(FOwner);
-        FLastOutcome = fileName.isEmpty() ? TSaveOutcome::NoFileChosen : WriteFile(fileName, files);
+        FLastOutcome = fileName.isEmpty() || !MayReplace(fileName) ? TSaveOutcome::NoFileChosen
+                                                                   : WriteFile(fileName, files);
     }
     // Every save starts from a new choice.
     FRoot->ClearSaveMarks();
     ShowFailure(FLastOutcome);
     return FLastOutcome;
+}
+
+// A file (or a link) already named so is replaced only when the user says yes.
+bool TExplorationSave::MayReplace(const QString& fileName) {
+    const QFileInfo existing(fileName);
+    if (!existing.exists() && !existing.isSymLink()) return true;
+    return Ask(TranslateFormat(QStringLiteral("%s already exists.\\nDo you want to replace it?"),
+                               {ShortenPath(fileName, kShownPathLength)}),
+               Translate(QStringLiteral("Confirm Save")), MsgKind::Confirm,
+               MsgButton::YesNo) == MsgResult::Yes;
 }
 
 // The writer builds the file under a temporary name beside the target and renames it only

@@ -42,7 +42,8 @@ class TExplorationSave {
     TSaveOutcome SaveSelection(const std::vector<TItem*>& selection);
     // Saves everything below the root.
     TSaveOutcome SaveAll();
-    // Saves what is marked: asks for the file name and writes it in the progress window.
+    // Saves what is marked: asks for the file name (and whether to replace a file of that
+    // name) and writes it in the progress window.
     TSaveOutcome SaveMarkedItems();
 
     // The last outcome of a save this object ran (NoFileChosen before any).
@@ -58,6 +59,7 @@ class TExplorationSave {
         ChooseWhat;
 
   private:
+    bool MayReplace(const QString& fileName);
     TSaveOutcome WriteFile(const QString& fileName, int64_t files);
     void ShowFailure(TSaveOutcome outcome);
 
@@ -70,7 +72,8 @@ class TExplorationSave {
 // when there are several ("%s items selected"), else the one item's full path.
 QString SelectionCaption(const std::vector<TItem*>& selection);
 
-// The program's save dialog: title "Save", saved-scan files, asks before overwriting.
+// The program's save dialog: title "Save", saved-scan files; replacing a file is asked about
+// by the save chain.
 QString AskSaveFileNameWithDialog(QWidget* owner);
 // The "Save Exploration" dialog, centred over owner.
 int ChooseWithSaveForm(QWidget* owner, bool selectedFirst, const QString& selectionText, bool& selectedOnly);

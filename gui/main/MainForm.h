@@ -8,6 +8,7 @@
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
 #include "core/ui/SkinData.h"
+#include "gui/app/ModalStepDepth.h"
 #include "gui/main/ActionEnabling.h"
 #include "gui/main/ExplorationAsks.h"
 #include "gui/main/MainFormSettings.h"
@@ -253,6 +254,7 @@ class TMainForm : public QMainWindow {
     void CopyCommand();
     void CutCommand();
     bool PutOnClipboard(bool cut);
+    void OfferClipboardSource();
     void ReleaseClipboard();
     void ClipboardChanged();
     void FollowMove(const std::vector<TItem*>& items, bool fromList);
@@ -296,6 +298,9 @@ class TMainForm : public QMainWindow {
     bool PopupOpen = false;
     QPersistentModelIndex PendingRemoveNode; // removed once the open popup menu closed
     QTimer RemoveTimer;
+    // The modal steps the window's and its list's commands run; what would free items
+    // meanwhile waits for them.
+    ModalStepDepth FModalSteps;
     // What was cut or copied (shared with the list, which draws a pending cut), the data put
     // on the clipboard for it, and the tree drag under way. Both lists forget freed items.
     ClipboardFileList ClipboardSource;

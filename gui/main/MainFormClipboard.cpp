@@ -79,11 +79,20 @@ bool TMainForm::PutOnClipboard(bool cut) {
         if (!item->CanDo(cut ? kActCut : kActCopy, multiple, fromList)) return false;
     ItemsFromList = fromList;
     ClipboardSource.Set(items, cut ? FileHandover::Move : FileHandover::Copy);
+    OfferClipboardSource();
+    return true;
+}
+
+// The clipboard offers what ClipboardSource holds, or nothing once it is empty.
+void TMainForm::OfferClipboardSource() {
+    if (ClipboardSource.IsEmpty()) {
+        ReleaseClipboard();
+        return;
+    }
     std::unique_ptr<QMimeData> data = ClipboardSource.MakeMimeData();
     FClipboardData = data.get();
     QGuiApplication::clipboard()->setMimeData(data.release());
     FListWindow->Model()->RepaintAll();
-    return true;
 }
 
 void TMainForm::ReleaseClipboard() {
@@ -99,11 +108,17 @@ void TMainForm::ReleaseClipboard() {
 void TMainForm::ClipboardChanged() {
     if (ClipboardSource.IsEmpty()) return;
     if (FClipboardData && QGuiApplication::clipboard()->mimeData() == FClipboardData.data()) return;
-    const std::vector<TItem*> items = ClipboardSource.Items();
     const bool wasCut = ClipboardSource.Handover() == FileHandover::Move;
     FClipboardData = nullptr;
+    if (wasCut) {
+        // A command may be holding these items across a message box or a progress window:
+        // the follow-up waits for it, and forgets what is freed meanwhile.
+        auto moved = std::make_shared<ClipboardFileList>();
+        ClipboardSource.HandOverTo(*moved, true);
+        FModalSteps.WhenIdle(
+            [this, moved, fromList = ItemsFromList] { FollowMove(moved->Items(), fromList); });
+    }
     ClipboardSource.Clear();
-    if (wasCut) FollowMove(items, ItemsFromList);
     FListWindow->Model()->RepaintAll();
 }
 
@@ -164,9 +179,13 @@ void TMainForm::PasteFiles(const QModelIndex& node) {
     const bool ours = FClipboardData && data == FClipboardData.data();
     const FileOpReport report = DropFiles(node, move, received.paths);
     if (!move) return;
-    // A cut of ours follows the move at once, whether all of it went or not.
+    // A cut of ours follows the move at once, whether all of it went or not; what did not go
+    // stays cut, and the clipboard offers only that.
     if (ours) FollowMove(ClipboardSource.Items(), ItemsFromList);
-    if (!report.AllDone()) return;
+    if (!report.AllDone()) {
+        if (ours) OfferClipboardSource();
+        return;
+    }
     // A finished move empties the clipboard: the files are no longer where it says.
     ClipboardSource.Clear();
     FClipboardData = nullptr;
@@ -343,6 +362,7 @@ Qt::DropAction TMainForm::TreeDragOver(const QMimeData* data, const QPoint& poin
 // The files go into the node's folder; afterwards the shown folder is selected again, at its
 // new place when it was the one moved.
 void TMainForm::TreeDrop(const QMimeData* data, const QPoint& point, Qt::DropAction action) {
+    const ModalStepDepth::Guard step(&FModalSteps);
     FTreeView->SetDragHovering(false);
     const QPersistentModelIndex shownBefore = LastShownNode;
     const QPersistentModelIndex dropNode = FTreeView->indexAt(point);

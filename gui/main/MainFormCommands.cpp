@@ -53,6 +53,7 @@ void TMainForm::UpdateActions(bool menusOnly) {
 }
 
 void TMainForm::RunCommand(MainActionId id) {
+    const ModalStepDepth::Guard step(&FModalSteps);
     if (RunExplorationCommand(id) || RunFileCommand(id)) return;
     switch (id) {
     case MainActionId::Exit:

@@ -281,6 +281,7 @@ bool TMainForm::SaveExploration() {
 }
 
 int TMainForm::SaveExploration(bool selectedFirst) {
+    const ModalStepDepth::Guard step(&FModalSteps);
     FLastSaveWrote = false;
     if (!RootItem) return TSaveForm::ResultCancel;
     TExplorationSave save(RootItem, this);

@@ -96,6 +96,7 @@ void TMainForm::AttachFileOperationHooks() {
     FListWindow->OnCut = [this](TListViewForm*) { CutCommand(); };
     FListWindow->OnAfterDrop = [this](TListViewForm*, TFolderItem* folder) { OnListViewAfterDrop(folder); };
     FListWindow->SetClipboardSource(&ClipboardSource);
+    FListWindow->SetModalSteps(&FModalSteps);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
     AttachTreeDragAndDrop();
 }
@@ -182,6 +183,7 @@ void TMainForm::DeleteCommand() {
 // its list); Shift alone deletes for good instead of to the trash.
 void TMainForm::TreeViewDeletePressed(const QModelIndex& node, bool shiftOnly) {
     if (!node.isValid()) return;
+    const ModalStepDepth::Guard step(&FModalSteps);
     UpdateActions();
     if (!FActions->Get(MainActionId::Delete)->isEnabled()) return;
     if (HasManualSelection()) {
@@ -268,6 +270,7 @@ bool TMainForm::CanEditNode(const QModelIndex& node) const {
 // The name typed in the tree follows the list's rules: one plain name, never replacing an
 // entry; on any refusal the folder and its node keep the old name.
 bool TMainForm::TreeViewEdited(TFolderItem* folder, const QString& name) {
+    const ModalStepDepth::Guard step(&FModalSteps);
     FDragArmed = false;
     if (!dynamic_cast<TFileFolderItem*>(folder)) return false;
     if (!RenameItemOnDisk(*FFileOps, folder, name)) return false;

@@ -323,6 +323,7 @@ TFolderItem* TMainForm::OnListViewGetDropFolder() {
 // One explore or refresh: several selected list rows are explored one after the other in
 // one scan window; one folder row opens its node first; otherwise the selected node.
 void TMainForm::RefreshExplore() {
+    const ModalStepDepth::Guard step(&FModalSteps);
     if (ListFocused() && FListWindow->SelectedCount() > 0) {
         std::vector<TItem*> items = FListWindow->GetSelectedItems(false);
         const QModelIndex returnNode = SelectedNode();

@@ -467,6 +467,34 @@ class MainExplorationsTest : public QObject {
         QVERIFY(!QFile::exists(window.saveTo));
     }
 
+    // An exploration of a folder holding one file is saved, whole or as the selection, and
+    // loads back with that file.
+    void anExplorationOfOneFileIsSaved_data() {
+        QTest::addColumn<bool>("selectedOnly");
+        QTest::addRow("everything") << false;
+        QTest::addRow("selection") << true;
+    }
+    void anExplorationOfOneFileIsSaved() {
+        QFETCH(bool, selectedOnly);
+        Scratch scratch;
+        const QString single = scratch.top.filePath("single");
+        QVERIFY(QDir().mkpath(single));
+        PutFile(single + "/only.txt", 42);
+        Window window({"/E", single});
+        window.StartUp();
+        window.saveSelectionOnly = selectedOnly;
+        window.saveTo = scratch.top.filePath("single.qmf");
+        QVERIFY(window.Trigger(MainActionId::Save));
+        QVERIFY(window.messages->empty());
+        window.loadFiles = {window.saveTo};
+        QVERIFY(window.Trigger(MainActionId::Load));
+        QVERIFY(window.messages->empty());
+        TLoadedRootItem* loaded = window.form.Root()->GetLoadedRoot();
+        QCOMPARE(loaded->GetChildCount(), 1);
+        QCOMPARE(loaded->GetChild(0)->GetFileCount(), 1);
+        QCOMPARE(loaded->GetChild(0)->GetSize(), 42);
+    }
+
     // Saving a selection keeps the window's unsaved flag; saving everything clears it.
     void onlyASaveOfEverythingClearsUnsaved() {
         Scratch scratch;

@@ -1,5 +1,6 @@
 // Answers the next common message box of a test: once it shows, optionally sets its
-// "do not show again" box, then presses the named button ("YesButton", "NoButton"...).
+// "do not show again" box, runs whileShown, then presses the named button ("YesButton",
+// "NoButton"...).
 #pragma once
 
 #include "core/ui/MessageDialog.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace qm::test {
@@ -21,13 +23,15 @@ struct TSeenMessage {
 };
 
 inline void AnswerNextMessageBox(const QString& button, std::optional<bool> tick = {},
-                                 TSeenMessage* seen = nullptr, int attempts = 1000) {
+                                 TSeenMessage* seen = nullptr, int attempts = 1000,
+                                 std::function<void()> whileShown = {}) {
     QTimer::singleShot(0, [=] {
         auto* dialog = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            if (attempts > 0) AnswerNextMessageBox(button, tick, seen, attempts - 1);
+            if (attempts > 0) AnswerNextMessageBox(button, tick, seen, attempts - 1, whileShown);
             return;
         }
+        if (whileShown) whileShown();
         if (seen) {
             seen->caption = dialog->windowTitle();
             if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel")))

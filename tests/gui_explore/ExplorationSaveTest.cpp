@@ -103,6 +103,45 @@ class ExplorationSaveTest : public QObject {
         QVERIFY(!AnyMarked(tree.root.get()));
     }
 
+    // A file of the chosen name is replaced only after the user said yes; a no keeps it byte
+    // for byte and saves nothing.
+    void replacingAFileAsksFirst_data() {
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<TSaveOutcome>("outcome");
+        QTest::addRow("new file") << false << MsgResult::No << TSaveOutcome::SavedAll;
+        QTest::addRow("replace: yes") << true << MsgResult::Yes << TSaveOutcome::SavedAll;
+        QTest::addRow("replace: no") << true << MsgResult::No << TSaveOutcome::NoFileChosen;
+    }
+    void replacingAFileAsksFirst() {
+        QFETCH(bool, earlier);
+        QFETCH(int, answer);
+        QFETCH(TSaveOutcome, outcome);
+        ItemTablesScope tables;
+        ExploredTree tree;
+        QTemporaryDir dir;
+        const QString target = dir.filePath("scan.qmf");
+        const QByteArray before("an earlier file");
+        if (earlier) WriteAll(target, before);
+        Chain chain(tree.root.get(), target);
+        std::vector<TShownMessage> questions;
+        chain.save.Ask = [&](const QString& text, const QString& caption, int kind, int) {
+            questions.push_back({text, caption, kind});
+            return answer;
+        };
+        ProgressScope progress;
+        QCOMPARE(chain.save.SaveAll(), outcome);
+        QCOMPARE(questions.size(), size_t(earlier ? 1 : 0));
+        if (earlier) {
+            QVERIFY(
+                questions.front().text.endsWith("/scan.qmf already exists.\r\nDo you want to replace it?"));
+            QCOMPARE(questions.front().kind, MsgKind::Confirm);
+        }
+        QCOMPARE(ReadAll(target) == before, outcome == TSaveOutcome::NoFileChosen);
+        if (outcome == TSaveOutcome::SavedAll) QCOMPARE(FilesInSavedScan(target), qint64(5));
+        QVERIFY(!AnyMarked(tree.root.get()));
+    }
+
     void cancelledChoiceSavesNothing() {
         ItemTablesScope tables;
         ExploredTree tree;
@@ -177,10 +216,12 @@ class ExplorationSaveTest : public QObject {
         QCOMPARE(got, outcome);
         QCOMPARE(ReadAll(target), before);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scan.qmf"});
-        QCOMPARE(chain.messages.shown->size(), size_t(1));
-        QCOMPARE(chain.messages.shown->front().text, text);
-        QCOMPARE(chain.messages.shown->front().caption, caption);
-        QCOMPARE(chain.messages.shown->front().kind, MsgKind::Error);
+        // The question whether to replace the earlier file (answered yes), then what happened.
+        QCOMPARE(chain.messages.shown->size(), size_t(2));
+        QCOMPARE(chain.messages.shown->front().kind, MsgKind::Confirm);
+        QCOMPARE(chain.messages.shown->back().text, text);
+        QCOMPARE(chain.messages.shown->back().caption, caption);
+        QCOMPARE(chain.messages.shown->back().kind, MsgKind::Error);
         QVERIFY(!AnyMarked(tree.root.get()));
     }
 };

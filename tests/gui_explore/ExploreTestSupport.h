@@ -10,6 +10,7 @@
 #include "core/scanning/ProgressManager.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
+#include "core/ui/MessageKinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,12 +49,12 @@ struct TShownMessage {
     int kind;
 };
 
-// Stands in for the message box: keeps every message and answers OK.
+// Stands in for the message box: keeps every message and answers OK (Yes to a question).
 class MessageRecorder {
   public:
     int operator()(const QString& text, const QString& caption, int kind, int) {
         shown->push_back({text, caption, kind});
-        return 1; // OK
+        return kind == MsgKind::Confirm ? MsgResult::Yes : MsgResult::OK;
     }
     std::shared_ptr<std::vector<TShownMessage>> shown = std::make_shared<std::vector<TShownMessage>>();
 };

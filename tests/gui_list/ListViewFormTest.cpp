@@ -210,6 +210,31 @@ class ListViewFormTest : public ListTestCase {
         QVERIFY(list->ClipboardSource()->IsEmpty());
     }
 
+    // A folder and a file inside it: only the folder is cut, since moving it takes the file.
+    void cutTakesOnlyTheOutermostRows() {
+        auto list = OpenWith({FTree->a, FTree->sub, FTree->c});
+        SelectRows(*list, {FTree->sub, FTree->c});
+        list->CutSelected();
+        const ReceivedFiles received = ReadFileMimeData(*QGuiApplication::clipboard()->mimeData());
+        QCOMPARE(received.handover, FileHandover::Move);
+        QCOMPARE(received.paths, QByteArrayList{QByteArray::fromStdString(FTree->PathOf("sub"))});
+        QCOMPARE(list->ClipboardSource()->Items(), std::vector<TItem*>{FTree->sub});
+    }
+
+    // Another program took the clipboard after a cut: rows whose files it moved away leave,
+    // the rest stay and are no longer shown as cut.
+    void cutRowsMovedAwayLeaveWhenTheClipboardChanges() {
+        auto list = OpenAll();
+        SelectRows(*list, {FTree->a, FTree->b});
+        list->CutSelected();
+        QCOMPARE(::rename(FTree->PathOf("a.txt").c_str(), FTree->PathOf("sub/a.txt").c_str()), 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted elsewhere"));
+        QCOMPARE(list->RowCount(), 2);
+        QVERIFY(list->Model()->RowOf(FTree->b) >= 0 && list->Model()->RowOf(FTree->sub) >= 0);
+        QCOMPARE(FTree->Root()->GetChildCount(), 2); // a.txt's item is gone with its row
+        QVERIFY(list->ClipboardSource()->IsEmpty());
+    }
+
     // A closing list hands its cut files to the hand-over list while they are still on the
     // clipboard, cut staying cut; once the user copied something else, it hands nothing.
     void closingHandsOverOnlyWhatIsStillOnTheClipboard() {
