@@ -72,8 +72,8 @@ bool IsMountPoint(const struct statx& info, const struct statx& parent) {
 }
 
 bool IsMountPointAt(int dirFd, const char* name) {
-    struct statx info {
-    }, parent{};
+    struct statx info {};
+    struct statx parent {};
     return statx(dirFd, name, kStatxFlags, STATX_TYPE | STATX_INO, &info) == 0 &&
            statx(dirFd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &parent) == 0 &&
            IsMountPoint(info, parent);
