@@ -65,14 +65,26 @@ bool DirectoryReader::Next(DirEntry& entry) {
     }
 }
 
+bool IsMountPoint(const struct statx& info, const struct statx& parent) {
+    const bool mountRoot =
+        (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return mountRoot || !SameDevice(info, parent);
+}
+
+bool IsMountPointAt(int dirFd, const char* name) {
+    struct statx info {};
+    struct statx parent {};
+    return statx(dirFd, name, kStatxFlags, STATX_TYPE | STATX_INO, &info) == 0 &&
+           statx(dirFd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &parent) == 0 &&
+           IsMountPoint(info, parent);
+}
+
 uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, const struct statx& parent) {
     uint32_t attributes = 0;
     const mode_t mode = info.stx_mode;
     if (S_ISDIR(mode)) {
         attributes |= 0x10;
-        const bool mountRoot = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-                               (info.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-        if (mountRoot || !SameDevice(info, parent)) attributes |= 0x400;
+        if (IsMountPoint(info, parent)) attributes |= 0x400;
     } else if (S_ISLNK(mode)) {
         attributes |= 0x400;
     } else if (S_ISCHR(mode) || S_ISBLK(mode) || S_ISFIFO(mode) || S_ISSOCK(mode)) {

@@ -42,6 +42,14 @@ class DirectoryReader {
     bool FDone = false;
 };
 
+// Whether the folder `info` is where a file system is mounted: the root of a mount (a bind
+// mount of a folder too, which keeps its source's device) or on another device than its
+// parent folder `parent`. Nothing walks into such a folder.
+bool IsMountPoint(const struct statx& info, const struct statx& parent);
+// The same for the entry `name` of the folder open on dirFd (not following a symlink); false
+// when either status cannot be read.
+bool IsMountPointAt(int dirFd, const char* name);
+
 // Windows attribute bits for an entry, as files and filters store them. `parent` is the
 // statx of the folder holding the entry: a folder on another device is a reparse point.
 uint32_t AttributesFromStatx(const struct statx& info, std::string_view name, const struct statx& parent);

@@ -16,6 +16,9 @@ class FakeFileOperations : public IFileOperations {
         QString operation; // "Trash", "Delete", "Copy", "Move", "Rename", "Open", ...
         QByteArrayList paths;
         QByteArray target; // folder of Copy and Move, new name of Rename
+        // As the window described them: the entries of Trash, Delete and Rename, the folder
+        // of Copy and Move.
+        ListedEntries listed;
     };
 
     std::vector<Call> calls;
@@ -25,35 +28,49 @@ class FakeFileOperations : public IFileOperations {
     // Called before each source of Copy and Move is reported to the progress callback.
     std::function<void(const QByteArray& source)> beforeEach;
 
-    FileOpReport Trash(const QByteArrayList& paths) override { return Record("Trash", paths, {}); }
-    FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress&) override {
-        return Record("Delete", paths, {});
+    FileOpReport Trash(const ListedEntries& entries) override {
+        return Record("Trash", Paths(entries), {}, entries);
     }
-    FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder,
+    FileOpReport Delete(const ListedEntries& entries, const FileOpProgress&) override {
+        return Record("Delete", Paths(entries), {}, entries);
+    }
+    FileOpReport Copy(const QByteArrayList& sources, const ListedEntry& folder,
                       const FileOpProgress& progress) override {
-        return Record("Copy", sources, folder, progress);
+        return Record("Copy", sources, folder.path, {folder}, progress);
     }
-    FileOpReport Move(const QByteArrayList& sources, const QByteArray& folder,
+    FileOpReport Move(const QByteArrayList& sources, const ListedEntry& folder,
                       const FileOpProgress& progress) override {
-        return Record("Move", sources, folder, progress);
+        return Record("Move", sources, folder.path, {folder}, progress);
     }
-    FileOpEntry Rename(const QByteArray& path, const QByteArray& newName) override {
-        FileOpReport report = Record("Rename", {path}, newName);
+    FileOpEntry Rename(const ListedEntry& listed, const QByteArray& newName) override {
+        const QByteArray& path = listed.path;
+        FileOpReport report = Record("Rename", {path}, newName, {listed});
         FileOpEntry entry = report.entries.front();
-        if (entry.status == FileOpStatus::Done) entry.destination = path.left(path.lastIndexOf('/') + 1) + newName;
+        if (entry.status == FileOpStatus::Done)
+            entry.destination = path.left(path.lastIndexOf('/') + 1) + newName;
         return entry;
     }
     QString Open(const QByteArray& path) override { return Launch("Open", path); }
-    QString ShowInFileManager(const QByteArray& folder) override { return Launch("ShowInFileManager", folder); }
+    QString ShowInFileManager(const QByteArray& folder) override {
+        return Launch("ShowInFileManager", folder);
+    }
     QString OpenTerminal(const QByteArray& folder) override { return Launch("OpenTerminal", folder); }
-    void ShowProperties(const QByteArrayList& paths) override { calls.push_back({"ShowProperties", paths, {}}); }
+    void ShowProperties(const QByteArrayList& paths) override {
+        calls.push_back({"ShowProperties", paths, {}, {}});
+    }
 
   private:
     // With a progress callback each source asks it first; once it answers false, that
     // source and the rest are reported cancelled.
+    static QByteArrayList Paths(const ListedEntries& entries) {
+        QByteArrayList paths;
+        for (const ListedEntry& entry : entries)
+            paths.push_back(entry.path);
+        return paths;
+    }
     FileOpReport Record(const QString& operation, const QByteArrayList& paths, const QByteArray& target,
-                        const FileOpProgress& progress = {}) {
-        calls.push_back({operation, paths, target});
+                        const ListedEntries& listed, const FileOpProgress& progress = {}) {
+        calls.push_back({operation, paths, target, listed});
         FileOpReport report;
         bool cancelled = false;
         for (const QByteArray& path : paths) {
@@ -68,7 +85,7 @@ class FakeFileOperations : public IFileOperations {
         return report;
     }
     QString Launch(const QString& operation, const QByteArray& path) {
-        calls.push_back({operation, {path}, {}});
+        calls.push_back({operation, {path}, {}, {}});
         return launchError;
     }
 };

@@ -15,8 +15,9 @@ namespace qm::test {
 
 class ScopedMount {
   public:
-    // A tmpfs when bindSource is empty, else a bind mount of that folder.
-    explicit ScopedMount(const std::string& target, const std::string& bindSource = {}) {
+    // A tmpfs when bindSource is empty, else a bind mount of that folder (read-only when asked).
+    explicit ScopedMount(const std::string& target, const std::string& bindSource = {},
+                         bool readOnly = false) {
         if (geteuid() != 0) {
             FWhy = "mounting needs root";
             return;
@@ -29,6 +30,12 @@ class ScopedMount {
             return;
         }
         FTarget = target;
+        if (readOnly &&
+            mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            FWhy = std::string("cannot make the bind mount read-only: ") + std::strerror(errno);
+            umount2(target.c_str(), MNT_DETACH);
+            FTarget.clear();
+        }
     }
     ~ScopedMount() {
         if (!FTarget.empty()) umount2(FTarget.c_str(), MNT_DETACH);

@@ -1,5 +1,6 @@
 #include "core/shell/EntryRename.h"
 
+#include "core/shell/ListedEntry.h"
 #include "core/shell/PathGuard.h"
 #include "platform/Process.h"
 
@@ -18,7 +19,8 @@ QString CheckNewName(const QByteArray& name) {
     return {};
 }
 
-FileOpEntry RenameEntry(const QByteArray& path, const QByteArray& newName) {
+FileOpEntry RenameEntry(const ListedEntry& listed, const QByteArray& newName) {
+    const QByteArray& path = listed.path;
     FileOpEntry entry;
     entry.source = path;
     entry.destination = path;
@@ -37,20 +39,28 @@ FileOpEntry RenameEntry(const QByteArray& path, const QByteArray& newName) {
         entry.status = FileOpStatus::Unchanged;
         return entry;
     }
-    if (renameat2(AT_FDCWD, tidy.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
-        entry.status = FileOpStatus::Done;
-        entry.destination = target;
-        return entry;
+    const ListedParent parent(listed);
+    struct stat info {};
+    int error = parent.CheckEntry(info);
+    if (error == 0) {
+        if (renameat2(parent.Fd(), parent.Name().constData(), parent.Fd(), newName.constData(),
+                      RENAME_NOREPLACE) == 0) {
+            entry.status = FileOpStatus::Done;
+            entry.destination = target;
+            return entry;
+        }
+        error = errno;
     }
     entry.status = FileOpStatus::Failed;
-    entry.error = errno;
+    entry.error = error;
     if (entry.error == EEXIST)
         entry.message = QStringLiteral("An entry with this name already exists.");
     else if (entry.error == EINVAL)
         // The file system cannot promise not to replace an existing entry.
-        entry.message = QStringLiteral("This file system cannot rename without risking to replace another entry.");
+        entry.message =
+            QStringLiteral("This file system cannot rename without risking to replace another entry.");
     else
-        entry.message = QString::fromStdString(ErrorText(entry.error));
+        entry.message = EntryErrorText(entry.error);
     return entry;
 }
 

@@ -12,8 +12,8 @@ namespace qm {
 // Why the name cannot be a file name; empty when it can.
 QString CheckNewName(const QByteArray& name);
 
-// Renames the entry at `path` to `newName` in the same folder. Done with the new path as
-// destination, or Refused/Failed with the reason; the entry keeps its name unless Done.
-FileOpEntry RenameEntry(const QByteArray& path, const QByteArray& newName);
+// Renames the entry (found as listed) to `newName` in the same folder. Done with the new path
+// as destination, or Refused/Failed with the reason; the entry keeps its name unless Done.
+FileOpEntry RenameEntry(const ListedEntry& listed, const QByteArray& newName);
 
 } // namespace qm

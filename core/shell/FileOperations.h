@@ -1,7 +1,12 @@
 // The file operations the item lists carry out on the disk (trash, delete, copy, move, rename,
 // open, file manager, terminal, properties), behind one small interface so windows can be
-// tested with a fake. Paths are raw file-system bytes; a folder path may end with '/'.
+// tested with a fake. Paths are raw file-system bytes; a folder path may end with '/'. What
+// a listing showed (the entries to trash, delete or rename, and the folder to copy or move
+// into) comes as a ListedEntry, so a folder swapped for a symlink since never leads elsewhere;
+// copy and move sources come from the clipboard or a drop, as paths.
 #pragma once
+
+#include "core/shell/ListedEntry.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -27,7 +32,7 @@ struct FileOpEntry {
     QByteArray destination; // copy, move and rename: the path the entry has now
     FileOpStatus status = FileOpStatus::Cancelled;
     int error = 0;   // errno of the failure, 0 when none
-    QString message; // why, for people; empty when done
+    QString message; // why, for people (the system's reason where it gave one); empty when done
 };
 
 struct FileOpReport {
@@ -49,18 +54,18 @@ class IFileOperations {
   public:
     virtual ~IFileOperations() = default;
 
-    // Moves each path to the desktop's trash.
-    virtual FileOpReport Trash(const QByteArrayList& paths) = 0;
-    // Deletes each path for good; a folder with everything in it, symlinks removed as links.
-    virtual FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress& progress) = 0;
+    // Moves each entry to the desktop's trash.
+    virtual FileOpReport Trash(const ListedEntries& entries) = 0;
+    // Deletes each entry for good; a folder with everything in it, symlinks removed as links.
+    virtual FileOpReport Delete(const ListedEntries& entries, const FileOpProgress& progress) = 0;
     // Copies or moves each source into the folder, never replacing anything there: a taken
     // name becomes "name (2).ext", "name (3).ext"...
-    virtual FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder,
+    virtual FileOpReport Copy(const QByteArrayList& sources, const ListedEntry& folder,
                               const FileOpProgress& progress) = 0;
-    virtual FileOpReport Move(const QByteArrayList& sources, const QByteArray& folder,
+    virtual FileOpReport Move(const QByteArrayList& sources, const ListedEntry& folder,
                               const FileOpProgress& progress) = 0;
     // Gives the entry a new name in its folder; never replaces an existing entry.
-    virtual FileOpEntry Rename(const QByteArray& path, const QByteArray& newName) = 0;
+    virtual FileOpEntry Rename(const ListedEntry& entry, const QByteArray& newName) = 0;
     // Opens the file or folder with the desktop's program for it. These three answer why
     // they could not, or an empty text when the program was started.
     virtual QString Open(const QByteArray& path) = 0;

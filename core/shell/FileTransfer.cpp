@@ -2,6 +2,7 @@
 
 #include "core/shell/CollisionNames.h"
 #include "core/shell/FolderDescriptors.h"
+#include "core/shell/ListedEntry.h"
 #include "core/shell/PathGuard.h"
 #include "core/shell/TreeRemoval.h"
 #include "platform/Process.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr size_t kCopyBlock = 1 << 20;
 
 QString ErrorMessage(int error, const QByteArray& path) {
-    return QString::fromStdString(ErrorText(error)) + QStringLiteral(": ") + QString::fromUtf8(path);
+    return EntryErrorText(error) + QStringLiteral(": ") + QString::fromUtf8(path);
 }
 
 // A file descriptor closed when it goes out of scope.
@@ -51,7 +52,8 @@ class Fd {
 bool IsSameOrBelow(int folderFd, const struct stat& info) {
     int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int step = 0; fd >= 0 && step < 100000; ++step) {
-        struct stat here {}, above {};
+        struct stat here {};
+        struct stat above {};
         if (fstat(fd, &here) != 0) break;
         if (SameFile(here, info)) break;
         const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -86,6 +88,9 @@ class Copier {
     explicit Copier(const FileOpProgress& progress) : FProgress(progress) {}
 
     bool Cancelled() const { return FCancelled; }
+    // The source holds the very folder its copy was being made in (seen through a bind mount
+    // that a walk up from the target could not see): the copy stopped.
+    bool IntoItself() const { return FIntoItself; }
     int Error() const { return FError; }
     const QByteArray& ErrorPath() const { return FErrorPath; }
 
@@ -99,12 +104,19 @@ class Copier {
             if (!CopyLeaf(sourceDirFd, name, info, targetDirFd, true, chosen, sourcePath)) return {};
             return chosen;
         }
-        const int made = CreateUnderFreeName(name, true, [&](const QByteArray& candidate) {
-            return mkdirat(targetDirFd, candidate.constData(), 0700) == 0 ? 0 : errno;
-        }, chosen);
+        const int made = CreateUnderFreeName(
+            name, true,
+            [&](const QByteArray& candidate) {
+                return mkdirat(targetDirFd, candidate.constData(), 0700) == 0 ? 0 : errno;
+            },
+            chosen);
         if (made != 0) {
             Fail(targetFolder + '/' + name, made);
             return {};
+        }
+        if (fstatat(targetDirFd, chosen.constData(), &FCopyTop, AT_SYMLINK_NOFOLLOW) != 0) {
+            Fail(targetFolder + '/' + chosen, errno);
+            return chosen;
         }
         CopyFolder(sourceDirFd, name, info, targetDirFd, chosen, sourcePath);
         return chosen;
@@ -179,7 +191,8 @@ class Copier {
                         const std::function<int(const std::function<int(const QByteArray&)>&)>& create,
                         const QByteArray& sourcePath) {
         // Non-blocking, so a file swapped for a pipe meanwhile cannot hang the copy.
-        Fd in(openat(sourceDirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        Fd in(
+            openat(sourceDirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!in.Valid()) return errno;
         struct stat opened {};
         if (fstat(in.Get(), &opened) != 0) return errno;
@@ -187,8 +200,8 @@ class Copier {
         int outFd = -1;
         QByteArray chosen;
         const int made = create([&](const QByteArray& candidate) {
-            outFd = openat(targetDirFd, candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           0600);
+            outFd = openat(targetDirFd, candidate.constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             chosen = candidate;
             return outFd >= 0 ? 0 : errno;
         });
@@ -243,7 +256,8 @@ class Copier {
         if (got <= 0) return got;
         ssize_t written = 0;
         while (written < got) {
-            const ssize_t step = pwrite(out, buffer.data() + written, static_cast<size_t>(got - written), at + written);
+            const ssize_t step =
+                pwrite(out, buffer.data() + written, static_cast<size_t>(got - written), at + written);
             if (step < 0) return -1;
             written += step;
         }
@@ -290,8 +304,11 @@ class Copier {
         if (!Enter(stack, sourceDirFd, name, info, targetDirFd, targetName, sourcePath)) return;
         while (!stack.empty()) {
             Frame& frame = stack.back();
-            const dirent* entry = FCancelled ? nullptr : readdir(frame.source);
+            errno = 0;
+            const dirent* entry = FCancelled || FIntoItself ? nullptr : ReadFolderEntry(frame.source);
             if (!entry) {
+                // A folder that could not be read to its end is not copied whole.
+                if (errno != 0) Fail(frame.sourcePath, errno);
                 FinishFolder(frame);
                 stack.pop_back();
                 continue;
@@ -310,6 +327,10 @@ class Copier {
                 CopyLeaf(dirfd(frame.source), entryName, entryInfo, frame.target, false, chosen, entryPath);
                 continue;
             }
+            if (SameFile(entryInfo, FCopyTop)) {
+                FIntoItself = true;
+                continue;
+            }
             if (stack.size() >= static_cast<size_t>(kMaxCopyDepth)) {
                 Fail(entryPath, ELOOP);
                 continue;
@@ -326,6 +347,8 @@ class Copier {
     const FileOpProgress& FProgress;
     uint64_t FBytes = 0;
     bool FCancelled = false;
+    bool FIntoItself = false;
+    struct stat FCopyTop {}; // the folder made for the copy of a folder
     int FError = 0;
     QByteArray FErrorPath;
 };
@@ -346,29 +369,29 @@ QString OpenSource(const QByteArray& path, Source& source, FileOpStatus& status)
     if (source.path.isEmpty()) return RefusalText(PathRefusal::Empty);
     if (source.path == "/") return RefusalText(PathRefusal::Root);
     if (!IsPlainAbsolutePath(source.path)) return RefusalText(PathRefusal::NotAbsolute);
-    const qsizetype slash = source.path.lastIndexOf('/');
-    source.name = source.path.mid(slash + 1);
-    const QByteArray parent = slash == 0 ? QByteArray("/") : source.path.left(slash);
     status = FileOpStatus::Failed;
-    source.folder.Reset(open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!source.folder.Valid()) return ErrorMessage(errno, source.path);
-    if (fstatat(source.folder.Get(), source.name.constData(), &source.info, AT_SYMLINK_NOFOLLOW) != 0)
-        return ErrorMessage(errno, source.path);
+    ListedParent parent(source.path);
+    if (const int error = parent.CheckEntry(source.info); error != 0) return ErrorMessage(error, source.path);
+    source.name = parent.Name();
+    source.folder.Reset(parent.TakeFd());
     return {};
 }
 
 enum class Mode { Copy, Move };
 
+QString IntoItselfText() {
+    return QStringLiteral("A folder cannot go into itself or into a folder inside it.");
+}
+
 class Transfer {
   public:
-    Transfer(Mode mode, const QByteArray& folder, const FileOpProgress& progress)
-        : FMode(mode), FFolder(TidyPath(folder)), FProgress(progress) {}
+    Transfer(Mode mode, const ListedEntry& folder, const FileOpProgress& progress)
+        : FMode(mode), FListedFolder(folder), FFolder(TidyPath(folder.path)), FProgress(progress) {}
 
     FileOpReport Run(const QByteArrayList& sources) {
         FileOpReport report;
-        const bool plain = IsPlainAbsolutePath(FFolder);
-        Fd target(plain ? open(FFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
-        const int targetError = plain ? errno : EINVAL;
+        Fd target(OpenTargetFolder());
+        const int targetError = errno;
         for (const QByteArray& path : sources) {
             FileOpEntry entry{path, {}, FileOpStatus::Cancelled, 0, {}};
             if (!report.cancelled) {
@@ -387,6 +410,20 @@ class Transfer {
     }
 
   private:
+    int OpenTargetFolder() const {
+        if (FFolder == "/") return open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!IsPlainAbsolutePath(FFolder)) {
+            errno = EINVAL;
+            return -1;
+        }
+        const ListedParent parent(FListedFolder);
+        if (parent.Fd() < 0) {
+            errno = parent.Error();
+            return -1;
+        }
+        return parent.OpenFolder();
+    }
+
     void One(const QByteArray& path, int targetFd, FileOpEntry& entry) {
         if (FMode == Mode::Move) {
             if (const PathRefusal refusal = CheckRemovablePath(path); refusal != PathRefusal::None) {
@@ -400,7 +437,7 @@ class Transfer {
         if (!entry.message.isEmpty()) return;
         if (S_ISDIR(source.info.st_mode) && IsSameOrBelow(targetFd, source.info)) {
             entry.status = FileOpStatus::Refused;
-            entry.message = QStringLiteral("A folder cannot go into itself or into a folder inside it.");
+            entry.message = IntoItselfText();
             return;
         }
         if (FMode == Mode::Move && MoveInOneStep(source, targetFd, entry)) return;
@@ -410,19 +447,23 @@ class Transfer {
     // A rename within the file system. False when that cannot be done and a copy must
     // serve (another file system, or one that cannot rename without replacing).
     bool MoveInOneStep(const Source& source, int targetFd, FileOpEntry& entry) {
-        struct stat here {}, there {};
+        struct stat here {};
+        struct stat there {};
         if (fstat(source.folder.Get(), &here) == 0 && fstat(targetFd, &there) == 0 && SameFile(here, there)) {
             entry.status = FileOpStatus::Unchanged;
             entry.destination = source.path;
             return true;
         }
         QByteArray chosen;
-        const int error = CreateUnderFreeName(source.name, S_ISDIR(source.info.st_mode), [&](const QByteArray& name) {
-            return renameat2(source.folder.Get(), source.name.constData(), targetFd, name.constData(),
-                             RENAME_NOREPLACE) == 0
-                       ? 0
-                       : errno;
-        }, chosen);
+        const int error = CreateUnderFreeName(
+            source.name, S_ISDIR(source.info.st_mode),
+            [&](const QByteArray& name) {
+                return renameat2(source.folder.Get(), source.name.constData(), targetFd, name.constData(),
+                                 RENAME_NOREPLACE) == 0
+                           ? 0
+                           : errno;
+            },
+            chosen);
         if (error == EXDEV || error == EINVAL) return false;
         if (error == 0) {
             entry.status = FileOpStatus::Done;
@@ -441,6 +482,12 @@ class Transfer {
             copier.CopyTop(source.folder.Get(), source.name, source.info, targetFd, source.path, FFolder);
         const QByteArray made = chosen.isEmpty() ? QByteArray() : FFolder + '/' + chosen;
         uint64_t removed = 0;
+        if (copier.IntoItself()) {
+            if (!made.isEmpty()) RemoveTree(made, {}, removed);
+            entry.status = FileOpStatus::Refused;
+            entry.message = IntoItselfText();
+            return;
+        }
         if (copier.Cancelled() || (FMode == Mode::Move && copier.Error() != 0)) {
             // Nothing half done stays: the partial copy goes, the source is untouched.
             if (!made.isEmpty()) RemoveTree(made, {}, removed);
@@ -462,22 +509,26 @@ class Transfer {
         if (deleted.status != FileOpStatus::Done) {
             entry.status = FileOpStatus::Failed;
             entry.error = deleted.error;
-            entry.message = QStringLiteral("Copied, but the original could not be removed completely. ") + deleted.message;
+            entry.message = QStringLiteral("Copied, but the original could not be removed completely. ") +
+                            deleted.message;
         }
     }
 
     Mode FMode;
+    ListedEntry FListedFolder;
     QByteArray FFolder;
     const FileOpProgress& FProgress;
 };
 
 } // namespace
 
-FileOpReport CopyPaths(const QByteArrayList& sources, const QByteArray& folder, const FileOpProgress& progress) {
+FileOpReport CopyPaths(const QByteArrayList& sources, const ListedEntry& folder,
+                       const FileOpProgress& progress) {
     return Transfer(Mode::Copy, folder, progress).Run(sources);
 }
 
-FileOpReport MovePaths(const QByteArrayList& sources, const QByteArray& folder, const FileOpProgress& progress) {
+FileOpReport MovePaths(const QByteArrayList& sources, const ListedEntry& folder,
+                       const FileOpProgress& progress) {
     return Transfer(Mode::Move, folder, progress).Run(sources);
 }
 

@@ -10,13 +10,15 @@ namespace qm {
 // Deepest folder nesting a copy descends into: two descriptors stay open per level.
 inline constexpr int kMaxCopyDepth = 256;
 
-// Copies each source into `folder`. A cancel removes the copy that was under way; copies
-// already finished stay. Progress gets the bytes copied so far.
-FileOpReport CopyPaths(const QByteArrayList& sources, const QByteArray& folder, const FileOpProgress& progress);
+// Copies each source into `folder` (opened as listed, see ListedEntry). A cancel removes the copy that was
+// under way; copies already finished stay. Progress gets the bytes copied so far.
+FileOpReport CopyPaths(const QByteArrayList& sources, const ListedEntry& folder,
+                       const FileOpProgress& progress);
 
 // Moves each source into `folder` (sources pass the path guard first). Within one file
 // system an entry moves in one step; across file systems it is copied, and the source is
 // deleted only when the whole copy succeeded (a failed or cancelled copy is removed again).
-FileOpReport MovePaths(const QByteArrayList& sources, const QByteArray& folder, const FileOpProgress& progress);
+FileOpReport MovePaths(const QByteArrayList& sources, const ListedEntry& folder,
+                       const FileOpProgress& progress);
 
 } // namespace qm

@@ -1,10 +1,12 @@
 #include "core/shell/PathGuard.h"
 
 #include "core/shell/FolderDescriptors.h"
+#include "platform/DirectoryListing.h"
 #include "platform/MountInfo.h"
 
 #include <QByteArrayList>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,27 +37,49 @@ std::vector<QByteArray> HomeFolders() {
     return homes;
 }
 
-bool IsHomeOrAbove(const QByteArray& tidy) {
-    struct stat self {};
-    const bool isFolder = lstat(tidy.constData(), &self) == 0 && S_ISDIR(self.st_mode);
+// The identities of the home folders and of every folder above them, found by climbing ".."
+// from each home folder, so that no spelling of any of them (its real path, a path through a
+// symlink) hides it.
+std::vector<struct stat> HomeAndAbove() {
+    std::vector<struct stat> folders;
     for (const QByteArray& home : HomeFolders()) {
-        if (home == tidy || home.startsWith(tidy + '/')) return true;
-        // The same folder under another spelling (a symlinked /home).
-        struct stat homeInfo {};
-        if (isFolder && stat(home.constData(), &homeInfo) == 0 && SameFile(self, homeInfo)) return true;
+        int fd = open(home.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int step = 0; fd >= 0 && step < 4096; ++step) {
+            struct stat here {}, above {};
+            if (fstat(fd, &here) != 0) break;
+            folders.push_back(here);
+            const int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            close(fd);
+            fd = up;
+            if (fd < 0 || fstat(fd, &above) != 0 || SameFile(above, here)) break; // the root
+        }
+        if (fd >= 0) close(fd);
     }
+    return folders;
+}
+
+bool IsHomeOrAbove(const QByteArray& tidy) {
+    for (const QByteArray& home : HomeFolders())
+        if (home == tidy || home.startsWith(tidy + '/')) return true; // a symlink on the way too
+    struct stat self {};
+    if (lstat(tidy.constData(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+    for (const struct stat& folder : HomeAndAbove())
+        if (SameFile(self, folder)) return true;
     return false;
 }
 
 bool IsMountRoot(const QByteArray& tidy) {
     for (const std::string& point : ReadMountPoints())
         if (TidyPath(QByteArray::fromStdString(point)) == tidy) return true;
-    // A folder on another device than its parent is mounted there even when the table
-    // spells it differently.
-    struct stat self {}, parent {};
-    if (lstat(tidy.constData(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
-    const QByteArray parentPath = tidy.left(std::max<qsizetype>(tidy.lastIndexOf('/'), 1));
-    return lstat(parentPath.constData(), &parent) == 0 && (parent.st_dev != self.st_dev || SameFile(parent, self));
+    // Whatever the spelling: the mount-root mark of the entry itself (a bind mount too), or
+    // another device than the folder that really holds it.
+    const qsizetype slash = tidy.lastIndexOf('/');
+    const QByteArray parent = slash == 0 ? QByteArray("/") : tidy.left(slash);
+    const int parentFd = open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) return false;
+    const bool mountPoint = IsMountPointAt(parentFd, tidy.mid(slash + 1).constData());
+    close(parentFd);
+    return mountPoint;
 }
 
 } // namespace
@@ -86,12 +110,18 @@ PathRefusal CheckRemovablePath(const QByteArray& path) {
 
 QString RefusalText(PathRefusal refusal) {
     switch (refusal) {
-    case PathRefusal::None: return {};
-    case PathRefusal::Empty: return QStringLiteral("No path was given.");
-    case PathRefusal::NotAbsolute: return QStringLiteral("The path is not a complete path from the root folder.");
-    case PathRefusal::Root: return QStringLiteral("The root folder cannot be deleted or moved.");
-    case PathRefusal::MountRoot: return QStringLiteral("A mounted file system's folder cannot be deleted or moved.");
-    case PathRefusal::Home: return QStringLiteral("The home folder cannot be deleted or moved.");
+    case PathRefusal::None:
+        return {};
+    case PathRefusal::Empty:
+        return QStringLiteral("No path was given.");
+    case PathRefusal::NotAbsolute:
+        return QStringLiteral("The path is not a complete path from the root folder.");
+    case PathRefusal::Root:
+        return QStringLiteral("The root folder cannot be deleted or moved.");
+    case PathRefusal::MountRoot:
+        return QStringLiteral("A mounted file system's folder cannot be deleted or moved.");
+    case PathRefusal::Home:
+        return QStringLiteral("The home folder cannot be deleted or moved.");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "core/shell/TrashCan.h"
 
+#include "core/shell/ListedEntry.h"
 #include "core/shell/PathGuard.h"
 #include "platform/Process.h"
 
@@ -22,7 +23,8 @@ void MakeDataFolder() {
     if (!data.isEmpty()) QDir().mkpath(data);
 }
 
-FileOpEntry TrashOne(const QByteArray& path) {
+FileOpEntry TrashOne(const ListedEntry& listed) {
+    const QByteArray& path = listed.path;
     FileOpEntry entry{path, {}, FileOpStatus::Refused, 0, {}};
     if (const PathRefusal refusal = CheckRemovablePath(path); refusal != PathRefusal::None) {
         entry.message = RefusalText(refusal);
@@ -38,31 +40,38 @@ FileOpEntry TrashOne(const QByteArray& path) {
         entry.message = QStringLiteral("Names that are not valid UTF-8 cannot be moved to the trash.");
         return entry;
     }
+    // The trash works by path: the entry is checked to be the one listed first, so a folder
+    // swapped for a symlink since cannot send another folder's entry to the trash.
     struct stat info {};
-    if (lstat(tidy.constData(), &info) != 0) {
+    if (const int error = ListedParent(listed).CheckEntry(info); error != 0) {
         entry.status = FileOpStatus::Failed;
-        entry.error = errno;
-        entry.message = QString::fromStdString(ErrorText(entry.error));
+        entry.error = error;
+        entry.message = EntryErrorText(error);
         return entry;
     }
     MakeDataFolder();
-    QString inTrash;
-    if (QFile::moveToTrash(name, &inTrash)) {
+    QFile file(name);
+    errno = 0;
+    if (file.moveToTrash()) {
         entry.status = FileOpStatus::Done;
-        entry.destination = QFile::encodeName(inTrash);
-    } else {
-        entry.status = FileOpStatus::Failed;
-        entry.message = QStringLiteral("The trash cannot take this entry.");
+        entry.destination = QFile::encodeName(file.fileName());
+        return entry;
     }
+    // The system's reason: the error of the step that failed (a rename across file systems,
+    // a folder that may not be written...).
+    entry.status = FileOpStatus::Failed;
+    entry.error = errno != 0 ? errno : EIO;
+    entry.message = file.errorString();
+    if (entry.message.isEmpty()) entry.message = EntryErrorText(entry.error);
     return entry;
 }
 
 } // namespace
 
-FileOpReport TrashPaths(const QByteArrayList& paths) {
+FileOpReport TrashPaths(const ListedEntries& entries) {
     FileOpReport report;
-    for (const QByteArray& path : paths)
-        report.entries.push_back(TrashOne(path));
+    for (const ListedEntry& listed : entries)
+        report.entries.push_back(TrashOne(listed));
     return report;
 }
 

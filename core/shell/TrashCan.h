@@ -6,8 +6,9 @@
 
 namespace qm {
 
-// Trashes each path. A name that is not valid UTF-8 cannot be handed to the trash without
-// naming another file, so it fails (the caller may offer to delete it for good).
-FileOpReport TrashPaths(const QByteArrayList& paths);
+// Trashes each entry, after checking it is still the entry that was listed. A name that is not
+// valid UTF-8 cannot be handed to the trash without naming another file, so it fails (the
+// caller may offer to delete it for good). A failure carries the system's reason.
+FileOpReport TrashPaths(const ListedEntries& entries);
 
 } // namespace qm

@@ -1,7 +1,9 @@
 #include "core/shell/TreeRemoval.h"
 
 #include "core/shell/FolderDescriptors.h"
+#include "core/shell/ListedEntry.h"
 #include "core/shell/PathGuard.h"
+#include "platform/DirectoryListing.h"
 #include "platform/Process.h"
 
 #include <dirent.h>
@@ -20,10 +22,9 @@ class TreeRemover {
   public:
     TreeRemover(const FileOpProgress& progress, uint64_t& removed) : FProgress(progress), FRemoved(removed) {}
 
-    // Removes `name` in the folder `parentFd`; `path` is its whole path, for messages.
-    void Remove(int parentFd, const QByteArray& name, const QByteArray& path) {
-        struct stat info {};
-        if (fstatat(parentFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return Fail(path, errno);
+    // Removes `name` (status `info`) in the folder `parentFd`; `path` is its whole path, for
+    // messages.
+    void Remove(int parentFd, const QByteArray& name, const QByteArray& path, const struct stat& info) {
         if (!S_ISDIR(info.st_mode)) {
             if (unlinkat(parentFd, name.constData(), 0) != 0) return Fail(path, errno);
             ++FRemoved;
@@ -33,11 +34,12 @@ class TreeRemover {
     }
 
     void Finish(FileOpEntry& entry) const {
-        entry.status = FCancelled ? FileOpStatus::Cancelled : FFailed ? FileOpStatus::Failed : FileOpStatus::Done;
+        entry.status = FCancelled ? FileOpStatus::Cancelled
+                       : FFailed  ? FileOpStatus::Failed
+                                  : FileOpStatus::Done;
         if (FFailed) {
             entry.error = FError;
-            entry.message = QString::fromStdString(ErrorText(FError)) + QStringLiteral(": ") +
-                            QString::fromUtf8(FErrorPath);
+            entry.message = EntryErrorText(FError) + QStringLiteral(": ") + QString::fromUtf8(FErrorPath);
         }
     }
 
@@ -64,7 +66,12 @@ class TreeRemover {
     // (with its status), or an empty name when none is left.
     QByteArray NextSubfolder(DIR* dir, Level& level, const QByteArray& path, struct stat& found) {
         rewinddir(dir);
-        while (const dirent* entry = readdir(dir)) {
+        for (;;) {
+            const dirent* entry = ReadFolderEntry(dir);
+            if (!entry) {
+                if (errno != 0) Fail(path, errno);
+                break;
+            }
             const QByteArray name(entry->d_name);
             if (name == "." || name == ".." || level.left.count(name)) continue;
             const QByteArray entryPath = path + '/' + name;
@@ -78,11 +85,12 @@ class TreeRemover {
                 continue;
             }
             if (S_ISDIR(info.st_mode)) {
-                if (info.st_dev == FDevice) {
+                if (!IsMountPointAt(dirfd(dir), entry->d_name)) {
                     found = info;
                     return name;
                 }
-                // Another file system mounted here: not ours to empty.
+                // A file system (or a bind mount of a folder elsewhere) mounted here: not ours
+                // to empty.
                 Fail(entryPath, EXDEV);
                 level.left.insert(name);
                 continue;
@@ -97,8 +105,8 @@ class TreeRemover {
         return {};
     }
 
-    void RemoveFolder(int parentFd, const QByteArray& name, const QByteArray& rootPath, const struct stat& info) {
-        FDevice = info.st_dev;
+    void RemoveFolder(int parentFd, const QByteArray& name, const QByteArray& rootPath,
+                      const struct stat& info) {
         DIR* dir = OpenSameFolder(parentFd, name.constData(), info);
         if (!dir) {
             // An unreadable folder may still be empty.
@@ -158,46 +166,36 @@ class TreeRemover {
 
     const FileOpProgress& FProgress;
     uint64_t& FRemoved;
-    dev_t FDevice = 0;
     bool FCancelled = false;
     bool FFailed = false;
     int FError = 0;
     QByteArray FErrorPath;
 };
 
-// Opens the folder holding the path's last step.
-int OpenParent(const QByteArray& tidy, QByteArray& name) {
-    const qsizetype slash = tidy.lastIndexOf('/');
-    name = tidy.mid(slash + 1);
-    const QByteArray parent = slash == 0 ? QByteArray("/") : tidy.left(slash);
-    return open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 } // namespace
 
-FileOpEntry RemoveTree(const QByteArray& path, const FileOpProgress& progress, uint64_t& removed) {
+FileOpEntry RemoveTree(const ListedEntry& listed, const FileOpProgress& progress, uint64_t& removed) {
     FileOpEntry entry;
-    entry.source = path;
-    const QByteArray tidy = TidyPath(path);
-    QByteArray name;
-    const int parentFd = OpenParent(tidy, name);
-    TreeRemover remover(progress, removed);
-    if (parentFd < 0) {
+    entry.source = listed.path;
+    ListedParent parent(listed);
+    struct stat info {};
+    if (const int error = parent.CheckEntry(info); error != 0) {
         entry.status = FileOpStatus::Failed;
-        entry.error = errno;
-        entry.message = QString::fromStdString(ErrorText(entry.error));
+        entry.error = error;
+        entry.message = EntryErrorText(error);
         return entry;
     }
-    remover.Remove(parentFd, name, tidy);
-    close(parentFd);
+    TreeRemover remover(progress, removed);
+    remover.Remove(parent.Fd(), parent.Name(), parent.Path(), info);
     remover.Finish(entry);
     return entry;
 }
 
-FileOpReport DeletePaths(const QByteArrayList& paths, const FileOpProgress& progress) {
+FileOpReport DeletePaths(const ListedEntries& entries, const FileOpProgress& progress) {
     FileOpReport report;
     uint64_t removed = 0;
-    for (const QByteArray& path : paths) {
+    for (const ListedEntry& listed : entries) {
+        const QByteArray& path = listed.path;
         if (report.cancelled) {
             report.entries.push_back({path, {}, FileOpStatus::Cancelled, 0, {}});
             continue;
@@ -206,7 +204,7 @@ FileOpReport DeletePaths(const QByteArrayList& paths, const FileOpProgress& prog
             report.entries.push_back({path, {}, FileOpStatus::Refused, 0, RefusalText(refusal)});
             continue;
         }
-        report.entries.push_back(RemoveTree(path, progress, removed));
+        report.entries.push_back(RemoveTree(listed, progress, removed));
         report.cancelled = report.entries.back().status == FileOpStatus::Cancelled;
     }
     return report;

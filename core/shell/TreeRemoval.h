@@ -8,12 +8,12 @@
 
 namespace qm {
 
-// Deletes each path for good after the path guard allowed it. Progress gets the number of
+// Deletes each entry for good after the path guard allowed it. Progress gets the number of
 // entries removed so far; a cancel leaves whatever was not removed yet in place.
-FileOpReport DeletePaths(const QByteArrayList& paths, const FileOpProgress& progress);
+FileOpReport DeletePaths(const ListedEntries& entries, const FileOpProgress& progress);
 
-// Deletes one path without asking the path guard (for trees this program just made).
+// Deletes one entry without asking the path guard (for trees this program just made).
 // `removed` counts the entries removed.
-FileOpEntry RemoveTree(const QByteArray& path, const FileOpProgress& progress, uint64_t& removed);
+FileOpEntry RemoveTree(const ListedEntry& listed, const FileOpProgress& progress, uint64_t& removed);
 
 } // namespace qm

@@ -15,26 +15,26 @@
 
 namespace qm {
 
-FileOpReport DesktopFileOperations::Trash(const QByteArrayList& paths) {
-    return TrashPaths(paths);
+FileOpReport DesktopFileOperations::Trash(const ListedEntries& entries) {
+    return TrashPaths(entries);
 }
 
-FileOpReport DesktopFileOperations::Delete(const QByteArrayList& paths, const FileOpProgress& progress) {
-    return DeletePaths(paths, progress);
+FileOpReport DesktopFileOperations::Delete(const ListedEntries& entries, const FileOpProgress& progress) {
+    return DeletePaths(entries, progress);
 }
 
-FileOpReport DesktopFileOperations::Copy(const QByteArrayList& sources, const QByteArray& folder,
+FileOpReport DesktopFileOperations::Copy(const QByteArrayList& sources, const ListedEntry& folder,
                                          const FileOpProgress& progress) {
     return CopyPaths(sources, folder, progress);
 }
 
-FileOpReport DesktopFileOperations::Move(const QByteArrayList& sources, const QByteArray& folder,
+FileOpReport DesktopFileOperations::Move(const QByteArrayList& sources, const ListedEntry& folder,
                                          const FileOpProgress& progress) {
     return MovePaths(sources, folder, progress);
 }
 
-FileOpEntry DesktopFileOperations::Rename(const QByteArray& path, const QByteArray& newName) {
-    return RenameEntry(path, newName);
+FileOpEntry DesktopFileOperations::Rename(const ListedEntry& entry, const QByteArray& newName) {
+    return RenameEntry(entry, newName);
 }
 
 QString DesktopFileOperations::Open(const QByteArray& path) {

@@ -9,13 +9,13 @@ namespace qm {
 
 class DesktopFileOperations : public IFileOperations {
   public:
-    FileOpReport Trash(const QByteArrayList& paths) override;
-    FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress& progress) override;
-    FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder,
+    FileOpReport Trash(const ListedEntries& entries) override;
+    FileOpReport Delete(const ListedEntries& entries, const FileOpProgress& progress) override;
+    FileOpReport Copy(const QByteArrayList& sources, const ListedEntry& folder,
                       const FileOpProgress& progress) override;
-    FileOpReport Move(const QByteArrayList& sources, const QByteArray& folder,
+    FileOpReport Move(const QByteArrayList& sources, const ListedEntry& folder,
                       const FileOpProgress& progress) override;
-    FileOpEntry Rename(const QByteArray& path, const QByteArray& newName) override;
+    FileOpEntry Rename(const ListedEntry& entry, const QByteArray& newName) override;
     QString Open(const QByteArray& path) override;
     QString ShowInFileManager(const QByteArray& folder) override;
     QString OpenTerminal(const QByteArray& folder) override;

@@ -29,6 +29,28 @@ QByteArrayList ItemPaths(const std::vector<TItem*>& items) {
     return paths;
 }
 
+ListedEntry ItemEntry(const TItem* item) {
+    const QByteArray path = ItemPath(item);
+    const TItem* top = item->GetParent();
+    while (top && !top->IsTopItem())
+        top = top->GetParent();
+    if (!top || item->IsTopItem()) return ListedEntry(path);
+    const QByteArray root = ItemPath(top);
+    if (!path.startsWith(root)) return ListedEntry(path);
+    const bool reparse = item->GetAttributes() & kAttrReparsePoint;
+    const EntryKind kind = item->IsFolder() ? (reparse ? EntryKind::MountPoint : EntryKind::Folder)
+                                            : (reparse ? EntryKind::Link : EntryKind::File);
+    return ListedEntry(path, root.size(), kind);
+}
+
+ListedEntries ItemEntries(const std::vector<TItem*>& items) {
+    ListedEntries entries;
+    entries.reserve(items.size());
+    for (const TItem* item : items)
+        entries.push_back(ItemEntry(item));
+    return entries;
+}
+
 bool StillOnDisk(const TItem* item) {
     struct stat info {};
     return lstat(ItemPath(item).constData(), &info) == 0;
@@ -48,16 +70,16 @@ namespace {
 
 // To the trash; what the trash would not take (another file system without a trash folder,
 // a name that is not UTF-8) may then go for good, when the user agrees.
-FileOpReport TrashOrDelete(IFileOperations& operations, const QByteArrayList& paths) {
-    FileOpReport report = operations.Trash(paths);
-    QByteArrayList untrashed;
+FileOpReport TrashOrDelete(IFileOperations& operations, const ListedEntries& entries) {
+    FileOpReport report = operations.Trash(entries);
+    ListedEntries untrashed;
     QString why;
-    for (const FileOpEntry& entry : report.entries)
-        if (entry.status == FileOpStatus::Failed) {
-            untrashed.push_back(entry.source);
-            if (why.isEmpty()) why = entry.message;
+    for (size_t i = 0; i < report.entries.size() && i < entries.size(); ++i)
+        if (report.entries[i].status == FileOpStatus::Failed) {
+            untrashed.push_back(entries[i]);
+            if (why.isEmpty()) why = report.entries[i].message;
         }
-    if (untrashed.isEmpty()) return report;
+    if (untrashed.empty()) return report;
     const QString question = TranslateFormat(
         QStringLiteral("%d items could not be moved to the trash: %s\\nDo you want to delete them for good?"),
         {static_cast<int>(untrashed.size()), why});
@@ -71,9 +93,9 @@ FileOpReport TrashOrDelete(IFileOperations& operations, const QByteArrayList& pa
 
 DeleteOutcome AskAndDelete(IFileOperations& operations, const std::vector<TItem*>& items, bool allowUndo) {
     if (items.empty()) return DeleteOutcome::Declined;
-    const QByteArrayList paths = ItemPaths(items);
-    for (const QByteArray& path : paths) {
-        const PathRefusal refusal = CheckRemovablePath(path);
+    const ListedEntries entries = ItemEntries(items);
+    for (const ListedEntry& entry : entries) {
+        const PathRefusal refusal = CheckRemovablePath(entry.path);
         if (refusal != PathRefusal::None) {
             AskUser(RefusalText(refusal), Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
             return DeleteOutcome::Refused;
@@ -91,9 +113,9 @@ DeleteOutcome AskAndDelete(IFileOperations& operations, const std::vector<TItem*
         MsgResult::Yes)
         return DeleteOutcome::Declined;
     if (allowUndo)
-        TrashOrDelete(operations, paths);
+        TrashOrDelete(operations, entries);
     else
-        operations.Delete(paths, {});
+        operations.Delete(entries, {});
     return DeleteOutcome::Ran;
 }
 
@@ -107,13 +129,13 @@ bool RenameItemOnDisk(IFileOperations& operations, TItem* item, const QString& n
         AskUser(why, caption, MsgKind::Error, MsgButton::OK);
         return false;
     }
-    const FileOpEntry entry = operations.Rename(ItemPath(item), name);
+    const FileOpEntry entry = operations.Rename(ItemEntry(item), name);
     if (entry.status != FileOpStatus::Done) {
         QString why = entry.message;
         if (why.isEmpty() && entry.error != 0) why = QString::fromLocal8Bit(strerror(entry.error));
         if (why.isEmpty()) why = Translate(QStringLiteral("The name could not be changed."));
-        AskUser(TranslateFormat(QStringLiteral("Unable to rename \"%s\".\\n%s"), {item->GetName(), why}), caption,
-                MsgKind::Error, MsgButton::OK);
+        AskUser(TranslateFormat(QStringLiteral("Unable to rename \"%s\".\\n%s"), {item->GetName(), why}),
+                caption, MsgKind::Error, MsgButton::OK);
         return false;
     }
     if (file) file->Rename(newName);

@@ -20,6 +20,10 @@ class TItem;
 // The path the file operations get for the item: a folder's without its trailing '/'.
 QByteArray ItemPath(const TItem* item);
 QByteArrayList ItemPaths(const std::vector<TItem*>& items);
+// The item as the operations that change it get it: its path, the folder of its exploration
+// (the one the user chose) and its kind, so the disk is checked against what was listed.
+ListedEntry ItemEntry(const TItem* item);
+ListedEntries ItemEntries(const std::vector<TItem*>& items);
 // Something (of any kind, a dangling symlink too) is still at the item's path.
 bool StillOnDisk(const TItem* item);
 bool IsDirectoryPath(const QByteArray& path);

@@ -354,7 +354,7 @@ void TListViewForm::Drop(const QMimeData* data, const QPoint& point, Qt::DropAct
 FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths) {
     if (!folder || paths.isEmpty()) return {};
     const ModalStepDepth::Guard step(FModalSteps);
-    const QByteArray target = ItemPath(folder);
+    const ListedEntry target = ItemEntry(folder);
     ItemFreeSubscription forget([&folder](const TFreedItems& freed) {
         if (folder && freed.Covers(folder)) folder = nullptr;
     });

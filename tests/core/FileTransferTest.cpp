@@ -1,10 +1,16 @@
 #include "FileOpsTestSupport.h"
+#include "ScopedMount.h"
 
+#include "core/shell/CollisionNames.h"
 #include "core/shell/FileTransfer.h"
+#include "core/shell/FolderDescriptors.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
 
 namespace qm {
 namespace {
@@ -12,7 +18,7 @@ namespace {
 using namespace test;
 
 FileOpReport Transfer(bool move, const QByteArrayList& sources, const QByteArray& folder,
-                 const FileOpProgress& progress = {}) {
+                      const FileOpProgress& progress = {}) {
     return move ? MovePaths(sources, folder, progress) : CopyPaths(sources, folder, progress);
 }
 
@@ -62,7 +68,8 @@ const CollisionCase kCollisions[] = {
     {"folder.d", true, "folder.d (2)", "folder.d (3)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(CopyAndMove, CollisionTest, testing::Combine(testing::ValuesIn(kCollisions), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(CopyAndMove, CollisionTest,
+                         testing::Combine(testing::ValuesIn(kCollisions), testing::Bool()));
 
 TEST(FileTransfer, CopiesEqualTheirSourcesByteForByte) {
     FileOpsFolder dir;
@@ -125,10 +132,29 @@ TEST(FileTransfer, AFolderNeverGoesIntoItselfOrBelowItself) {
         for (const QByteArray& target :
              {dir / "tree", dir / "tree/a", dir / "tree/a/b", dir / "tree/a/b/", dir / "link-into"}) {
             const FileOpReport report = Transfer(move, {dir / "tree"}, target);
-            EXPECT_EQ(report.entries[0].status, FileOpStatus::Refused) << target.toStdString() << " move " << move;
+            EXPECT_EQ(report.entries[0].status, FileOpStatus::Refused)
+                << target.toStdString() << " move " << move;
         }
         EXPECT_TRUE(Exists(dir / "tree/a/b"));
-        EXPECT_FALSE(Exists(dir / "tree/tree") || Exists(dir / "tree/a/tree") || Exists(dir / "tree/a/b/tree"));
+        EXPECT_FALSE(Exists(dir / "tree/tree") || Exists(dir / "tree/a/tree") ||
+                     Exists(dir / "tree/a/b/tree"));
+    }
+}
+
+// A bind mount of a folder inside the tree hides the tree above it from a walk up through
+// "..": the copy finds out when it meets its own new folder in what it copies.
+TEST(FileTransfer, AFolderNeverGoesIntoABindMountOfAFolderInsideIt) {
+    for (const bool move : {false, true}) {
+        FileOpsFolder dir;
+        ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/sub") &&
+                    WriteBytes(dir / "tree/sub/f", "f"));
+        ASSERT_TRUE(MakeFolder(dir / "view"));
+        ScopedMount view((dir / "view").toStdString(), (dir / "tree/sub").toStdString());
+        if (!view.Mounted()) GTEST_SKIP() << view.Why();
+        const FileOpReport report = Transfer(move, {dir / "tree"}, dir / "view");
+        EXPECT_EQ(report.entries[0].status, FileOpStatus::Refused) << "move " << move;
+        EXPECT_FALSE(Exists(dir / "tree/sub/tree")) << "move " << move;
+        EXPECT_EQ(ReadBytes(dir / "tree/sub/f"), "f");
     }
 }
 
@@ -144,7 +170,8 @@ TEST(FileTransfer, CancelStopsAndLeavesNoHalfCopy) {
         inBig = true;
         return true;
     };
-    const FileOpReport report = CopyPaths({dir / "first", dir / "tree", dir / "last"}, dir / "dst", cancelInBig);
+    const FileOpReport report =
+        CopyPaths({dir / "first", dir / "tree", dir / "last"}, dir / "dst", cancelInBig);
     EXPECT_TRUE(report.cancelled);
     ASSERT_EQ(report.entries.size(), 3u);
     EXPECT_EQ(report.entries[0].status, FileOpStatus::Done);
@@ -172,7 +199,8 @@ TEST(FileTransfer, ModesAndTimesAreKept) {
     const struct {
         const char* name;
         mode_t mode;
-    } expected[] = {{"tree", 0750}, {"tree/script", 0751}, {"tree/locked", 0555}, {"tree/locked/inside", 0400}};
+    } expected[] = {
+        {"tree", 0750}, {"tree/script", 0751}, {"tree/locked", 0555}, {"tree/locked/inside", 0400}};
     for (const auto& e : expected) {
         struct stat info {};
         ASSERT_EQ(lstat((dir / "dst/" + e.name).constData(), &info), 0) << e.name;
@@ -206,7 +234,8 @@ TEST(FileTransfer, MoveAcrossFileSystemsCopiesThenDeletes) {
     FileOpsFolder dir;
     TmpfsMount other(dir / "other");
     if (!other.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
-    ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/sub") && WriteBytes(dir / "tree/sub/f", "f", 0640));
+    ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/sub") &&
+                WriteBytes(dir / "tree/sub/f", "f", 0640));
     ASSERT_EQ(symlink("sub/f", (dir / "tree/link").constData()), 0);
     ASSERT_TRUE(WriteBytes(dir / "other/tree", "already there"));
     const FileOpReport report = MovePaths({dir / "tree"}, dir / "other", {});
@@ -237,10 +266,97 @@ TEST(FileTransfer, ACancelledMoveAcrossFileSystemsLeavesTheSourceWhole) {
     EXPECT_EQ(ReadBytes(dir / "tree/big").size(), 3 * 1024 * 1024);
 }
 
+// A folder whose reading fails half way was not copied whole: the copy says so, and a move
+// keeps its source and leaves nothing half copied behind.
+TEST(FileTransfer, AFolderThatFailsToReadHalfWayIsNotTakenAsCopied) {
+    FileOpsFolder dir;
+    TmpfsMount other(dir / "other");
+    if (!other.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "other/copy") && MakeFolder(dir / "other/move"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(WriteBytes(dir / "tree/f" + QByteArray::number(i), "x"));
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        const QByteArray target = dir / (move ? "other/move" : "other/copy");
+        int reads = 0;
+        FolderReadFault = [&](DIR*) { return ++reads == 6 ? EIO : 0; };
+        const FileOpReport report = Transfer(move, {dir / "tree"}, target);
+        FolderReadFault = nullptr;
+        EXPECT_EQ(report.entries[0].status, FileOpStatus::Failed);
+        EXPECT_EQ(report.entries[0].error, EIO);
+        EXPECT_EQ(Exists(target + "/tree"), !move);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(ReadBytes(dir / "tree/f" + QByteArray::number(i)), "x") << i;
+    }
+}
+
+TEST(FileTransfer, AMoveWhoseOriginalCannotBeRemovedSaysSo) {
+    FileOpsFolder dir;
+    TmpfsMount other(dir / "other");
+    if (!other.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_TRUE(MakeFolder(dir / "rw") && MakeFolder(dir / "rw/tree") && WriteBytes(dir / "rw/tree/f", "f"));
+    ASSERT_TRUE(MakeFolder(dir / "ro"));
+    ScopedMount readOnly((dir / "ro").toStdString(), (dir / "rw").toStdString(), true);
+    if (!readOnly.Mounted()) GTEST_SKIP() << readOnly.Why();
+    const FileOpEntry entry = MovePaths({dir / "ro/tree"}, dir / "other", {}).entries[0];
+    EXPECT_EQ(entry.status, FileOpStatus::Failed);
+    EXPECT_EQ(entry.error, EROFS);
+    EXPECT_EQ(entry.destination, dir / "other/tree");
+    EXPECT_TRUE(entry.message.startsWith("Copied, but the original could not be removed"))
+        << entry.message.toStdString();
+    EXPECT_EQ(ReadBytes(dir / "other/tree/f"), "f");
+    EXPECT_EQ(ReadBytes(dir / "rw/tree/f"), "f");
+}
+
+// A copy made by another owner than the source's must not carry set-user or set-group bits:
+// they would grant the copier's rights to whoever runs it.
+TEST(FileTransfer, SetUserAndSetGroupBitsStayOnlyWithTheSameOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+    const struct {
+        uid_t uid;
+        gid_t gid;
+        mode_t copied;
+    } cases[] = {{0, 0, 06755}, {12345, 0, 0755}, {0, 12345, 0755}, {12345, 12345, 0755}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "owner " << c.uid << ":" << c.gid);
+        FileOpsFolder dir;
+        ASSERT_TRUE(MakeFolder(dir / "dst") && WriteBytes(dir / "program", "#!/bin/sh\n"));
+        ASSERT_EQ(chown((dir / "program").constData(), c.uid, c.gid), 0);
+        ASSERT_EQ(chmod((dir / "program").constData(), 06755), 0);
+        ASSERT_TRUE(CopyPaths({dir / "program"}, dir / "dst", {}).AllDone());
+        struct stat info {};
+        ASSERT_EQ(lstat((dir / "dst/program").constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.copied);
+    }
+}
+
+TEST(CollisionNames, LongNamesAreCutIn255BytesNeverInsideACharacter) {
+    const QByteArray euro = "\xe2\x82\xac"; // three bytes
+    const struct {
+        QByteArray name;
+        bool folder;
+        QByteArray expected;
+    } cases[] = {
+        // 250 bytes of stem + " (2)" + ".txt" = 258: the stem loses 3 bytes.
+        {QByteArray(250, 'a') + ".txt", false, QByteArray(247, 'a') + " (2).txt"},
+        // A stem of euro signs: 84 of them are 252 bytes; 247 bytes hold 82 whole ones (246).
+        {euro.repeated(84) + ".txt", false, euro.repeated(82) + " (2).txt"},
+        // A folder's dot is part of its name: 251 bytes of room, 83 whole euro signs (249).
+        {euro.repeated(85), true, euro.repeated(83) + " (2)"},
+        {"short.txt", false, "short (2).txt"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray name = CollisionName(c.name, 2, c.folder);
+        EXPECT_EQ(name, c.expected) << c.name.size();
+        EXPECT_LE(name.size(), 255);
+    }
+}
+
 TEST(FileTransfer, BadSourcesAndFoldersAreRefused) {
     FileOpsFolder dir;
     ASSERT_TRUE(WriteBytes(dir / "a", "a"));
-    const FileOpReport report = CopyPaths({"", "relative", dir / "../x", "/", dir / "missing"}, dir.Path(), {});
+    const FileOpReport report =
+        CopyPaths({"", "relative", dir / "../x", "/", dir / "missing"}, dir.Path(), {});
     ASSERT_EQ(report.entries.size(), 5u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(report.entries[i].status, FileOpStatus::Refused) << i;

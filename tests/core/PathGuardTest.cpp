@@ -1,4 +1,5 @@
 #include "FileOpsTestSupport.h"
+#include "ScopedMount.h"
 
 #include "core/shell/EntryRename.h"
 #include "core/shell/FileTransfer.h"
@@ -15,6 +16,16 @@ namespace {
 
 using namespace test;
 
+// Delete, trash, move and rename all refuse the path, and it stays.
+void ExpectRefusedByEveryOperation(const QByteArray& path, const QByteArray& elsewhere) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(DeletePaths({path}, {}).entries[0].status, FileOpStatus::Refused);
+    EXPECT_EQ(TrashPaths({path}).entries[0].status, FileOpStatus::Refused);
+    EXPECT_EQ(MovePaths({path}, elsewhere, {}).entries[0].status, FileOpStatus::Refused);
+    EXPECT_EQ(RenameEntry(path, "renamed").status, FileOpStatus::Refused);
+    EXPECT_TRUE(Exists(path));
+}
+
 struct GuardCase {
     const char* path;
     PathRefusal refusal;
@@ -30,6 +41,8 @@ TEST(PathGuard, RefusesPathsThatAreNotOrdinaryEntries) {
         {"/..", PathRefusal::NotAbsolute},
         {"/", PathRefusal::Root},
         {"//", PathRefusal::Root},
+        {"//proc", PathRefusal::MountRoot},
+        {"/proc//", PathRefusal::MountRoot},
         {"/proc", PathRefusal::MountRoot},
         {"/proc/", PathRefusal::MountRoot},
         {"/dev", PathRefusal::MountRoot},
@@ -38,15 +51,17 @@ TEST(PathGuard, RefusesPathsThatAreNotOrdinaryEntries) {
         EXPECT_EQ(CheckRemovablePath(c.path), c.refusal) << c.path;
 }
 
-// The home folder is a scratch folder here, so a guard that failed would cost nothing.
-class HomeGuardTest : public testing::Test {
+// The home folder is a scratch folder here, so a guard that failed would cost nothing. HOME
+// names it directly or through a symlinked folder above it (as with a symlinked /home).
+class HomeGuardTest : public testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         const char* home = std::getenv("HOME");
         FOldHome = home ? home : "";
         ASSERT_TRUE(MakeFolder(FDir / "parent") && MakeFolder(FDir / "parent/home"));
         ASSERT_TRUE(WriteBytes(FDir / "parent/home/file", "f"));
-        setenv("HOME", (FDir / "parent/home").constData(), 1);
+        ASSERT_EQ(symlink((FDir / "parent").constData(), (FDir / "alias").constData()), 0);
+        setenv("HOME", (FDir / GetParam()).constData(), 1);
     }
     void TearDown() override { setenv("HOME", FOldHome.c_str(), 1); }
 
@@ -54,37 +69,45 @@ class HomeGuardTest : public testing::Test {
     std::string FOldHome;
 };
 
-TEST_F(HomeGuardTest, TheHomeFolderAndTheFoldersAboveItAreRefusedByEveryOperation) {
+TEST_P(HomeGuardTest, TheHomeFolderAndTheFoldersAboveItAreRefusedByEveryOperation) {
     ASSERT_TRUE(MakeFolder(FDir / "elsewhere"));
-    ASSERT_EQ(symlink((FDir / "parent").constData(), (FDir / "alias").constData()), 0);
-    const QByteArrayList refused = {FDir / "parent/home", FDir / "parent/home/", FDir / "parent",
-                                    FDir / "alias/home"};
+    ASSERT_EQ(symlink(FDir.Path().constData(), (FDir / "up").constData()), 0);
+    const QByteArrayList refused = {
+        FDir / "parent/home", FDir / "parent/home/",  FDir / "parent",        FDir / "alias/home",
+        FDir / "up/parent",   FDir / "up/alias/home", FDir / "/parent//home", FDir.Path()};
     for (const QByteArray& path : refused) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(CheckRemovablePath(path), PathRefusal::Home);
-        EXPECT_EQ(DeletePaths({path}, {}).entries[0].status, FileOpStatus::Refused);
-        EXPECT_EQ(TrashPaths({path}).entries[0].status, FileOpStatus::Refused);
-        EXPECT_EQ(MovePaths({path}, FDir / "elsewhere", {}).entries[0].status, FileOpStatus::Refused);
-        EXPECT_EQ(RenameEntry(path, "renamed").status, FileOpStatus::Refused);
+        EXPECT_EQ(CheckRemovablePath(path), PathRefusal::Home) << path.toStdString();
+        ExpectRefusedByEveryOperation(path, FDir / "elsewhere");
     }
     EXPECT_EQ(ReadBytes(FDir / "parent/home/file"), "f");
     // What lies inside the home folder is the user's to delete.
     EXPECT_EQ(CheckRemovablePath(FDir / "parent/home/file"), PathRefusal::None);
+    EXPECT_EQ(CheckRemovablePath(FDir / "up/alias/home/file"), PathRefusal::None);
 }
 
-TEST(PathGuard, AMountRootIsRefusedByEveryOperation) {
+INSTANTIATE_TEST_SUITE_P(Spellings, HomeGuardTest, testing::Values("parent/home", "alias/home"));
+
+// Spelled as the mount table has it, through a symlinked folder (only the device or the
+// mount-root mark tells), and a bind mount (same device as its parent).
+TEST(PathGuard, AMountRootIsRefusedByEveryOperationWhateverItsSpelling) {
     FileOpsFolder dir;
     TmpfsMount mounted(dir / "mounted");
     if (!mounted.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     ASSERT_TRUE(WriteBytes(dir / "mounted/keep", "keep") && MakeFolder(dir / "elsewhere"));
-    const QByteArray root = dir / "mounted";
-    EXPECT_EQ(CheckRemovablePath(root), PathRefusal::MountRoot);
-    EXPECT_EQ(DeletePaths({root}, {}).entries[0].status, FileOpStatus::Refused);
-    EXPECT_EQ(TrashPaths({root}).entries[0].status, FileOpStatus::Refused);
-    EXPECT_EQ(MovePaths({root}, dir / "elsewhere", {}).entries[0].status, FileOpStatus::Refused);
-    EXPECT_EQ(RenameEntry(root, "renamed").status, FileOpStatus::Refused);
+    ASSERT_TRUE(MakeFolder(dir / "source") && MakeFolder(dir / "bound"));
+    ScopedMount bound((dir / "bound").toStdString(), (dir / "source").toStdString());
+    ASSERT_TRUE(bound.Mounted()) << bound.Why();
+    ASSERT_EQ(symlink(dir.Path().constData(), (dir / "alias").constData()), 0);
+    for (const QByteArray& root :
+         {dir / "mounted", dir / "/mounted/", dir / "alias/mounted", dir / "bound"}) {
+        EXPECT_EQ(CheckRemovablePath(root), PathRefusal::MountRoot) << root.toStdString();
+        ExpectRefusedByEveryOperation(root, dir / "elsewhere");
+    }
     EXPECT_EQ(ReadBytes(dir / "mounted/keep"), "keep");
     EXPECT_EQ(CheckRemovablePath(dir / "mounted/keep"), PathRefusal::None);
+    EXPECT_EQ(CheckRemovablePath(dir / "alias/mounted/keep"), PathRefusal::None);
+    // The link is not the mount: removing it takes nothing from the file system.
+    EXPECT_EQ(CheckRemovablePath(dir / "alias"), PathRefusal::None);
 }
 
 TEST(PathGuard, EmptyAndRelativePathsAreRefusedByEveryOperation) {

@@ -1,4 +1,5 @@
 #include "FileOpsTestSupport.h"
+#include "ScopedMount.h"
 
 #include "core/shell/TrashCan.h"
 
@@ -9,7 +10,9 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace qm {
 namespace {
@@ -20,7 +23,8 @@ QByteArrayList Names(const QByteArray& folder) {
     QByteArrayList names;
     if (DIR* dir = opendir(folder.constData())) {
         while (const dirent* entry = readdir(dir))
-            if (QByteArray(entry->d_name) != "." && QByteArray(entry->d_name) != "..") names.append(entry->d_name);
+            if (QByteArray(entry->d_name) != "." && QByteArray(entry->d_name) != "..")
+                names.append(entry->d_name);
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
@@ -63,14 +67,28 @@ TEST_F(TrashCanTest, TrashedEntriesLandInTheTrashEvenBeforeTheDataFolderExists) 
 }
 
 TEST_F(TrashCanTest, ANameThatIsNotUtf8FailsAndNeverTrashesItsLookAlike) {
-    const QByteArray odd = FDir / "work/a\xff" "b";
-    const QByteArray lookAlike = FDir / "work/a\xef\xbf\xbd" "b"; // U+FFFD, what the odd byte decodes to
+    const QByteArray odd = FDir / "work/a\xff"
+                                  "b";
+    const QByteArray lookAlike = FDir / "work/a\xef\xbf\xbd"
+                                        "b"; // U+FFFD, what the odd byte decodes to
     ASSERT_TRUE(WriteBytes(odd, "odd") && WriteBytes(lookAlike, "look-alike"));
     const FileOpReport report = TrashPaths({odd});
     EXPECT_EQ(report.entries[0].status, FileOpStatus::Failed);
     EXPECT_FALSE(report.entries[0].message.isEmpty());
     EXPECT_EQ(ReadBytes(odd), "odd");
     EXPECT_EQ(ReadBytes(lookAlike), "look-alike");
+}
+
+// The window shows the message per entry: it must be the system's reason, not a guess.
+TEST_F(TrashCanTest, ARefusalNamesTheSystemsReason) {
+    ASSERT_TRUE(MakeFolder(FDir / "rw") && WriteBytes(FDir / "rw/file", "f") && MakeFolder(FDir / "ro"));
+    ScopedMount readOnly((FDir / "ro").toStdString(), (FDir / "rw").toStdString(), true);
+    if (!readOnly.Mounted()) GTEST_SKIP() << readOnly.Why();
+    const FileOpEntry entry = TrashPaths({FDir / "ro/file"}).entries[0];
+    EXPECT_EQ(entry.status, FileOpStatus::Failed);
+    ASSERT_NE(entry.error, 0);
+    EXPECT_EQ(entry.message, QString::fromLocal8Bit(std::strerror(entry.error)));
+    EXPECT_EQ(ReadBytes(FDir / "rw/file"), "f");
 }
 
 TEST_F(TrashCanTest, AMissingEntryFails) {

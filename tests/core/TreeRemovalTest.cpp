@@ -1,4 +1,5 @@
 #include "FileOpsTestSupport.h"
+#include "ScopedMount.h"
 
 #include "core/shell/TreeRemoval.h"
 
@@ -12,7 +13,8 @@ using namespace test;
 TEST(TreeRemoval, SymlinksAreRemovedAsLinksAndWhatTheyPointAtStays) {
     FileOpsFolder dir;
     ASSERT_TRUE(MakeFolder(dir / "outside") && WriteBytes(dir / "outside/keep", "keep"));
-    ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/sub") && WriteBytes(dir / "tree/sub/f", "f"));
+    ASSERT_TRUE(MakeFolder(dir / "tree") && MakeFolder(dir / "tree/sub") &&
+                WriteBytes(dir / "tree/sub/f", "f"));
     ASSERT_EQ(symlink((dir / "outside").constData(), (dir / "tree/to-folder").constData()), 0);
     ASSERT_EQ(symlink((dir / "outside/keep").constData(), (dir / "tree/sub/to-file").constData()), 0);
     ASSERT_EQ(symlink((dir / "outside").constData(), (dir / "top-link").constData()), 0);
@@ -66,16 +68,37 @@ TEST(TreeRemoval, CancelLeavesWhatWasNotRemovedYet) {
     EXPECT_EQ(ReadBytes(dir / "later"), "later");
 }
 
-TEST(TreeRemoval, AFileSystemMountedInsideIsLeftAlone) {
+// Another file system, or a bind mount of a folder elsewhere: a bind mount has the device of
+// its source, so only the mount-root mark tells it apart from an ordinary folder. Either way
+// what is mounted keeps its files.
+TEST(TreeRemoval, WhatIsMountedInsideIsLeftAlone) {
+    for (const bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bind mount" : "tmpfs");
+        FileOpsFolder dir;
+        ASSERT_TRUE(MakeFolder(dir / "source") && MakeFolder(dir / "tree") &&
+                    WriteBytes(dir / "tree/f", "f") && MakeFolder(dir / "tree/mounted"));
+        ScopedMount inside((dir / "tree/mounted").toStdString(), bind ? (dir / "source").toStdString() : "");
+        if (!inside.Mounted()) GTEST_SKIP() << inside.Why();
+        ASSERT_TRUE(WriteBytes(dir / "tree/mounted/keep", "keep"));
+        const FileOpReport report = DeletePaths({dir / "tree"}, {});
+        EXPECT_EQ(report.entries[0].status, FileOpStatus::Failed);
+        EXPECT_FALSE(Exists(dir / "tree/f"));
+        EXPECT_EQ(ReadBytes(dir / "tree/mounted/keep"), "keep");
+    }
+}
+
+TEST(TreeRemoval, AnEntryThatCannotBeRemovedIsReportedByNameWithItsReason) {
     FileOpsFolder dir;
-    ASSERT_TRUE(MakeFolder(dir / "tree") && WriteBytes(dir / "tree/f", "f"));
-    TmpfsMount inside(dir / "tree/mounted");
-    if (!inside.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
-    ASSERT_TRUE(WriteBytes(dir / "tree/mounted/keep", "keep"));
-    const FileOpReport report = DeletePaths({dir / "tree"}, {});
-    EXPECT_EQ(report.entries[0].status, FileOpStatus::Failed);
-    EXPECT_FALSE(Exists(dir / "tree/f"));
-    EXPECT_EQ(ReadBytes(dir / "tree/mounted/keep"), "keep");
+    ASSERT_TRUE(MakeFolder(dir / "rw") && MakeFolder(dir / "rw/tree") &&
+                WriteBytes(dir / "rw/tree/only", "o"));
+    ASSERT_TRUE(MakeFolder(dir / "ro"));
+    ScopedMount readOnly((dir / "ro").toStdString(), (dir / "rw").toStdString(), true);
+    if (!readOnly.Mounted()) GTEST_SKIP() << readOnly.Why();
+    const FileOpEntry entry = DeletePaths({dir / "ro/tree"}, {}).entries[0];
+    EXPECT_EQ(entry.status, FileOpStatus::Failed);
+    EXPECT_EQ(entry.error, EROFS);
+    EXPECT_EQ(entry.message, QString::fromUtf8("Read-only file system: " + dir / "ro/tree/only"));
+    EXPECT_EQ(ReadBytes(dir / "rw/tree/only"), "o");
 }
 
 } // namespace
