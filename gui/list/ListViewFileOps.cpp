@@ -134,6 +134,7 @@ void TListViewForm::Rename() {
 bool TListViewForm::RenameItem(TItem* item, const QString& newName) {
     if (!RenameItemOnDisk(*FFileOps, item, newName)) return false;
     if (dynamic_cast<TFileFolderItem*>(item) && OnRenameFolder) OnRenameFolder(this);
+    UpdateSelectionStatus(); // the status bar names the selection: it shows the new name now
     return true;
 }
 
