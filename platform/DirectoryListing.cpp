@@ -43,7 +43,8 @@ bool DirectoryReader::Fill() {
     if (FDone) return false;
     const ssize_t got = getdents64(FFd, FBuffer.get(), kBufferSize);
     if (got <= 0) {
-        // End of the folder, or a read error (the folder vanished): either way, no more.
+        // The end of the folder, or a read error that leaves the listing incomplete.
+        if (got < 0) FError = errno;
         FDone = true;
         return false;
     }

@@ -31,6 +31,9 @@ class DirectoryReader {
   public:
     explicit DirectoryReader(int fd);
     bool Next(DirEntry& entry);
+    // Once Next has returned false: 0 at the end of the folder, else the errno of the read
+    // that failed (the listing is incomplete).
+    int Error() const { return FError; }
 
   private:
     bool Fill();
@@ -40,6 +43,7 @@ class DirectoryReader {
     long FPos = 0;
     long FEnd = 0;
     bool FDone = false;
+    int FError = 0;
 };
 
 // Whether the folder `info` is where a file system is mounted: the root of a mount (a bind

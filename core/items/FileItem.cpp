@@ -3,6 +3,7 @@
 #include "core/items/CanDoRules.h"
 #include "core/items/FolderItem.h"
 #include "core/items/IconManager.h"
+#include "core/items/MimeTypeName.h"
 #include "core/items/SaturatingSum.h"
 #include "core/items/TypeList.h"
 
@@ -86,11 +87,17 @@ bool TFileItem::CanDo(int action, bool multiple, bool fromList) const {
 
 void TFileItem::UpdateType() {
     if (GetTypeIndex() != -1 || !TypeList) return;
+    if (IsLink()) {
+        SetTypeIndex(TypeList->FindOrAddTypeName(LinkTypeName()));
+        return;
+    }
     SetTypeIndex(TypeList->FindOrAddExtensionUTF8(FileNameExtension(GetNameUTF8())));
 }
 
 void TFileItem::UpdateIcon() {
     if (GetIconIndex() != -1) return;
+    // A link's type is its own, never the one the icon lookup finds for its target.
+    if (IsLink()) UpdateType();
     if (UseRealIcon(GetDriveKind())) {
         QString typeName;
         SetIconIndex(IconManager->GetSystemImageList()->PathIcon(GetFullPath(), false, &typeName));
@@ -98,7 +105,12 @@ void TFileItem::UpdateIcon() {
             SetTypeIndex(TypeList->FindOrAddTypeName(typeName));
     }
     if (GetTypeIndex() == -1) UpdateType();
-    if (GetIconIndex() == -1 && TypeList) SetIconIndex(TypeList->GetIcon(GetTypeIndex()));
+    if (GetIconIndex() != -1 || !TypeList) return;
+    // The link type has no icon of its own: a link looks like a file of its name, and the
+    // windows put the link mark on it.
+    SetIconIndex(IsLink()
+                     ? TypeList->GetIcon(TypeList->FindOrAddExtensionUTF8(FileNameExtension(GetNameUTF8())))
+                     : TypeList->GetIcon(GetTypeIndex()));
 }
 
 void TFileItem::Rename(const QString& newName) {

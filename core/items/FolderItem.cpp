@@ -9,6 +9,7 @@
 #include "core/items/TypeList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace qm {
@@ -88,12 +89,9 @@ void TFolderItem::UpdateIcon() {
     const int folderType = IconManager ? IconManager->FolderType : -1;
     if (UseRealIcon(GetDriveKind())) {
         IIconProvider* provider = IconManager->GetSystemImageList();
-        if (GetIconIndex() == -1) {
-            QString typeName;
-            SetIconIndex(provider->PathIcon(GetFullPath(), false, &typeName));
-            if (GetIconIndex() != -1 && GetTypeIndex() == -1 && !typeName.isEmpty() && TypeList)
-                SetTypeIndex(TypeList->FindOrAddTypeName(typeName));
-        }
+        // The icon may come from the disk, but the type name stays the type table's
+        // "Folder", so live and loaded explorations name folders alike.
+        if (GetIconIndex() == -1) SetIconIndex(provider->PathIcon(GetFullPath(), false, nullptr));
         if (GetTypeIndex() == -1) SetTypeIndex(folderType);
         if (GetIconIndex() == -1) SetIconIndex(IconManager->DefaultFolderIcon);
         if (FOpenIconIndex == -1) {
@@ -134,7 +132,13 @@ void TFolderItem::Clear() {
     }
     FChildren.FreeAll();
     SetState(kStateListed | kStateComplete | kStateSubLevelListed, false);
+    FReadError = 0;
     RecomputeFromTop();
+}
+
+void TFolderItem::SetReadError(int error) {
+    // errno values are small; anything that would not fit a byte still marks the folder.
+    FReadError = static_cast<uint8_t>(error > 0 && error < 256 ? error : (error == 0 ? 0 : EIO));
 }
 
 void TFolderItem::SumChildren() {

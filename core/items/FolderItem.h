@@ -87,6 +87,11 @@ class TFolderItem : public TItem {
     int32_t GetOpenIconIndex() const { return FOpenIconIndex; }
     void SetOpenIconIndex(int32_t value) { FOpenIconIndex = value; }
     uint8_t GetStateFlags() const { return FState; }
+    // Why the last exploration could not list this folder (an errno value), 0 when it could.
+    // Such a folder shows empty although it may hold anything, so the windows mark it. The
+    // mark lives only in memory: saved scans do not carry it, and Clear drops it.
+    int GetReadError() const { return FReadError; }
+    void SetReadError(int error);
 
   protected:
     explicit TFolderItem(TFolderItem* parent) : TItem(parent) { AddFlags(kFlagFolder); }
@@ -113,6 +118,7 @@ class TFolderItem : public TItem {
     TItemList FChildren;
     int32_t FOpenIconIndex = -1;
     uint8_t FState = 0;
+    uint8_t FReadError = 0; // in the padding behind FState
 };
 
 class TFileFolderItem : public TFolderItem {
@@ -122,6 +128,8 @@ class TFileFolderItem : public TFolderItem {
     // After a rename on disk: new name, type and icons computed afresh.
     void Rename(const QString& newName);
 };
+
+static_assert(sizeof(TFileFolderItem) == 136, "TFileFolderItem layout grew; check docs/items-and-scanner.md");
 
 // While one is open, RecomputeFromTop only notes which trees changed; the last batch to
 // close recomputes each of them once. Wrap any operation that removes many items.

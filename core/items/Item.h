@@ -171,6 +171,9 @@ class TItem {
     bool IsFolder() const { return FFlags & kFlagFolder; }
     bool IsTopItem() const { return FFlags & kFlagTop; }
     bool IsFile() const { return FFlags & kFlagFile; }
+    // A symbolic link (a reparse point that is not a folder; mount points are folders). The
+    // scanner never resolves a link, so it is shown as a link, not as what it points at.
+    bool IsLink() const { return (FAttributes & (kAttrReparsePoint | kAttrDirectory)) == kAttrReparsePoint; }
 
     bool IsWithin(const TItem* folder) const;
     int GetDepth(const TItem* ancestor) const;

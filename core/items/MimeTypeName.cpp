@@ -1,5 +1,7 @@
 #include "core/items/MimeTypeName.h"
 
+#include "core/language/KZRWLang.h"
+
 #include <QHash>
 #include <QMimeDatabase>
 
@@ -29,6 +31,12 @@ ExtensionType TypeOfExtension(const QString& extension) {
 
 QString TypeNameForExtension(const QString& extension) {
     return TypeOfExtension(extension).typeName;
+}
+
+QString LinkTypeName() {
+    const QMimeType link = QMimeDatabase().mimeTypeForName(QStringLiteral("inode/symlink"));
+    if (link.isValid() && !link.comment().isEmpty()) return link.comment();
+    return Translate(QStringLiteral("Symbolic link"));
 }
 
 } // namespace qm

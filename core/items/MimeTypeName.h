@@ -20,4 +20,8 @@ ExtensionType TypeOfExtension(const QString& extension);
 // own fallback.
 QString TypeNameForExtension(const QString& extension);
 
+// The type name of a symbolic link: the MIME database's description of links, or "Symbolic
+// link" when it has none.
+QString LinkTypeName();
+
 } // namespace qm

@@ -2,6 +2,8 @@
 
 #include "core/items/Item.h"
 
+#include <cerrno>
+
 namespace qm {
 
 std::function<void(int parentFd, const std::string& name)> BeforeOpeningListedFolder;
@@ -18,10 +20,17 @@ bool IsEnterable(uint32_t attributes, int depth) {
     return !(attributes & kAttrReparsePoint) && depth < kMaxItemDepth;
 }
 
-int OpenListedFolder(int parentFd, const std::string& name, const struct statx& listed, struct statx& self) {
+int OpenListedFolder(int parentFd, const std::string& name, const struct statx& listed, struct statx& self,
+                     int& error) {
+    error = 0;
     const int fd = OpenDirectoryAt(parentFd, name.c_str());
-    if (fd < 0) return -1;
-    if (!StatDirectory(fd, self) || !SameFolder(self, listed)) {
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    const bool stated = StatDirectory(fd, self);
+    if (!stated) error = errno;
+    if (!stated || !SameFolder(self, listed)) {
         CloseDirectory(fd);
         return -1;
     }
@@ -34,12 +43,14 @@ TFolderWalk::~TFolderWalk() {
 }
 
 void TFolderWalk::Run(int fd, void* folder, int depth) {
+    int error = fd < 0 ? errno : 0;
     struct statx self {};
     if (fd >= 0 && !StatDirectory(fd, self)) {
+        error = errno;
         CloseDirectory(fd);
         fd = -1;
     }
-    if (!Push(fd, self, std::string(), folder, depth)) return;
+    if (!Push(fd, self, std::string(), folder, depth, error)) return;
     while (!FStack.empty()) {
         if (FVisitor.Cancelled()) return;
         if (FStack.back().next == FStack.back().subfolders.size())
@@ -50,9 +61,11 @@ void TFolderWalk::Run(int fd, void* folder, int depth) {
 }
 
 // Takes over the descriptor and reads the folder's listing; a folder that could not be
-// opened is left at once.
-bool TFolderWalk::Push(int fd, const struct statx& self, std::string name, void* folder, int depth) {
+// opened is left at once (unreadable when opening it failed with `error`).
+bool TFolderWalk::Push(int fd, const struct statx& self, std::string name, void* folder, int depth,
+                       int error) {
     if (fd < 0) {
+        if (error != 0) FVisitor.Unreadable(folder, error);
         FVisitor.Left(folder);
         return false;
     }
@@ -84,6 +97,7 @@ void TFolderWalk::ReadListing(Frame& frame) {
         if (void* kept = FVisitor.Entry(frame.folder, entry, attributes, enterable))
             frame.subfolders.push_back({std::string(entry.name), entry.info, attributes, kept, enterable});
     }
+    if (reader.Error() != 0) FVisitor.Unreadable(frame.folder, reader.Error());
 }
 
 void TFolderWalk::EnterNext() {
@@ -91,17 +105,18 @@ void TFolderWalk::EnterNext() {
     WalkSubfolder subfolder = std::move(FStack[parent].subfolders[FStack[parent].next++]);
     if (!FVisitor.Entering(FStack[parent].folder, subfolder)) return;
     int fd = -1;
+    int error = 0;
     struct statx self {};
     if (subfolder.enterable) {
         const int parentFd = EnsureOpen(parent);
         if (parentFd >= 0) {
             if (BeforeOpeningListedFolder) BeforeOpeningListedFolder(parentFd, subfolder.name);
-            fd = OpenListedFolder(parentFd, subfolder.name, subfolder.info, self);
+            fd = OpenListedFolder(parentFd, subfolder.name, subfolder.info, self, error);
         } else {
             LeaveRestUnopened(FStack[parent]);
         }
     }
-    Push(fd, self, std::move(subfolder.name), subfolder.folder, FStack[parent].depth + 1);
+    Push(fd, self, std::move(subfolder.name), subfolder.folder, FStack[parent].depth + 1, error);
 }
 
 // Keeps the first frame's descriptor and the newest ones; the rest are closed and reopened
@@ -136,7 +151,8 @@ int TFolderWalk::EnsureOpen(size_t index) {
 // subfolders are left empty rather than read from the wrong place.
 int TFolderWalk::Reopen(Frame& frame, int parentFd) {
     struct statx now {};
-    const int fd = OpenListedFolder(parentFd, frame.name, frame.self, now);
+    int error = 0;
+    const int fd = OpenListedFolder(parentFd, frame.name, frame.self, now, error);
     if (fd < 0) {
         LeaveRestUnopened(frame);
         return -1;

@@ -47,6 +47,14 @@ class IFolderVisitor {
     // Done with a folder: its entries and subfolders were all visited. A folder that could
     // not be opened, was no longer the one listed or is never entered is left at once.
     virtual void Left(void* folder) = 0;
+    // The walk meant to read the folder but opening or listing it failed with `error` (an
+    // errno value); what was listed before the failure has been reported. Comes before the
+    // folder's Left. Folders never meant to be entered (mount points, the depth bound) and
+    // folders that were no longer the ones listed are not unreadable.
+    virtual void Unreadable(void* folder, int error) {
+        (void)folder;
+        (void)error;
+    }
 };
 
 // Whether the walk enters a subfolder with these attributes lying `depth` below the root of
@@ -54,8 +62,10 @@ class IFolderVisitor {
 bool IsEnterable(uint32_t attributes, int depth);
 
 // Opens the subfolder `name` of the folder open on parentFd without following a symlink, and
-// only if it is still the folder `listed` describes; `self` receives its statx. -1 otherwise.
-int OpenListedFolder(int parentFd, const std::string& name, const struct statx& listed, struct statx& self);
+// only if it is still the folder `listed` describes; `self` receives its statx. -1 otherwise,
+// with `error` the errno of a failed open (0 when the folder was no longer the one listed).
+int OpenListedFolder(int parentFd, const std::string& name, const struct statx& listed, struct statx& self,
+                     int& error);
 
 class TFolderWalk {
   public:
@@ -65,8 +75,8 @@ class TFolderWalk {
     TFolderWalk& operator=(const TFolderWalk&) = delete;
 
     // Walks the folder open on fd (the walk takes the descriptor; -1 means it could not be
-    // opened, and it is left at once), known to the visitor as `folder`, lying `depth` below
-    // the root of the item tree.
+    // opened, with errno telling why, and it is left at once), known to the visitor as
+    // `folder`, lying `depth` below the root of the item tree.
     void Run(int fd, void* folder, int depth);
 
   private:
@@ -80,7 +90,7 @@ class TFolderWalk {
         size_t next = 0;
     };
 
-    bool Push(int fd, const struct statx& self, std::string name, void* folder, int depth);
+    bool Push(int fd, const struct statx& self, std::string name, void* folder, int depth, int error);
     void Pop();
     void ReadListing(Frame& frame);
     void EnterNext();

@@ -26,6 +26,15 @@ class IScanProgress {
   public:
     virtual ~IScanProgress() = default;
     virtual void AddFile(int64_t size) = 0;
+    // A refresh keeps the folders it already knew with their contents instead of reading them
+    // again; it reports each as its totals, so the window shows the whole folder refreshed.
+    virtual void AddKept(int64_t files, int64_t folders, int64_t size) {
+        (void)files;
+        (void)folders;
+        (void)size;
+    }
+    // One more folder that could not be listed (it shows empty, whatever it holds).
+    virtual void AddUnreadableFolder() {}
     // Counts one more folder; the text is already shortened for display.
     virtual void SetCurrentFolder(const QString& text) = 0;
     virtual void SetCaptionPath(const QString& path) = 0;

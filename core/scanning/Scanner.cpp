@@ -10,6 +10,7 @@
 #include "core/scanning/ProgressWindow.h"
 #include "platform/DirectoryListing.h"
 
+#include <cerrno>
 #include <chrono>
 #include <unordered_map>
 #include <unordered_set>
@@ -51,6 +52,15 @@ class ScanContext {
 
     void AddFile(int64_t size) {
         if (FProgress) FProgress->AddFile(size);
+    }
+
+    // A folder kept from before with its contents counts as if it had been read again.
+    void AddKept(const TFolderItem& folder) {
+        if (FProgress) FProgress->AddKept(folder.GetFileCount(), folder.GetFolderCount(), folder.GetSize());
+    }
+
+    void AddUnreadable() {
+        if (FProgress) FProgress->AddUnreadableFolder();
     }
 
     // Lets events run between the steps of sorting a large folder; null without a window.
@@ -153,6 +163,11 @@ class TItemBuilder : public IFolderVisitor {
         static_cast<TFolderItem*>(folder)->SortChildren(FContext.SortPause());
     }
 
+    void Unreadable(void* folder, int error) override {
+        static_cast<TFolderItem*>(folder)->SetReadError(error);
+        FContext.AddUnreadable();
+    }
+
   protected:
     ScanContext& FContext;
 };
@@ -178,6 +193,7 @@ class TRefresher : public TItemBuilder {
         if ((attributes & kAttrDirectory) && old && old->IsFolder()) {
             FContext.CountEntry();
             ApplyEntry(old, entry, attributes, FContext); // kept with its contents
+            FContext.AddKept(*static_cast<TFolderItem*>(old));
             return nullptr;
         }
         if (old) FGone.insert(old);
@@ -220,8 +236,10 @@ int OpenItemFolder(const TFolderItem* folder) {
     for (auto it = below.rbegin(); it != below.rend() && fd >= 0; ++it) {
         const std::string name((*it)->GetNameUTF8());
         const int next = OpenDirectoryAt(fd, name.c_str());
+        const int error = errno;
         CloseDirectory(fd);
         fd = next;
+        errno = error; // why the folder could not be opened, for its mark
     }
     return fd;
 }
@@ -242,7 +260,10 @@ void ListSubfolders(TFolderItem* folder) {
     if (IsExcludedPath(folder) || (folder->GetAttributes() & kEnterNever)) return;
     const int fd = OpenItemFolder(folder);
     struct statx self {};
-    if (fd < 0) return;
+    if (fd < 0) {
+        folder->SetReadError(errno);
+        return;
+    }
     if (StatDirectory(fd, self)) {
         ScanContext context;
         DirectoryReader reader(fd);
@@ -251,6 +272,7 @@ void ListSubfolders(TFolderItem* folder) {
             const uint32_t attributes = AttributesFromStatx(entry.info, entry.name, self);
             if (attributes & kAttrDirectory) folder->AddChild(MakeFolder(folder, entry, attributes, context));
         }
+        folder->SetReadError(reader.Error());
     }
     CloseDirectory(fd);
     folder->SortChildren();
@@ -275,6 +297,7 @@ bool RefreshFolder(TFolderItem* folder) {
     context.ShowFolder(folder);
     if (context.Cancelled()) return false;
     TRefresher refresher(context, folder);
+    folder->SetReadError(0); // marked again if it still cannot be read
     TFolderWalk(refresher).Run(OpenItemFolder(folder), folder, FolderDepth(folder));
     if (context.Cancelled()) return false;
     refresher.Finish();

@@ -2,6 +2,7 @@
 
 #include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
+#include "core/scanning/UnreadableFolders.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/formatting/ConvertHelp.h"
@@ -72,6 +73,8 @@ void TScanProgressForm::SetAutoCloseStore(std::function<bool()> read, std::funct
 
 TScanProgressForm::TScanProgressForm(QWidget* parent)
     : QDialog(parent), spSkinPanel1(new QFrame(this)),
+      Label1(MakeLabel(spSkinPanel1, Translate(QStringLiteral("Reading drive information. Please wait ...")),
+                       16, 12, 553)),
       FolderLabel(MakeLabel(spSkinPanel1, QString(), 16, 34, 553)),
       TimeLabel(MakeValue(spSkinPanel1, "Elapsed:", "TimeLabel", 62)),
       FileLabel(MakeValue(spSkinPanel1, "Total Files:", "FileLabel", 80)),
@@ -90,8 +93,7 @@ TScanProgressForm::TScanProgressForm(QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     spSkinPanel1->setPalette(white);
-    MakeLabel(spSkinPanel1, Translate(QStringLiteral("Reading drive information. Please wait ...")), 16, 12,
-              553);
+    Label1->setObjectName(QStringLiteral("Label1"));
     FolderLabel->setObjectName(QStringLiteral("FolderLabel"));
 
     CloseCheckBox->setObjectName(QStringLiteral("CloseCheckBox"));
@@ -125,11 +127,13 @@ void TScanProgressForm::Run(const QString& prefix, const QString& captionPath, T
     FFileCount = 0;
     FTotalSize = 0;
     FFolderCount = 0;
+    FUnreadableCount = 0;
     FCurrentFolder.clear();
     FCaptionPrefix = prefix + QLatin1Char(' ');
     setWindowTitle(FCaptionPrefix);
     for (QLabel* label : {FolderLabel, TimeLabel, FileLabel, FoldLabel, SizeLabel})
         label->clear();
+    Label1->show();
     QFont font = FolderLabel->font();
     font.setBold(false);
     FolderLabel->setFont(font);
@@ -189,7 +193,9 @@ void TScanProgressForm::Finish() {
     }
     CancelButton->setText(Translate(QStringLiteral("&Close")));
     CancelButton->setEnabled(true);
-    FolderLabel->setText(Translate(FCancelled ? QStringLiteral("Cancelled!") : QStringLiteral("Done!")));
+    // The reading is over: its "please wait" line goes, and the last line says how it ended.
+    Label1->hide();
+    FolderLabel->setText(FinishedText());
     QFont font = FolderLabel->font();
     font.setBold(true);
     FolderLabel->setFont(font);
@@ -233,6 +239,24 @@ void TScanProgressForm::done(int result) {
 void TScanProgressForm::AddFile(int64_t size) {
     ++FFileCount;
     AddSaturated(FTotalSize, size);
+}
+
+void TScanProgressForm::AddKept(int64_t files, int64_t folders, int64_t size) {
+    AddSaturated(FFileCount, files);
+    AddSaturated(FFolderCount, folders);
+    AddSaturated(FFolderCount, int64_t{1}); // the kept folder itself
+    AddSaturated(FTotalSize, size);
+}
+
+void TScanProgressForm::AddUnreadableFolder() {
+    ++FUnreadableCount;
+}
+
+// "Done!" or "Cancelled!", and how many folders showed empty because they could not be read.
+QString TScanProgressForm::FinishedText() const {
+    QString text = Translate(FCancelled ? QStringLiteral("Cancelled!") : QStringLiteral("Done!"));
+    if (FUnreadableCount > 0) text += QStringLiteral("    ") + UnreadableFoldersText(FUnreadableCount);
+    return text;
 }
 
 void TScanProgressForm::SetCurrentFolder(const QString& text) {

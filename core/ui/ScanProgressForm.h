@@ -42,6 +42,8 @@ class TScanProgressForm : public QDialog, public IScanProgress {
     void ExecuteAutoExplore(const QString& captionPath, TCallback callback, void* data);
 
     void AddFile(int64_t size) override;
+    void AddKept(int64_t files, int64_t folders, int64_t size) override;
+    void AddUnreadableFolder() override;
     void SetCurrentFolder(const QString& text) override;
     void SetCaptionPath(const QString& path) override;
     void ProcessEvents() override;
@@ -62,11 +64,13 @@ class TScanProgressForm : public QDialog, public IScanProgress {
     void Run(const QString& prefix, const QString& captionPath, TCallback callback, void* data);
     void RunCallback();
     void Finish();
+    QString FinishedText() const;
     void ButtonClicked();
     void CancelRunning();
     void ReadAutoClose();
 
     QFrame* spSkinPanel1;
+    QLabel* Label1;
     QLabel* FolderLabel;
     QLabel* TimeLabel;
     QLabel* FileLabel;
@@ -86,6 +90,7 @@ class TScanProgressForm : public QDialog, public IScanProgress {
     int64_t FFileCount = 0;
     int64_t FTotalSize = 0;
     int64_t FFolderCount = 0;
+    int64_t FUnreadableCount = 0;
     QString FCurrentFolder;
     std::chrono::steady_clock::time_point FStartTime;
     std::chrono::steady_clock::time_point FLastRefresh;

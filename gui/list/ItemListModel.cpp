@@ -7,6 +7,7 @@
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
 #include "gui/list/GhostedIcon.h"
+#include "gui/list/IconOverlays.h"
 #include "gui/list/ItemListRoles.h"
 
 #include <QColor>
@@ -63,7 +64,7 @@ QVariant TItemListModel::Icon(TItem* item) const {
     if (!table) return {};
     if (!item) return table->Icon(table->ProgramIcon());
     if (item->GetIconIndex() == -1) item->UpdateIcon();
-    const QIcon icon = table->Icon(item->GetIconIndex());
+    QIcon icon = OverlaidIcon(table->Icon(item->GetIconIndex()), OverlayOf(item));
     const bool ghosted = (item->GetAttributes() & kAttrHidden) || (FMarked && FMarked(item));
     if (!ghosted || icon.isNull()) return icon;
     return GhostedIcon(icon);
@@ -98,6 +99,8 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
         return index.column() == 0 ? StateMark(item) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
+    case Qt::ToolTipRole:
+        return UnreadableTip(item);
     case Qt::ForegroundRole:
         if (!item) return {};
         if (item->GetAttributes() & kAttrEncrypted) return QColor(0x00, 0x80, 0x00);

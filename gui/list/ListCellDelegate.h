@@ -1,5 +1,6 @@
-// Paints the cells of an item list: percentage columns as a sky-blue bar over a light cell,
-// framed in black; every other cell as the style paints it.
+// Paints the cells of an item list: percentage columns as a bar in the skin's highlight colour
+// on a light track, with the number over it (in the highlighted text colour where it lies on
+// the bar); every other cell as the style paints it.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -12,6 +13,11 @@ class TListCellDelegate : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+    // The bar's width in a track this wide: a share that is not zero is never thinner than
+    // kMinimumBar pixels, so a small value still shows at a glance.
+    static int BarWidth(int trackWidth, double percent);
+    static constexpr int kMinimumBar = 3;
 };
 
 } // namespace qm

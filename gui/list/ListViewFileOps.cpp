@@ -136,6 +136,7 @@ bool TListViewForm::RenameItem(TItem* item, const QString& newName) {
     const ModalStepDepth::Guard step(FModalSteps);
     if (!RenameItemOnDisk(*FFileOps, item, newName)) return false;
     if (dynamic_cast<TFileFolderItem*>(item) && OnRenameFolder) OnRenameFolder(this);
+    UpdateSelectionStatus(); // the status bar names the selection: it shows the new name now
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ExcludeFolderList.h"
+#include "core/scanning/UnreadableFolders.h"
 #include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/DriveItem.h"
 #include "core/topitems/NetworkItems.h"
@@ -39,6 +40,12 @@ QString TotalText(const TItem& item, const QString& marker) {
     return TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
                            {Number(item.GetFileCount(), marker), Number(item.GetFolderCount(), marker),
                             Number(item.GetSize(), marker)});
+}
+
+// Totals that lack what some folders hold say how many folders could not be read.
+QString WithUnreadable(const QString& totals, const TFolderItem& folder) {
+    const int64_t unreadable = CountUnreadableFolders(folder);
+    return unreadable > 0 ? totals + QStringLiteral("    ") + UnreadableFoldersText(unreadable) : totals;
 }
 
 QString ExcludedText() {
@@ -79,14 +86,15 @@ QString FolderRight(const TFolderItem& folder, const QString& unexplored,
                     const TExcludeFolderList* excluded) {
     if (IsUnexplored(&folder)) return unexplored;
     if (IsExcluded(folder, excluded)) return ExcludedText();
-    return TotalText(folder, IsPartial(folder) ? kPartMarker : QString());
+    return WithUnreadable(TotalText(folder, IsPartial(folder) ? kPartMarker : QString()), folder);
 }
 
 TStatusTexts FolderTexts(const TFolderItem& folder, const TExcludeFolderList* excluded) {
     const QString unexplored = Translate(QStringLiteral("Unexplored"));
     const QString marker = IsPartial(folder) ? kPartMarker : QString();
     if (Is<TRootItem>(&folder))
-        return {folder.GetName(), IsUnexplored(&folder) ? QString() : TotalText(folder, marker)};
+        return {folder.GetName(),
+                IsUnexplored(&folder) ? QString() : WithUnreadable(TotalText(folder, marker), folder)};
     if (const auto* drive = dynamic_cast<const TDriveItem*>(&folder)) {
         QString right;
         if (IsUnexplored(drive))
@@ -95,10 +103,12 @@ TStatusTexts FolderTexts(const TFolderItem& folder, const TExcludeFolderList* ex
             right = ExcludedText();
         else
             // Free space is not known before the drive is listed.
-            right = TranslateFormat(
-                QStringLiteral("Total:   %s files    %s folders    %s bytes    Free: %s bytes"),
-                {Number(drive->GetFileCount(), marker), Number(drive->GetFolderCount(), marker),
-                 Number(drive->GetSize(), marker), Number(std::max<int64_t>(0, drive->GetFreeSpace()))});
+            right = WithUnreadable(
+                TranslateFormat(
+                    QStringLiteral("Total:   %s files    %s folders    %s bytes    Free: %s bytes"),
+                    {Number(drive->GetFileCount(), marker), Number(drive->GetFolderCount(), marker),
+                     Number(drive->GetSize(), marker), Number(std::max<int64_t>(0, drive->GetFreeSpace()))}),
+                *drive);
         return {TranslateFormat(QStringLiteral("Drive %s"), {drive->GetName()}), right};
     }
     if (Is<TNetworkContainerItem>(&folder) || Is<TComputerRootItem>(&folder))

@@ -5,6 +5,7 @@
 #include "engine/ItemCompare.h"
 #include "gui/list/ListViewForm.h"
 
+#include <cerrno>
 #include <string_view>
 
 namespace qm {
@@ -35,6 +36,12 @@ class TSampleListForm : public TListViewForm {
         AddFile(FRoot, "backup.tar.gz", 25'000'000, 45150.2);
         AddFile(FRoot, "notes.txt", 12'500, 45420.1);
         AddFile(FRoot, "setup.sh", 2'300, 45012.3);
+        // A folder the scan could not list (marked, its reason as tool tip) and a link.
+        auto* secret = AddFolder(FRoot, "Private");
+        secret->SetReadError(EACCES);
+        secret->SetModified(45300.2);
+        AddFile(FRoot, "latest-backup.tar.gz", 13, 45420.3)->SetAttributes(kAttrReparsePoint);
+        FRoot->SortChildren();
         FRoot->RecomputeTotals();
 
         SetColumns(QStringLiteral("Sample"), {0, 1, 26, 2, 3, 9}, 6);
@@ -58,10 +65,11 @@ class TSampleListForm : public TListViewForm {
         parent->AddChild(folder);
         return folder;
     }
-    static void AddFile(TFolderItem* parent, const char* name, int64_t size, TDateTime modified) {
+    static TFileItem* AddFile(TFolderItem* parent, const char* name, int64_t size, TDateTime modified) {
         TFileItem* file = NewFileItem(parent, name, size, false, 0);
         file->SetModified(modified);
         parent->AddChild(file);
+        return file;
     }
     SampleRoot* FRoot;
 };

@@ -4,6 +4,7 @@
 #include "core/items/FreedItems.h"
 #include "core/ui/MimeIconProvider.h"
 #include "gui/list/GhostedIcon.h"
+#include "gui/list/IconOverlays.h"
 
 #include <unordered_set>
 
@@ -174,11 +175,14 @@ QIcon TExplorationTreeModel::IconOf(TFolderItem* folder) const {
     const int open = folder->GetOpenIconIndex() == -1 ? closed : folder->GetOpenIconIndex();
     const bool ghosted = folder->GetAttributes() & kAttrHidden;
     const uint64_t key = (uint64_t(uint32_t(closed)) << 33) | (uint64_t(uint32_t(open)) << 1) | (ghosted ? 1 : 0);
-    const auto cached = FIconCache.constFind(key);
-    if (cached != FIconCache.cend()) return *cached;
+    const bool unreadable = OverlayOf(folder) == IconOverlay::Unreadable;
+    auto& cache = unreadable ? FUnreadableIconCache : FIconCache;
+    const auto cached = cache.constFind(key);
+    if (cached != cache.cend()) return *cached;
     QIcon icon = FolderIcon(table->Icon(closed), table->Icon(open));
     if (ghosted) icon = GhostedIcon(icon);
-    FIconCache.insert(key, icon);
+    if (unreadable) icon = OverlaidIcon(icon, IconOverlay::Unreadable);
+    cache.insert(key, icon);
     return icon;
 }
 
@@ -191,6 +195,8 @@ QVariant TExplorationTreeModel::data(const QModelIndex& index, int role) const {
         return folder->GetName();
     case Qt::DecorationRole:
         return IconOf(folder);
+    case Qt::ToolTipRole:
+        return UnreadableTip(folder);
     case kTreeGhostedRole:
         return bool(folder->GetAttributes() & kAttrHidden);
     case kTreeStateImageRole: {

@@ -112,6 +112,7 @@ class TExplorationTreeModel : public QAbstractItemModel {
     QIcon FRootIcon;
     // Combined closed/open icons, ghosted or not, by their two indices.
     mutable QHash<uint64_t, QIcon> FIconCache;
+    mutable QHash<uint64_t, QIcon> FUnreadableIconCache; // the same icons with the unreadable mark
     ListingHook FListing = ListOneLevelBelow;
     RenameHook FRename;
     ItemFreeSubscription FSubscription{[this](const TFreedItems& freed) { DropFreed(freed); }};

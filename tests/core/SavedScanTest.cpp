@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -167,6 +168,7 @@ TEST_F(SavedScan, SaveThenLoadKeepsEveryStoredValue) {
     listedOnly->SetListed(true);
     auto* empty = Add<TFileFolderItem>(folder, "empty-complete");
     empty->SetComplete(true);
+    empty->SetReadError(EACCES); // a mark of the live scan only: the file does not carry it
     root->RecomputeTotals();
     // After the totals, which ask the (missing) mount for its figures.
     drive->SetClusterSize(4096);
@@ -215,6 +217,7 @@ TEST_F(SavedScan, SaveThenLoadKeepsEveryStoredValue) {
         EXPECT_EQ(copy->GetOwnerName(), original->GetOwnerName());
         if (original->IsFolder()) {
             EXPECT_TRUE(static_cast<const TFolderItem*>(copy)->IsComplete());
+            EXPECT_EQ(static_cast<const TFolderItem*>(copy)->GetReadError(), 0);
         }
     }
     // Loaded files are typed by their upper-cased extension.

@@ -4,12 +4,18 @@
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
+#include "core/items/IconManager.h"
+#include "core/items/MimeTypeName.h"
 #include "core/items/NameCollation.h"
 #include "core/scanning/ProgressWindow.h"
 #include "core/scanning/Scanner.h"
+#include "core/scanning/UnreadableFolders.h"
 #include "platform/DirectoryListing.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QMimeDatabase>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -169,6 +175,56 @@ TEST_F(ScannerTest, EntriesGetTheirClassesAndAttributes) {
     EXPECT_EQ(find("empty.txt")->GetOwnerIndex(), 0); // owner reading is off
 }
 
+// Icons from the disk, with the type name the MIME database gives for what a path leads to,
+// following links as a real icon lookup does.
+class DiskIcons : public IIconProvider {
+  public:
+    int PathIcon(const QString& path, bool, QString* typeName) override {
+        if (typeName) *typeName = QMimeDatabase().mimeTypeForFile(QFileInfo(path)).comment();
+        return 7;
+    }
+    int ExtensionIcon(const QString&, QString*) override { return -1; }
+    int DefaultFolderIcon(bool open) override { return open ? 2 : 1; }
+    int DefaultDriveIcon() override { return 3; }
+};
+
+// A link is a link whatever it points at, and a folder is "Folder", whether or not icons
+// come from the disk.
+TEST_F(ScannerTest, LinksAndFoldersAreNamedAlikeWithAndWithoutIconsFromTheDisk) {
+    const QString link = LinkTypeName();
+    ASSERT_FALSE(link.isEmpty());
+    DiskIcons icons;
+    TTypeList* const savedTypes = TypeList;
+    for (IIconProvider* provider :
+         {static_cast<IIconProvider*>(nullptr), static_cast<IIconProvider*>(&icons)}) {
+        TTypeList types;
+        TypeList = &types;
+        IconManager->SetProvider(provider);
+        IconManager->UseLocalRealIcon = IconManager->UseRemovableRealIcon = IconManager->UseNetworkRealIcon =
+            true;
+        RootPtr root = MakeRoot(FScratch.Path());
+        ASSERT_TRUE(root->Explore());
+        const struct {
+            const char* name;
+            QString type;
+        } rows[] = {{"link-file", link}, {"link-dir", link}, {"dangling", link}, {"sub", "Folder"}};
+        for (const auto& row : rows) {
+            TItem* item = root->FindChild(std::string_view(row.name));
+            ASSERT_NE(item, nullptr) << row.name;
+            item->UpdateIcon();
+            EXPECT_TRUE(item->IsLink() == (row.type == link)) << row.name;
+            EXPECT_EQ(item->GetTypeName(), row.type)
+                << row.name << (provider ? " with" : " without") << " icons";
+        }
+        TItem* file = root->FindChild(std::string_view("small.bin"));
+        file->UpdateIcon();
+        EXPECT_NE(file->GetTypeName(), link);
+        IconManager->SetProvider(nullptr);
+    }
+    TypeList = savedTypes;
+    IconManager->LoadDefaultIcons();
+}
+
 TEST_F(ScannerTest, NamesThatAreNotUtf8ReachTheDiskUnchanged) {
     RootPtr root = MakeRoot(FScratch.Path());
     ASSERT_TRUE(root->Explore());
@@ -189,14 +245,25 @@ TEST_F(ScannerTest, NamesThatAreNotUtf8ReachTheDiskUnchanged) {
 class FakeProgress : public IScanProgress {
   public:
     explicit FakeProgress(int cancelAfter) : FCancelAfter(cancelAfter) {}
-    void AddFile(int64_t) override { ++Files; }
+    void AddFile(int64_t size) override {
+        ++Files;
+        Bytes += size;
+    }
+    void AddKept(int64_t files, int64_t folders, int64_t size) override {
+        Files += files;
+        Folders += folders + 1;
+        Bytes += size;
+    }
+    void AddUnreadableFolder() override { ++Unreadable; }
     void SetCurrentFolder(const QString&) override { ++Folders; }
     void SetCaptionPath(const QString& path) override { Caption = path; }
     void ProcessEvents() override { ++Pumps; }
     bool IsCancelled() const override { return FCancelAfter >= 0 && Files >= FCancelAfter; }
 
-    int Files = 0;
-    int Folders = 0;
+    int64_t Files = 0;
+    int64_t Folders = 0;
+    int64_t Bytes = 0;
+    int Unreadable = 0;
     int Pumps = 0;
     QString Caption;
 
@@ -215,6 +282,28 @@ TEST_F(ScannerTest, ProgressHearsEveryFileAndFolder) {
     EXPECT_GE(progress.Folders, 8); // root and each folder entered
     EXPECT_GE(progress.Pumps, progress.Folders);
     EXPECT_EQ(progress.Caption, root->GetFullPath());
+}
+
+// A refresh keeps the subfolders it knew without reading them again, yet the window it runs
+// in shows the totals of the whole refreshed folder, not only of what was new.
+TEST_F(ScannerTest, RefreshReportsTheWholeFolderToTheWindow) {
+    RootPtr root = MakeRoot(FScratch.Path());
+    ASSERT_TRUE(root->Explore());
+    WriteFile(fs::path(FScratch.Path()) / "sub" / "new.txt", 9);
+    WriteFile(fs::path(FScratch.Path()) / "new-at-top.txt", 4);
+    auto* sub = static_cast<TFolderItem*>(root->FindChild(std::string_view("sub")));
+    ASSERT_NE(sub, nullptr);
+    for (TFolderItem* folder : {sub, static_cast<TFolderItem*>(root.get())}) {
+        FakeProgress progress(-1);
+        ScanProgressForm = &progress;
+        const bool finished = folder->Refresh();
+        ScanProgressForm = nullptr;
+        ASSERT_TRUE(finished);
+        const QString name = folder->GetFullPath();
+        EXPECT_EQ(progress.Files, folder->GetFileCount()) << name.toStdString();
+        EXPECT_EQ(progress.Folders - 1, folder->GetFolderCount()) << name.toStdString(); // not itself
+        EXPECT_EQ(progress.Bytes, folder->GetSize()) << name.toStdString();
+    }
 }
 
 // Sorting a folder of many files takes long enough that the window must answer meanwhile:
@@ -353,6 +442,81 @@ TEST_F(ScannerTest, UnreadableFolderIsEmptyCompleteAndCounted) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Runs `body` as nobody in a forked child and returns what it reports (empty: all went well).
+std::string RunAsNobody(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const bool dropped = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+        const std::string report = dropped ? body() : "could not become nobody";
+        if (!report.empty() && write(fds[1], report.data(), report.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " [the child did not finish]";
+    return report;
+}
+
+// A folder the scan cannot list keeps the system's reason, is counted in the window, and loses
+// the mark once an exploration or a refresh of it reads it again.
+TEST_F(ScannerTest, UnreadableFolderIsMarkedUntilItIsReadAgain) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    const fs::path own = fs::path(FScratch.Path()) / "own";
+    fs::create_directories(own);
+    WriteFile(own / "mine", 10);
+    ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    const std::string report = RunAsNobody([&]() -> std::string {
+        std::string failures;
+        const auto expect = [&](bool ok, const std::string& what) {
+            if (!ok) failures += what + "; ";
+        };
+        RootPtr root = MakeRoot(FScratch.Path());
+        FakeProgress progress(-1);
+        ScanProgressForm = &progress;
+        expect(root->Explore(), "explore finished");
+        ScanProgressForm = nullptr;
+        const struct {
+            const char* name;
+            int error;
+        } rows[] = {{"locked", EACCES}, {"sub", 0}, {"own", 0}};
+        for (const auto& row : rows) {
+            auto* folder = dynamic_cast<TFolderItem*>(root->FindChild(std::string_view(row.name)));
+            expect(folder && folder->GetReadError() == row.error, std::string(row.name) + " read error");
+        }
+        expect(root->GetReadError() == 0, "root read");
+        expect(progress.Unreadable == 1, "the window counted " + std::to_string(progress.Unreadable));
+        expect(CountUnreadableFolders(*root) == 1, "one unreadable folder in the tree");
+
+        auto* mine = static_cast<TFolderItem*>(root->FindChild(std::string_view("own")));
+        const struct {
+            mode_t mode;
+            bool refresh;
+            int error;
+            int children;
+        } steps[] = {{0, true, EACCES, 0}, {0700, true, 0, 1}, {0, false, EACCES, 0}, {0700, false, 0, 1}};
+        for (const auto& step : steps) {
+            const std::string what = std::string(step.refresh ? "refresh" : "explore") + " at mode " +
+                                     std::to_string(step.mode) + ": ";
+            chmod(own.c_str(), step.mode);
+            expect(step.refresh ? mine->Refresh() : mine->Explore(), what + "finished");
+            expect(mine->GetReadError() == step.error,
+                   what + "error " + std::to_string(mine->GetReadError()));
+            expect(mine->GetChildCount() == step.children, what + "children");
+        }
+        return failures;
+    });
+    EXPECT_EQ(report, "");
 }
 
 TEST(ScannerAttributes, FolderOnAnotherDeviceIsAReparsePoint) {

@@ -27,6 +27,7 @@ struct Finished {
     bool open = false;
     QString folder, files, folders, size;
     bool bold = false;
+    bool waitLine = false; // "Reading drive information. Please wait ..." still shown
 };
 
 // Runs an exploration in the window; once it has finished and the window offers Close,
@@ -44,6 +45,7 @@ Finished ExecuteAndClose(TScanProgressForm& form, const TScanProgressForm::TCall
         seen.files = Text(form, "FileLabel");
         seen.folders = Text(form, "FoldLabel");
         seen.size = Text(form, "SizeLabel");
+        seen.waitLine = form.findChild<QLabel*>("Label1")->isVisible();
         QTest::mouseClick(Button(form), Qt::LeftButton);
     });
     QTimer guard;
@@ -102,6 +104,47 @@ class ScanProgressFormTest : public QObject {
         QVERIFY(seen.bold);
         QVERIFY(!form.isVisible());
         QCOMPARE(storedAutoClose, std::optional<bool>(false));
+    }
+
+    // The wait line belongs to the reading; once it is over, the last line says how it went.
+    // The same window run again starts afresh.
+    void lastLineSaysHowItEnded_data() {
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every folder read") << 0 << QString("Done!");
+        QTest::newRow("one folder unreadable") << 1 << QString("Done!    1 folder could not be read");
+        QTest::newRow("three folders unreadable") << 3 << QString("Done!    3 folders could not be read");
+    }
+    void lastLineSaysHowItEnded() {
+        QFETCH(int, unreadable);
+        QFETCH(QString, expected);
+        TScanProgressForm form;
+        for (int run = 0; run < 2; ++run) {
+            bool waitLineWhileRunning = false;
+            const Finished seen = ExecuteAndClose(form, [&](void*, IScanProgress& progress) {
+                waitLineWhileRunning = form.findChild<QLabel*>("Label1")->isVisible();
+                ExploreSmallTree(progress);
+                for (int i = 0; i < unreadable; ++i)
+                    progress.AddUnreadableFolder();
+            });
+            QVERIFY(waitLineWhileRunning);
+            QCOMPARE(seen.folder, expected);
+            QVERIFY(!seen.waitLine);
+        }
+    }
+
+    // A refresh reports the folders it kept as their totals: the window shows the whole
+    // folder, not only what was new in it.
+    void keptFoldersCountWithWhatWasRead() {
+        TScanProgressForm form;
+        const Finished seen = ExecuteAndClose(form, [](void*, IScanProgress& progress) {
+            progress.SetCurrentFolder("/data");
+            progress.AddFile(100);
+            progress.AddKept(102, 5, 10000);
+        });
+        QCOMPARE(seen.files, QString("103"));
+        QCOMPARE(seen.folders, QString("6"));
+        QCOMPARE(seen.size, QString("10,100 bytes"));
     }
 
     void autoCloseClosesAtOnce() {

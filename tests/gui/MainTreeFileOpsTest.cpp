@@ -11,6 +11,8 @@
 #include "core/ui/SkinForm.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/ItemListModel.h"
+#include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainPopupMenus.h"
@@ -319,6 +321,46 @@ class MainTreeFileOpsTest : public QObject {
         QVERIFY(window.Model().setData(docs, QStringLiteral("papers"), Qt::EditRole));
         QCOMPARE(docs.data().toString(), QStringLiteral("papers"));
         QVERIFY(QFileInfo(window.PathOf(QStringLiteral("papers/reports/q1.txt"))).isFile());
+    }
+
+    // The status bar names what was renamed at once, from the tree as from the list.
+    void renamingUpdatesTheStatusBar_data() {
+        QTest::addColumn<bool>("fromList");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("status");
+        QTest::addRow("a node") << false << QStringLiteral("docs") << QStringLiteral("papers")
+                                << QStringLiteral("Folder papers");
+        QTest::addRow("a file in the list") << true << QStringLiteral("notes.txt")
+                                            << QStringLiteral("memo.txt") << QStringLiteral("File memo.txt");
+        QTest::addRow("a folder in the list")
+            << true << QStringLiteral("music") << QStringLiteral("songs") << QStringLiteral("Folder songs");
+    }
+    void renamingUpdatesTheStatusBar() {
+        QFETCH(bool, fromList);
+        QFETCH(QString, name);
+        QFETCH(QString, newName);
+        QFETCH(QString, status);
+        TreeWindow window;
+        window.Select(window.ManualNode);
+        window.Run(MainActionId::Refresh); // explored: its files are items now
+        if (fromList) {
+            TListViewForm* list = window.Form->ListWindow();
+            list->Tree()->setFocus();
+            TItem* item = window.Manual->FindChild(name);
+            QVERIFY(item);
+            list->SelectItem(item);
+            QTRY_COMPARE(window.Form->StatusText(0).endsWith(name), true);
+            const int row = list->Model()->RowOf(item);
+            QVERIFY(list->Model()->setData(list->Model()->index(row, 0), newName, Qt::EditRole));
+        } else {
+            const QPersistentModelIndex node = window.Node(name);
+            window.Select(node);
+            window.Form->TreeView()->setFocus();
+            QTRY_COMPARE(window.Form->StatusText(0).endsWith(name), true);
+            QVERIFY(window.Model().setData(node, newName, Qt::EditRole));
+        }
+        QCOMPARE(window.Form->StatusText(0), status);
     }
 
     // The menu for a right click: none on empty space, the folder menu with the system

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <limits>
 #include <string>
 
@@ -153,6 +154,33 @@ TEST_F(MainStatusTextsTest, TextsOfEachSubject) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MainStatusTexts(c.subject, c.excluded), c.expected) << c.what;
+}
+
+// Totals that miss what unreadable folders hold say how many there are, in the folder that
+// holds them and in every folder above it.
+TEST_F(MainStatusTextsTest, TotalsSayHowManyFoldersCouldNotBeRead) {
+    TFileFolderItem* locked = AddChild<TFileFolderItem>(FDocs, "locked");
+    locked->SetComplete(true);
+    locked->SetReadError(EACCES);
+    TFileFolderItem* broken = AddChild<TFileFolderItem>(FPart, "broken");
+    broken->SetReadError(EIO);
+    FDocs->SortChildren();
+    FPart->SortChildren();
+    FRoot->RecomputeTotals();
+    const struct {
+        const TItem* subject;
+        QString right;
+    } cases[] = {
+        {locked, kTotal.arg("0", "0", "0") + "    1 folder could not be read"},
+        {FDocs, kTotal.arg("2", "1", "2,234") + "    1 folder could not be read"},
+        {FDrive, "Total:   3 files    4 folders    2,284 bytes    Free: 5,000,000 bytes    2 folders could "
+                 "not be read"},
+        {FRoot, kTotal.arg("3** ", "4** ", "2,284** ") + "    2 folders could not be read"},
+        {FFile, "Total:   1,234 bytes"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainStatusTexts(TStatusSubject::One(c.subject), nullptr).Right, c.right)
+            << c.subject->GetName().toStdString();
 }
 
 TEST_F(MainStatusTextsTest, ManualAndLoadedRootsSayWhenTheyAreExcluded) {
