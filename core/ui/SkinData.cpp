@@ -1,5 +1,7 @@
 #include "core/ui/SkinData.h"
 
+#include "platform/RegularFile.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMetaEnum>
@@ -37,9 +39,16 @@ bool ParseColorLine(const QString& line, std::map<QPalette::ColorRole, QColor>& 
 } // namespace
 
 bool TSkinData::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return false;
-    return LoadFromText(file.read(MaxFileSize));
+    if (path.startsWith(QLatin1String(":/"))) { // a built-in skin
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return false;
+        return LoadFromText(file.read(MaxFileSize));
+    }
+    // The path comes from the settings and is read at start-up: a FIFO, a folder or a device
+    // named there must not hang the program.
+    const std::optional<std::string> bytes =
+        ReadSmallRegularFile(QFile::encodeName(path).toStdString(), static_cast<uint64_t>(MaxFileSize));
+    return bytes && LoadFromText(QByteArray::fromStdString(*bytes));
 }
 
 bool TSkinData::LoadFromText(const QByteArray& bytes) {

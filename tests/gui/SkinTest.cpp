@@ -1,12 +1,14 @@
 #include "TempConfigDir.h"
 #include "core/settings/Options.h"
 #include "core/ui/SkinData.h"
-#include "gui/main/MainForm.h"
 #include "gui/app/ProgramStartup.h"
+#include "gui/main/MainForm.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -63,13 +65,25 @@ class SkinTest : public QObject {
         QCOMPARE(skin.Color(QStringLiteral("Window")), QColor(0x10, 0x20, 0x30));
     }
 
+    // None of these may block: the skin is read at start-up.
     void unreadableFilesAreNotSkins() {
         QTemporaryDir dir;
+        const QString fifo = dir.filePath("fifo.qmskin");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray huge = GoodSkin;
+        huge.append(QByteArray(TSkinData::MaxFileSize, '\n'));
         TSkinData skin;
         QVERIFY(!skin.LoadFromFile(dir.filePath("missing.qmskin")));
         QVERIFY(!skin.LoadFromFile(dir.path())); // a folder
+        QVERIFY(!skin.LoadFromFile(fifo));
+        QVERIFY(!skin.LoadFromFile(QStringLiteral("/dev/zero")));
+        QVERIFY(!skin.LoadFromFile(WriteFile(dir, "huge.qmskin", huge)));
         QVERIFY(!skin.LoadFromFile(WriteFile(dir, "empty.qmskin", {})));
-        QVERIFY(skin.LoadFromFile(WriteFile(dir, "good.qmskin", GoodSkin)));
+        const QString good = WriteFile(dir, "good.qmskin", GoodSkin);
+        QVERIFY(skin.LoadFromFile(good));
+        const QString link = dir.filePath("link.qmskin");
+        QVERIFY(QFile::link(good, link)); // a skin kept elsewhere and linked
+        QVERIFY(skin.LoadFromFile(link));
     }
 
     void builtInSkinLoads() {
