@@ -89,8 +89,28 @@ void TSkinData::Apply(QApplication& application) const {
     QPalette palette = application.style()->standardPalette();
     for (const auto& [role, color] : FColors)
         palette.setColor(role, color);
+    ShowDisabledText(palette);
     application.setPalette(palette);
     application.setStyleSheet(FStyleSheet);
+}
+
+// A skin names each colour once, for every state; disabled menu commands and button captions
+// would then look like working ones. Their text is drawn halfway towards the background it
+// stands on instead, whatever the skin's colours.
+void TSkinData::ShowDisabledText(QPalette& palette) const {
+    constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> textOnBackground[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+    };
+    for (const auto& [text, background] : textOnBackground) {
+        if (!FColors.count(text) && !FColors.count(background)) continue; // the style's own stays
+        const QColor front = palette.color(QPalette::Active, text);
+        const QColor back = palette.color(QPalette::Active, background);
+        palette.setColor(QPalette::Disabled, text,
+                         QColor((front.red() + back.red()) / 2, (front.green() + back.green()) / 2,
+                                (front.blue() + back.blue()) / 2));
+    }
 }
 
 } // namespace qm
