@@ -34,6 +34,23 @@ ssize_t ReadRetrying(int fd, uint8_t* buffer, size_t length) {
     return got;
 }
 
+// Opens path for reading when it is a regular file, filling info; -1 otherwise. O_NONBLOCK
+// keeps a FIFO or a device from hanging the open.
+int OpenRegular(const std::string& path, int extraFlags, struct stat& info) {
+    // A NUL cannot be part of a Linux path; opening the part before it would read another file.
+    if (path.find('\0') != std::string::npos) return -1;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 bool ReadRegularFile(const std::string& path, const FileBlockSink& sink, uint64_t limit) {
@@ -48,19 +65,11 @@ bool ReadRegularFile(const std::string& path, const FileBlockSink& sink, uint64_
 
 bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlockFilter& sink,
                          uint64_t limit) {
-    // A NUL cannot be part of a Linux path; opening the part before it would read another file.
-    if (path.find('\0') != std::string::npos) return false;
-    // O_NONBLOCK keeps a FIFO or a device from hanging the open; O_NOFOLLOW refuses a
-    // symlink, so a checksum always belongs to the file the item names.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
-    FileDescriptor file(fd);
-
+    // O_NOFOLLOW refuses a symlink, so a checksum always belongs to the file the item names.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    FileDescriptor file(OpenRegular(path, O_NOFOLLOW, info));
+    const int fd = file.get();
+    if (fd < 0) return false;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (offset > 0 && ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
 
@@ -75,6 +84,22 @@ bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlo
         remaining -= static_cast<uint64_t>(got);
     }
     return true;
+}
+
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_t maxBytes) {
+    struct stat info {};
+    FileDescriptor file(OpenRegular(path, 0, info));
+    if (file.get() < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
+    std::array<uint8_t, kFileReadBlockSize> buffer;
+    for (;;) {
+        const ssize_t got = ReadRetrying(file.get(), buffer.data(), buffer.size());
+        if (got < 0) return std::nullopt;
+        if (got == 0) return content;
+        content.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
+        if (content.size() > maxBytes) return std::nullopt; // it grew while read
+    }
 }
 
 } // namespace qm

@@ -1,11 +1,13 @@
 // Sequential reading of one regular file for checksums: open without following symlinks
-// and without blocking, refuse anything that is not a regular file, read fixed blocks.
+// and without blocking, refuse anything that is not a regular file, read fixed blocks. And
+// the whole reading of a small file that a setting names.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -31,5 +33,11 @@ using FileBlockFilter = std::function<bool(const uint8_t* data, size_t length)>;
 // that long). A sink that answers false stops the read, which then fails (returns false).
 bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlockFilter& sink,
                          uint64_t limit = std::numeric_limits<uint64_t>::max());
+
+// The whole content of a file that a setting or the user names (a skin...), read at
+// start-up where nothing may hang: nothing when the path (raw bytes; a symlink is followed)
+// is not a regular file (a FIFO, a folder, a device such as /dev/zero), cannot be read, or
+// holds more than maxBytes. The open never blocks.
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_t maxBytes);
 
 } // namespace qm

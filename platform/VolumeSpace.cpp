@@ -24,14 +24,7 @@ std::optional<VolumeSpace> SpaceOf(const std::string& mountPoint) {
     struct statvfs info;
     if (statvfs(mountPoint.c_str(), &info) != 0) return std::nullopt;
     const unsigned long blockSize = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-    VolumeSpace space;
-    space.freeBytes = BytesOf(info.f_bavail, blockSize);
-    space.totalBytes = BytesOf(info.f_blocks, blockSize);
-    space.clusterSize =
-        blockSize == 0 || blockSize > static_cast<unsigned long>(std::numeric_limits<int32_t>::max())
-            ? 1
-            : static_cast<int32_t>(blockSize);
-    return space;
+    return SpaceFromBlocks({info.f_blocks, info.f_bfree, info.f_bavail, blockSize});
 }
 
 // The answer of a question that may never come back; shared with the thread that asks, so
@@ -44,6 +37,24 @@ struct PendingSpace {
 };
 
 } // namespace
+
+// Blocks kept for the superuser are neither used nor free to the user: counting them as
+// used would overstate what the files take, so the total leaves them out as df's
+// percentage does.
+VolumeSpace SpaceFromBlocks(const VolumeBlocks& blocks) {
+    const unsigned long long used = blocks.total > blocks.free ? blocks.total - blocks.free : 0;
+    VolumeSpace space;
+    space.freeBytes = BytesOf(blocks.available, blocks.blockSize);
+    const int64_t usedBytes = BytesOf(used, blocks.blockSize);
+    space.totalBytes = usedBytes > std::numeric_limits<int64_t>::max() - space.freeBytes
+                           ? std::numeric_limits<int64_t>::max()
+                           : usedBytes + space.freeBytes;
+    space.clusterSize = blocks.blockSize == 0 || blocks.blockSize > static_cast<unsigned long long>(
+                                                                        std::numeric_limits<int32_t>::max())
+                            ? 1
+                            : static_cast<int32_t>(blocks.blockSize);
+    return space;
+}
 
 std::optional<VolumeSpace> ReadVolumeSpace(const std::string& mountPoint, int timeoutMs) {
     if (timeoutMs < 0) return SpaceOf(mountPoint);

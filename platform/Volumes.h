@@ -66,10 +66,22 @@ struct RemoteServer {
 std::vector<RemoteServer> GroupRemoteShares(const std::vector<Volume>& volumes);
 
 struct VolumeSpace {
-    int64_t freeBytes = 0; // available to this user
-    int64_t totalBytes = 0;
+    int64_t freeBytes = 0;   // available to this user
+    int64_t totalBytes = 0;  // used + available: blocks reserved for the superuser are left out
     int32_t clusterSize = 1; // the file system's allocation unit
 };
+
+// A file system's block counts as statvfs gives them.
+struct VolumeBlocks {
+    unsigned long long total = 0;     // f_blocks
+    unsigned long long free = 0;      // f_bfree, counting the reserved blocks
+    unsigned long long available = 0; // f_bavail, what a user may still fill
+    unsigned long long blockSize = 0; // f_frsize
+};
+
+// The space figures of those counts, as df reports them: used = total - free blocks, free =
+// available blocks, total = used + free. Byte counts saturate instead of overflowing.
+VolumeSpace SpaceFromBlocks(const VolumeBlocks& blocks);
 
 // The space figures of the file system mounted at `mountPoint`; nothing when they cannot be
 // read. With `timeoutMs` >= 0 the question runs on a helper thread and is given up after that

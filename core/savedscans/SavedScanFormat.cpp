@@ -71,4 +71,13 @@ QString LoadResultMessage(int result) {
     }
 }
 
+QString LoadFailureMessage(int result, const QString& fileName) {
+    const QString reason = LoadResultMessage(result);
+    if (reason.isEmpty()) return {};
+    return TranslateFormat(
+               QStringLiteral("An error has occurred and the file could not be loaded.\\n\\nError: %s"),
+               {reason}) +
+           Translate(QStringLiteral("\\n")) + TranslateFormat(QStringLiteral("File: %s"), {fileName});
+}
+
 } // namespace qm

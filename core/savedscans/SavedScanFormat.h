@@ -92,13 +92,17 @@ enum TLoadResult : int {
     kLoadBadVersionCode = -6,
 };
 
-// The result of data that ended early: a file too short to hold a header cannot be opened as
-// a saved scan (-1); one whose header was read and checked is corrupted (-4).
+// The result of data that ended early: a file too short to hold a header is no saved scan
+// (-2); one whose header was read and checked is corrupted (-4).
 inline int LoadResultOfEarlyEnd(bool headerRead) {
-    return headerRead ? kLoadCorrupted : kLoadCannotOpen;
+    return headerRead ? kLoadCorrupted : kLoadBadMagic;
 }
 
 // The translated message a caller shows for a load result; empty for 0 and -5.
 QString LoadResultMessage(int result);
+
+// The error box's text for a file that could not be loaded: the reason, then the file's
+// name, so a failure among several files says which one it was. Empty for 0 and -5.
+QString LoadFailureMessage(int result, const QString& fileName);
 
 } // namespace qm

@@ -361,6 +361,11 @@ bool FinishScan(TFolderItem* folder, bool finished) {
 bool TFolderItem::Explore() {
     TRecomputeBatch batch; // one recomputation for the clear and the result
     Clear();
+    // The scan lists this folder now. A view that asks for its level while the scan window
+    // lets events run (an expanded node fetching its rows) must find nothing left to list,
+    // or it would add every subfolder a second time beside the scan's.
+    SetListed(true);
+    SetSubLevelListed(true);
     const bool finished = RunScan(this, [this] { return ExploreFolder(this); });
     return FinishScan(this, finished);
 }

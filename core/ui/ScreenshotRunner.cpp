@@ -16,7 +16,8 @@ namespace qm {
 namespace {
 
 constexpr int PollInterval = 50; // ms between looks at the window
-constexpr int MaxPolls = 60 * 1000 / PollInterval;
+// Minutes, not seconds: a loaded machine running every check at once is slow, never wrong.
+constexpr int MaxPolls = 5 * 60 * 1000 / PollInterval;
 constexpr int NotShownExitCode = 3;
 
 QString ScreenshotFolder() {
@@ -91,7 +92,11 @@ void RunAutomation(QWidget* mainWindow, const TScreenshotRegistry& registry,
         } else if (++*polls > MaxPolls || !window) {
             timer->deleteLater();
             timer->stop();
-            std::fprintf(stderr, "The main window never appeared on screen.\n");
+            std::fprintf(stderr, "The main window never appeared on screen. Visible windows:\n");
+            for (QWidget* shown : QApplication::topLevelWidgets())
+                if (shown->isVisible())
+                    std::fprintf(stderr, "  %s \"%s\"\n", qPrintable(shown->objectName()),
+                                 qPrintable(shown->windowTitle()));
             QCoreApplication::exit(NotShownExitCode);
         }
     });

@@ -1,5 +1,7 @@
 #include "core/ui/SkinData.h"
 
+#include "platform/RegularFile.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMetaEnum>
@@ -37,9 +39,16 @@ bool ParseColorLine(const QString& line, std::map<QPalette::ColorRole, QColor>& 
 } // namespace
 
 bool TSkinData::LoadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return false;
-    return LoadFromText(file.read(MaxFileSize));
+    if (path.startsWith(QLatin1String(":/"))) { // a built-in skin
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize) return false;
+        return LoadFromText(file.read(MaxFileSize));
+    }
+    // The path comes from the settings and is read at start-up: a FIFO, a folder or a device
+    // named there must not hang the program.
+    const std::optional<std::string> bytes =
+        ReadSmallRegularFile(QFile::encodeName(path).toStdString(), static_cast<uint64_t>(MaxFileSize));
+    return bytes && LoadFromText(QByteArray::fromStdString(*bytes));
 }
 
 bool TSkinData::LoadFromText(const QByteArray& bytes) {
@@ -80,8 +89,28 @@ void TSkinData::Apply(QApplication& application) const {
     QPalette palette = application.style()->standardPalette();
     for (const auto& [role, color] : FColors)
         palette.setColor(role, color);
+    ShowDisabledText(palette);
     application.setPalette(palette);
     application.setStyleSheet(FStyleSheet);
+}
+
+// A skin names each colour once, for every state; disabled menu commands and button captions
+// would then look like working ones. Their text is drawn halfway towards the background it
+// stands on instead, whatever the skin's colours.
+void TSkinData::ShowDisabledText(QPalette& palette) const {
+    constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> textOnBackground[] = {
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+    };
+    for (const auto& [text, background] : textOnBackground) {
+        if (!FColors.count(text) && !FColors.count(background)) continue; // the style's own stays
+        const QColor front = palette.color(QPalette::Active, text);
+        const QColor back = palette.color(QPalette::Active, background);
+        palette.setColor(QPalette::Disabled, text,
+                         QColor((front.red() + back.red()) / 2, (front.green() + back.green()) / 2,
+                                (front.blue() + back.blue()) / 2));
+    }
 }
 
 } // namespace qm

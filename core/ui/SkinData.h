@@ -29,10 +29,13 @@ class TSkinData {
     // invalid colour when the skin does not set it.
     QColor Color(const QString& role) const;
 
-    // The application's palette and style sheet become the skin's.
+    // The application's palette and style sheet become the skin's. Disabled text is drawn
+    // halfway towards its background, so disabled commands look disabled in every skin.
     void Apply(QApplication& application) const;
 
   private:
+    void ShowDisabledText(QPalette& palette) const;
+
     QString FStyleSheet;
     std::map<QPalette::ColorRole, QColor> FColors;
 };

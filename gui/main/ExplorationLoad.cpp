@@ -25,17 +25,6 @@ TProgressTexts LoadingTexts(const QString& fileName) {
 
 } // namespace
 
-QString LoadFailureReason(int result) {
-    switch (result) {
-    case kLoadCannotOpen: return Translate(QStringLiteral("Unable to open the file"));
-    case kLoadBadMagic: return Translate(QStringLiteral("Invalid Quarrymapper file"));
-    case kLoadBadFormat: return Translate(QStringLiteral("Unsupported file version"));
-    case kLoadCorrupted: return Translate(QStringLiteral("This file is corrupted"));
-    case kLoadBadVersionCode: return Translate(QStringLiteral("Unsupported version"));
-    default: return QString(); // loaded, or cancelled by the user
-    }
-}
-
 QStringList AskLoadFileNamesWithDialog(QWidget* owner) {
     QFileDialog dialog(owner, Translate(QStringLiteral("Load")));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -77,11 +66,9 @@ int TExplorationLoad::LoadOneFile(const QString& fileName) {
     const int result = loaded->LoadFromFile(fileName);
     if (result != kLoadOK) {
         FreeItem(loaded);
-        const QString reason = LoadFailureReason(result);
-        if (!reason.isEmpty())
-            Ask(TranslateFormat(QStringLiteral("An error has occurred and the file could not be loaded.\\n\\nError: %s"),
-                                {reason}),
-                Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+        const QString message = LoadFailureMessage(result, fileName);
+        if (!message.isEmpty())
+            Ask(message, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
         return result;
     }
     loadedRoot->AddChild(loaded);

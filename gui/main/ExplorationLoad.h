@@ -47,10 +47,6 @@ class TExplorationLoad {
     QWidget* FOwner;
 };
 
-// Why a file could not be loaded (translated), or an empty text for a result that shows no
-// message (loaded, or cancelled by the user).
-QString LoadFailureReason(int result);
-
 // The loaded files a command on these items closes: every loaded file among them; when there
 // is none, the loaded file holding the items (the last one found).
 std::vector<TFileRootItem*> LoadedFilesToClose(const std::vector<TItem*>& items);

@@ -122,9 +122,12 @@ bool TMainFormSettings::Save() const {
 void TMainFormSettings::ClampSize(const QRect& screen) {
     Width = std::max(Width, MinWidth);
     Height = std::max(Height, MinHeight);
-    if (screen.isEmpty()) return;
-    Width = std::min(Width, static_cast<int32_t>(screen.width()));
-    Height = std::min(Height, static_cast<int32_t>(screen.height()));
+    if (!screen.isEmpty()) {
+        Width = std::min(Width, static_cast<int32_t>(screen.width()));
+        Height = std::min(Height, static_cast<int32_t>(screen.height()));
+    }
+    // The tree panel lies inside the window: any other width would overflow the layout's sums.
+    TreeViewWidth = std::clamp(TreeViewWidth, 0, Width - 1);
 }
 
 void ApplySharedSettings(const TMainFormSettings& settings) {

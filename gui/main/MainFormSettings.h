@@ -62,7 +62,8 @@ struct TMainFormSettings {
     bool Load(const QRect& screen);
     bool Save() const;
 
-    // At least MinWidth × MinHeight, then at most the screen's size (an empty screen: no bound).
+    // At least MinWidth × MinHeight, then at most the screen's size (an empty screen: no bound);
+    // the tree's width from 0 to less than the window's.
     void ClampSize(const QRect& screen);
 
     bool operator==(const TMainFormSettings&) const = default;

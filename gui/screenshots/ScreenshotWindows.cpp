@@ -8,6 +8,7 @@
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
 #include "gui/screenshots/ListViewScreenshot.h"
 #include "gui/screenshots/MainLayoutScreenshot.h"
+#include "gui/screenshots/OpenMenuScreenshot.h"
 
 #include <QWidget>
 
@@ -20,13 +21,15 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
     registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
     // The common message box as the close question shows it.
-    registry.Add(QStringLiteral("ManualScanForm"), [](QWidget*) { return MakeManualScanFormForScreenshot(); });
+    registry.Add(QStringLiteral("ManualScanForm"),
+                 [](QWidget*) { return MakeManualScanFormForScreenshot(); });
     registry.Add(QStringLiteral("MessageBox"), [](QWidget* parent) -> std::unique_ptr<QWidget> {
         return std::make_unique<TMessageDialog>(
             Translate(
                 QStringLiteral("Some explorations have not been saved.\\nDo you want to save them now?")),
             Translate(QStringLiteral("Save")), MsgKind::Confirm, MsgButton::YesNoCancel, true, parent);
     });
+    registry.Add(QStringLiteral("OpenEditMenu"), MakeOpenMenuScreenshot);
     registry.Add(QStringLiteral("SaveForm"), [](QWidget*) { return MakeSaveFormForScreenshot(); });
     registry.Add(QStringLiteral("TipsForm"), [](QWidget*) { return MakeTipsFormForScreenshot(); });
     // One line per window, in alphabetical order of its name:

@@ -1,17 +1,17 @@
 #include "ItemTestSupport.h"
 #include "SavedScanTestSupport.h"
 
-#include "core/topitems/ComputerRootItem.h"
-#include "core/topitems/DriveItem.h"
 #include "core/items/FileItem.h"
 #include "core/items/ItemFreeNotifier.h"
-#include "core/topitems/LoadedItems.h"
-#include "core/topitems/ManualItems.h"
-#include "core/streams/MemoryStream.h"
 #include "core/items/OwnerList.h"
 #include "core/savedscans/SavedScanFile.h"
-#include "core/streams/CRCFileStream.h"
 #include "core/savedscans/SavedScanFormat.h"
+#include "core/streams/CRCFileStream.h"
+#include "core/streams/MemoryStream.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
+#include "core/topitems/LoadedItems.h"
+#include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 
 #include <gtest/gtest.h>
@@ -447,7 +447,9 @@ TEST_F(SavedScan, DamagedAndCraftedFilesGiveTheirResultCodes) {
         {"flipped body byte", flipped, kLoadCorrupted},
         {"truncated", good.left(good.size() - 3), kLoadCorrupted},
         {"truncated and resealed", Resealed(good.left(kHeaderSize + 20)), kLoadCorrupted},
-        {"shorter than a header", good.left(100), kLoadCannotOpen},
+        {"first magic number", Patched(good, kOffMagic1, kMagic1 ^ 1), kLoadBadMagic},
+        {"shorter than a header", good.left(100), kLoadBadMagic},
+        {"empty", QByteArray(), kLoadBadMagic},
         {"broken zlib", Resealed(brokenZlib), kLoadCannotOpen},
         {"owner table offset outside", Patched(good, kOffOwnerTable, 1u << 30), kLoadCorrupted},
         {"too deep", WithTree(DeeplyNested(kMaxRecordDepth + 1)), kLoadCorrupted},

@@ -1,18 +1,20 @@
 #include "ItemTestSupport.h"
 
+#include "core/items/FileItem.h"
+#include "core/scanning/ProgressWindow.h"
 #include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/DriveItem.h"
-#include "core/items/FileItem.h"
 #include "core/topitems/LoadedItems.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/MountedVolumes.h"
 #include "core/topitems/NetworkItems.h"
-#include "core/scanning/ProgressWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -416,6 +418,102 @@ TEST_F(TopItemTest, LoadedClusterSizesReachTheFilesBelow) {
     EXPECT_EQ(root->GetAllocatedSize(), 4096 + 512);
     drive->SetListed(false); // an unlisted drive rounds nothing
     EXPECT_EQ(onDrive->GetClusterSize(), 1);
+}
+
+// Lets events run as a window's pump does: a view that shows the folder being scanned asks
+// for its level in between.
+class ViewListingProgress : public IScanProgress {
+  public:
+    void AddFile(int64_t) override {}
+    void SetCurrentFolder(const QString&) override {}
+    void SetCaptionPath(const QString&) override {}
+    void ProcessEvents() override {
+        if (Shown) Shown->ListLevel(false, true);
+    }
+    bool IsCancelled() const override { return false; }
+    TFolderItem* Shown = nullptr;
+};
+
+// Each folder of the tree holds exactly the entries on disk, each once.
+void ExpectSameEntriesAsDisk(const TFolderItem* folder, const fs::path& dir) {
+    std::vector<std::string> onDisk, inTree;
+    for (const auto& entry : fs::directory_iterator(dir))
+        onDisk.push_back(entry.path().filename().string());
+    for (int i = 0; i < folder->GetChildCount(); ++i)
+        inTree.emplace_back(folder->GetChild(i)->GetNameUTF8());
+    std::sort(onDisk.begin(), onDisk.end());
+    std::sort(inTree.begin(), inTree.end());
+    EXPECT_EQ(inTree, onDisk) << dir;
+    for (int i = 0; i < folder->GetChildCount(); ++i)
+        if (const auto* sub = dynamic_cast<const TFolderItem*>(folder->GetChild(i)); sub && sub->IsFolder())
+            ExpectSameEntriesAsDisk(sub, dir / std::string(sub->GetNameUTF8()));
+}
+
+// The files, folders and bytes below dir, as find counts them.
+std::array<int64_t, 3> FindTotals(const fs::path& dir) {
+    std::array<int64_t, 3> totals{};
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.is_directory()) {
+            ++totals[1];
+        } else {
+            ++totals[0];
+            totals[2] += static_cast<int64_t>(entry.file_size());
+        }
+    }
+    return totals;
+}
+
+TEST_F(TopItemTest, ExploringAgainWhileAViewListsTheFolderLeavesEachEntryOnce) {
+    const fs::path dir = Dir("data");
+    WriteFile(dir / "one", 1);
+    Dir("data/a/b");
+    Dir("data/c/d");
+    WriteFile(dir / "a" / "hundred", 100);
+    WriteFile(dir / "a" / "b" / "big", 5000);
+    const std::string path = dir.string();
+    using Make = std::function<TFolderItem*(TRootItem*)>;
+    const std::vector<std::pair<const char*, Make>> tops = {
+        {"manual", [&](TRootItem* root) { return TManualItem::Add(root->GetOrCreateManualRoot(), path); }},
+        {"favourite",
+         [&](TRootItem* root) {
+             return TManualItem::Add<TPreferredItem>(root->GetOrCreateFavoritesRoot(), path);
+         }},
+        {"drive",
+         [&](TRootItem* root) {
+             UseVolumes({MakeVolume(path, VolumeKind::Fixed)});
+             return static_cast<TFolderItem*>(root->GetOrCreateComputerRoot()->GetChild(0));
+         }},
+    };
+    using Step = std::function<bool(TFolderItem*)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"explore", [](TFolderItem* f) { return f->Explore(); }},
+        {"refresh", [](TFolderItem* f) { return f->Refresh(); }},
+    };
+    for (const auto& [kind, make] : tops) {
+        RootPtr root = MakeRoot();
+        TFolderItem* top = make(root.get());
+        ASSERT_TRUE(top->Explore()) << kind;
+        auto* below = dynamic_cast<TFolderItem*>(top->FindChild(std::string_view("a")));
+        ASSERT_NE(below, nullptr) << kind;
+        for (const auto& [stepName, step] : steps) {
+            for (TFolderItem* target : {below, top}) {
+                SCOPED_TRACE(std::string(kind) + " " + stepName + " " + std::string(target->GetNameUTF8()));
+                ViewListingProgress progress;
+                progress.Shown = target;
+                ScanProgressForm = &progress;
+                const bool finished = step(target);
+                ScanProgressForm = nullptr;
+                EXPECT_TRUE(finished);
+                ExpectSameEntriesAsDisk(top, dir);
+                const auto totals = FindTotals(dir);
+                EXPECT_EQ(top->GetFileCount(), totals[0]);
+                EXPECT_EQ(top->GetFolderCount(), totals[1]);
+                EXPECT_EQ(top->GetSize(), totals[2]);
+                below = dynamic_cast<TFolderItem*>(top->FindChild(std::string_view("a")));
+                ASSERT_NE(below, nullptr);
+            }
+        }
+    }
 }
 
 TEST_F(TopItemTest, NetworkShowsMountedSharesGroupedByServer) {

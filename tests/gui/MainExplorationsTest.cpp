@@ -9,13 +9,13 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
+#include "gui/app/ProgramStartup.h"
+#include "gui/dialogs/ManualScanForm.h"
+#include "gui/dialogs/SaveForm.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
-#include "gui/dialogs/ManualScanForm.h"
-#include "gui/app/ProgramStartup.h"
-#include "gui/dialogs/SaveForm.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 #include "platform/LosslessText.h"
 
 #include <QAction>
@@ -282,8 +282,10 @@ class MainExplorationsTest : public QObject {
             Window window({"/L", corrupted, "/E", path});
             window.StartUp();
             QCOMPARE(window.messages->size(), size_t(1));
-            QCOMPARE(window.messages->front().text, QString("An error has occurred and the file could not be "
-                                                            "loaded.\r\n\r\nError: This file is corrupted"));
+            QCOMPARE(window.messages->front().text,
+                     QString("An error has occurred and the file could not be "
+                             "loaded.\r\n\r\nError: This file is corrupted\r\nFile: ") +
+                         corrupted);
             QCOMPARE(window.form.Root()->GetLoadedRoot()->GetChildCount(), 0);
             QCOMPARE(window.form.Root()->GetManualRoot()->GetChildCount(), 0); // the first switch wins
         }
@@ -320,8 +322,10 @@ class MainExplorationsTest : public QObject {
         QVERIFY(window.form.TreeView()->isExpanded(window.form.SelectedNode()));
         QCOMPARE(window.NodeRows(loaded), 2);
         QCOMPARE(window.messages->size(), size_t(2));
-        QVERIFY(window.messages->at(0).text.endsWith("Error: Invalid Quarrymapper file"));
-        QVERIFY(window.messages->at(1).text.endsWith("Error: This file is corrupted"));
+        // Each box names the file that failed.
+        QVERIFY(
+            window.messages->at(0).text.endsWith("Error: Invalid Quarrymapper file\r\nFile: " + files[1]));
+        QVERIFY(window.messages->at(1).text.endsWith("Error: This file is corrupted\r\nFile: " + files[2]));
 
         // A folder two levels down inside the first file.
         TFolderItem* deep =

@@ -1,12 +1,16 @@
 #include "TempConfigDir.h"
 #include "core/settings/Options.h"
 #include "core/ui/SkinData.h"
-#include "gui/main/MainForm.h"
 #include "gui/app/ProgramStartup.h"
+#include "gui/main/MainForm.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -20,6 +24,15 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
     return path;
+}
+
+// The darkest grey level inside rect of image: where a caption's text is drawn.
+int Darkest(const QImage& image, const QRect& rect) { // offscreen: one pixel per point
+    int darkest = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
 }
 
 // Shows the main window and waits until its start-up timer has run.
@@ -63,13 +76,69 @@ class SkinTest : public QObject {
         QCOMPARE(skin.Color(QStringLiteral("Window")), QColor(0x10, 0x20, 0x30));
     }
 
+    // None of these may block: the skin is read at start-up.
     void unreadableFilesAreNotSkins() {
         QTemporaryDir dir;
+        const QString fifo = dir.filePath("fifo.qmskin");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray huge = GoodSkin;
+        huge.append(QByteArray(TSkinData::MaxFileSize, '\n'));
         TSkinData skin;
         QVERIFY(!skin.LoadFromFile(dir.filePath("missing.qmskin")));
         QVERIFY(!skin.LoadFromFile(dir.path())); // a folder
+        QVERIFY(!skin.LoadFromFile(fifo));
+        QVERIFY(!skin.LoadFromFile(QStringLiteral("/dev/zero")));
+        QVERIFY(!skin.LoadFromFile(WriteFile(dir, "huge.qmskin", huge)));
         QVERIFY(!skin.LoadFromFile(WriteFile(dir, "empty.qmskin", {})));
-        QVERIFY(skin.LoadFromFile(WriteFile(dir, "good.qmskin", GoodSkin)));
+        const QString good = WriteFile(dir, "good.qmskin", GoodSkin);
+        QVERIFY(skin.LoadFromFile(good));
+        const QString link = dir.filePath("link.qmskin");
+        QVERIFY(QFile::link(good, link)); // a skin kept elsewhere and linked
+        QVERIFY(skin.LoadFromFile(link));
+    }
+
+    // Disabled commands look disabled: in a menu and on a tool bar button's caption their text
+    // is drawn clearly lighter than that of working ones, in the built-in skin and in a skin
+    // that names only its colours.
+    void disabledCommandsLookDisabled_data() {
+        QTest::addColumn<QString>("skinFile");
+        QTest::newRow("built-in") << QStringLiteral(":/skins/default.qmskin");
+        QTest::newRow("colours only") << QString();
+    }
+    void disabledCommandsLookDisabled() {
+        QFETCH(QString, skinFile);
+        TSkinData skin;
+        QVERIFY(skinFile.isEmpty() ? skin.LoadFromText("[colors]\nWindow = #f0f0f0\nWindowText = #000000\n"
+                                                       "Button = #e0e0e0\nButtonText = #000000\n")
+                                   : skin.LoadFromFile(skinFile));
+        skin.Apply(*qApp);
+        QMenu menu;
+        QAction* working = menu.addAction(QStringLiteral("Paste"));
+        QAction* disabled = menu.addAction(QStringLiteral("Paste"));
+        disabled->setEnabled(false);
+        menu.adjustSize();
+        const QImage menuImage = menu.grab().toImage();
+        const int menuOn = Darkest(menuImage, menu.actionGeometry(working) & menuImage.rect());
+        const int menuOff = Darkest(menuImage, menu.actionGeometry(disabled) & menuImage.rect());
+        QVERIFY2(menuOff > menuOn + 60,
+                 qPrintable(QStringLiteral("menu text %1 vs %2").arg(menuOff).arg(menuOn)));
+
+        QToolButton on, off;
+        for (QToolButton* button : {&on, &off}) {
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setIcon(QIcon());
+            button->setText(QStringLiteral("Delete"));
+            button->setAutoRaise(true);
+            button->adjustSize();
+        }
+        off.setEnabled(false);
+        const QImage onImage = on.grab().toImage();
+        const QImage offImage = off.grab().toImage();
+        const int buttonOn = Darkest(onImage, onImage.rect());
+        const int buttonOff = Darkest(offImage, offImage.rect());
+        QVERIFY2(buttonOff > buttonOn + 60,
+                 qPrintable(QStringLiteral("caption %1 vs %2").arg(buttonOff).arg(buttonOn)));
+        qApp->setStyleSheet(QString());
     }
 
     void builtInSkinLoads() {

@@ -9,30 +9,44 @@
 #                    file that "qmreport /i" and an independent reader total as find does;
 #                    Ctrl+L on it, a corrupted copy and a file of another kind shows one
 #                    "Error" box per failure, and a second save holds the loaded copy too
+#   refresh PROGRAM  under xvfb-run, driven by keys: "/E DIR", Ctrl+E on DIR's node, then
+#                    Ctrl+S: the saved window holds the files, folders and bytes find counts
 set -uo pipefail
 mode=$1
 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-# The keys the save mode presses, run inside the X server; the program's window must
-# answer each within a generous time.
-if [ "$mode" = drive-save ]; then
+# The keys the save and refresh modes press, run inside the X server. Every step waits for
+# the window or file it expects, with limits of minutes: a loaded machine running every test
+# at once is slow, never wrong. A step that gives up says which windows it saw.
+if [[ $mode == drive-* ]]; then
     tree=$3 work=$4
+    limit=3000 # tenths of a second: five minutes
     "$program" /E "$tree" & pid=$!
     visible() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
+    seen() { # the program's visible windows with their titles
+        local id any=""
+        for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            echo "  window $id \"$(xdotool getwindowname "$id" 2>/dev/null)\""; any=1
+        done
+        [ -n "$any" ] || echo "  no window of the program is visible"
+        kill -0 "$pid" 2>/dev/null || echo "  the program has ended"
+    }
+    gave_up() { echo "$1; the program shows:" >&2; seen >&2; return 1; }
     wait_for() { # title pattern [tenths of a second] -> window id
         local id
-        for _ in $(seq 1 "${2:-600}"); do
+        for _ in $(seq 1 "${2:-$limit}"); do
             id=$(visible "$1") && [ -n "$id" ] && { echo "$id"; return 0; }
             kill -0 "$pid" 2>/dev/null || { echo "the program ended" >&2; return 1; }
             sleep 0.1
         done
-        echo "no window titled $1" >&2; return 1
+        gave_up "no window titled $1"
     }
+    window_count() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
     only_main() { # waits until the main window alone has been shown for a second
         local calm=0
-        for _ in $(seq 1 600); do
-            if [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -le 1 ]; then
+        for _ in $(seq 1 "$limit"); do
+            if [ "$(window_count)" -le 1 ]; then
                 calm=$((calm + 1))
                 [ $calm -ge 10 ] && return 0
             else
@@ -40,28 +54,79 @@ if [ "$mode" = drive-save ]; then
             fi
             sleep 0.1
         done
-        echo "a window other than the main one stays open" >&2; return 1
+        gave_up "a window other than the main one stays open"
     }
-    keys() { xdotool windowfocus --sync "$1" && sleep 0.3 && shift && xdotool "$@"; }
+    gone() { # window id: waits until it is no longer visible
+        for _ in $(seq 1 "$limit"); do
+            xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1" || return 0
+            sleep 0.1
+        done
+        gave_up "window $1 stays open"
+    }
+    focused() { # window id: waits until it has the keyboard focus
+        xdotool windowfocus --sync "$1" 2>/dev/null || true
+        for _ in $(seq 1 "$limit"); do
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+            xdotool windowfocus "$1" 2>/dev/null
+            sleep 0.1
+        done
+        gave_up "window $1 never took the focus"
+    }
+    keys() { focused "$1" && shift && xdotool "$@"; }
+    written() { # file: waits until it exists, the program is back to its main window and the
+        # file's size holds still
+        local size="" now
+        for _ in $(seq 1 "$limit"); do [ -f "$1" ] && break; sleep 0.1; done
+        [ -f "$1" ] || gave_up "$1 was not written" || return 1
+        only_main || return 1
+        for _ in $(seq 1 "$limit"); do
+            now=$(stat -c %s "$1")
+            [ "$now" = "$size" ] && return 0
+            size=$now
+            sleep 0.5
+        done
+        gave_up "$1 keeps changing"
+    }
     save_as() { # file: Ctrl+S, "Save As" for all explored items, the file's name
         # Keys pressed while the scan window still holds the program are lost: press again.
         local form=""
-        for _ in 1 2 3 4 5; do
+        for _ in $(seq 1 20); do
             keys "$main" key ctrl+s || return 1
             form=$(wait_for '^Save Exploration$' 100 2>/dev/null) && break
         done
-        [ -n "$form" ] || { echo "Ctrl+S shows no save window" >&2; return 1; }
+        [ -n "$form" ] || gave_up "Ctrl+S shows no save window" || return 1
         keys "$form" key Return || return 1
-        keys "$(wait_for '^Save$')" type --delay 10 "$1" || return 1
+        local dialog
+        dialog=$(wait_for '^Save$') || return 1
+        keys "$dialog" type --delay 10 "$1" || return 1
         xdotool key Return
-        for _ in $(seq 1 600); do [ -f "$1" ] && break; sleep 0.1; done
-        [ -f "$1" ] || { echo "$1 was not written" >&2; return 1; }
-        only_main
+        written "$1"
     }
     fail() { echo "$1"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
+    quit() { # File > Exit; the program must end
+        keys "$main" key alt+f || fail "no focus for the File menu"
+        for _ in $(seq 1 "$limit"); do [ "$(window_count)" -gt 1 ] && break; sleep 0.1; done
+        [ "$(window_count)" -gt 1 ] || { gave_up "Alt+F opened no menu"; fail "no File menu"; }
+        xdotool key x
+        for _ in $(seq 1 "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && { gave_up "File > Exit did not end the program"; fail "still running"; }
+        wait "$pid"
+        exit $?
+    }
 
     main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
     only_main || fail "the exploration did not end"
+fi
+
+# Explores DIR again with Ctrl+E on its node and saves what the window then holds.
+if [ "$mode" = drive-refresh ]; then
+    keys "$main" key ctrl+e || fail "no focus for Ctrl+E"
+    only_main || fail "the refresh did not end"
+    save_as "$work/refreshed.qmf" || fail "the save after the refresh failed"
+    quit
+fi
+
+if [ "$mode" = drive-save ]; then
     save_as "$work/saved.qmf" || fail "the first save failed"
 
     # Two files the load must refuse, each with its own box: the saved scan with one byte of
@@ -71,22 +136,18 @@ if [ "$mode" = drive-save ]; then
     echo "not a saved scan" >"$work/other kind.qmf"
 
     keys "$main" key ctrl+l || fail "no focus"
-    keys "$(wait_for '^Load$')" type --delay 10 "$work/" || fail "no load dialog"
-    xdotool key Return && sleep 0.5
-    xdotool type --delay 10 '"saved.qmf" "corrupted.qmf" "other kind.qmf"' && xdotool key Return
+    # Names with their folder: the dialog takes them wherever it opened.
+    keys "$(wait_for '^Load$')" type --delay 10 "\"$work/saved.qmf\" \"$work/corrupted.qmf\" \"$work/other kind.qmf\"" ||
+        fail "no load dialog"
+    xdotool key Return
     for n in 1 2; do
         box=$(wait_for '^Error$') || fail "error box $n did not appear"
         keys "$box" key Return
-        for _ in $(seq 1 100); do [ "$(visible '^Error$')" = "$box" ] || break; sleep 0.1; done
+        gone "$box" || fail "error box $n stays"
     done
     only_main || fail "a third window stays after the two failures"
     save_as "$work/saved with load.qmf" || fail "the second save failed"
-
-    keys "$main" key alt+f && sleep 0.5 && xdotool key x
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program"
-    wait "$pid"
-    exit $?
+    quit
 fi
 
 config=$(mktemp -d)
@@ -115,6 +176,23 @@ report_totals() {
 # The independent reader's files, folders and bytes.
 reader_totals() {
     python3 "$here/../tools/qmf-totals.py" "$1" | sed -n 's/^files \([0-9]*\), folders \([0-9]*\), bytes \([0-9]*\)$/\1 \2 \3/p'
+}
+
+# Makes a tree named $2 and runs the key-driven part drive-$1 on it under xvfb-run; leaves
+# tree, work and find's files, folders and bytes for the checks that follow.
+drive_keys() {
+    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
+    command -v xdotool >/dev/null || { echo "xdotool is missing (package xdotool)"; exit 1; }
+    tree="$config/$2"
+    work=$config/files
+    make_tree "$tree"
+    mkdir -p "$work"
+    read -r files folders bytes < <(find_totals "$tree")
+    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
+    XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "drive-$1" "$program" "$tree" "$work"
+    local status=$?
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    echo "find: $files files, $folders folders, $bytes bytes"
 }
 
 case $mode in
@@ -151,19 +229,8 @@ explore)
     grep -qxF "$expected" <<<"$output" || { echo "expected \"$expected\""; exit 1; }
     ;;
 save)
-    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
-    command -v xdotool >/dev/null || { echo "xdotool is missing (package xdotool)"; exit 1; }
     qmreport=$3
-    tree="$config/saved tree"
-    work=$config/files
-    make_tree "$tree"
-    mkdir -p "$work"
-    read -r files folders bytes < <(find_totals "$tree")
-    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
-    XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" drive-save "$program" "$tree" "$work"
-    status=$?
-    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
-    echo "find: $files files, $folders folders, $bytes bytes"
+    drive_keys save "saved tree"
     got=$(report_totals "$work/saved.qmf") || { echo "qmreport could not read the saved file"; exit 1; }
     [ "$got" = "$files $bytes" ] || { echo "qmreport /i: \"$got\" (files bytes)"; exit 1; }
     got=$(reader_totals "$work/saved.qmf")
@@ -173,6 +240,11 @@ save)
     [ "$got" = "$((files * 2)) $((bytes * 2))" ] || { echo "second file, qmreport /i: \"$got\""; exit 1; }
     got=$(reader_totals "$work/saved with load.qmf")
     [ "$got" = "$((files * 2)) $((folders * 2)) $((bytes * 2))" ] || { echo "second file, reader: \"$got\""; exit 1; }
+    ;;
+refresh)
+    drive_keys refresh "refreshed tree"
+    got=$(reader_totals "$work/refreshed.qmf")
+    [ "$got" = "$files $folders $bytes" ] || { echo "after the refresh the window holds \"$got\" (files folders bytes)"; exit 1; }
     ;;
 install)
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" /INSTALL

@@ -23,8 +23,9 @@ void SaveScan(const QString& path, int files) {
     QCOMPARE(save.SaveAll(), TSaveOutcome::SavedAll);
 }
 
-QString ErrorText(const QString& reason) {
-    return QStringLiteral("An error has occurred and the file could not be loaded.\r\n\r\nError: ") + reason;
+QString ErrorText(const QString& reason, const QString& file) {
+    return QStringLiteral("An error has occurred and the file could not be loaded.\r\n\r\nError: ") + reason +
+           QStringLiteral("\r\nFile: ") + file;
 }
 
 // A load chain under a fresh root whose messages and loaded nodes are recorded.
@@ -67,7 +68,8 @@ class ExplorationLoadTest : public QObject {
     void loadsEachFileAndNamesTheOneThatFailed() {
         ItemTablesScope tables;
         QTemporaryDir dir;
-        const QStringList files{dir.filePath("first.qmf"), dir.filePath("notes.qmf"), dir.filePath("third.qmf")};
+        const QStringList files{dir.filePath("first.qmf"), dir.filePath("notes.qmf"),
+                                dir.filePath("third.qmf")};
         SaveScan(files[0], 3);
         WriteAll(files[1], QByteArray("These are only notes, not a saved scan.\n").repeated(100));
         SaveScan(files[2], 4);
@@ -82,7 +84,7 @@ class ExplorationLoadTest : public QObject {
         QCOMPARE(chain.shown[1]->GetFileCount(), 6); // loaded and totalled before the window hears
         QCOMPARE(chain.root->GetLoadedRoot()->GetFileCount(), 11);
         QCOMPARE(chain.messages.shown->size(), size_t(1));
-        QCOMPARE(chain.messages.shown->front().text, ErrorText("Invalid Quarrymapper file"));
+        QCOMPARE(chain.messages.shown->front().text, ErrorText("Invalid Quarrymapper file", files[1]));
         QCOMPARE(chain.messages.shown->front().caption, QString("Error"));
         QCOMPARE(chain.messages.shown->front().kind, MsgKind::Error);
     }
@@ -116,10 +118,10 @@ class ExplorationLoadTest : public QObject {
         QCOMPARE(chain.load.LoadExplorationFiles({bad, good}), (std::vector<int>{result, kLoadOK}));
         QCOMPARE(chain.LoadedPaths(), std::vector<QString>{good});
         QCOMPARE(chain.messages.shown->size(), size_t(1));
-        QCOMPARE(chain.messages.shown->front().text, ErrorText(reason));
+        QCOMPARE(chain.messages.shown->front().text, ErrorText(reason, bad));
         // Each file is named in the open window while it loads.
         QCOMPARE(progress.window.lines, (QStringList{"Loading file " + ShortenPath(bad, 55) + "...",
-                                                      "Loading file " + ShortenPath(good, 55) + "..."}));
+                                                     "Loading file " + ShortenPath(good, 55) + "..."}));
     }
 
     void cancelledLoadSaysNothing() {
@@ -134,7 +136,8 @@ class ExplorationLoadTest : public QObject {
         QVERIFY(chain.messages.shown->empty());
     }
 
-    void failureReasons() {
+    void failureMessages() {
+        const QString file = QStringLiteral("/scans/<b>week</b>.qmf");
         const std::pair<int, const char*> table[] = {{kLoadOK, ""},
                                                      {kLoadCannotOpen, "Unable to open the file"},
                                                      {kLoadBadMagic, "Invalid Quarrymapper file"},
@@ -143,7 +146,7 @@ class ExplorationLoadTest : public QObject {
                                                      {kLoadCancelled, ""},
                                                      {kLoadBadVersionCode, "Unsupported version"}};
         for (const auto& [result, reason] : table)
-            QCOMPARE(LoadFailureReason(result), QString(reason));
+            QCOMPARE(LoadFailureMessage(result, file), *reason ? ErrorText(reason, file) : QString());
     }
 
     // Closing from a folder deep inside a loaded file closes the whole file; the other file
@@ -198,10 +201,10 @@ class ExplorationLoadTest : public QObject {
         ItemTablesScope tables;
         ExploredTree tree;
         TItem* file = tree.a->GetChild(0);
-        QVERIFY(ToolWindowClosesWith(file, tree.manual));      // within
-        QVERIFY(ToolWindowClosesWith(tree.manual, tree.a));    // contains
-        QVERIFY(ToolWindowClosesWith(tree.a, tree.a));         // the item itself
-        QVERIFY(!ToolWindowClosesWith(tree.b, tree.a));        // beside it
+        QVERIFY(ToolWindowClosesWith(file, tree.manual));   // within
+        QVERIFY(ToolWindowClosesWith(tree.manual, tree.a)); // contains
+        QVERIFY(ToolWindowClosesWith(tree.a, tree.a));      // the item itself
+        QVERIFY(!ToolWindowClosesWith(tree.b, tree.a));     // beside it
         QVERIFY(!ToolWindowClosesWith(nullptr, tree.a));
     }
 };

@@ -138,6 +138,27 @@ TEST(MainFormSettings, SizeIsClampedWhateverIsStored) {
     }
 }
 
+// The tree's width stays within the window, so laying out the panels cannot overflow.
+TEST(MainFormSettings, TreeViewWidthIsClampedToTheWindow) {
+    const struct {
+        int32_t stored;
+        QRect screen;
+        int32_t expected;
+    } cases[] = {
+        {250, BigScreen, 250},     {0, BigScreen, 0},           {-1, BigScreen, 0},
+        {INT32_MIN, BigScreen, 0}, {INT32_MAX, BigScreen, 899}, {2000, QRect(0, 0, 800, 480), 799},
+        {INT32_MAX, QRect(), 899},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test::TempConfigDir config;
+        ASSERT_TRUE(Changed().Save()); // a window 900 wide
+        WithKey(
+            [&](TRegistry& registry) { registry.WriteInteger(QStringLiteral("TreeViewWidth"), c.stored); });
+        EXPECT_EQ(Loaded(c.screen).TreeViewWidth, c.expected);
+    }
+}
+
 TEST(MainFormSettings, NoStoredKeyStillFitsTheScreen) {
     test::TempConfigDir config;
     const TMainFormSettings s = Loaded(QRect(0, 0, 800, 480));

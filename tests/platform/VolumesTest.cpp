@@ -1,8 +1,18 @@
 #include "platform/Volumes.h"
 
+#include "ScopedMount.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
 
 namespace qm {
 namespace {
@@ -183,6 +193,105 @@ TEST(Volumes, ThisSystemHasARootDriveWithSpace) {
     }
     EXPECT_FALSE(ReadVolumeSpace("/nonexistent/mount/point").has_value());
     EXPECT_FALSE(ReadVolumeSpace("/nonexistent/mount/point", 60 * 1000).has_value());
+}
+
+TEST(Volumes, SpaceFiguresLeaveReservedBlocksOutAsDfDoes) {
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* what;
+        VolumeBlocks blocks;
+        int64_t used, free, total;
+        int32_t cluster;
+    };
+    const Case cases[] = {
+        {"no reserved blocks", {100, 40, 40, 4096}, 60 * 4096, 40 * 4096, 100 * 4096, 4096},
+        // A large root file system: 5 % kept for the superuser.
+        {"reserved blocks",
+         {66053021, 61523897, 20555173, 4096},
+         4529124LL * 4096,
+         20555173LL * 4096,
+         (4529124LL + 20555173LL) * 4096,
+         4096},
+        {"full for users, room for the superuser", {1000, 50, 0, 1024}, 950 * 1024, 0, 950 * 1024, 1024},
+        {"empty", {0, 0, 0, 512}, 0, 0, 0, 512},
+        {"counts beyond 64 bits", {~0ULL, 1, ~0ULL, 4096}, most, most, most, 4096},
+        {"no block size", {10, 5, 5, 0}, 0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const VolumeSpace space = SpaceFromBlocks(c.blocks);
+        EXPECT_EQ(space.freeBytes, c.free) << c.what;
+        EXPECT_EQ(space.totalBytes, c.total) << c.what;
+        if (c.used != most) {
+            EXPECT_EQ(space.totalBytes - space.freeBytes, c.used) << c.what;
+        }
+        EXPECT_EQ(space.clusterSize, c.cluster) << c.what;
+    }
+}
+
+// What `df -B1 --output=used,avail` says of the file system holding path: {used, avail}.
+std::pair<int64_t, int64_t> DfUsedAvailable(const std::string& path) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execlp("df", "df", "-B1", "--output=used,avail", "--", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::istringstream lines(text);
+    std::string header;
+    std::getline(lines, header);
+    std::pair<int64_t, int64_t> figures{-1, -1};
+    lines >> figures.first >> figures.second;
+    return figures;
+}
+
+// Compares with df while the file system holds still: df is asked before and after, and the
+// comparison counts only when both answers agree.
+void ExpectSpaceAsDfSays(const std::string& path) {
+    std::pair<int64_t, int64_t> before, after;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        before = DfUsedAvailable(path);
+        const std::optional<VolumeSpace> space = ReadVolumeSpace(path);
+        after = DfUsedAvailable(path);
+        ASSERT_TRUE(space.has_value()) << path;
+        ASSERT_GE(before.first, 0) << "df gave no figures for " << path;
+        if (before != after) continue;
+        EXPECT_EQ(space->totalBytes - space->freeBytes, before.first) << path;
+        EXPECT_EQ(space->freeBytes, before.second) << path;
+        EXPECT_EQ(space->totalBytes, before.first + before.second) << path;
+        return;
+    }
+    FAIL() << path << " kept changing between two answers of df; last: used " << before.first << " then "
+           << after.first;
+}
+
+TEST(Volumes, SpaceAgreesWithDf) {
+    ExpectSpaceAsDfSays("/");
+    char pattern[] = "/tmp/qmvolumes-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    std::string skipped;
+    {
+        test::ScopedMount tmpfs(folder);
+        if (tmpfs.Mounted()) {
+            std::ofstream(folder + "/filled", std::ios::binary) << std::string(300 * 1024, 'x');
+            ExpectSpaceAsDfSays(folder);
+        } else {
+            skipped = tmpfs.Why();
+        }
+    }
+    std::filesystem::remove_all(folder);
+    if (!skipped.empty()) GTEST_SKIP() << "no tmpfs to compare: " << skipped;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <chrono>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -16,14 +18,22 @@ class XClipboardTest : public ListTestCase {
     Q_OBJECT
 
     // xclip's answer for the target; the event loop runs meanwhile, so the list can answer.
+    // A loaded machine may be slow to start xclip: it is given minutes, and when it never
+    // answers the test says what it saw.
     static QByteArray ReadClipboard(const QString& target) {
         QProcess xclip;
         QEventLoop loop;
         QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                               QStringLiteral("clipboard"), QStringLiteral("-t"), target});
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
+        QTimer::singleShot(std::chrono::minutes(3), &loop, &QEventLoop::quit);
+        if (xclip.state() != QProcess::NotRunning) loop.exec();
+        if (xclip.state() != QProcess::NotRunning) {
+            qWarning("xclip gave no answer for %s within 3 minutes; it wrote: %s", qPrintable(target),
+                     xclip.readAllStandardError().constData());
+            xclip.kill();
+            xclip.waitForFinished();
+        }
         return xclip.readAllStandardOutput();
     }
 
