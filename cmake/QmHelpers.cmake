@@ -1,16 +1,21 @@
-# qm_library(NAME [ROOMS dir...] LINKS...) builds every .cpp of a folder (not its
-# subfolders), plus those of the named subfolders (rooms), into one static library, so
-# adding a file needs no edit of the build files.
+# qm_library(NAME [ROOMS dir...] [EXCLUDE file...] LINKS...) builds every .cpp of a folder
+# (not its subfolders), plus those of the named subfolders (rooms), into one static library,
+# so adding a file needs no edit of the build files. EXCLUDE names files (relative to the
+# folder) that belong to a program rather than the library, such as a main block.
 function(qm_library name)
-  cmake_parse_arguments(ARG "" "" "ROOMS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "ROOMS;EXCLUDE;LINKS" ${ARGN})
   set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(_room ${ARG_ROOMS})
     list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_room}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${_room}/*.h)
   endforeach()
   file(GLOB _sources CONFIGURE_DEPENDS ${_globs})
+  file(GLOB _all CONFIGURE_DEPENDS ${_globs})
+  foreach(_excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM _sources ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+    list(REMOVE_ITEM _all ${CMAKE_CURRENT_SOURCE_DIR}/${_excluded})
+  endforeach()
   list(FILTER _sources INCLUDE REGEX "\\.cpp$")
   if(_sources)
-    file(GLOB _all CONFIGURE_DEPENDS ${_globs})
     add_library(${name} STATIC ${_all})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
