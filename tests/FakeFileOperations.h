@@ -21,13 +21,18 @@ class FakeFileOperations : public IFileOperations {
     std::vector<Call> calls;
     // The status every entry of the next reports gets, and the answer of Open and the starters.
     FileOpStatus status = FileOpStatus::Done;
+    // The errno that failed and refused entries carry.
+    int failure = 0;
     QString launchError;
-    // Called before each source of Copy and Move is reported to the progress callback.
+    // Called before each source of Trash, Delete, Copy and Move is reported to the progress
+    // callback.
     std::function<void(const QByteArray& source)> beforeEach;
 
-    FileOpReport Trash(const QByteArrayList& paths) override { return Record("Trash", paths, {}); }
-    FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress&) override {
-        return Record("Delete", paths, {});
+    FileOpReport Trash(const QByteArrayList& paths, const FileOpProgress& progress) override {
+        return Record("Trash", paths, {}, progress);
+    }
+    FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress& progress) override {
+        return Record("Delete", paths, {}, progress);
     }
     FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder,
                       const FileOpProgress& progress) override {
@@ -40,13 +45,18 @@ class FakeFileOperations : public IFileOperations {
     FileOpEntry Rename(const QByteArray& path, const QByteArray& newName) override {
         FileOpReport report = Record("Rename", {path}, newName);
         FileOpEntry entry = report.entries.front();
-        if (entry.status == FileOpStatus::Done) entry.destination = path.left(path.lastIndexOf('/') + 1) + newName;
+        if (entry.status == FileOpStatus::Done)
+            entry.destination = path.left(path.lastIndexOf('/') + 1) + newName;
         return entry;
     }
     QString Open(const QByteArray& path) override { return Launch("Open", path); }
-    QString ShowInFileManager(const QByteArray& folder) override { return Launch("ShowInFileManager", folder); }
+    QString ShowInFileManager(const QByteArray& folder) override {
+        return Launch("ShowInFileManager", folder);
+    }
     QString OpenTerminal(const QByteArray& folder) override { return Launch("OpenTerminal", folder); }
-    void ShowProperties(const QByteArrayList& paths) override { calls.push_back({"ShowProperties", paths, {}}); }
+    void ShowProperties(const QByteArrayList& paths) override {
+        calls.push_back({"ShowProperties", paths, {}});
+    }
 
   private:
     // With a progress callback each source asks it first; once it answers false, that
@@ -60,6 +70,8 @@ class FakeFileOperations : public IFileOperations {
             if (beforeEach) beforeEach(path);
             cancelled = cancelled || (progress && !progress(path, 0));
             FileOpEntry entry{path, {}, cancelled ? FileOpStatus::Cancelled : status, 0, {}};
+            if (entry.status == FileOpStatus::Failed || entry.status == FileOpStatus::Refused)
+                entry.error = failure;
             if (entry.status == FileOpStatus::Done && !target.isEmpty() && operation != "Rename")
                 entry.destination = target + '/' + path.mid(path.lastIndexOf('/') + 1);
             report.entries.push_back(entry);

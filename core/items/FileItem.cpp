@@ -101,8 +101,8 @@ void TFileItem::UpdateIcon() {
     if (GetIconIndex() == -1 && TypeList) SetIconIndex(TypeList->GetIcon(GetTypeIndex()));
 }
 
-void TFileItem::Rename(const QString& newName) {
-    SetName(newName);
+void TFileItem::Rename(std::string_view nameBytes) {
+    SetNameUTF8(nameBytes);
     SetTypeIndex(-1);
     SetIconIndex(-1);
     UpdateType();

@@ -49,8 +49,8 @@ class IFileOperations {
   public:
     virtual ~IFileOperations() = default;
 
-    // Moves each path to the desktop's trash.
-    virtual FileOpReport Trash(const QByteArrayList& paths) = 0;
+    // Moves each path to the desktop's trash; the progress is asked before each path.
+    virtual FileOpReport Trash(const QByteArrayList& paths, const FileOpProgress& progress) = 0;
     // Deletes each path for good; a folder with everything in it, symlinks removed as links.
     virtual FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress& progress) = 0;
     // Copies or moves each source into the folder, never replacing anything there: a taken

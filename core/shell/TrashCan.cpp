@@ -59,10 +59,18 @@ FileOpEntry TrashOne(const QByteArray& path) {
 
 } // namespace
 
-FileOpReport TrashPaths(const QByteArrayList& paths) {
+FileOpReport TrashPaths(const QByteArrayList& paths, const FileOpProgress& progress) {
     FileOpReport report;
-    for (const QByteArray& path : paths)
+    uint64_t done = 0;
+    for (const QByteArray& path : paths) {
+        report.cancelled = report.cancelled || (progress && !progress(path, done));
+        if (report.cancelled) {
+            report.entries.push_back({path, {}, FileOpStatus::Cancelled, 0, {}});
+            continue;
+        }
         report.entries.push_back(TrashOne(path));
+        ++done;
+    }
     return report;
 }
 

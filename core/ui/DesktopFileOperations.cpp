@@ -15,8 +15,8 @@
 
 namespace qm {
 
-FileOpReport DesktopFileOperations::Trash(const QByteArrayList& paths) {
-    return TrashPaths(paths);
+FileOpReport DesktopFileOperations::Trash(const QByteArrayList& paths, const FileOpProgress& progress) {
+    return TrashPaths(paths, progress);
 }
 
 FileOpReport DesktopFileOperations::Delete(const QByteArrayList& paths, const FileOpProgress& progress) {

@@ -9,7 +9,7 @@ namespace qm {
 
 class DesktopFileOperations : public IFileOperations {
   public:
-    FileOpReport Trash(const QByteArrayList& paths) override;
+    FileOpReport Trash(const QByteArrayList& paths, const FileOpProgress& progress) override;
     FileOpReport Delete(const QByteArrayList& paths, const FileOpProgress& progress) override;
     FileOpReport Copy(const QByteArrayList& sources, const QByteArray& folder,
                       const FileOpProgress& progress) override;

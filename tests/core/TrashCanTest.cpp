@@ -20,7 +20,8 @@ QByteArrayList Names(const QByteArray& folder) {
     QByteArrayList names;
     if (DIR* dir = opendir(folder.constData())) {
         while (const dirent* entry = readdir(dir))
-            if (QByteArray(entry->d_name) != "." && QByteArray(entry->d_name) != "..") names.append(entry->d_name);
+            if (QByteArray(entry->d_name) != "." && QByteArray(entry->d_name) != "..")
+                names.append(entry->d_name);
         closedir(dir);
     }
     std::sort(names.begin(), names.end());
@@ -63,14 +64,37 @@ TEST_F(TrashCanTest, TrashedEntriesLandInTheTrashEvenBeforeTheDataFolderExists) 
 }
 
 TEST_F(TrashCanTest, ANameThatIsNotUtf8FailsAndNeverTrashesItsLookAlike) {
-    const QByteArray odd = FDir / "work/a\xff" "b";
-    const QByteArray lookAlike = FDir / "work/a\xef\xbf\xbd" "b"; // U+FFFD, what the odd byte decodes to
+    const QByteArray odd = FDir / "work/a\xff"
+                                  "b";
+    const QByteArray lookAlike = FDir / "work/a\xef\xbf\xbd"
+                                        "b"; // U+FFFD, what the odd byte decodes to
     ASSERT_TRUE(WriteBytes(odd, "odd") && WriteBytes(lookAlike, "look-alike"));
     const FileOpReport report = TrashPaths({odd});
     EXPECT_EQ(report.entries[0].status, FileOpStatus::Failed);
     EXPECT_FALSE(report.entries[0].message.isEmpty());
     EXPECT_EQ(ReadBytes(odd), "odd");
     EXPECT_EQ(ReadBytes(lookAlike), "look-alike");
+}
+
+// The progress is asked before each entry; answering false leaves that entry and the rest
+// where they were, reported as cancelled.
+TEST_F(TrashCanTest, CancelStopsBetweenEntries) {
+    ASSERT_TRUE(WriteBytes(FDir / "work/a", "a") && WriteBytes(FDir / "work/b", "b") &&
+                WriteBytes(FDir / "work/c", "c"));
+    QByteArrayList asked;
+    const FileOpReport report = TrashPaths({FDir / "work/a", FDir / "work/b", FDir / "work/c"},
+                                           [&](const QByteArray& path, uint64_t) {
+                                               asked.push_back(path);
+                                               return asked.size() < 2;
+                                           });
+    EXPECT_TRUE(report.cancelled);
+    ASSERT_EQ(report.entries.size(), 3u);
+    EXPECT_EQ(report.entries[0].status, FileOpStatus::Done);
+    EXPECT_EQ(report.entries[1].status, FileOpStatus::Cancelled);
+    EXPECT_EQ(report.entries[2].status, FileOpStatus::Cancelled);
+    EXPECT_EQ(asked, QByteArrayList({FDir / "work/a", FDir / "work/b"}));
+    EXPECT_FALSE(Exists(FDir / "work/a"));
+    EXPECT_TRUE(Exists(FDir / "work/b") && Exists(FDir / "work/c"));
 }
 
 TEST_F(TrashCanTest, AMissingEntryFails) {
