@@ -24,15 +24,18 @@ class FakeFileOperations : public IFileOperations {
     std::vector<Call> calls;
     // The status every entry of the next reports gets, and the answer of Open and the starters.
     FileOpStatus status = FileOpStatus::Done;
+    // The errno that failed and refused entries carry.
+    int failure = 0;
     QString launchError;
-    // Called before each source of Copy and Move is reported to the progress callback.
+    // Called before each source of Trash, Delete, Copy and Move is reported to the progress
+    // callback.
     std::function<void(const QByteArray& source)> beforeEach;
 
-    FileOpReport Trash(const ListedEntries& entries) override {
-        return Record("Trash", Paths(entries), {}, entries);
+    FileOpReport Trash(const ListedEntries& entries, const FileOpProgress& progress) override {
+        return Record("Trash", Paths(entries), {}, entries, progress);
     }
-    FileOpReport Delete(const ListedEntries& entries, const FileOpProgress&) override {
-        return Record("Delete", Paths(entries), {}, entries);
+    FileOpReport Delete(const ListedEntries& entries, const FileOpProgress& progress) override {
+        return Record("Delete", Paths(entries), {}, entries, progress);
     }
     FileOpReport Copy(const QByteArrayList& sources, const ListedEntry& folder,
                       const FileOpProgress& progress) override {
@@ -77,6 +80,8 @@ class FakeFileOperations : public IFileOperations {
             if (beforeEach) beforeEach(path);
             cancelled = cancelled || (progress && !progress(path, 0));
             FileOpEntry entry{path, {}, cancelled ? FileOpStatus::Cancelled : status, 0, {}};
+            if (entry.status == FileOpStatus::Failed || entry.status == FileOpStatus::Refused)
+                entry.error = failure;
             if (entry.status == FileOpStatus::Done && !target.isEmpty() && operation != "Rename")
                 entry.destination = target + '/' + path.mid(path.lastIndexOf('/') + 1);
             report.entries.push_back(entry);

@@ -113,8 +113,8 @@ void TFileItem::UpdateIcon() {
                      : TypeList->GetIcon(GetTypeIndex()));
 }
 
-void TFileItem::Rename(const QString& newName) {
-    SetName(newName);
+void TFileItem::Rename(std::string_view nameBytes) {
+    SetNameUTF8(nameBytes);
     SetTypeIndex(-1);
     SetIconIndex(-1);
     UpdateType();

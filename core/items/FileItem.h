@@ -25,8 +25,9 @@ class TFileItem : public TItem {
     void SaveToStream(TStream& stream) override;
     void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;
 
-    // After a rename on disk: new name, icon and type computed afresh.
-    void Rename(const QString& newName);
+    // After a rename on disk: new name (its bytes as on disk), icon and type computed afresh.
+    void Rename(std::string_view nameBytes);
+    void Rename(const QString& newName) { Rename(std::string_view(newName.toUtf8())); }
 
   protected:
     explicit TFileItem(TFolderItem* parent) : TItem(parent) { AddFlags(kFlagFile); }

@@ -224,8 +224,8 @@ bool TFileFolderItem::CanDo(int action, bool multiple, bool fromList) const {
     return EvaluateCanDo(kFileFolderRow, *this, action, multiple, fromList);
 }
 
-void TFileFolderItem::Rename(const QString& newName) {
-    SetName(newName);
+void TFileFolderItem::Rename(std::string_view nameBytes) {
+    SetNameUTF8(nameBytes);
     SetTypeIndex(-1);
     SetIconIndex(-1);
     SetOpenIconIndex(-1);

@@ -125,8 +125,9 @@ class TFileFolderItem : public TFolderItem {
   public:
     explicit TFileFolderItem(TFolderItem* parent) : TFolderItem(parent) {}
     bool CanDo(int action, bool multiple, bool fromList) const override;
-    // After a rename on disk: new name, type and icons computed afresh.
-    void Rename(const QString& newName);
+    // After a rename on disk: new name (its bytes as on disk), type and icons computed afresh.
+    void Rename(std::string_view nameBytes);
+    void Rename(const QString& newName) { Rename(std::string_view(newName.toUtf8())); }
 };
 
 static_assert(sizeof(TFileFolderItem) == 136, "TFileFolderItem layout grew; check docs/items-and-scanner.md");

@@ -54,8 +54,8 @@ class IFileOperations {
   public:
     virtual ~IFileOperations() = default;
 
-    // Moves each entry to the desktop's trash.
-    virtual FileOpReport Trash(const ListedEntries& entries) = 0;
+    // Moves each entry to the desktop's trash; the progress is asked before each entry.
+    virtual FileOpReport Trash(const ListedEntries& entries, const FileOpProgress& progress) = 0;
     // Deletes each entry for good; a folder with everything in it, symlinks removed as links.
     virtual FileOpReport Delete(const ListedEntries& entries, const FileOpProgress& progress) = 0;
     // Copies or moves each source into the folder, never replacing anything there: a taken

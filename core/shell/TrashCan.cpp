@@ -68,10 +68,18 @@ FileOpEntry TrashOne(const ListedEntry& listed) {
 
 } // namespace
 
-FileOpReport TrashPaths(const ListedEntries& entries) {
+FileOpReport TrashPaths(const ListedEntries& entries, const FileOpProgress& progress) {
     FileOpReport report;
-    for (const ListedEntry& listed : entries)
+    uint64_t done = 0;
+    for (const ListedEntry& listed : entries) {
+        report.cancelled = report.cancelled || (progress && !progress(listed.path, done));
+        if (report.cancelled) {
+            report.entries.push_back({listed.path, {}, FileOpStatus::Cancelled, 0, {}});
+            continue;
+        }
         report.entries.push_back(TrashOne(listed));
+        ++done;
+    }
     return report;
 }
 

@@ -15,8 +15,8 @@
 
 namespace qm {
 
-FileOpReport DesktopFileOperations::Trash(const ListedEntries& entries) {
-    return TrashPaths(entries);
+FileOpReport DesktopFileOperations::Trash(const ListedEntries& entries, const FileOpProgress& progress) {
+    return TrashPaths(entries, progress);
 }
 
 FileOpReport DesktopFileOperations::Delete(const ListedEntries& entries, const FileOpProgress& progress) {

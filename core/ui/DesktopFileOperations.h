@@ -9,7 +9,7 @@ namespace qm {
 
 class DesktopFileOperations : public IFileOperations {
   public:
-    FileOpReport Trash(const ListedEntries& entries) override;
+    FileOpReport Trash(const ListedEntries& entries, const FileOpProgress& progress) override;
     FileOpReport Delete(const ListedEntries& entries, const FileOpProgress& progress) override;
     FileOpReport Copy(const QByteArrayList& sources, const ListedEntry& folder,
                       const FileOpProgress& progress) override;

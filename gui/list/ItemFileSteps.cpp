@@ -8,6 +8,7 @@
 #include "core/shell/PathGuard.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"
+#include "platform/LosslessText.h"
 
 #include <sys/stat.h>
 
@@ -61,62 +62,33 @@ bool IsDirectoryPath(const QByteArray& path) {
     return stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::vector<TItem*> VanishedInside(const std::vector<TItem*>& folders) {
+    std::vector<TItem*> gone;
+    std::vector<const TFolderItem*> work;
+    for (const TItem* item : folders)
+        if (item && item->IsFolder()) work.push_back(static_cast<const TFolderItem*>(item));
+    while (!work.empty()) {
+        const TFolderItem* folder = work.back();
+        work.pop_back();
+        for (int i = 0; i < folder->GetChildCount(); ++i) {
+            TItem* child = folder->GetChild(i);
+            if (!StillOnDisk(child))
+                gone.push_back(child);
+            else if (child->IsFolder())
+                work.push_back(static_cast<const TFolderItem*>(child));
+        }
+    }
+    return gone;
+}
+
 int AskUser(const QString& text, const QString& caption, int kind, int buttons) {
     if (!SkinForm) return MsgResult::Cancel;
     return SkinForm->MessageBox(text, caption, kind, buttons);
 }
 
-namespace {
-
-// To the trash; what the trash would not take (another file system without a trash folder,
-// a name that is not UTF-8) may then go for good, when the user agrees.
-FileOpReport TrashOrDelete(IFileOperations& operations, const ListedEntries& entries) {
-    FileOpReport report = operations.Trash(entries);
-    ListedEntries untrashed;
-    QString why;
-    for (size_t i = 0; i < report.entries.size() && i < entries.size(); ++i)
-        if (report.entries[i].status == FileOpStatus::Failed) {
-            untrashed.push_back(entries[i]);
-            if (why.isEmpty()) why = report.entries[i].message;
-        }
-    if (untrashed.empty()) return report;
-    const QString question = TranslateFormat(
-        QStringLiteral("%d items could not be moved to the trash: %s\\nDo you want to delete them for good?"),
-        {static_cast<int>(untrashed.size()), why});
-    if (AskUser(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
-        MsgResult::Yes)
-        return report;
-    return operations.Delete(untrashed, {});
-}
-
-} // namespace
-
-DeleteOutcome AskAndDelete(IFileOperations& operations, const std::vector<TItem*>& items, bool allowUndo) {
-    if (items.empty()) return DeleteOutcome::Declined;
-    const ListedEntries entries = ItemEntries(items);
-    for (const ListedEntry& entry : entries) {
-        const PathRefusal refusal = CheckRemovablePath(entry.path);
-        if (refusal != PathRefusal::None) {
-            AskUser(RefusalText(refusal), Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
-            return DeleteOutcome::Refused;
-        }
-    }
-    const QString what =
-        items.size() > 1 ? TranslateFormat(QStringLiteral("these %d items"), {static_cast<int>(items.size())})
-                         : QStringLiteral("\"%1\"").arg(items.front()->GetName());
-    const QString question =
-        allowUndo
-            ? TranslateFormat(QStringLiteral("Do you want to move %s to the trash?"), {what})
-            : TranslateFormat(QStringLiteral("Do you want to delete %s for good?\\nThis cannot be undone."),
-                              {what});
-    if (AskUser(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm, MsgButton::YesNo) !=
-        MsgResult::Yes)
-        return DeleteOutcome::Declined;
-    if (allowUndo)
-        TrashOrDelete(operations, entries);
-    else
-        operations.Delete(entries, {});
-    return DeleteOutcome::Ran;
+QString EditableName(const TItem* item) {
+    const std::string_view name = item->GetNameUTF8();
+    return LosslessDecode(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 bool RenameItemOnDisk(IFileOperations& operations, TItem* item, const QString& newName) {
@@ -124,7 +96,7 @@ bool RenameItemOnDisk(IFileOperations& operations, TItem* item, const QString& n
     auto* folder = dynamic_cast<TFileFolderItem*>(item);
     if (!file && !folder) return false;
     const QString caption = Translate(QStringLiteral("Error"));
-    const QByteArray name = newName.toUtf8();
+    const QByteArray name = LosslessEncode(newName);
     if (const QString why = CheckNewName(name); !why.isEmpty()) {
         AskUser(why, caption, MsgKind::Error, MsgButton::OK);
         return false;
@@ -138,8 +110,9 @@ bool RenameItemOnDisk(IFileOperations& operations, TItem* item, const QString& n
                 caption, MsgKind::Error, MsgButton::OK);
         return false;
     }
-    if (file) file->Rename(newName);
-    if (folder) folder->Rename(newName);
+    const std::string_view bytes(name.constData(), static_cast<size_t>(name.size()));
+    if (file) file->Rename(bytes);
+    if (folder) folder->Rename(bytes);
     return true;
 }
 

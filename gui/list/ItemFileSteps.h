@@ -1,7 +1,7 @@
 // The steps of file operations on items that every window carrying them out shares (the list
 // for its rows, the main window for its tree nodes): the path an item's operations get, the
-// checks against the disk, the guarded and confirmed delete, the checked rename, and the
-// message box they show.
+// checks against the disk, the checked rename, and the message box they show. Deletes pass
+// the gate (FileOpGate).
 #pragma once
 
 #include "core/shell/FileOperations.h"
@@ -27,23 +27,20 @@ ListedEntries ItemEntries(const std::vector<TItem*>& items);
 // Something (of any kind, a dangling symlink too) is still at the item's path.
 bool StillOnDisk(const TItem* item);
 bool IsDirectoryPath(const QByteArray& path);
+// The items below the folders (walked without recursion) whose entries are gone from disk,
+// outermost only: what a delete or move stopped half way took from folders still there.
+std::vector<TItem*> VanishedInside(const std::vector<TItem*>& folders);
 
 // The program's message box (the skin form's); Cancel when there is none.
 int AskUser(const QString& text, const QString& caption, int kind, int buttons);
 
-enum class DeleteOutcome {
-    Refused,  // a path is one no operation may take away; the user was told why
-    Declined, // the user said no; nothing was touched
-    Ran,      // the delete ran; the disk tells what went
-};
-
-// Deletes the items' paths after the path guard allowed every one and the user agreed: to the
-// trash when allowUndo (what the trash will not take is offered for deletion for good), else
-// for good.
-DeleteOutcome AskAndDelete(IFileOperations& operations, const std::vector<TItem*>& items, bool allowUndo);
+// The item's name as a name editor gets it: decoded losslessly, so that bytes which are not
+// UTF-8 come back unchanged from an edit that did not touch them.
+QString EditableName(const TItem* item);
 
 // Renames a file or folder item on disk and then the item, after the name rules; never
-// replaces an existing entry. A refused or failed rename says why and leaves the item alone.
+// replaces an existing entry. The name is an edit of EditableName. A refused or failed rename
+// says why and leaves the item alone.
 bool RenameItemOnDisk(IFileOperations& operations, TItem* item, const QString& newName);
 
 // Takes the items (those not inside another of them) out of their parents and frees them

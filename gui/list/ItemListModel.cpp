@@ -8,6 +8,7 @@
 #include "engine/Column.h"
 #include "gui/list/GhostedIcon.h"
 #include "gui/list/IconOverlays.h"
+#include "gui/list/ItemFileSteps.h"
 #include "gui/list/ItemListRoles.h"
 
 #include <QColor>
@@ -92,7 +93,7 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return item && ColumnList ? ColumnList->GetText(id, item, FContext) : QString();
     case Qt::EditRole:
-        return item ? item->GetName() : QString();
+        return item ? EditableName(item) : QString();
     case Qt::DecorationRole:
         return index.column() == 0 ? Icon(item) : QVariant();
     case Qt::CheckStateRole:
@@ -151,7 +152,7 @@ Qt::ItemFlags TItemListModel::flags(const QModelIndex& index) const {
 bool TItemListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     TItem* item = Item(index);
     if (role != Qt::EditRole || !item || ColumnId(index.column()) != 0 || !FRename) return false;
-    if (value.toString() == item->GetName()) return false;
+    if (value.toString() == EditableName(item)) return false;
     if (!FRename(item, value.toString())) return false;
     ItemChanged(item);
     return true;

@@ -11,10 +11,11 @@
 #include "core/shell/DropActionRule.h"
 #include "core/shell/FileMimeData.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/list/FileOpFailures.h"
+#include "gui/list/FileOpGate.h"
 #include "gui/list/ItemFileSteps.h"
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
-#include "gui/app/ProgressRun.h"
 #include "gui/main/SystemSubmenu.h"
 
 #include <QClipboard>
@@ -35,10 +36,6 @@ namespace {
 // More rows than this are checked against the disk inside a progress window.
 constexpr size_t kCheckInWindowAbove = 250;
 constexpr int kGaugeRange = 1000;
-
-bool AnyNested(const std::vector<TItem*>& items) {
-    return OutermostItems(items).size() != items.size();
-}
 
 } // namespace
 
@@ -65,18 +62,20 @@ void TListViewForm::DeleteSelected(bool allowUndo) {
     if (SelectedCount() > 1) PruneNestedSelection();
     const std::vector<TItem*> items = GetSelectedItems();
     if (items.empty() || (SelectedCount() == 1 && IsBlankRowSelected())) return;
-    const bool multiple = items.size() > 1;
-    for (const TItem* item : items)
-        if (!item->CanDo(kActDelete, multiple, true)) return;
-    if (AskAndDelete(*FFileOps, items, allowUndo) != DeleteOutcome::Ran) return;
-    // Whatever the operation reported, the disk decides which rows go.
-    RemoveVanished(items);
+    DeleteRequest request{items, allowUndo, true, this, {}};
+    request.removeEntries = [this](const std::vector<TItem*>& entries) {
+        if (OnRemoveEntries) OnRemoveEntries(this, entries);
+    };
+    if (DeleteThroughGate(*FFileOps, request) != DeleteOutcome::Ran) return;
+    // Whatever the operation reported, the disk decides which rows go, and what went from
+    // folders that are still there.
+    RemoveVanished(items, true);
     if (OnAfterDelete) OnAfterDelete(this);
 }
 
 // The disk decides which rows go: only those whose entry lstat no longer finds. A long check
 // runs in a progress window; Cancel stops it and the unchecked rows stay.
-void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
+void TListViewForm::RemoveVanished(const std::vector<TItem*>& items, bool lookInside) {
     std::vector<TItem*> pending = items;
     // The window lets events run: items freed meanwhile are neither checked nor removed.
     ItemFreeSubscription forget([&pending](const TFreedItems& freed) {
@@ -94,19 +93,21 @@ void TListViewForm::RemoveVanished(const std::vector<TItem*>& items) {
         }
     };
     if (pending.size() > kCheckInWindowAbove)
-        RunWithProgress(Translate(QStringLiteral("Checking files...")),
-                        [&](IProgressWindow& window) { check(&window); });
+        RunFileWork(this, Translate(QStringLiteral("Checking files...")),
+                    [&](IProgressWindow& window) { check(&window); });
     else
         check(nullptr);
     std::vector<TItem*> removed;
     for (const size_t i : gone)
-        if (pending[i]) removed.push_back(pending[i]);
+        if (pending[i]) {
+            removed.push_back(pending[i]);
+            pending[i] = nullptr;
+        }
+    if (lookInside) {
+        const std::vector<TItem*> inside = VanishedInside(pending);
+        removed.insert(removed.end(), inside.begin(), inside.end());
+    }
     RemoveItems(removed);
-}
-
-void TListViewForm::RunWithProgress(const QString& caption,
-                                    const std::function<void(IProgressWindow&)>& work) {
-    RunInProgressForm(this, {caption, caption, Translate(QStringLiteral("Please wait..."))}, work);
 }
 
 // Takes the items out of the tree and frees them with one notice, which also drops their rows
@@ -115,7 +116,11 @@ void TListViewForm::RemoveItems(const std::vector<TItem*>& items) {
     if (items.empty()) return;
     std::vector<TItem*> loose;
     FreeRemovedItems(
-        items, [this](TItem* item) { if (OnDelete) OnDelete(this, item); }, &loose);
+        items,
+        [this](TItem* item) {
+            if (OnDelete) OnDelete(this, item);
+        },
+        &loose);
     if (!loose.empty()) {
         const std::unordered_set<const TItem*> gone(loose.begin(), loose.end());
         FModel->RemoveRowsIf([&](const TItem* item) { return gone.count(item) > 0; });
@@ -155,11 +160,9 @@ void TListViewForm::PutOnClipboard(int action, FileHandover handover) {
     if (items.empty()) return;
     FClipboardSource->Clear();
     const bool multiple = items.size() > 1;
-    for (const TItem* item : items) {
+    for (const TItem* item : items)
         if (!item->CanDo(action, multiple, true)) return;
-        // A read-only file cannot be moved away: the whole cut is refused.
-        if (handover == FileHandover::Move && (item->GetAttributes() & kAttrReadOnly)) return;
-    }
+    if (handover == FileHandover::Move && !MayMoveAway(items, true)) return;
     FClipboardSource->Set(items, handover);
     std::unique_ptr<QMimeData> data = FClipboardSource->MakeMimeData();
     FClipboardData = data.get();
@@ -253,7 +256,8 @@ void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByte
                                    const QString& failure) {
     const QByteArray folder = FolderOfFirstSelected();
     if (IsDirectoryPath(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
-    AskUser(Translate(failure +
+    AskUser(
+        Translate(failure +
                   QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
         Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
 }
@@ -293,8 +297,9 @@ void TListViewForm::ShellContextMenu(QMenu* menu, const QPoint& globalPoint) {
         menu->exec(globalPoint);
         return;
     }
-    ExecWithSystemSubmenu(*menu, globalPoint,
-                          {[this] { OpenSelected(); }, [this] { OpenInExplorer(); }, [this] { ShowProperties(); }});
+    ExecWithSystemSubmenu(
+        *menu, globalPoint,
+        {[this] { OpenSelected(); }, [this] { OpenInExplorer(); }, [this] { ShowProperties(); }});
 }
 
 // Dragging out and dropping in.
@@ -303,17 +308,15 @@ void TListViewForm::StartDrag(Qt::DropActions) {
     if (FReadOnly || !(FCapabilities & ListCapability::Copy)) return;
     const std::vector<TItem*> items = GetSelectedItems();
     if (items.empty()) return;
-    Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    for (const TItem* item : items)
-        if (item->GetAttributes() & kAttrReadOnly) actions = Qt::CopyAction;
-    if (AnyNested(items)) actions = Qt::CopyAction;
+    const Qt::DropActions actions =
+        MayMoveAway(items, true) ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction;
     // The items may be freed while the drag runs its own event loop: the list forgets them.
     ClipboardFileList dragged;
     dragged.Set(items, FileHandover::Copy);
     auto* drag = new QDrag(FTree);
     drag->setMimeData(MakeFileMimeData(dragged.Paths(), FileHandover::Unsaid).release());
-    if (drag->exec(actions, Qt::CopyAction) == Qt::MoveAction) {
-        RemoveVanished(dragged.Items());
+    if (RunDrag(*drag, actions) == Qt::MoveAction) {
+        RemoveVanished(dragged.Items(), true);
         if (OnAfterDelete) OnAfterDelete(this);
     }
 }
@@ -362,14 +365,11 @@ FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByt
     const QString caption =
         move ? Translate(QStringLiteral("Moving files...")) : Translate(QStringLiteral("Copying files..."));
     FileOpReport report;
-    RunWithProgress(caption, [&](IProgressWindow& window) {
-        const FileOpProgress progress = [&](const QByteArray& current, uint64_t) {
-            window.SetTexts(caption, QString::fromLocal8Bit(current),
-                            Translate(QStringLiteral("Please wait...")));
-            return !window.IsCancelled();
-        };
+    RunFileWork(this, caption, [&](IProgressWindow& window) {
+        const FileOpProgress progress = WindowProgress(window, caption);
         report = move ? FFileOps->Move(paths, target, progress) : FFileOps->Copy(paths, target, progress);
     });
+    ShowFailures(report, move ? FileOpKind::Move : FileOpKind::Copy);
     if (move) RemoveMovedRows(report);
     const bool anyDone =
         std::any_of(report.entries.begin(), report.entries.end(),
@@ -378,17 +378,19 @@ FileOpReport TListViewForm::DropFiles(TFolderItem* folder, bool move, const QByt
     return report;
 }
 
-// The rows of sources the move carried out leave the list (if the disk agrees); the others stay.
+// The rows of sources the move carried out leave the list (if the disk agrees); the others
+// stay, without what a failed move took from inside them.
 void TListViewForm::RemoveMovedRows(const FileOpReport& report) {
     QSet<QByteArray> moved;
     for (const FileOpEntry& entry : report.entries)
-        if (entry.status == FileOpStatus::Done) moved.insert(entry.source);
+        if (entry.status == FileOpStatus::Done || entry.status == FileOpStatus::Failed)
+            moved.insert(entry.source);
     if (moved.isEmpty()) return;
     std::vector<TItem*> rows;
     for (TItem* item : FModel->Items())
         if (item && moved.contains(ItemPath(item))) rows.push_back(item);
     if (rows.empty()) return;
-    RemoveVanished(rows);
+    RemoveVanished(rows, true);
     if (OnAfterDelete) OnAfterDelete(this);
 }
 

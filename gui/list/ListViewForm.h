@@ -14,6 +14,7 @@
 #include "gui/app/ModalStepDepth.h"
 #include "gui/columns/ColumnsForm.h"
 
+#include <QDrag>
 #include <QMimeData>
 #include <QPoint>
 #include <QPointer>
@@ -139,7 +140,8 @@ class TListViewForm : public QWidget {
     FileOpReport DropFiles(TFolderItem* folder, bool move, const QByteArrayList& paths);
     // Frees the items whose entries are gone from disk (checked with lstat, inside a progress
     // window when there are many; a cancel keeps the unchecked ones) and drops their rows.
-    void RemoveVanished(const std::vector<TItem*>& items);
+    // With lookInside, also the items gone from inside folders that are still there.
+    void RemoveVanished(const std::vector<TItem*>& items, bool lookInside = false);
     // Pops the menu up at the point, with the system submenu when the selection allows it.
     void ShellContextMenu(QMenu* menu, const QPoint& globalPoint);
 
@@ -149,6 +151,9 @@ class TListViewForm : public QWidget {
     std::function<void(TListViewForm*, TItem* item, QMenu*& menu, bool& useShellMenu)> OnGetPopupMenu;
     std::function<void(TListViewForm*)> OnUpdateDisplayMode;
     std::function<void(TListViewForm*)> OnAfterDelete;
+    // A delete of manual or favourite explorations: the owner takes these entries off their
+    // list; their folders are never touched.
+    std::function<void(TListViewForm*, const std::vector<TItem*>& entries)> OnRemoveEntries;
     std::function<void(TListViewForm*, TItem*)> OnDelete;
     std::function<void(TListViewForm*)> OnDblClick;
     std::function<void(TListViewForm*)> OnUpdateStatus;
@@ -161,6 +166,10 @@ class TListViewForm : public QWidget {
     // The columns dialog over one set, owned by the given window; true when it closed with OK.
     // The "Columns" dialog unless an owner or a test sets another.
     std::function<bool(QWidget* owner, TColumnGroup& columns)> ColumnsDialog = RunColumnsDialog;
+    // Runs a drag of the selected rows (the windowing system's drag loop); tests replace it,
+    // since the offscreen platform ends every drag at once.
+    std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunDrag =
+        [](QDrag& drag, Qt::DropActions actions) { return drag.exec(actions, Qt::CopyAction); };
     // Where file operations go; the desktop's own unless a test or owner sets another.
     void SetFileOperations(std::shared_ptr<IFileOperations> operations) { FFileOps = std::move(operations); }
 
@@ -197,8 +206,6 @@ class TListViewForm : public QWidget {
     void PruneNestedSelection();
     void RemoveItems(const std::vector<TItem*>& items);
     void RemoveMovedRows(const FileOpReport& report);
-    // Runs the work in the modal progress window (or in the one already open).
-    void RunWithProgress(const QString& caption, const std::function<void(IProgressWindow&)>& work);
     void StartDrag(Qt::DropActions actions);
     Qt::DropAction DragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
                             Qt::KeyboardModifiers keys, bool fromHere);

@@ -130,10 +130,9 @@ class TMainForm : public QMainWindow {
     // returns what the target did; tests replace it to hover and drop without one.
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunTreeDrag = ExecTreeDrag;
     static Qt::DropAction ExecTreeDrag(QDrag& drag, Qt::DropActions actions);
-    // The focused side's selection holds a manual or favourite exploration: Delete then
-    // removes those entries (RemoveSelectedManualEntries) and leaves the disk alone.
-    bool HasManualSelection() const;
-    void RemoveSelectedManualEntries();
+    // Takes manual or favourite explorations off their list (the delete gate's answer for
+    // them); their folders on disk stay as they are.
+    void RemoveEntryItems(const std::vector<TItem*>& entries);
 
   signals:
     // The start-up timer has done its steps (the window is ready for the user).
@@ -145,16 +144,16 @@ class TMainForm : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The steps of start-up and shutdown that tests may replace.
-    virtual void LoadSettings();                        // the window's stored layout and options
-    virtual void SaveSettings();                        // written back when closing
-    virtual void ApplyShellIntegration() {}             // the folder context-menu entries
-    virtual void ApplyBackupPrivilege() {}              // reading past access rights when allowed
-    virtual void BuildRootTree();                       // the exploration tree and its root
-    virtual void LoadFavorites();                       // favourites, exploring those flagged
-    virtual void SaveFavorites();                       // written back when closing
-    virtual void AttachListStatusHook();                // list selection updates status bar and commands
-    virtual void SelectFirstTreeNode();                 // the first node below the root, expanded
-    virtual bool ProcessCommandLine();                  // true: start-up ends there
+    virtual void LoadSettings();            // the window's stored layout and options
+    virtual void SaveSettings();            // written back when closing
+    virtual void ApplyShellIntegration() {} // the folder context-menu entries
+    virtual void ApplyBackupPrivilege() {}  // reading past access rights when allowed
+    virtual void BuildRootTree();           // the exploration tree and its root
+    virtual void LoadFavorites();           // favourites, exploring those flagged
+    virtual void SaveFavorites();           // written back when closing
+    virtual void AttachListStatusHook();    // list selection updates status bar and commands
+    virtual void SelectFirstTreeNode();     // the first node below the root, expanded
+    virtual bool ProcessCommandLine();      // true: start-up ends there
     virtual void ShowTipOfTheDay();
     virtual bool HasUnsavedExplorations() const { return Unsaved; }
     // Saves every exploration after asking which; true only when they were saved.

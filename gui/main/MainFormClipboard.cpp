@@ -7,14 +7,15 @@
 #include "core/shell/DropActionRule.h"
 #include "core/shell/FileMimeData.h"
 #include "core/ui/BusyCursor.h"
-#include "gui/main/CoolBar.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/FileOpGate.h"
 #include "gui/list/ItemFileSteps.h"
-#include "gui/list/ListViewForm.h"
 #include "gui/list/ItemListModel.h"
+#include "gui/list/ListViewForm.h"
+#include "gui/main/CoolBar.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/PathBar.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,6 +78,7 @@ bool TMainForm::PutOnClipboard(bool cut) {
     const bool multiple = items.size() > 1;
     for (const TItem* item : items)
         if (!item->CanDo(cut ? kActCut : kActCopy, multiple, fromList)) return false;
+    if (cut && !MayMoveAway(items, fromList)) return false;
     ItemsFromList = fromList;
     ClipboardSource.Set(items, cut ? FileHandover::Move : FileHandover::Copy);
     OfferClipboardSource();
@@ -211,7 +213,8 @@ FileOpReport TMainForm::DropFiles(const QModelIndex& node, bool move, const QByt
 void TMainForm::OnListViewAfterDrop(TFolderItem* folder) {
     if (FTreeDropping || !folder || !folder->IsComplete()) return;
     const QModelIndex selected = SelectedNode();
-    const QModelIndex node = FTreeModel->FolderOf(selected) == folder ? selected : FindSelectedChildNode(folder);
+    const QModelIndex node =
+        FTreeModel->FolderOf(selected) == folder ? selected : FindSelectedChildNode(folder);
     if (!node.isValid()) return;
     ReexploreNode(node);
     if (node == SelectedNode()) FTreeView->expand(node);
@@ -280,7 +283,8 @@ bool TMainForm::TreeViewportEvent(QEvent* event) {
         if (point.y() < ScrollMargin) scroll->setValue(scroll->value() - scroll->singleStep());
         if (point.y() > FTreeView->viewport()->height() - ScrollMargin)
             scroll->setValue(scroll->value() + scroll->singleStep());
-        const Qt::DropAction action = TreeDragOver(drag->mimeData(), point, drag->possibleActions(), drag->modifiers());
+        const Qt::DropAction action =
+            TreeDragOver(drag->mimeData(), point, drag->possibleActions(), drag->modifiers());
         if (action == Qt::IgnoreAction) {
             drag->ignore();
         } else {
@@ -312,7 +316,7 @@ void TMainForm::StartTreeDrag() {
     TItem* item = SelectedNodeItem();
     if (!item) return;
     Qt::DropActions actions = Qt::CopyAction;
-    if (item->CanDo(kActCut, false, false))
+    if (MayMoveAway({item}, false))
         actions |= Qt::MoveAction;
     else if (!item->CanDo(kActCopy, false, false))
         return;
@@ -379,7 +383,8 @@ void TMainForm::TreeDrop(const QMimeData* data, const QPoint& point, Qt::DropAct
     if (shown && shown != dropFolder && shown->IsWithin(dropFolder))
         toSelect = shown;
     else if (move && shown && received.paths.contains(ItemPath(shown)))
-        movedName = QByteArray(shown->GetNameUTF8().data(), static_cast<qsizetype>(shown->GetNameUTF8().size()));
+        movedName =
+            QByteArray(shown->GetNameUTF8().data(), static_cast<qsizetype>(shown->GetNameUTF8().size()));
     ItemFreeSubscription forget([&toSelect](const TFreedItems& freed) {
         if (toSelect && freed.Covers(toSelect)) toSelect = nullptr;
     });
@@ -392,7 +397,8 @@ void TMainForm::TreeDrop(const QMimeData* data, const QPoint& point, Qt::DropAct
     if (searched && dropNode.isValid()) {
         TFolderItem* folder = FTreeModel->FolderOf(dropNode);
         if (!movedName.isEmpty() && folder)
-            toSelect = folder->FindChild(std::string_view(movedName.constData(), static_cast<size_t>(movedName.size())));
+            toSelect = folder->FindChild(
+                std::string_view(movedName.constData(), static_cast<size_t>(movedName.size())));
         if (toSelect) target = FTreeModel->FindNodeDeep(dropNode, toSelect);
         if (!target.isValid()) target = dropNode;
     }

@@ -8,19 +8,19 @@
 #include "core/topitems/ManualEntries.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
+#include "core/ui/BusyCursor.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
-#include "core/ui/BusyCursor.h"
+#include "gui/dialogs/ManualScanForm.h"
+#include "gui/dialogs/SaveForm.h"
+#include "gui/list/ListViewForm.h"
 #include "gui/main/ExplorationLoad.h"
 #include "gui/main/ExplorationSave.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
-#include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainCommandLine.h"
 #include "gui/main/MainForm.h"
-#include "gui/dialogs/ManualScanForm.h"
-#include "gui/dialogs/SaveForm.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 #include "platform/LosslessText.h"
 
 #include <QAction>
@@ -208,25 +208,10 @@ void TMainForm::NewFromPopup() {
         NewManualExploration();
 }
 
-bool TMainForm::HasManualSelection() const {
-    if (ListFocused() && FListWindow->SelectedCount() > 0) {
-        const std::vector<TItem*> items = FListWindow->GetSelectedItems(false);
-        return std::any_of(items.begin(), items.end(), [](const TItem* item) { return IsManualEntry(item); });
-    }
-    return TreeFocused() && IsManualEntry(SelectedNodeItem());
-}
-
-void TMainForm::RemoveSelectedManualEntries() {
-    std::vector<TItem*> items;
-    if (ListFocused() && FListWindow->SelectedCount() > 0) {
-        for (TItem* item : FListWindow->GetSelectedItems(false))
-            if (IsManualEntry(item)) items.push_back(item);
-    } else if (TItem* item = SelectedNodeItem(); IsManualEntry(item)) {
-        items.push_back(item);
-    }
+void TMainForm::RemoveEntryItems(const std::vector<TItem*>& entries) {
     const bool favourites =
-        std::any_of(items.begin(), items.end(), [](const TItem* item) { return IsFavoriteEntry(item); });
-    if (!items.empty()) RemoveManualEntries(items, favourites);
+        std::any_of(entries.begin(), entries.end(), [](const TItem* item) { return IsFavoriteEntry(item); });
+    if (!entries.empty()) RemoveManualEntries(entries, favourites);
 }
 
 // Takes the entries out of the tree and frees them; the folders on disk stay as they are.

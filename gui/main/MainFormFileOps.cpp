@@ -1,15 +1,14 @@
 // The main window's file operations on tree nodes and list rows: popup menus, delete, rename,
 // properties and copying names. List rows go to the list window's own operations; tree nodes
-// are handled here with the same steps (gui/ItemFileSteps).
+// are handled here with the same steps (gui/list/ItemFileSteps) and the same gate.
 #include "core/items/CanDoRules.h"
 #include "core/items/FolderItem.h"
+#include "core/language/KZRWLang.h"
 #include "core/shell/FileMimeData.h"
 #include "core/ui/BusyCursor.h"
-#include "core/language/KZRWLang.h"
 #include "core/ui/DesktopFileOperations.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/FileOpGate.h"
 #include "gui/list/ItemFileSteps.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
@@ -17,6 +16,8 @@
 #include "gui/main/MainPopupMenus.h"
 #include "gui/main/PopupMenuChoice.h"
 #include "gui/main/SystemSubmenu.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -87,7 +88,8 @@ void TMainForm::AttachFileOperationHooks() {
 
     connect(FTreeView, &TExplorationTreeView::ContextMenuAt, this, &TMainForm::TreeViewContextPopup);
     FTreeView->SetCanEdit([this](const QModelIndex& node) { return CanEditNode(node); });
-    FTreeModel->SetRenameHook([this](TFolderItem* folder, const QString& name) { return TreeViewEdited(folder, name); });
+    FTreeModel->SetRenameHook(
+        [this](TFolderItem* folder, const QString& name) { return TreeViewEdited(folder, name); });
 
     FListWindow->OnGetPopupMenu = [this](TListViewForm* list, TItem* item, QMenu*& menu, bool& useShellMenu) {
         OnListViewGetPopupMenu(list, item, menu, useShellMenu);
@@ -95,6 +97,9 @@ void TMainForm::AttachFileOperationHooks() {
     FListWindow->OnCopy = [this](TListViewForm*) { CopyCommand(); };
     FListWindow->OnCut = [this](TListViewForm*) { CutCommand(); };
     FListWindow->OnAfterDrop = [this](TListViewForm*, TFolderItem* folder) { OnListViewAfterDrop(folder); };
+    FListWindow->OnRemoveEntries = [this](TListViewForm*, const std::vector<TItem*>& entries) {
+        RemoveEntryItems(entries);
+    };
     FListWindow->SetClipboardSource(&ClipboardSource);
     FListWindow->SetModalSteps(&FModalSteps);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
@@ -157,39 +162,33 @@ void TMainForm::TreeShellContextMenu(QMenu* menu, const QPoint& globalPos) {
         return;
     }
     const QByteArray path = ItemPath(item);
-    ExecWithSystemSubmenu(*menu, globalPos,
-                          {[this, path] { SayWhyNot(FFileOps->Open(path)); },
-                           [this, path] {
-                               if (!FFileOps->ShowInFileManager(path).isEmpty())
-                                   SayWhyNot(Translate(QStringLiteral(
-                                       "Unable to open this folder in the file manager.\\nThis folder does not "
-                                       "exist or cannot be accessed from this computer.")));
-                           },
-                           [this, path] { FFileOps->ShowProperties({path}); }});
+    ExecWithSystemSubmenu(
+        *menu, globalPos,
+        {[this, path] { SayWhyNot(FFileOps->Open(path)); },
+         [this, path] {
+             if (!FFileOps->ShowInFileManager(path).isEmpty())
+                 SayWhyNot(Translate(
+                     QStringLiteral("Unable to open this folder in the file manager.\\nThis folder does not "
+                                    "exist or cannot be accessed from this computer.")));
+         },
+         [this, path] { FFileOps->ShowProperties({path}); }});
 }
 
 // Deleting.
 
+// Both sides delete through the gate, which takes a manual or favourite entry off its list
+// instead of touching its folder.
 void TMainForm::DeleteCommand() {
-    const CommandSide side = TakeCommandSide();
-    if (HasManualSelection()) {
-        RemoveSelectedManualEntries();
-        return;
-    }
-    ShellDelete(side, true);
+    ShellDelete(TakeCommandSide(), true);
 }
 
-// The Delete key does what the Delete command does (a manual or favourite entry only leaves
-// its list); Shift alone deletes for good instead of to the trash.
+// The Delete key does what the Delete command does; Shift alone deletes for good instead of
+// to the trash.
 void TMainForm::TreeViewDeletePressed(const QModelIndex& node, bool shiftOnly) {
     if (!node.isValid()) return;
     const ModalStepDepth::Guard step(&FModalSteps);
     UpdateActions();
     if (!FActions->Get(MainActionId::Delete)->isEnabled()) return;
-    if (HasManualSelection()) {
-        RemoveSelectedManualEntries();
-        return;
-    }
     DeleteNode(node, !shiftOnly);
 }
 
@@ -204,12 +203,14 @@ void TMainForm::ShellDelete(CommandSide side, bool recycle) {
 // gone takes its node along, one that is still there is explored again to show what is left.
 void TMainForm::DeleteNode(const QModelIndex& node, bool recycle) {
     TItem* item = FTreeModel->ItemOf(node);
-    // Top items (drives, manual and favourite explorations, loaded files) are entries of the
-    // program's own lists: their folders are never deleted from here.
-    if (!item || item->IsTopItem() || !item->CanDo(kActDelete, false, false)) return;
+    if (!item) return;
     const QPersistentModelIndex kept(node);
     const QByteArray path = ItemPath(item);
-    if (AskAndDelete(*FFileOps, {item}, recycle) == DeleteOutcome::Refused) return;
+    const DeleteRequest request{{item}, recycle, false, this, [this](const std::vector<TItem*>& entries) {
+                                    RemoveEntryItems(entries);
+                                }};
+    const DeleteOutcome outcome = DeleteThroughGate(*FFileOps, request);
+    if (outcome != DeleteOutcome::Ran && outcome != DeleteOutcome::Declined) return;
     if (!kept.isValid()) return;
     BusyCursor busy;
     if (IsDirectoryPath(path))

@@ -5,6 +5,7 @@
 #include "core/ui/MimeIconProvider.h"
 #include "gui/list/GhostedIcon.h"
 #include "gui/list/IconOverlays.h"
+#include "gui/list/ItemFileSteps.h"
 
 #include <unordered_set>
 
@@ -90,8 +91,7 @@ int TExplorationTreeModel::RowOf(const TFolderItem* folder) const {
 
 QModelIndex TExplorationTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0) return {};
-    if (!parent.isValid())
-        return row == 0 && FRoot ? createIndex(0, 0, FRoot) : QModelIndex();
+    if (!parent.isValid()) return row == 0 && FRoot ? createIndex(0, 0, FRoot) : QModelIndex();
     const Node& node = NodeOf(FolderOf(parent));
     if (row >= static_cast<int>(node.children.size())) return {};
     return createIndex(row, 0, node.children[static_cast<size_t>(row)]);
@@ -191,8 +191,9 @@ QVariant TExplorationTreeModel::data(const QModelIndex& index, int role) const {
     if (!folder) return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         return folder->GetName();
+    case Qt::EditRole:
+        return EditableName(folder);
     case Qt::DecorationRole:
         return IconOf(folder);
     case Qt::ToolTipRole:
@@ -212,7 +213,7 @@ bool TExplorationTreeModel::setData(const QModelIndex& index, const QVariant& va
     TFolderItem* folder = FolderOf(index);
     if (role != Qt::EditRole || !folder || !FRename) return false;
     const QString name = value.toString();
-    if (name == folder->GetName() || !FRename(folder, name)) return false;
+    if (name == EditableName(folder) || !FRename(folder, name)) return false;
     emit dataChanged(index, index);
     return true;
 }
@@ -336,7 +337,8 @@ void TExplorationTreeModel::RebuildOne(const QModelIndex& parent, std::vector<TF
         while (end < wanted.size() && !kept.contains(wanted[end]))
             ++end;
         beginInsertRows(parent, static_cast<int>(row), static_cast<int>(end) - 1);
-        node.children.insert(node.children.begin() + static_cast<std::ptrdiff_t>(row), wanted.begin() + static_cast<std::ptrdiff_t>(row),
+        node.children.insert(node.children.begin() + static_cast<std::ptrdiff_t>(row),
+                             wanted.begin() + static_cast<std::ptrdiff_t>(row),
                              wanted.begin() + static_cast<std::ptrdiff_t>(end));
         endInsertRows();
         row = end;
@@ -426,7 +428,8 @@ void TExplorationTreeModel::DropFreed(const TFreedItems& freed) {
     for (TFolderItem* folder : touched) {
         const int row = RowOf(folder);
         if (row < 0) continue;
-        RemoveRows(createIndex(row, 0, folder), [&](const TFolderItem* child) { return freed.Covers(child); });
+        RemoveRows(createIndex(row, 0, folder),
+                   [&](const TFolderItem* child) { return freed.Covers(child); });
     }
     std::erase_if(FNodes, [&](const auto& entry) { return freed.Covers(entry.first); });
 }

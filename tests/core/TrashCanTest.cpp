@@ -91,6 +91,27 @@ TEST_F(TrashCanTest, ARefusalNamesTheSystemsReason) {
     EXPECT_EQ(ReadBytes(FDir / "rw/file"), "f");
 }
 
+// The progress is asked before each entry; answering false leaves that entry and the rest
+// where they were, reported as cancelled.
+TEST_F(TrashCanTest, CancelStopsBetweenEntries) {
+    ASSERT_TRUE(WriteBytes(FDir / "work/a", "a") && WriteBytes(FDir / "work/b", "b") &&
+                WriteBytes(FDir / "work/c", "c"));
+    QByteArrayList asked;
+    const FileOpReport report = TrashPaths({FDir / "work/a", FDir / "work/b", FDir / "work/c"},
+                                           [&](const QByteArray& path, uint64_t) {
+                                               asked.push_back(path);
+                                               return asked.size() < 2;
+                                           });
+    EXPECT_TRUE(report.cancelled);
+    ASSERT_EQ(report.entries.size(), 3u);
+    EXPECT_EQ(report.entries[0].status, FileOpStatus::Done);
+    EXPECT_EQ(report.entries[1].status, FileOpStatus::Cancelled);
+    EXPECT_EQ(report.entries[2].status, FileOpStatus::Cancelled);
+    EXPECT_EQ(asked, QByteArrayList({FDir / "work/a", FDir / "work/b"}));
+    EXPECT_FALSE(Exists(FDir / "work/a"));
+    EXPECT_TRUE(Exists(FDir / "work/b") && Exists(FDir / "work/c"));
+}
+
 TEST_F(TrashCanTest, AMissingEntryFails) {
     EXPECT_EQ(TrashPaths({FDir / "work/missing"}).entries[0].status, FileOpStatus::Failed);
 }

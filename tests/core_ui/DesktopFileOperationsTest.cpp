@@ -1,5 +1,5 @@
-#include "FakeFileOperations.h"
 #include "core/ui/DesktopFileOperations.h"
+#include "FakeFileOperations.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,7 +48,7 @@ class DesktopFileOperationsTest : public QObject {
     void theFakeRecordsEveryCall() {
         test::FakeFileOperations fake;
         IFileOperations& operations = fake;
-        operations.Trash({"/d/a", "/d/b"});
+        operations.Trash({"/d/a", "/d/b"}, {});
         const FileOpReport moved = operations.Move({"/d/a"}, "/e", {});
         const FileOpEntry renamed = operations.Rename("/d/b", "c");
         fake.status = FileOpStatus::Failed;

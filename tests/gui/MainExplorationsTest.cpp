@@ -9,6 +9,7 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/MessageKinds.h"
+#include "core/ui/SkinForm.h"
 #include "gui/app/ProgramStartup.h"
 #include "gui/dialogs/ManualScanForm.h"
 #include "gui/dialogs/SaveForm.h"
@@ -156,6 +157,16 @@ class Window {
     void Select(const TItem* item) {
         form.SelectNode(form.TreeModel()->IndexOf(item));
         form.TreeView()->setFocus();
+    }
+
+    // The Delete command with the question answered Yes.
+    bool DeleteAnsweringYes() {
+        TSkinForm skin;
+        SkinForm = &skin;
+        test::AnswerNextMessageBox(QStringLiteral("YesButton"));
+        const bool ran = Trigger(MainActionId::Delete);
+        SkinForm = nullptr;
+        return ran;
     }
 
     TItem* Selected() const { return form.SelectedNodeItem(); }
@@ -391,8 +402,7 @@ class MainExplorationsTest : public QObject {
             QCOMPARE(window.NodeRows(favourites), 2);
 
             window.Select(plainOne);
-            QVERIFY(window.form.HasManualSelection());
-            window.form.RemoveSelectedManualEntries();
+            QVERIFY(window.DeleteAnsweringYes());
             QCOMPARE(favourites->GetChildCount(), 1);
             QCOMPARE(window.NodeRows(favourites), 1);
             QVERIFY(window.Selected() == favourites);
@@ -429,8 +439,7 @@ class MainExplorationsTest : public QObject {
         QVERIFY(window.Selected() == favourite);
 
         window.Select(manual);
-        QVERIFY(window.form.HasManualSelection());
-        window.form.RemoveSelectedManualEntries();
+        QVERIFY(window.DeleteAnsweringYes());
         QCOMPARE(window.form.Root()->GetManualRoot()->GetChildCount(), 0);
         QVERIFY(window.Selected() == window.form.Root()->GetManualRoot());
         QCOMPARE(CountOnDisk(path), (DiskTotals{4, 3, 1570}));

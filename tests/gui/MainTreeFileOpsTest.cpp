@@ -1,6 +1,5 @@
 // The main window's file operations on tree nodes, on real temporary folders: delete with the
 // Delete key, renaming a node, the popup menus, cut, copy and paste, and drops on the tree.
-#include "gui/main/MainForm.h"
 #include "EntryNode.h"
 #include "FakeFileOperations.h"
 #include "TempConfigDir.h"
@@ -9,21 +8,22 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/SkinForm.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
-#include "gui/list/ItemListModel.h"
+#include "gui/MessageBoxAnswer.h"
+#include "gui/app/ProgramStartup.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
+#include "gui/main/MainForm.h"
 #include "gui/main/MainPopupMenus.h"
-#include "gui/MessageBoxAnswer.h"
-#include "gui/app/ProgramStartup.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/ItemListModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDrag>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
@@ -156,27 +156,73 @@ class MainTreeFileOpsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // The Delete key on a manual or favourite exploration takes the entry off its list and
-    // never touches the folder on disk, with or without Shift.
+    // The Delete key on a manual or favourite exploration, in the tree or on its row in the
+    // list, asks to remove the entry and takes it off its list; the folder on disk is never
+    // touched, whatever the keys.
     void deleteKeyOnManualEntryLeavesTheFolder_data() {
         QTest::addColumn<bool>("favourite");
+        QTest::addColumn<bool>("inList");
         QTest::addColumn<Qt::KeyboardModifiers>("keys");
-        QTest::addRow("manual, delete") << false << Qt::KeyboardModifiers(Qt::NoModifier);
-        QTest::addRow("manual, shift delete") << false << Qt::KeyboardModifiers(Qt::ShiftModifier);
-        QTest::addRow("favourite, delete") << true << Qt::KeyboardModifiers(Qt::NoModifier);
-        QTest::addRow("favourite, shift delete") << true << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        for (const bool favourite : {false, true})
+            for (const bool inList : {false, true}) {
+                const char* kind = favourite ? "favourite" : "manual";
+                const char* side = inList ? "list" : "tree";
+                QTest::addRow("%s, %s, delete", kind, side) << favourite << inList << Qt::KeyboardModifiers();
+                QTest::addRow("%s, %s, shift delete", kind, side)
+                    << favourite << inList << Qt::KeyboardModifiers(Qt::ShiftModifier);
+                QTest::addRow("%s, %s, ctrl shift delete", kind, side)
+                    << favourite << inList << (Qt::ControlModifier | Qt::ShiftModifier);
+            }
     }
     void deleteKeyOnManualEntryLeavesTheFolder() {
         QFETCH(bool, favourite);
+        QFETCH(bool, inList);
         QFETCH(Qt::KeyboardModifiers, keys);
         TreeWindow window(favourite);
         auto operations = std::make_shared<test::FakeFileOperations>();
         window.Form->SetFileOperations(operations);
-        window.Select(window.ManualNode);
-        QTest::keyClick(window.Form->TreeView(), Qt::Key_Delete, keys);
+        TManualRootItem* entryRoot = static_cast<TManualRootItem*>(window.Manual->GetParent());
+        QWidget* pressedOn = window.Form->TreeView();
+        if (inList) {
+            window.Select(window.ManualNode.parent());
+            TListViewForm* list = window.Form->ListWindow();
+            list->SelectItem(window.Manual);
+            list->Tree()->setFocus();
+            pressedOn = list->Tree();
+        } else {
+            window.Select(window.ManualNode);
+        }
+        test::TSeenMessage seen;
+        AnswerNextMessageBox(QStringLiteral("YesButton"), {}, &seen);
+        QTest::keyClick(pressedOn, Qt::Key_Delete, keys);
+        QVERIFY2(seen.text.contains(QStringLiteral("remove")), qPrintable(seen.text));
+        QVERIFY2(!seen.text.contains(QStringLiteral("trash")), qPrintable(seen.text));
+        QCOMPARE(entryRoot->GetChildCount(), 0);
         QVERIFY(operations->calls.empty());
-        QVERIFY(QFileInfo(window.Top()).isDir());
         QVERIFY(QFileInfo(window.PathOf(QStringLiteral("docs/reports/q1.txt"))).isFile());
+    }
+
+    // The tree's Delete key trashes; Shift alone deletes for good.
+    void treeDeleteKeyTrashesUnlessShiftAloneIsHeld_data() {
+        QTest::addColumn<Qt::KeyboardModifiers>("keys");
+        QTest::addColumn<QString>("operation");
+        QTest::addRow("plain") << Qt::KeyboardModifiers() << QStringLiteral("Trash");
+        QTest::addRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringLiteral("Delete");
+        QTest::addRow("ctrl shift") << (Qt::ControlModifier | Qt::ShiftModifier) << QStringLiteral("Trash");
+    }
+    void treeDeleteKeyTrashesUnlessShiftAloneIsHeld() {
+        QFETCH(Qt::KeyboardModifiers, keys);
+        QFETCH(QString, operation);
+        TreeWindow window;
+        auto operations = std::make_shared<test::FakeFileOperations>();
+        window.Form->SetFileOperations(operations);
+        window.Select(window.Node(QStringLiteral("docs")));
+        AnswerNextMessageBox(QStringLiteral("YesButton"));
+        QTest::keyClick(window.Form->TreeView(), Qt::Key_Delete, keys);
+        QCOMPARE(operations->calls.size(), size_t(1));
+        QCOMPARE(operations->calls.front().operation, operation);
+        QCOMPARE(operations->calls.front().paths,
+                 QByteArrayList{QFile::encodeName(window.PathOf(QStringLiteral("docs")))});
     }
 
     // Shift+Delete on a folder node deletes the folder for good after the question and takes
@@ -422,13 +468,15 @@ class MainTreeFileOpsTest : public QObject {
         QTreeView* view = window.Form->TreeView();
         view->scrollTo(music);
         const QPoint point = view->visualRect(music).center();
-        std::unique_ptr<QMimeData> data =
-            MakeFileMimeData({QFile::encodeName(window.PathOf(QStringLiteral("notes.txt")))}, FileHandover::Unsaid);
-        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        std::unique_ptr<QMimeData> data = MakeFileMimeData(
+            {QFile::encodeName(window.PathOf(QStringLiteral("notes.txt")))}, FileHandover::Unsaid);
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &enter);
         QCOMPARE(enter.isAccepted(), dragDrop);
         if (dragDrop) {
-            QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                            Qt::NoModifier);
             QApplication::sendEvent(view->viewport(), &drop);
         }
         QCOMPARE(QFileInfo(window.PathOf(QStringLiteral("music/notes.txt"))).isFile(), dragDrop);

@@ -2,9 +2,9 @@
 
 #include "QtGTestPrinters.h"
 #include "TempConfigDir.h"
+#include "gui/app/ProgramStartup.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
-#include "gui/app/ProgramStartup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +52,8 @@ TEST(MainActionTable, CaptionsAndShortcutsAreExact) {
         {MainActionId::SearchAnalyzer, "Search && &Analyzer...", ""},
         {MainActionId::ViewMap, "&Map Drive/Disconnect button", ""},
         {MainActionId::Top100, "&Top 100 biggest files...", "F3"},
-        {MainActionId::OpenInWindows, "Open &Windows Explorer from here", "Ctrl+W"},
+        {MainActionId::OpenInWindows, "Open File Mana&ger here", "Ctrl+W"},
+        {MainActionId::Prompt, "Open Termi&nal here", "Ctrl+Alt+P"},
         {MainActionId::Compare, "&Compare .qmf files...", "Ctrl+Alt+C"},
         {MainActionId::AddRemove, "Add or &Remove Programs", "Ctrl+Alt+R"},
         {MainActionId::Exit, "E&xit", ""},

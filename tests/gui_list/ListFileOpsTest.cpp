@@ -2,22 +2,45 @@
 // reconciliation with the disk, drops.
 #include "ListTestSupport.h"
 
+#include "core/topitems/ManualItems.h"
+#include "core/topitems/TopItem.h"
 #include "core/ui/ProgressForm.h"
+#include "gui/list/FileOpFailures.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 using namespace qm;
 using namespace qm::test;
+
+namespace {
+
+struct FreeWhole {
+    void operator()(TItem* item) const { FreeItem(item); }
+};
+
+} // namespace
 
 class ListFileOpsTest : public ListTestCase {
     Q_OBJECT
 
     std::unique_ptr<TListViewForm> OpenAll() const {
         return OpenWith({FTree->a, FTree->b, FTree->sub, FTree->c});
+    }
+    // A read-only list (as a loaded exploration's) of the one row a.
+    std::unique_ptr<TListViewForm> OpenReadOnly() const {
+        auto list = std::make_unique<TListViewForm>();
+        list->SetColumns(QStringLiteral("Test"), {0}, 1);
+        list->SetFileOperations(FOperations);
+        list->AddItems({FTree->a});
+        list->Open(FTree->Root(), true, nullptr);
+        return list;
     }
     static bool TypeName(TListViewForm& list, TItem* item, const QString& name) {
         return list.Model()->setData(list.Model()->index(list.Model()->RowOf(item), 0), name, Qt::EditRole);
@@ -67,6 +90,41 @@ class ListFileOpsTest : public ListTestCase {
         QCOMPARE(Operations(), QStringList{QStringLiteral("Rename")});
     }
 
+    // The name editor gets the name's bytes losslessly: what the edit left alone reaches the
+    // disk unchanged, and an edit that changed nothing does nothing (no box, no call).
+    void renameKeepsTheBytesTheEditLeftAlone_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("renamedTo"); // empty: no rename asked
+        QTest::addRow("unchanged") << QByteArray("plain.txt") << QString() << QByteArray();
+        QTest::addRow("unchanged, not UTF-8") << QByteArray("bad\xff\xfe") << QString() << QByteArray();
+        QTest::addRow("appended, not UTF-8")
+            << QByteArray("bad\xff\xfe") << QStringLiteral("X") << QByteArray("bad\xff\xfeX");
+        QTest::addRow("appended, UTF-8")
+            << QByteArray("caf\xc3\xa9") << QStringLiteral("s") << QByteArray("caf\xc3\xa9s");
+    }
+    void renameKeepsTheBytesTheEditLeftAlone() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, renamedTo);
+        TFileItem* file = NewFileItem(FTree->Root(), name.toStdString(), 1, false, 0);
+        FTree->Root()->AddChild(file);
+        auto list = OpenWith({file});
+        const QModelIndex cell = list->Model()->index(list->Model()->RowOf(file), 0);
+        BoxAnswers answers({QStringLiteral("OKButton")});
+        const bool renamed = TypeName(*list, file, cell.data(Qt::EditRole).toString() + typed);
+        QCOMPARE(renamed, !renamedTo.isEmpty());
+        QVERIFY(answers.Texts().isEmpty());
+        if (renamedTo.isEmpty()) {
+            QVERIFY(FOperations->calls.empty());
+            renamedTo = name;
+        } else {
+            QCOMPARE(Operations(), QStringList{QStringLiteral("Rename")});
+            QCOMPARE(FOperations->calls.front().target, renamedTo);
+        }
+        QCOMPARE(QByteArray::fromStdString(std::string(file->GetNameUTF8())), renamedTo);
+    }
+
     void renameGivesTheItemItsNewName() {
         auto list = OpenAll();
         int folderRenames = 0;
@@ -108,14 +166,125 @@ class ListFileOpsTest : public ListTestCase {
         auto list = OpenAll();
         SelectRows(*list, {FTree->b});
         FOperations->status = FileOpStatus::Failed;
-        BoxAnswers answers({QStringLiteral("YesButton"), QStringLiteral("YesButton")});
+        BoxAnswers answers(
+            {QStringLiteral("YesButton"), QStringLiteral("YesButton"), QStringLiteral("OKButton")});
         list->Delete(true);
         QCOMPARE(Operations(), (QStringList{QStringLiteral("Trash"), QStringLiteral("Delete")}));
+        QCOMPARE(answers.Texts().size(), 3);
+        QVERIFY(answers.Texts()[1].startsWith(QStringLiteral("1 item could not be moved to the trash:")));
+        QVERIFY(answers.Texts()[2].startsWith(QStringLiteral("1 item could not be deleted:")));
         QCOMPARE(FOperations->calls.back().paths,
                  QByteArrayList{QByteArray::fromStdString(FTree->PathOf("b.txt"))});
         // The fake deleted nothing: the row stays.
         QVERIFY(list->Model()->RowOf(FTree->b) >= 0);
         QCOMPARE(list->RowCount(), 4);
+    }
+
+    // A delete or move that failed half way shows one message naming each failed entry with
+    // the system's reason; what went from inside a folder that stayed leaves its totals.
+    void failedOperationSaysWhyAndCountsWhatIsLeft_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("heading");
+        QTest::addRow("delete, permission")
+            << QStringLiteral("Delete") << EACCES << QStringLiteral("1 item could not be deleted:");
+        QTest::addRow("delete, read-only")
+            << QStringLiteral("Delete") << EROFS << QStringLiteral("1 item could not be deleted:");
+        QTest::addRow("move, permission")
+            << QStringLiteral("Move") << EACCES << QStringLiteral("1 item could not be moved:");
+    }
+    void failedOperationSaysWhyAndCountsWhatIsLeft() {
+        QFETCH(QString, operation);
+        QFETCH(int, failure);
+        QFETCH(QString, heading);
+        auto list = OpenWith({FTree->a, FTree->b, FTree->sub});
+        FOperations->status = FileOpStatus::Failed;
+        FOperations->failure = failure;
+        FOperations->beforeEach = [&](const QByteArray&) {
+            std::filesystem::remove(FTree->PathOf("sub/c.txt"));
+        };
+        const QByteArray sub = QByteArray::fromStdString(FTree->PathOf("sub"));
+        if (operation == QLatin1String("Delete")) {
+            SelectRows(*list, {FTree->sub});
+            BoxAnswers answers({QStringLiteral("YesButton"), QStringLiteral("OKButton")});
+            list->Delete(false);
+            QCOMPARE(answers.Texts().size(), 2);
+            QCOMPARE(answers.Texts().back(), heading + QLatin1Char('\n') + QString::fromUtf8(sub) +
+                                                 QStringLiteral(": ") +
+                                                 QString::fromLocal8Bit(strerror(failure)));
+        } else {
+            BoxAnswers answers({QStringLiteral("OKButton")});
+            list->DropFiles(FTree->Root(), true, {sub});
+            QCOMPARE(answers.Texts().size(), 1);
+            QVERIFY2(answers.Texts().front().startsWith(heading + QLatin1Char('\n') + QString::fromUtf8(sub)),
+                     qPrintable(answers.Texts().front()));
+        }
+        QCOMPARE(Operations(), QStringList{operation});
+        QVERIFY(list->Model()->RowOf(FTree->sub) >= 0);
+        QVERIFY(!FTree->sub->FindChild(QStringLiteral("c.txt")));
+        QCOMPARE(FTree->sub->GetSize(), 0);
+        QCOMPARE(FTree->Root()->GetSize(), 100 + 200);
+    }
+
+    // Counts in the failure heading agree in number.
+    void failureHeadingCountsInNumber() {
+        FileOpReport report;
+        report.entries.push_back({"/x/a", {}, FileOpStatus::Failed, EACCES, {}});
+        QCOMPARE(FailureText(report, FileOpKind::Trash).section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("1 item could not be moved to the trash:"));
+        report.entries.push_back({"/x/b", {}, FileOpStatus::Cancelled, 0, {}});
+        report.entries.push_back({"/x/c", {}, FileOpStatus::Refused, 0, QStringLiteral("The home folder.")});
+        QCOMPARE(FailureText(report, FileOpKind::Copy),
+                 QStringLiteral("2 items could not be copied:\n/x/a: %1\n/x/c: The home folder.")
+                     .arg(QString::fromLocal8Bit(strerror(EACCES))));
+        report.entries.resize(1);
+        report.entries.front().status = FileOpStatus::Done;
+        QVERIFY(FailureText(report, FileOpKind::Delete).isEmpty());
+    }
+
+    // Trash and delete for good run in the progress window; its Cancel stops them before the
+    // next entry: the entry already gone loses its row, and only the failure of the first
+    // (the fake fails every entry it reaches) is reported, a cancel being none.
+    void deleteRunsInTheProgressWindowWithCancel_data() {
+        QTest::addColumn<bool>("allowUndo");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("reported");
+        QTest::addRow("trash") << true << QStringLiteral("Trash")
+                               << QStringLiteral("1 item could not be moved to the trash:");
+        QTest::addRow("delete for good")
+            << false << QStringLiteral("Delete") << QStringLiteral("1 item could not be deleted:");
+    }
+    void deleteRunsInTheProgressWindowWithCancel() {
+        QFETCH(bool, allowUndo);
+        QFETCH(QString, operation);
+        QFETCH(QString, reported);
+        auto list = OpenAll();
+        SelectRows(*list, {FTree->a, FTree->b});
+        FOperations->status = FileOpStatus::Failed;
+        FOperations->failure = EACCES;
+        bool insideWindow = true;
+        QByteArrayList asked;
+        FOperations->beforeEach = [&](const QByteArray& source) {
+            TProgressForm* form = OpenProgressForm();
+            insideWindow = insideWindow && form;
+            asked << source;
+            if (form && asked.size() == 2)
+                form->findChild<QPushButton*>("CancelButton")->click();
+            else
+                std::filesystem::remove(source.toStdString());
+        };
+        BoxAnswers answers({QStringLiteral("YesButton"),
+                            allowUndo ? QStringLiteral("NoButton") : QStringLiteral("OKButton")});
+        list->Delete(allowUndo);
+        QVERIFY(insideWindow);
+        QCOMPARE(Operations(), QStringList{operation});
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(answers.Texts().size(), 2);
+        QVERIFY2(answers.Texts().back().startsWith(reported + QLatin1Char('\n')),
+                 qPrintable(answers.Texts().back()));
+        QCOMPARE(list->RowCount(), 3);
+        const TItem* cancelled = asked.back().endsWith("a.txt") ? FTree->a : FTree->b;
+        QVERIFY(list->Model()->RowOf(cancelled) >= 0);
     }
 
     void declinedDeleteTouchesNothing() {
@@ -161,14 +330,67 @@ class ListFileOpsTest : public ListTestCase {
     }
 
     void readOnlyListDeletesNothing() {
-        auto list = std::make_unique<TListViewForm>();
-        list->SetColumns(QStringLiteral("Test"), {0}, 1);
-        list->SetFileOperations(FOperations);
-        list->AddItems({FTree->a});
-        list->Open(FTree->Root(), true, nullptr);
+        auto list = OpenReadOnly();
         SelectRows(*list, {FTree->a});
         list->Delete(true);
         QVERIFY(FOperations->calls.empty());
+    }
+
+    // A read-only (loaded) list starts no drag and opens no name editor, by key or command.
+    void readOnlyListOffersNoDragAndNoRename() {
+        auto list = OpenReadOnly();
+        list->show();
+        SelectRows(*list, {FTree->a});
+        list->Tree()->setCurrentIndex(list->Model()->index(0, 0));
+        bool dragged = false;
+        list->RunDrag = [&](QDrag&, Qt::DropActions) {
+            dragged = true;
+            return Qt::IgnoreAction;
+        };
+        list->Tree()->OnStartDrag(Qt::CopyAction | Qt::MoveAction);
+        QVERIFY(!dragged);
+        list->Rename();
+        QTest::keyClick(list->Tree(), Qt::Key_F2);
+        QVERIFY(list->Tree()->findChildren<QLineEdit*>().isEmpty());
+    }
+
+    // What a drag of the selected rows offers: copy and move for an ordinary file, copy only
+    // for what may not move away (a manual exploration's entry, a read-only file, a folder
+    // with a row inside it).
+    void dragOffersMoveOnlyForWhatMayMoveAway_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("offered");
+        QTest::addRow("file") << QStringLiteral("a") << int(Qt::CopyAction | Qt::MoveAction);
+        QTest::addRow("two files") << QStringLiteral("a c") << int(Qt::CopyAction | Qt::MoveAction);
+        QTest::addRow("read-only file") << QStringLiteral("read-only") << int(Qt::CopyAction);
+        QTest::addRow("folder and a file inside") << QStringLiteral("sub c") << int(Qt::CopyAction);
+        QTest::addRow("manual entry") << QStringLiteral("entry") << int(Qt::CopyAction);
+    }
+    void dragOffersMoveOnlyForWhatMayMoveAway() {
+        QFETCH(QString, rows);
+        QFETCH(int, offered);
+        std::unique_ptr<TRootItem, FreeWhole> top{TItem::Create<TRootItem>(std::string_view("Root"))};
+        TManualRootItem* entries = top->GetOrCreateManualRoot();
+        TManualItem* entry = TManualItem::Add(entries, QString::fromStdString(FTree->PathOf("sub")));
+        FTree->b->SetAttributes(kAttrReadOnly);
+        const std::map<QString, TItem*> named{{QStringLiteral("a"), FTree->a},
+                                              {QStringLiteral("read-only"), FTree->b},
+                                              {QStringLiteral("sub"), FTree->sub},
+                                              {QStringLiteral("c"), FTree->c},
+                                              {QStringLiteral("entry"), entry}};
+        std::vector<TItem*> selected;
+        for (const QString& name : rows.split(QLatin1Char(' ')))
+            selected.push_back(named.at(name));
+        const bool ofEntries = selected.front() == entry;
+        auto list = ofEntries ? OpenList(entries, {entry}, FOperations) : OpenAll();
+        SelectRows(*list, selected);
+        int seen = -1;
+        list->RunDrag = [&](QDrag&, Qt::DropActions actions) {
+            seen = int(actions);
+            return Qt::IgnoreAction;
+        };
+        list->Tree()->OnStartDrag(Qt::CopyAction | Qt::MoveAction);
+        QCOMPARE(seen, offered);
     }
 
     void dropCopiesIntoTheFolder() {

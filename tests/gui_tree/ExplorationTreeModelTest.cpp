@@ -7,6 +7,7 @@
 #include "core/topitems/ManualItems.h"
 #include "core/ui/MimeIconProvider.h"
 #include "gui/tree/ExplorationTreeView.h"
+#include "platform/LosslessText.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>
@@ -124,9 +125,11 @@ class ExplorationTreeModelTest : public QObject {
         model.SetRoot(root.get());
         const QStringList names = RowNames(model, model.RootNode());
         QVERIFY(names.contains(QStringLiteral("caf\uFFFD")));
-        // Editing starts from the same lossy text; the item keeps its bytes.
-        const QModelIndex cafe = model.FindChildNode(model.RootNode(), root->FindChild(std::string_view("caf\xE9")));
-        QCOMPARE(cafe.data(Qt::EditRole).toString(), QStringLiteral("caf\uFFFD"));
+        // Editing starts from the lossless text, which gives the odd byte back when encoded;
+        // the item keeps its bytes.
+        const QModelIndex cafe =
+            model.FindChildNode(model.RootNode(), root->FindChild(std::string_view("caf\xE9")));
+        QCOMPARE(LosslessEncode(cafe.data(Qt::EditRole).toString()), QByteArray("caf\xE9"));
         QCOMPARE(model.ItemOf(cafe)->GetNameUTF8(), std::string_view("caf\xE9"));
     }
 
@@ -248,15 +251,18 @@ class ExplorationTreeModelTest : public QObject {
             QCOMPARE(node.data(kTreeStateImageRole), c.state);
             QVERIFY(!node.data(Qt::DecorationRole).value<QIcon>().isNull());
         }
-        const QImage plain = model.index(0, 0, top).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
-        const QImage hidden = model.index(1, 0, top).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+        const QImage plain =
+            model.index(0, 0, top).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+        const QImage hidden =
+            model.index(1, 0, top).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
         QVERIFY(plain != hidden);
 
         // The root shows the icon it is given.
         QPixmap red(16, 16);
         red.fill(Qt::red);
         model.SetRootIcon(QIcon(red));
-        QCOMPARE(top.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage().pixel(8, 8), QColor(Qt::red).rgb());
+        QCOMPARE(top.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage().pixel(8, 8),
+                 QColor(Qt::red).rgb());
         IconManager->SetProvider(nullptr);
     }
 
