@@ -178,8 +178,11 @@ class MainClipboardTest : public QObject {
             window.Ops->status = moves ? FileOpStatus::Done : FileOpStatus::Failed;
         };
         window.SelectNode(window.Child(QStringLiteral("docs")));
+        const test::BoxAnswers failure({QStringLiteral("OKButton")});
         window.Run(MainActionId::Paste);
         QCOMPARE(window.Ops->calls.back().operation, QStringLiteral("Move"));
+        QCOMPARE(failure.Texts().size(), 1);
+        QVERIFY2(failure.Texts().front().contains(QStringLiteral("todo.txt")), qPrintable(failure.Texts().front()));
         QCOMPARE(window.Form->ListWindow()->ClipboardSource()->Items(), std::vector<TItem*>{todo});
         const ReceivedFiles offered = ReadFileMimeData(*QGuiApplication::clipboard()->mimeData());
         QCOMPARE(offered.handover, FileHandover::Move);

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -45,5 +47,32 @@ inline void AnswerNextMessageBox(const QString& button, std::optional<bool> tick
             dialog->reject();
     });
 }
+
+// Presses the named buttons of the next message boxes in turn and keeps their texts.
+class BoxAnswers {
+  public:
+    explicit BoxAnswers(QStringList buttons) : FButtons(std::move(buttons)) {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
+        FTimer.start(5);
+    }
+    QStringList Texts() const { return FTexts; }
+
+  private:
+    void Poll() {
+        auto* dialog = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == FLast || FButtons.isEmpty()) return;
+        FLast = dialog;
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel"))) FTexts << label->text();
+        const QString button = FButtons.takeFirst();
+        if (auto* pressed = dialog->findChild<QPushButton*>(button))
+            pressed->click();
+        else
+            dialog->reject();
+    }
+    QStringList FButtons;
+    QStringList FTexts;
+    QTimer FTimer;
+    QPointer<QWidget> FLast;
+};
 
 } // namespace qm::test

@@ -15,6 +15,7 @@
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
+#include "gui/MessageBoxAnswer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,33 +46,6 @@ class ListEnvironment {
   private:
     ItemTables FTables;
     std::unique_ptr<TSkinForm> FSkin = std::make_unique<TSkinForm>();
-};
-
-// Presses the named buttons of the next message boxes in turn and keeps their texts.
-class BoxAnswers {
-  public:
-    explicit BoxAnswers(QStringList buttons) : FButtons(std::move(buttons)) {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
-        FTimer.start(5);
-    }
-    QStringList Texts() const { return FTexts; }
-
-  private:
-    void Poll() {
-        auto* dialog = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == FLast || FButtons.isEmpty()) return;
-        FLast = dialog;
-        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel"))) FTexts << label->text();
-        const QString button = FButtons.takeFirst();
-        if (auto* pressed = dialog->findChild<QPushButton*>(button))
-            pressed->click();
-        else
-            dialog->reject();
-    }
-    QStringList FButtons;
-    QStringList FTexts;
-    QTimer FTimer;
-    QPointer<QWidget> FLast;
 };
 
 // Files on disk and items that mirror them: root/a.txt, root/b.txt, root/sub/c.txt.

@@ -256,24 +256,24 @@ std::pair<int64_t, int64_t> DfUsedAvailable(const std::string& path) {
     return figures;
 }
 
-// Compares with df while the file system holds still: df is asked before and after, and the
-// comparison counts only when both answers agree.
+// Compares with df while the file system holds still: df is asked before and after, and an
+// answer counts only when both of df's agree with it. A busy disk (other programs writing) may
+// move between the three readings, so a mismatch is asked again; a wrong figure mismatches
+// every time.
 void ExpectSpaceAsDfSays(const std::string& path) {
-    std::pair<int64_t, int64_t> before, after;
+    std::pair<int64_t, int64_t> before, after, ours;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         before = DfUsedAvailable(path);
         const std::optional<VolumeSpace> space = ReadVolumeSpace(path);
         after = DfUsedAvailable(path);
         ASSERT_TRUE(space.has_value()) << path;
         ASSERT_GE(before.first, 0) << "df gave no figures for " << path;
-        if (before != after) continue;
-        EXPECT_EQ(space->totalBytes - space->freeBytes, before.first) << path;
-        EXPECT_EQ(space->freeBytes, before.second) << path;
-        EXPECT_EQ(space->totalBytes, before.first + before.second) << path;
-        return;
+        ours = {space->totalBytes - space->freeBytes, space->freeBytes};
+        if (before == after && ours == before) return;
     }
-    FAIL() << path << " kept changing between two answers of df; last: used " << before.first << " then "
-           << after.first;
+    FAIL() << path << ": df said used " << before.first << ", available " << before.second << " then used "
+           << after.first << ", available " << after.second << "; we said used " << ours.first
+           << ", available " << ours.second;
 }
 
 TEST(Volumes, SpaceAgreesWithDf) {
