@@ -483,6 +483,34 @@ class MainTreeFileOpsTest : public QObject {
         QVERIFY(QFileInfo(window.PathOf(QStringLiteral("notes.txt"))).isFile());
     }
 
+    // What a tree drag offers: copy or move for a folder that may go away, copy only for a
+    // read-only folder and for a manual entry (a drag never moves the entry's folder).
+    void aTreeDragOffersMoveOnlyForWhatMayMoveAway() {
+        TreeWindow window;
+        QTreeView* view = window.Form->TreeView();
+        TItem* music = window.Model().ItemOf(window.Node(QStringLiteral("music")));
+        music->SetAttributes(music->GetAttributes() | kAttrReadOnly);
+        const auto offered = [&](const QModelIndex& node) {
+            Qt::DropActions actions;
+            window.Form->RunTreeDrag = [&](QDrag&, Qt::DropActions offer) {
+                actions = offer;
+                return Qt::IgnoreAction;
+            };
+            view->scrollTo(node);
+            const QPoint at = view->visualRect(node).center();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+            const QPoint away = at + QPoint(QApplication::startDragDistance() + 5, 0);
+            QMouseEvent move(QEvent::MouseMove, away, view->viewport()->mapToGlobal(away), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, away);
+            return actions;
+        };
+        QCOMPARE(offered(window.Node(QStringLiteral("docs"))), Qt::CopyAction | Qt::MoveAction);
+        QCOMPARE(offered(window.Node(QStringLiteral("music"))), Qt::DropActions(Qt::CopyAction));
+        QCOMPARE(offered(window.ManualNode), Qt::DropActions(Qt::CopyAction));
+    }
+
     // A folder dragged out of the tree is refused on its own node and below it, even by a
     // drop that arrives there anyway, and goes into another folder's node.
     void aTreeDragNeverDropsOnItselfOrBelow() {
