@@ -10,6 +10,7 @@
 #include "core/ui/SkinForm.h"
 #include "gui/MessageBoxAnswer.h"
 #include "gui/app/ProgramStartup.h"
+#include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
@@ -17,7 +18,6 @@
 #include "gui/main/MainPopupMenus.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
-#include "gui/list/ItemListModel.h"
 
 #include <QAction>
 #include <QApplication>

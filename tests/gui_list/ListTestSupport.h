@@ -12,10 +12,10 @@
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
 #include "engine/ItemCompare.h"
+#include "gui/MessageBoxAnswer.h"
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
-#include "gui/MessageBoxAnswer.h"
 
 #include <QApplication>
 #include <QLabel>
