@@ -87,7 +87,7 @@ if [[ $mode == drive-* ]]; then
         done
         gave_up "$1 keeps changing"
     }
-    save_as() { # file: Ctrl+S, "Save As" for all explored items, the file's name
+    save_once() { # file: Ctrl+S, "Save As" for all explored items, the file's name typed
         # Keys pressed while the scan window still holds the program are lost: press again.
         local form=""
         for _ in $(seq 1 20); do
@@ -100,7 +100,20 @@ if [[ $mode == drive-* ]]; then
         dialog=$(wait_for '^Save$') || return 1
         keys "$dialog" type --delay 10 "$1" || return 1
         xdotool key Return
-        written "$1"
+    }
+    save_as() { # file: saved once, as save_once does, and complete
+        # A file dialog that is not ready for keys yet loses some of the name, and the dialog
+        # then saves under another name: when the program is back to its main window and no
+        # file came, save again.
+        local attempt
+        for attempt in 1 2 3; do
+            save_once "$1" || return 1
+            only_main || return 1
+            for _ in $(seq 1 50); do [ -f "$1" ] && break; sleep 0.1; done
+            [ -f "$1" ] && { written "$1"; return; }
+            echo "save attempt $attempt wrote no $1; saving again" >&2
+        done
+        gave_up "$1 was not written"
     }
     fail() { echo "$1"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
     quit() { # File > Exit; the program must end
