@@ -8,13 +8,30 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace qm {
 
+class ClipboardFileList;
+class IFileOperations;
+class ModalStepDepth;
 class TAnalyzerDataGroup;
 class TItem;
 class TSearchForm;
+
+// What a lister needs from the window that opened it; a nested lister gets its opener's host.
+struct TListerHost {
+    // Rows' items left the exploration tree (deleted or moved): the main window refreshes its view.
+    std::function<void()> RefreshView;
+    // The main window's clipboard source, so a cut or copy survives the lister.
+    ClipboardFileList* Clipboard = nullptr;
+    // The main window's count of running modal steps.
+    ModalStepDepth* ModalSteps = nullptr;
+    // Where the rows' file operations go; null means the desktop's own.
+    std::shared_ptr<IFileOperations> FileOperations;
+};
 
 // The lister's modes; the duplicates modes are DuplicatesBase + the criteria mask (1 to 15).
 namespace ListerMode {
@@ -38,8 +55,15 @@ class TFileListerForm : public QMainWindow {
     // lister returns 0 at once. group and ids serve the analyzer modes 2 to 10; searchForm
     // selects the rows of modes 300 and 400 and narrows any other mode; ownsItem makes the
     // lister free item when it goes.
+    // Called before Execute.
+    void SetHost(TListerHost host) { FHost = std::move(host); }
+    const TListerHost& Host() const { return FHost; }
+
     int Execute(TItem* item, TItem* root, int32_t mode, TAnalyzerDataGroup* group,
                 const std::vector<int32_t>& ids, bool modeless, TSearchForm* searchForm, bool ownsItem);
+
+  private:
+    TListerHost FHost;
 };
 
 } // namespace qm
