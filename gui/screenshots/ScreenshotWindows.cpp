@@ -9,6 +9,7 @@
 #include "gui/screenshots/ListViewScreenshot.h"
 #include "gui/screenshots/MainLayoutScreenshot.h"
 #include "gui/screenshots/OpenMenuScreenshot.h"
+#include "gui/screenshots/SearchScreenshot.h"
 
 #include <QWidget>
 
@@ -31,6 +32,11 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     });
     registry.Add(QStringLiteral("OpenEditMenu"), MakeOpenMenuScreenshot);
     registry.Add(QStringLiteral("SaveForm"), [](QWidget*) { return MakeSaveFormForScreenshot(); });
+    // The search dialog, one picture per page.
+    const char* const searchPages[] = {"Name", "Size", "DateRange", "Attributes", "Owner"};
+    for (int page = 0; page < 5; ++page)
+        registry.Add(QStringLiteral("SearchForm-") + QLatin1String(searchPages[page]),
+                     [page](QWidget*) { return MakeSearchFormForScreenshot(page); });
     registry.Add(QStringLiteral("TipsForm"), [](QWidget*) { return MakeTipsFormForScreenshot(); });
     // One line per window, in alphabetical order of its name:
     //   registry.Add<TFooForm>(QStringLiteral("FooForm"));
