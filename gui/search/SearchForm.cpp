@@ -102,7 +102,12 @@ TSearchForm::TSearchForm(QWidget* parent)
     connect(SearchButton, &QPushButton::clicked, this, &TSearchForm::SearchButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TSearchForm::reject);
     connect(HelpButton, &QPushButton::clicked, this, &TSearchForm::HelpButtonClick);
-    LayOutBandedDialog(this, Header, {PageControl1}, MakeButtonRow(HelpButton, {SearchButton, CancelButton}),
+    // The pages end a little above the buttons, so the tab frame and the buttons stay apart.
+    auto* pages = new QWidget(this);
+    auto* pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->setContentsMargins(0, 0, 0, 6);
+    pagesLayout->addWidget(PageControl1);
+    LayOutBandedDialog(this, Header, {pages}, MakeButtonRow(HelpButton, {SearchButton, CancelButton}),
                        ClientWidth);
 
     RadioButton4Click();
