@@ -7,12 +7,15 @@
 #include "core/ui/HeaderBand.h"
 #include "core/ui/MessageKinds.h"
 #include "gui/search/ElidedLabel.h"
+#include "gui/search/WholeNumberEdit.h"
 
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
 #include <functional>
+#include <limits>
+#include <optional>
 
 using namespace qm;
 using namespace qm::test;
@@ -381,6 +384,8 @@ class SearchFormTest : public QObject {
                 Click(form, "SearchButton");
                 stayed = form.isVisible();
                 QWidget* field = Control<QWidget>(form, c.field);
+                auto* pages = Control<QTabWidget>(form, "PageControl1");
+                QVERIFY2(pages->currentWidget()->isAncestorOf(field), c.name);
                 QWidget* focused = form.focusWidget();
                 QVERIFY2(focused == field || field->isAncestorOf(focused), c.name);
                 Click(form, "CancelButton");
@@ -404,6 +409,17 @@ class SearchFormTest : public QObject {
         size->findChild<QLineEdit*>()->clear();
         QTest::keyClicks(size, "-1a2 3e4");
         QCOMPARE(size->text(), QString("1234"));
+        // Steps stop at both ends instead of wrapping.
+        auto* number = Control<TWholeNumberEdit>(form, "SpinEdit1");
+        number->SetValue(std::numeric_limits<int64_t>::max() - 1);
+        number->stepBy(5);
+        QCOMPARE(number->Value(), std::optional<int64_t>(std::numeric_limits<int64_t>::max()));
+        number->SetValue(2);
+        number->stepBy(-5);
+        QCOMPARE(number->Value(), std::optional<int64_t>(0));
+        number->findChild<QLineEdit*>()->clear();
+        number->stepBy(1);
+        QCOMPARE(number->Value(), std::optional<int64_t>(1));
         auto* date = Control<QDateEdit>(form, "DateTimePicker1");
         QCOMPARE(date->minimumDate(), QDate(1601, 1, 1));
         QCOMPARE(date->maximumDate(), QDate(9999, 12, 31));
