@@ -28,12 +28,15 @@ QString Caption() {
     return Translate(QStringLiteral("Invalid Search Criteria"));
 }
 
-QString MaskMessage(const char* which) {
-    return TranslateFormat(
-        QStringLiteral(
-            "The %s cannot be read.\\n\\nSeparate the masks with single semicolons; a set in brackets, "
-            "such as [a-z], must be closed and its ranges must run upwards."),
-        {Translate(QString::fromLatin1(which))});
+// Whole sentences, so that a translation never has to fit a fragment into another text.
+QString MaskMessage(bool owner) {
+    return Translate(
+        owner ? QStringLiteral("The owner name masks cannot be read.\\n\\nSeparate the masks with single "
+                               "semicolons; a set in brackets, such as [a-z], must be closed and its "
+                               "ranges must run upwards.")
+              : QStringLiteral("The name masks cannot be read.\\n\\nSeparate the masks with single "
+                               "semicolons; a set in brackets, such as [a-z], must be closed and its "
+                               "ranges must run upwards."));
 }
 
 } // namespace
@@ -71,7 +74,7 @@ bool TSearchForm::AddName(TAndGroupFilter& group) {
                                           {check.errorString()}),
                           Edit1);
     } else if (!MasksReadable(text)) {
-        return Refuse(MaskMessage("name masks"), Edit1);
+        return Refuse(MaskMessage(false), Edit1);
     }
     const int32_t column = CheckBox9->isChecked() ? kColPath : kColName;
     group.Add(std::make_unique<TTextFilter>(column, CheckBox10->isChecked(),
@@ -131,7 +134,7 @@ void TSearchForm::AddAttributes(TAndGroupFilter& group) {
 }
 
 bool TSearchForm::AddOwner(TAndGroupFilter& group) {
-    if (!MasksReadable(Edit2->text())) return Refuse(MaskMessage("owner name masks"), Edit2);
+    if (!MasksReadable(Edit2->text())) return Refuse(MaskMessage(true), Edit2);
     group.Add(std::make_unique<TTextFilter>(kColOwner, false, kOpMasks, Edit2->text()));
     FFilteredColumns.push_back(kColOwner);
     return true;
