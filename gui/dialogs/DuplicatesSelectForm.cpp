@@ -49,7 +49,7 @@ TDuplicatesSelectForm::TDuplicatesSelectForm(QWidget* parent)
 
     auto* pathPanel = new QWidget(this);
     auto* path = new QHBoxLayout(pathPanel);
-    path->setContentsMargins(0, 0, 0, 4);
+    path->setContentsMargins(0, 0, 0, 10);
     path->addWidget(Label1);
     path->addWidget(PathLabel, 1);
     Label1->setParent(pathPanel);
