@@ -113,6 +113,7 @@ int64_t TItemChecksums::CountFiles(const std::vector<TItem*>& items) {
 }
 
 TItemChecksums::Outcome TItemChecksums::HashFile(TItem* file) {
+    if (FTypes == 0) return Outcome::Hashed; // nothing asked, nothing to attach
     HeldValues values = ValuesOf(file->GetExtension());
     const bool wantCRC = FTypes & TypeCRC32;
     const bool wantMD5 = FTypes & TypeMD5;

@@ -19,7 +19,8 @@ class TItemChecksums {
 
     enum class Outcome { Hashed, Unreadable, Cancelled };
 
-    explicit TItemChecksums(int32_t types) : FTypes(types) {}
+    // Bits other than the two kinds are ignored; with neither, nothing is computed or stored.
+    explicit TItemChecksums(int32_t types) : FTypes(types & (TypeMD5 | TypeCRC32)) {}
 
     // The number of files the run goes through: each file counts one, each folder the files
     // of its whole subtree.

@@ -213,6 +213,16 @@ TEST_F(ItemChecksums, ExtensionsAfterwardsByTypesAndWhatTheItemHeld) {
     }
 }
 
+// No kind asked (or only unknown bits): no extension appears on any file.
+TEST_F(ItemChecksums, NoKindAskedAttachesNothing) {
+    TItem* file = File("f", "abc");
+    for (const int32_t types : {0, 4, 8}) {
+        TItemChecksums run(types);
+        EXPECT_TRUE(run.Run({root_.get()}));
+        EXPECT_EQ(file->GetExtension(), nullptr) << types;
+    }
+}
+
 // What cannot be read as a regular file gets no checksum and is counted; it keeps what it
 // had. A FIFO must not block the run.
 TEST_F(ItemChecksums, UnreadableFilesKeepNoChecksumAndAreCounted) {
