@@ -25,10 +25,17 @@ uint32_t UpdateCRC32(uint32_t crc, const void* buffer, size_t length) {
 
 namespace {
 
-uint32_t FileCRC32Prefix(const std::string& path, uint64_t limit, bool* ok) {
+uint32_t FileCRC32Prefix(const std::string& path, uint64_t limit, bool* ok,
+                         const FileReadCheck& keepGoing = {}) {
     uint32_t crc = 0xFFFFFFFFu;
-    const bool read = ReadRegularFile(
-        path, [&crc](const uint8_t* data, size_t length) { crc = UpdateCRC32(crc, data, length); }, limit);
+    const bool read = ReadRegularFileFrom(
+        path, 0,
+        [&crc, &keepGoing](const uint8_t* data, size_t length) {
+            if (keepGoing && !keepGoing()) return false;
+            crc = UpdateCRC32(crc, data, length);
+            return true;
+        },
+        limit);
     if (ok) *ok = read;
     return read ? ~crc : 0;
 }
@@ -37,6 +44,10 @@ uint32_t FileCRC32Prefix(const std::string& path, uint64_t limit, bool* ok) {
 
 uint32_t FileCRC32(const std::string& path, bool* ok) {
     return FileCRC32Prefix(path, std::numeric_limits<uint64_t>::max(), ok);
+}
+
+uint32_t FileCRC32(const std::string& path, bool* ok, const FileReadCheck& keepGoing) {
+    return FileCRC32Prefix(path, std::numeric_limits<uint64_t>::max(), ok, keepGoing);
 }
 
 uint32_t FileHeadCRC32(const std::string& path, bool* ok) {

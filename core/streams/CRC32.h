@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qm {
@@ -24,6 +25,13 @@ inline constexpr size_t kHeadCRCLength = 2048;
 // 0 means "not computed": when the file cannot be opened or read (and also for an empty
 // file, whose CRC-32 is 0). ok, when given, tells an empty file from a failure.
 uint32_t FileCRC32(const std::string& path, bool* ok = nullptr);
+
+// Asked before each block of a long read; false stops it, and the read then fails.
+using FileReadCheck = std::function<bool()>;
+
+// FileCRC32 asking keepGoing before every block, so that a long read can be cancelled; a
+// stopped read is a failure (0, ok false).
+uint32_t FileCRC32(const std::string& path, bool* ok, const FileReadCheck& keepGoing);
 
 // The CRC-32 of the first kHeadCRCLength bytes of a regular file (of all of it when
 // shorter): a cheap first comparison of possible duplicates. 0 for an empty file and

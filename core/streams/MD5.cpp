@@ -186,12 +186,15 @@ void TCustomMD5::Transform(const uint8_t* blocks, size_t count) {
     state_[3] = d;
 }
 
-bool TMD5::HashFileAndCRC(const std::string& path, uint32_t* crc) {
+bool TMD5::HashFileAndCRC(const std::string& path, uint64_t offset, uint32_t* crc,
+                          const BlockCheck& keepGoing) {
     const TCustomMD5 before = *this;
     uint32_t running = 0xFFFFFFFFu;
-    const bool read = ReadRegularFile(path, [this, crc, &running](const uint8_t* data, size_t length) {
+    const bool read = ReadRegularFileFrom(path, offset, [&](const uint8_t* data, size_t length) {
+        if (keepGoing && !keepGoing()) return false;
         Update(data, length);
         if (crc) running = UpdateCRC32(running, data, length);
+        return true;
     });
     // A failed read must not leave a prefix of the file in the message.
     if (!read) static_cast<TCustomMD5&>(*this) = before;
@@ -200,41 +203,24 @@ bool TMD5::HashFileAndCRC(const std::string& path, uint32_t* crc) {
 }
 
 bool TMD5::HashFile(const std::string& path) {
-    return HashFileAndCRC(path, nullptr);
+    return HashFileAndCRC(path, 0, nullptr, {});
 }
 
 uint32_t TMD5::HashFileWithCRC(const std::string& path, bool* ok) {
     uint32_t crc = 0;
-    const bool read = HashFileAndCRC(path, &crc);
+    const bool read = HashFileAndCRC(path, 0, &crc, {});
     if (ok) *ok = read;
     return crc;
 }
 
 bool TMD5::HashFileFrom(const std::string& path, uint64_t offset, const BlockCheck& keepGoing) {
-    const TCustomMD5 before = *this;
-    const bool read =
-        ReadRegularFileFrom(path, offset, [this, &keepGoing](const uint8_t* data, size_t length) {
-            if (keepGoing && !keepGoing()) return false;
-            Update(data, length);
-            return true;
-        });
-    if (!read) static_cast<TCustomMD5&>(*this) = before;
-    return read;
+    return HashFileAndCRC(path, offset, nullptr, keepGoing);
 }
 
-bool TMD5::FileMD5(const std::string& path, MD5Digest& digest, const BlockCheck& keepGoing) {
+bool TMD5::FileDigest(const std::string& path, uint32_t* crc, MD5Digest& digest,
+                      const BlockCheck& keepGoing) {
     TMD5 md5;
-    const bool read = md5.HashFileFrom(path, 0, keepGoing);
-    if (read)
-        md5.Final(digest);
-    else
-        ClearDigest(digest);
-    return read;
-}
-
-bool TMD5::FileDigest(const std::string& path, uint32_t* crc, MD5Digest& digest) {
-    TMD5 md5;
-    const bool read = md5.HashFileAndCRC(path, crc);
+    const bool read = md5.HashFileAndCRC(path, 0, crc, keepGoing);
     if (read)
         md5.Final(digest);
     else
@@ -243,11 +229,20 @@ bool TMD5::FileDigest(const std::string& path, uint32_t* crc, MD5Digest& digest)
 }
 
 bool TMD5::FileMD5(const std::string& path, MD5Digest& digest) {
-    return FileDigest(path, nullptr, digest);
+    return FileDigest(path, nullptr, digest, {});
+}
+
+bool TMD5::FileMD5(const std::string& path, MD5Digest& digest, const BlockCheck& keepGoing) {
+    return FileDigest(path, nullptr, digest, keepGoing);
 }
 
 bool TMD5::FileMD5AndCRC(const std::string& path, uint32_t& crc, MD5Digest& digest) {
-    return FileDigest(path, &crc, digest);
+    return FileDigest(path, &crc, digest, {});
+}
+
+bool TMD5::FileMD5AndCRC(const std::string& path, uint32_t& crc, MD5Digest& digest,
+                         const BlockCheck& keepGoing) {
+    return FileDigest(path, &crc, digest, keepGoing);
 }
 
 QString TMD5::DigestToHex(const MD5Digest& digest) {

@@ -43,6 +43,9 @@ class TCustomMD5 {
 // The context with file helpers and digest utilities.
 class TMD5 : public TCustomMD5 {
   public:
+    // Asked before each block of a long read; false stops it (the read then fails).
+    using BlockCheck = std::function<bool()>;
+
     // Adds the whole regular file at path (raw file-system bytes), read in 32 KB blocks.
     // Returns false and leaves the context exactly as it was when the path is not a regular
     // file or cannot be opened or read.
@@ -51,9 +54,6 @@ class TMD5 : public TCustomMD5 {
     // when the file cannot be hashed, the context then being unchanged; ok, when given,
     // reports success (an empty file has CRC 0 too).
     uint32_t HashFileWithCRC(const std::string& path, bool* ok = nullptr);
-
-    // Asked before each block of a long read; false stops it (the read then fails).
-    using BlockCheck = std::function<bool()>;
 
     // Adds the regular file from byte offset on (its first offset bytes were added
     // before), asking keepGoing before every block. Returns false and leaves the context
@@ -68,6 +68,9 @@ class TMD5 : public TCustomMD5 {
     // The MD5 and CRC-32 of a whole file in one pass; on failure both are zero and false
     // is returned.
     static bool FileMD5AndCRC(const std::string& path, uint32_t& crc, MD5Digest& digest);
+    // The same, asking keepGoing before every block; a stopped hash is a failure.
+    static bool FileMD5AndCRC(const std::string& path, uint32_t& crc, MD5Digest& digest,
+                              const BlockCheck& keepGoing);
 
     // 32 upper-case hexadecimal digits, two per byte in byte order.
     static QString DigestToHex(const MD5Digest& digest);
@@ -77,9 +80,11 @@ class TMD5 : public TCustomMD5 {
     static bool IsEmptyDigest(const MD5Digest& digest);
 
   private:
-    // Adds the file and, when crc is given, stores its CRC-32 there (0 on failure).
-    bool HashFileAndCRC(const std::string& path, uint32_t* crc);
-    static bool FileDigest(const std::string& path, uint32_t* crc, MD5Digest& digest);
+    // Adds the file from offset on and, when crc is given, stores the CRC-32 of what was read
+    // there (0 on failure). A failed or stopped read leaves the context as it was.
+    bool HashFileAndCRC(const std::string& path, uint64_t offset, uint32_t* crc, const BlockCheck& keepGoing);
+    static bool FileDigest(const std::string& path, uint32_t* crc, MD5Digest& digest,
+                           const BlockCheck& keepGoing);
 };
 
 } // namespace qm

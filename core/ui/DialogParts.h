@@ -5,7 +5,9 @@
 
 #include <initializer_list>
 
+class QCheckBox;
 class QHBoxLayout;
+class QLabel;
 class QLayout;
 class QPushButton;
 class QWidget;
@@ -15,6 +17,10 @@ namespace qm {
 // A named push button with an already translated caption. It does not become the default
 // button on focus: each dialog names its default button itself.
 QPushButton* MakeDialogButton(const QString& caption, const char* name, QWidget* parent);
+
+// A named label and a named check box, with already translated texts.
+QLabel* MakeDialogLabel(const QString& text, const char* name, QWidget* parent);
+QCheckBox* MakeDialogCheckBox(const QString& text, const char* name, QWidget* parent);
 
 // A white background with black text: the panels and bands that set off a dialog's heading.
 void MakeWhite(QWidget* widget);

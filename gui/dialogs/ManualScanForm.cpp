@@ -37,12 +37,6 @@ bool IsReadableFolder(const QString& path) {
            ::access(bytes.constData(), R_OK | X_OK) == 0;
 }
 
-QLabel* MakeLabel(const QString& text, const char* name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 } // namespace
 
 QString PickFolderWithDialog(QWidget* owner, const QString& start) {
@@ -53,7 +47,7 @@ QString PickFolderWithDialog(QWidget* owner, const QString& start) {
 TManualScanForm::TManualScanForm(QWidget* parent)
     : QDialog(parent), PickFolder(PickFolderWithDialog), Header(new HeaderBand(QString(), QString(), this)),
       PathGroupBox(new QGroupBox(Translate(QStringLiteral("Path")), this)),
-      Label1(MakeLabel(QString(), "Label1", PathGroupBox)), PathEdit(new QLineEdit(PathGroupBox)),
+      Label1(MakeDialogLabel(QString(), "Label1", PathGroupBox)), PathEdit(new QLineEdit(PathGroupBox)),
       BrowseButton(MakeDialogButton(Translate(QStringLiteral("&Browse")), "BrowseButton", PathGroupBox)),
       OptionGroupBox(new QGroupBox(Translate(QStringLiteral("Option")), this)),
       AutoCheckBox(new QCheckBox(Translate(QStringLiteral("Auto-Explore on Startup")), OptionGroupBox)),
@@ -70,11 +64,12 @@ TManualScanForm::TManualScanForm(QWidget* parent)
     // Examples of what the field takes on this system: the root, a mounted share, a folder.
     auto* examples = new QGridLayout;
     examples->setHorizontalSpacing(12);
-    examples->addWidget(MakeLabel(Translate(QStringLiteral("Examples:")), "Label2", PathGroupBox), 0, 0);
+    examples->addWidget(MakeDialogLabel(Translate(QStringLiteral("Examples:")), "Label2", PathGroupBox), 0, 0);
     const char* samples[] = {"/", "/mnt/fileserver/share", "/home/user/backup"};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = "Label" + QByteArray::number(i + 3);
-        examples->addWidget(MakeLabel(QString::fromLatin1(samples[i]), name.constData(), PathGroupBox), 0, i + 1);
+        examples->addWidget(MakeDialogLabel(QString::fromLatin1(samples[i]), name.constData(), PathGroupBox), 0,
+                            i + 1);
     }
     examples->setColumnStretch(4, 1);
     auto* field = new QHBoxLayout;

@@ -1,6 +1,9 @@
 #include "gui/screenshots/DialogScreenshots.h"
 
 #include "gui/dialogs/AboutForm.h"
+#include "gui/dialogs/CalculateHashForm.h"
+#include "gui/dialogs/CustomLevelForm.h"
+#include "gui/dialogs/DuplicatesSelectForm.h"
 #include "gui/dialogs/ManualScanForm.h"
 #include "gui/dialogs/SaveForm.h"
 #include "gui/dialogs/TipsForm.h"
@@ -29,6 +32,24 @@ std::unique_ptr<QWidget> MakeTipsFormForScreenshot() {
 std::unique_ptr<QWidget> MakeAboutFormForScreenshot() {
     auto form = std::make_unique<TInitForm>();
     form->PrepareAbout();
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeCustomLevelFormForScreenshot() {
+    auto form = std::make_unique<TCustomLevelForm>();
+    form->SetLevel(3);
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeCalculateHashFormForScreenshot() {
+    auto form = std::make_unique<TCalculateHashForm>();
+    form->ShowFileTotal(1234567); // a selection of that many files, in thousands notation
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeDuplicatesSelectFormForScreenshot(bool hideContent) {
+    auto form = std::make_unique<TDuplicatesSelectForm>();
+    form->Prepare(QStringLiteral("/home/user/Projects/quarry-survey"), hideContent);
     return form;
 }
 

@@ -1,5 +1,5 @@
-// The save, path, tip-of-the-day and About dialogs built with sample content, ready to show or to
-// grab as pictures for the screenshot run.
+// The small dialogs (save, path, tip of the day, About, custom level, hash and duplicate
+// criteria) built with sample content, ready to show or to grab as pictures for the screenshot run.
 #pragma once
 
 #include <QWidget>
@@ -12,5 +12,9 @@ std::unique_ptr<QWidget> MakeSaveFormForScreenshot();
 std::unique_ptr<QWidget> MakeManualScanFormForScreenshot();
 std::unique_ptr<QWidget> MakeTipsFormForScreenshot();
 std::unique_ptr<QWidget> MakeAboutFormForScreenshot();
+std::unique_ptr<QWidget> MakeCustomLevelFormForScreenshot();
+std::unique_ptr<QWidget> MakeCalculateHashFormForScreenshot();
+// hideContent: as for the files of a loaded scan, without the content criterion.
+std::unique_ptr<QWidget> MakeDuplicatesSelectFormForScreenshot(bool hideContent);
 
 } // namespace qm

@@ -16,7 +16,15 @@
 namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    registry.Add(QStringLiteral("CalculateHashForm"),
+                 [](QWidget*) { return MakeCalculateHashFormForScreenshot(); });
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    registry.Add(QStringLiteral("CustomLevelForm"),
+                 [](QWidget*) { return MakeCustomLevelFormForScreenshot(); });
+    registry.Add(QStringLiteral("DuplicatesSelectForm"),
+                 [](QWidget*) { return MakeDuplicatesSelectFormForScreenshot(false); });
+    registry.Add(QStringLiteral("DuplicatesSelectFormNoContent"),
+                 [](QWidget*) { return MakeDuplicatesSelectFormForScreenshot(true); });
     registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);

@@ -1,4 +1,4 @@
-#include "ItemTreeSupport.h"
+#include "DiskTreeSupport.h"
 
 #include "core/scanning/ProgressManager.h"
 #include "core/streams/MD5.h"
@@ -135,45 +135,20 @@ TEST(TDuplicatesList, RenumbersAfterSortingBySizeDescending) {
     }
 }
 
-// Files on disk mirrored by items under a root named by the folder's path.
-class DiskFixture : public ::testing::Test {
+// Files on disk mirrored by items, remembered with their paths.
+class DiskFixture : public ::testing::Test, protected DiskTree {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-dup-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        root_ = NewRootFolder(dir_);
-    }
+    // A test that runs several cases starts each from an empty folder.
     void TearDown() override {
-        root_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        Clear();
+        paths_.clear();
     }
 
-    // path: a name, or "folder/name" for a file one folder down.
     TItem* File(const std::string& path, const std::string& content) {
-        TFolderItem* parent = root_.get();
-        std::string name = path;
-        if (const size_t slash = path.find('/'); slash != std::string::npos) {
-            const std::string folder = path.substr(0, slash);
-            name = path.substr(slash + 1);
-            std::filesystem::create_directories(dir_ + "/" + folder);
-            TItem* existing = root_->FindChild(std::string_view(folder));
-            parent = existing ? static_cast<TFolderItem*>(existing) : AddFolderItem(root_.get(), folder);
-        }
-        std::ofstream(dir_ + "/" + path, std::ios::binary)
-            .write(content.data(), static_cast<std::streamsize>(content.size()));
-        TItem* item = AddFileItem(parent, name, static_cast<int64_t>(content.size()));
+        TItem* item = DiskTree::File(path, content);
         files_.push_back(item);
         paths_[item] = path;
         return item;
-    }
-
-    static std::string Bytes(size_t size, uint32_t seed) {
-        std::string s(size, '\0');
-        for (char& c : s)
-            c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
-        return s;
     }
 
     std::string ContentOf(TItem* f) const {
@@ -190,8 +165,6 @@ class DiskFixture : public ::testing::Test {
         });
     }
 
-    std::string dir_;
-    OwnedItem<TFileFolderItem> root_;
     std::vector<TItem*> files_;
     std::map<TItem*, std::string> paths_;
 };

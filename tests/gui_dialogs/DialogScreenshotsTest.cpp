@@ -11,8 +11,15 @@ class DialogScreenshotsTest : public QObject {
     Q_OBJECT
 
     using MakeWindow = std::unique_ptr<QWidget> (*)();
-    static constexpr MakeWindow Makers[] = {&MakeSaveFormForScreenshot, &MakeTipsFormForScreenshot,
-                                            &MakeAboutFormForScreenshot};
+    static constexpr MakeWindow Makers[] = {
+        &MakeSaveFormForScreenshot,
+        &MakeTipsFormForScreenshot,
+        &MakeAboutFormForScreenshot,
+        &MakeCustomLevelFormForScreenshot,
+        &MakeCalculateHashFormForScreenshot,
+        +[] { return MakeDuplicatesSelectFormForScreenshot(false); },
+        +[] { return MakeDuplicatesSelectFormForScreenshot(true); },
+    };
 
   private slots:
     void drawsEveryDialog_data() {
@@ -21,6 +28,10 @@ class DialogScreenshotsTest : public QObject {
         QTest::addRow("SaveForm") << 0 << "Save Exploration";
         QTest::addRow("TipsForm") << 1 << "Quarrymapper Tip of the Day";
         QTest::addRow("InitForm") << 2 << "About";
+        QTest::addRow("CustomLevelForm") << 3 << "Custom Level";
+        QTest::addRow("CalculateHashForm") << 4 << "Calculate Hash/Checksum";
+        QTest::addRow("DuplicatesSelectForm") << 5 << "Find Duplicates";
+        QTest::addRow("DuplicatesSelectFormNoContent") << 6 << "Find Duplicates";
     }
 
     void drawsEveryDialog() {

@@ -19,18 +19,11 @@ using namespace qm::test;
 
 namespace {
 
-struct Shown {
-    QString text;
-    QString caption;
-    int kind = -1;
-};
+using Shown = ShownMessage;
 
 // Records the dialog's messages instead of showing them.
 void RecordMessages(TManualScanForm& form, std::vector<Shown>& shown) {
-    form.Ask = [&shown](const QString& text, const QString& caption, int kind, int) {
-        shown.push_back({text, caption, kind});
-        return MsgResult::OK;
-    };
+    form.Ask = RecordingAsk(shown);
 }
 
 } // namespace
