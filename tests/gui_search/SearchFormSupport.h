@@ -6,6 +6,7 @@
 
 #include "engine/Column.h"
 #include "engine/SearchFilter.h"
+#include "gui_dialogs/DialogDriver.h"
 #include "gui/search/SearchForm.h"
 
 #include <QAbstractSpinBox>
@@ -81,18 +82,9 @@ inline std::vector<int32_t> FilteredColumns(const TSearchForm& form) {
     return columns;
 }
 
-struct ShownMessage {
-    QString text;
-    QString caption;
-    int kind = -1;
-};
-
 // Records the dialog's messages instead of showing them.
 inline void RecordMessages(TSearchForm& form, std::vector<ShownMessage>& shown) {
-    form.Ask = [&shown](const QString& text, const QString& caption, int kind, int) {
-        shown.push_back({text, caption, kind});
-        return 1;
-    };
+    form.Ask = RecordingAsk(shown);
 }
 
 } // namespace qm::test
