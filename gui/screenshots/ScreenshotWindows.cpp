@@ -7,6 +7,7 @@
 #include "gui/screenshots/DialogScreenshots.h"
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
 #include "gui/screenshots/ListViewScreenshot.h"
+#include "gui/screenshots/ListerScreenshot.h"
 #include "gui/screenshots/MainLayoutScreenshot.h"
 #include "gui/screenshots/OpenMenuScreenshot.h"
 
@@ -17,6 +18,7 @@ namespace qm {
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
     registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
+    AddListerScreenshots(registry);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
     registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);
