@@ -311,11 +311,15 @@ class FileListerFormTest : public ListerTestCase {
 
     void closingHandsOverOnlyItsOwnStillCurrentCut_data() {
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("cut still on the clipboard") << false;
-        QTest::newRow("something else copied since") << true;
+        QTest::addColumn<bool>("noticed"); // the clipboard's change notice reached the list
+        QTest::newRow("cut still on the clipboard") << false << true;
+        QTest::newRow("something else copied since") << true << true;
+        // On X11 another program's copy arrives as an event: the lister may close first.
+        QTest::newRow("copied elsewhere, notice still on its way") << true << false;
     }
     void closingHandsOverOnlyItsOwnStillCurrentCut() {
         QFETCH(bool, replaced);
+        QFETCH(bool, noticed);
         ClipboardFileList mainClipboard;
         TListerHost host;
         host.Clipboard = &mainClipboard;
@@ -324,7 +328,10 @@ class FileListerFormTest : public ListerTestCase {
             [&](TFileListerForm& lister) {
                 SelectRows(*lister.List(), {F->tree.b});
                 lister.List()->CutSelected();
-                if (replaced) QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
+                if (replaced) {
+                    const QSignalBlocker unheard(noticed ? nullptr : QGuiApplication::clipboard());
+                    QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
+                }
                 return true;
             },
             host);
