@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -166,16 +167,20 @@ void TFileListerForm::CreateToolBar() {
     FToolBar = addToolBar(QStringLiteral("ToolBar"));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setMovable(false);
-    const auto labelled = [this](Id id, const char* label) {
+    // The buttons' labels and glyphs: the desktop theme's icon, else the style's own.
+    const auto labelled = [this](Id id, const char* label, const char* themeIcon,
+                                 QStyle::StandardPixmap fallback) {
         QAction* action = Action(id);
         action->setIconText(Translate(QString::fromLatin1(label)));
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), style()->standardIcon(fallback)));
     };
-    labelled(Id::Print, "Print");
-    labelled(Id::Export, "Export");
-    labelled(Id::Search, "Search");
-    labelled(Id::Delete, "Delete");
-    labelled(Id::Analyzer, "Analyzer");
-    labelled(Id::Close, "Close");
+    labelled(Id::Print, "Print", "document-print", QStyle::SP_FileIcon);
+    labelled(Id::Export, "Export", "x-office-spreadsheet", QStyle::SP_FileDialogInfoView);
+    labelled(Id::Search, "Search", "edit-find", QStyle::SP_FileDialogContentsView);
+    labelled(Id::Delete, "Delete", "edit-delete", QStyle::SP_TrashIcon);
+    labelled(Id::Analyzer, "Analyzer", "office-chart-bar", QStyle::SP_FileDialogDetailedView);
+    labelled(Id::Close, "Close", "window-close", QStyle::SP_DialogCloseButton);
+    FToolBar->setIconSize(QSize(16, 16));
     for (const ListerMenuEntry& entry : ListerToolbar()) {
         if (entry.EntryKind == ListerMenuEntry::Separator) {
             FToolBar->addSeparator();
@@ -185,6 +190,9 @@ void TFileListerForm::CreateToolBar() {
             FDisplayButton->setText(Translate(QStringLiteral("Display")));
             FDisplayButton->setMenu(FUnitMenu);
             FDisplayButton->setPopupMode(QToolButton::InstantPopup);
+            FDisplayButton->setIcon(
+                QIcon::fromTheme(QStringLiteral("view-list-details"),
+                                 style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
             FToolBar->addWidget(FDisplayButton);
         } else {
             FToolBar->addAction(Action(entry.Id));
@@ -370,8 +378,7 @@ void TFileListerForm::ToggleToolbar() {
 void TFileListerForm::ToggleButtonLabels() {
     const bool labels = Action(Id::Button)->isChecked();
     FToolBar->setToolButtonStyle(labels ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    if (FDisplayButton)
-        FDisplayButton->setToolButtonStyle(labels ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    if (FDisplayButton) FDisplayButton->setToolButtonStyle(FToolBar->toolButtonStyle());
 }
 
 // The list's hooks.
