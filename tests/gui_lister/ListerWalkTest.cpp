@@ -86,12 +86,12 @@ class ListerWalkTest : public QObject {
         QCOMPARE(walked.rows.size(), size_t{100});
     }
 
-    // A tree deeper than any stack would hold is walked without recursion.
+    // The deepest tree a scan or a saved scan can give is walked to its bottom.
     void aVeryDeepTreeIsWalked() {
         ListEnvironment environment;
         ListerTree tree;
         TFolderItem* folder = tree.deeper;
-        for (int depth = 0; depth < 100000; ++depth) {
+        for (int depth = 4; depth < kMaxItemDepth; ++depth) {
             auto* child = TItem::Create<TFileFolderItem>("d", folder);
             folder->AddChild(child);
             folder = child;
