@@ -101,6 +101,29 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(seen.caption, prefix + QStringLiteral(" - ") + F->tree.Root()->GetFullPath());
     }
 
+    // A caller's search narrows any mode and marks its caption; search results need no mark.
+    void searchFormMarksTheCaptionOfOtherModesOnly_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("file lister") << 0 << "File Lister - %1 (Search Results)";
+        QTest::newRow("search results") << 300 << "Search Results - %1";
+    }
+    void searchFormMarksTheCaptionOfOtherModesOnly() {
+        QFETCH(int, mode);
+        QFETCH(QString, caption);
+        TSearchForm search;
+        search.SetupMode(F->tree.Root(), TSearchForm::ModeFiles, QString());
+        QString seen;
+        RunLister(
+            F->tree.Root(), mode,
+            [&](TFileListerForm& lister) {
+                seen = lister.windowTitle();
+                return true;
+            },
+            {}, &search);
+        QCOMPARE(seen, caption.arg(F->tree.Root()->GetFullPath()));
+    }
+
     void analyzerModeListsOneRowsFilesAndNamesIt() {
         BigFilesGroup group;
         const Seen seen = RunAndSee(2, &group, {1});
