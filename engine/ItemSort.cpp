@@ -109,6 +109,31 @@ void SortByName(std::vector<TItem*>& rows, bool descending) {
         });
 }
 
+// The file lister's name order: absent rows first, then files before folders and the name,
+// the whole order reversed when descending.
+void SortListByName(std::vector<TItem*>& rows, bool descending) {
+    struct Key {
+        bool present;
+        bool folder;
+        TextKeys::Key name;
+    };
+    const NameCollation& collation = UserNameCollation();
+    TextKeys keys(rows.size());
+    SortByKeys<Key>(
+        rows,
+        [&](TItem* i) {
+            if (!i) return Key{};
+            return Key{true, i->IsFolder(),
+                       keys.Add([&](std::string& out) { collation.AppendNameKey(out, i->GetNameUTF8()); })};
+        },
+        [&](const Key& a, const Key& b) {
+            if (!a.present || !b.present) return Ordered(a.present, b.present, false);
+            int order = Ordered(a.folder, b.folder, false);
+            if (order == 0) order = keys.Compare(a.name, b.name);
+            return descending ? -order : order;
+        });
+}
+
 void SortByPath(std::vector<TItem*>& rows, bool descending) {
     const NameCollation& collation = UserNameCollation();
     TextKeys keys(rows.size());
@@ -130,6 +155,8 @@ void SortItems(std::vector<TItem*>& rows, TItemCompare compare) {
         SortBySize(rows, compare == CompareItemsBySizeDesc);
     else if (compare == CompareItemsByName || compare == CompareItemsByNameDesc)
         SortByName(rows, compare == CompareItemsByNameDesc);
+    else if (compare == CompareListItemsByName || compare == CompareListItemsByNameDesc)
+        SortListByName(rows, compare == CompareListItemsByNameDesc);
     else if (compare == CompareItemsByPath || compare == CompareItemsByPathDesc)
         SortByPath(rows, compare == CompareItemsByPathDesc);
     else if (compare == CompareItemsByModified || compare == CompareItemsByModifiedDesc)

@@ -279,10 +279,15 @@ void TListViewForm::ShowProperties() {
 
 void TListViewForm::OpenSelected() {
     for (TItem* item : GetSelectedItems())
-        if (const QString why = FFileOps->Open(ItemPath(item)); !why.isEmpty()) {
-            AskUser(why, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
-            return;
-        }
+        if (!OpenItem(item)) return;
+}
+
+bool TListViewForm::OpenItem(TItem* item) {
+    if (!item) return false;
+    const QString why = FFileOps->Open(ItemPath(item));
+    if (why.isEmpty()) return true;
+    AskUser(why, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+    return false;
 }
 
 // The owner's menu with the system submenu after a separator; the submenu is taken away

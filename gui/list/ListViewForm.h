@@ -134,6 +134,8 @@ class TListViewForm : public QWidget {
     void OpenCommandPrompt();
     void ShowProperties();
     void OpenSelected();
+    // Opens one row's entry with its program; says so when it is not on this disk. True when it opened.
+    bool OpenItem(TItem* item);
     // Copies or moves the paths into the folder (never replacing anything) inside a progress
     // window whose Cancel stops the operation, then OnAfterDrop when anything was done. Rows of
     // moved sources leave the list; the report tells per source what became of it.

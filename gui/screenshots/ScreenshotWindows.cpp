@@ -7,6 +7,7 @@
 #include "gui/screenshots/DialogScreenshots.h"
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
 #include "gui/screenshots/ListViewScreenshot.h"
+#include "gui/screenshots/ListerScreenshot.h"
 #include "gui/screenshots/MainLayoutScreenshot.h"
 #include "gui/screenshots/OpenMenuScreenshot.h"
 #include "gui/screenshots/SearchScreenshot.h"
@@ -26,6 +27,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("DuplicatesSelectFormNoContent"),
                  [](QWidget*) { return MakeDuplicatesSelectFormForScreenshot(true); });
     registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
+    AddListerScreenshots(registry);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);
     registry.Add(QStringLiteral("MainLayout"), MakeMainLayoutScreenshot);

@@ -261,7 +261,8 @@ TEST_F(ItemSorting, KeyedSortGivesTheComparatorsOrder) {
     std::shuffle(rows.begin(), rows.end(), random);
     for (TItemCompare compare :
          {CompareItemsBySize, CompareItemsBySizeDesc, CompareItemsByName, CompareItemsByNameDesc,
-          CompareItemsByPath, CompareItemsByPathDesc, CompareItemsByModified, CompareItemsByModifiedDesc}) {
+          CompareItemsByPath, CompareItemsByPathDesc, CompareItemsByModified, CompareItemsByModifiedDesc,
+          CompareListItemsByName, CompareListItemsByNameDesc}) {
         std::vector<TItem*> keyed = rows, plain = rows;
         SortItems(keyed, compare);
         std::stable_sort(plain.begin(), plain.end(), [&](TItem* a, TItem* b) { return compare(a, b) < 0; });

@@ -1,0 +1,71 @@
+#include "gui/lister/ListerSort.h"
+
+#include "engine/DuplicatesCompare.h"
+#include "engine/DuplicatesList.h"
+#include "gui/lister/ListerModes.h"
+
+namespace qm {
+
+namespace {
+
+template <int (*Compare)(const TItem*, const TItem*)> int Duplicates(TItem* a, TItem* b) {
+    return Compare(a, b);
+}
+
+TItemCompare DuplicatesComparatorFor(int32_t criteria, int sortCode) {
+    // Content groups are found within equal sizes; without the size criterion no order
+    // keeps them together.
+    if ((criteria & kDupContent) && !(criteria & kDupSize)) return nullptr;
+    switch (sortCode) {
+    case 0:
+    case 1:
+        if (!(criteria & kDupName)) return nullptr;
+        return sortCode == 0 ? Duplicates<CompareDuplicatesByName> : Duplicates<CompareDuplicatesByNameDesc>;
+    case 2:
+    case 3:
+        if (!(criteria & kDupSize)) return nullptr;
+        return sortCode == 2 ? Duplicates<CompareDuplicatesBySize> : Duplicates<CompareDuplicatesBySizeDesc>;
+    case 6:
+    case 7:
+        if (!(criteria & kDupDate)) return nullptr;
+        return sortCode == 6 ? Duplicates<CompareDuplicatesByDate> : Duplicates<CompareDuplicatesByDateDesc>;
+    case 68:
+    case 69:
+        if (!(criteria & kDupSize)) return nullptr;
+        return sortCode == 68 ? Duplicates<CompareDuplicatesByMD5> : Duplicates<CompareDuplicatesByMD5Desc>;
+    default:
+        return nullptr;
+    }
+}
+
+bool HasItemColumnOrder(int sortCode) {
+    return (sortCode >= 4 && sortCode <= 21) || (sortCode >= 38 && sortCode <= 63) ||
+           (sortCode >= 66 && sortCode <= 71);
+}
+
+} // namespace
+
+TItemCompare ListerComparatorFor(int32_t mode, int sortCode) {
+    if (ListerModes::IsDuplicates(mode))
+        return DuplicatesComparatorFor(ListerModes::Criteria(mode), sortCode);
+    switch (sortCode) {
+    case 0:
+        return CompareListItemsByName;
+    case 1:
+        return CompareListItemsByNameDesc;
+    case 2:
+        return CompareListItemsBySize;
+    case 3:
+        return CompareListItemsBySizeDesc;
+    case 32:
+        return CompareListItemsByExtension;
+    case 33:
+        return CompareListItemsByExtensionDesc;
+    default:
+        break;
+    }
+    const TItemCompare compare = HasItemColumnOrder(sortCode) ? ItemComparatorFor(sortCode) : nullptr;
+    return compare ? compare : CompareListItemsByName;
+}
+
+} // namespace qm

@@ -1,0 +1,413 @@
+// The lister window: its modes and their rows, levels, status texts, stored layout, and what
+// it must never do with freed items, the clipboard or paths that are not on this disk.
+#include "ListerTestSupport.h"
+
+#include "core/items/ItemExtension.h"
+#include "core/settings/RegistryAccess.h"
+#include "core/settings/SettingsKeys.h"
+#include "engine/AnalyzerData.h"
+#include "engine/ColumnArrayBytes.h"
+#include "engine/DuplicatesList.h"
+#include "gui/lister/ListerLayout.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+#include <map>
+
+using namespace qm;
+using namespace qm::test;
+
+Q_DECLARE_METATYPE(std::vector<qm::TItem*>)
+
+namespace {
+
+// An analyzer report whose row 1 holds the files above 250 bytes (for every date kind).
+class BigFilesGroup : public TAnalyzerDataGroup {
+  public:
+    BigFilesGroup() : TAnalyzerDataGroup(QStringLiteral("Sizes"), QStringLiteral("Sizes")) {
+        AddRow(1, QStringLiteral("Big"));
+        AddRow(2, QStringLiteral("Small"));
+        SetRestrictionTitle(0, QStringLiteral("Created"));
+    }
+    bool Matches(int, int32_t id, TItem* file) override { return (file->GetSize() > 250) == (id == 1); }
+};
+
+QString Totals(int64_t count, const char* what, int64_t size) {
+    return QStringLiteral("Total:   %1 %2    %3 bytes")
+        .arg(FormatBytes(count), QLatin1String(what), FormatBytes(size));
+}
+
+} // namespace
+
+class FileListerFormTest : public ListerTestCase {
+    Q_OBJECT
+
+    // Builds the lister of a mode and notes its rows and caption.
+    struct Seen {
+        std::vector<TItem*> rows;
+        QString caption;
+        QString status;
+    };
+    Seen RunAndSee(int32_t mode, TAnalyzerDataGroup* group = nullptr, std::vector<int32_t> ids = {}) {
+        Seen seen;
+        RunLister(
+            F->tree.Root(), mode,
+            [&](TFileListerForm& lister) {
+                seen.rows = Rows(lister);
+                seen.caption = lister.windowTitle();
+                seen.status = lister.StatusText();
+                return true;
+            },
+            {}, nullptr, group, std::move(ids));
+        return seen;
+    }
+
+  private slots:
+    void init() { Start(); }
+    void cleanup() { Stop(); }
+
+    void modesListTheirRowsInTheirOrder_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("rows"); // ListerTree member names, in display order
+        const QStringList bySize = {"e", "d", "c", "b", "a", "subA", "zero"};
+        QTest::newRow("all files, biggest first") << 0 << "File Lister" << bySize;
+        QTest::newRow("top 100") << 100 << "File Lister" << bySize;
+        QTest::newRow("folders") << 200 << "Folder Lister" << QStringList{"sub", "deep", "deeper"};
+        QTest::newRow("size zero") << 500 << "Size at Zero Report" << QStringList{"zero"};
+        QTest::newRow("duplicate names")
+            << 601 << "Duplicates Report (Same Name)" << QStringList{"a", "subA"};
+        QTest::newRow("duplicate name and size")
+            << 603 << "Duplicates Report (Same Name, Size)" << QStringList{"a", "subA"};
+    }
+    void modesListTheirRowsInTheirOrder() {
+        QFETCH(int, mode);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, rows);
+        const ListerTree& t = F->tree;
+        const std::map<QString, TItem*> byName = {
+            {"a", t.a}, {"b", t.b}, {"zero", t.zero}, {"c", t.c},       {"subA", t.subA},
+            {"d", t.d}, {"e", t.e}, {"sub", t.sub},   {"deep", t.deep}, {"deeper", t.deeper}};
+        std::vector<TItem*> expected;
+        for (const QString& name : rows)
+            expected.push_back(byName.at(name));
+        const Seen seen = RunAndSee(mode);
+        QCOMPARE(seen.rows, expected);
+        QCOMPARE(seen.caption, prefix + QStringLiteral(" - ") + F->tree.Root()->GetFullPath());
+    }
+
+    // A caller's search narrows any mode and marks its caption; search results need no mark.
+    void searchFormMarksTheCaptionOfOtherModesOnly_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("file lister") << 0 << "File Lister - %1 (Search Results)";
+        QTest::newRow("search results") << 300 << "Search Results - %1";
+    }
+    void searchFormMarksTheCaptionOfOtherModesOnly() {
+        QFETCH(int, mode);
+        QFETCH(QString, caption);
+        TSearchForm search;
+        search.SetupMode(F->tree.Root(), TSearchForm::ModeFiles, QString());
+        QString seen;
+        RunLister(
+            F->tree.Root(), mode,
+            [&](TFileListerForm& lister) {
+                seen = lister.windowTitle();
+                return true;
+            },
+            {}, &search);
+        QCOMPARE(seen, caption.arg(F->tree.Root()->GetFullPath()));
+    }
+
+    void analyzerModeListsOneRowsFilesAndNamesIt() {
+        BigFilesGroup group;
+        const Seen seen = RunAndSee(2, &group, {1});
+        QCOMPARE(Sorted(seen.rows), Sorted({F->tree.c, F->tree.d, F->tree.e}));
+        QCOMPARE(seen.caption, QStringLiteral("File Lister - ") + F->tree.Root()->GetFullPath() +
+                                   QStringLiteral(" (Created: Big)"));
+        // Mode 10 takes the files of any of its rows; mode 9 those of none.
+        QCOMPARE(RunAndSee(10, &group, {1, 2}).rows.size(), size_t{7});
+        QVERIFY(RunAndSee(9, &group, {1, 2, -1, -1, -1, -1, -1, -1, -1, -1}).rows.empty());
+    }
+
+    void analyzerModeWithoutItsGroupShowsNothing() {
+        bool built = false;
+        TFileListerForm lister;
+        lister.OnBuilt = [&](TFileListerForm&) { built = true; };
+        QCOMPARE(lister.Execute(F->tree.Root(), F->tree.Root(), 2, nullptr, {1}, false, nullptr, false), 0);
+        QVERIFY(!lister.isVisible());
+        QVERIFY(!built);
+    }
+
+    void duplicatesBandByGroupAfterEverySort() {
+        ListerRun run = RunLister(F->tree.Root(), 603, [&](TFileListerForm& lister) {
+            TItemListModel* model = lister.List()->Model();
+            // Name and size duplicates: both a.txt rows, group 0 at the top.
+            if (model->rowCount() != 2) return true;
+            const int32_t first = model->DuplicateGroup(0);
+            [&] { QCOMPARE(first, 0); }();
+            // A sort code the mode has no order for leaves the rows (and their groups) alone.
+            lister.List()->Columns()->SortKey = 6;
+            const std::vector<TItem*> before = Rows(lister);
+            lister.List()->Resort();
+            [&] { QCOMPARE(Rows(lister), before); }();
+            return true;
+        });
+        QVERIFY(run.messages.isEmpty());
+        // No duplicates at all: the lister says so and closes.
+        run = RunLister(F->tree.deeper, 601, [](TFileListerForm&) { return false; });
+        QCOMPARE(run.messages, QStringList{QStringLiteral("No duplicates found!")});
+    }
+
+    void levelsLimitTheWalkAndShowInTheStatusBar_data() {
+        QTest::addColumn<int>("level"); // index into the level actions; -1 custom level 1
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("current folder") << 0 << 3 << "Show current folder data only";
+        QTest::newRow("one level (custom)") << -1 << 5 << "Show 1 level of subfolders data";
+        QTest::newRow("two levels") << 2 << 6 << "Show 2 levels of subfolders data";
+        QTest::newRow("all levels") << 6 << 7 << "";
+    }
+    void levelsLimitTheWalkAndShowInTheStatusBar() {
+        QFETCH(int, level);
+        QFETCH(int, rows);
+        QFETCH(QString, panel);
+        int builds = 0;
+        int rowCount = -1;
+        QString text;
+        bool panelShown = false;
+        bool levelColumn = false;
+        RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            if (builds++ == 0) {
+                if (level < 0) {
+                    lister.Dialogs.Level = [](TCustomLevelForm& form) {
+                        form.SetLevel(1);
+                        return true;
+                    };
+                    lister.CustomLevel();
+                } else {
+                    lister.SetLevel(ListerLevelActions()[static_cast<size_t>(level)]);
+                }
+                return false;
+            }
+            rowCount = lister.List()->RowCount();
+            text = lister.LevelText();
+            panelShown = lister.LevelPanelShown();
+            levelColumn = lister.List()->Columns()->IsVisible(35);
+            return true;
+        });
+        QCOMPARE(rowCount, rows);
+        QCOMPARE(text, panel);
+        QCOMPARE(panelShown, !panel.isEmpty());
+        QCOMPARE(levelColumn, level != 0); // any level below all but the folder's own entries
+    }
+
+    void filterOnTop100ShowsFilterOnAlone() {
+        QString text;
+        RunLister(F->tree.Root(), 100, [&](TFileListerForm& lister) {
+            if (text.isNull()) {
+                text = QStringLiteral("");
+                lister.FilterRows();
+                return false;
+            }
+            text = lister.LevelText();
+            return true;
+        });
+        QCOMPARE(text, QStringLiteral("FILTER ON"));
+    }
+
+    void statusTellsTheSelectionOrTheTotals() {
+        QStringList texts;
+        RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            TListViewForm& list = *lister.List();
+            texts << lister.StatusText();
+            SelectRows(list, {F->tree.a});
+            texts << lister.StatusText();
+            SelectRows(list, {F->tree.a, F->tree.b, F->tree.c});
+            texts << lister.StatusText();
+            [&] {
+                QVERIFY(lister.Action(ListerActionId::Delete)->isEnabled());
+                QVERIFY(!lister.Action(ListerActionId::Export)->isEnabled()); // its window comes later
+            }();
+            list.ClearSelection();
+            [&] { QVERIFY(!lister.Action(ListerActionId::Delete)->isEnabled()); }();
+            return true;
+        });
+        QCOMPARE(texts, (QStringList{Totals(7, "files", 1600),
+                                     QStringLiteral("Total:   100 bytes    ") + F->tree.a->GetFullPath(),
+                                     QStringLiteral("Total:   600 bytes    3 files selected")}));
+    }
+
+    void cancelledBuildKeepsItsRowsAndSaysStopped() {
+        F->window.Cancelled = true;
+        QString text;
+        RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            text = lister.StatusText();
+            return true;
+        });
+        QVERIFY2(text.endsWith(QStringLiteral(" (stopped)")), qPrintable(text));
+        // Duplicates and size-zero listers report the cancel and close instead.
+        const ListerRun run = RunLister(F->tree.Root(), 500, [](TFileListerForm&) { return false; });
+        QCOMPARE(run.messages, QStringList{QStringLiteral("Operation Cancelled.")});
+    }
+
+    // Top 100 reads the file lister's columns but never writes them.
+    void layoutColumnsBelongToTheModesThatOwnThem() {
+        const auto showAndClose = [&](int32_t mode, int32_t column) {
+            bool shown = false;
+            RunLister(F->tree.Root(), mode, [&](TFileListerForm& lister) {
+                shown = lister.List()->Columns()->IsVisible(column);
+                lister.List()->Columns()->ShowColumn(column);
+                lister.List()->ApplyColumns();
+                return true;
+            });
+            return shown;
+        };
+        QVERIFY(!showAndClose(0, 16));
+        QVERIFY(showAndClose(100, 16)); // read from the file lister's value
+        QVERIFY(!showAndClose(100, 25));
+        QVERIFY(!showAndClose(0, 25)); // the top 100 did not write it
+    }
+
+    void layoutSavesAtLeast200By200() {
+        TListerLayout layout;
+        layout.Width = 150;
+        layout.Height = 150;
+        layout.Save(100, false);
+        TListerLayout read;
+        read.Load(100, false, {});
+        QCOMPARE(read.Width, 200);
+        QCOMPARE(read.Height, 200);
+        // No column value for the top 100.
+        WithRegistryKey(RegistryRoot::CurrentUser, QString(MainProgramKey) + QStringLiteral("\\FileLister"),
+                        KeyAccess::Read, [](TRegistry& registry) {
+                            QVERIFY(!registry.ValueExists(QStringLiteral("Columns")));
+                        });
+    }
+
+    // A nested lister over the rows deletes a file; the outer one, rebuilt and re-levelled,
+    // never meets the freed item (ASan sees any touch).
+    void nestedDeleteLeavesNoFreedRowAnywhere() {
+        TItem* gone = F->tree.a;
+        int outerBuilds = 0;
+        std::vector<TItem*> outerRows;
+        BoxAnswers answers({QStringLiteral("YesButton"), QStringLiteral("NoButton")});
+        const ListerRun run = RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            if (lister.Mode() == 601) {
+                if (lister.List()->RowCount() == 2) {
+                    SelectRows(*lister.List(), {gone});
+                    lister.List()->Delete(true); // the rebuild finds no duplicates and closes
+                }
+                return false;
+            }
+            switch (outerBuilds++) {
+            case 0:
+                lister.FindDuplicates();
+                return false;
+            case 1:
+                lister.SetLevel(ListerActionId::Level1);
+                return false;
+            default:
+                outerRows = Rows(lister);
+                return true;
+            }
+        });
+        QCOMPARE(run.result, -1);
+        QCOMPARE(outerBuilds, 3);
+        QCOMPARE(Sorted(outerRows), Sorted({F->tree.b, F->tree.zero, F->tree.c, F->tree.subA}));
+        QVERIFY(run.messages.contains(QStringLiteral("No duplicates found!")));
+    }
+
+    void searchingARowThatIsNotListedFindsNothing() {
+        RunLister(F->tree.Root(), 500, [&](TFileListerForm& lister) {
+            lister.List()->SelectItem(F->tree.a);
+            [&] { QCOMPARE(lister.List()->SelectedCount(), 0); }();
+            lister.List()->SelectItem(nullptr);
+            return true;
+        });
+    }
+
+    void closingHandsOverOnlyItsOwnStillCurrentCut_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("noticed"); // the clipboard's change notice reached the list
+        QTest::newRow("cut still on the clipboard") << false << true;
+        QTest::newRow("something else copied since") << true << true;
+        // On X11 another program's copy arrives as an event: the lister may close first.
+        QTest::newRow("copied elsewhere, notice still on its way") << true << false;
+    }
+    void closingHandsOverOnlyItsOwnStillCurrentCut() {
+        QFETCH(bool, replaced);
+        QFETCH(bool, noticed);
+        ClipboardFileList mainClipboard;
+        TListerHost host;
+        host.Clipboard = &mainClipboard;
+        RunLister(
+            F->tree.Root(), 0,
+            [&](TFileListerForm& lister) {
+                SelectRows(*lister.List(), {F->tree.b});
+                lister.List()->CutSelected();
+                if (replaced) {
+                    const QSignalBlocker unheard(noticed ? nullptr : QGuiApplication::clipboard());
+                    QGuiApplication::clipboard()->setText(QStringLiteral("elsewhere"));
+                }
+                return true;
+            },
+            host);
+        if (replaced) {
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("elsewhere"));
+            QVERIFY(mainClipboard.IsEmpty());
+        } else {
+            QCOMPARE(mainClipboard.Items(), std::vector<TItem*>{F->tree.b});
+            QVERIFY(QGuiApplication::clipboard()->mimeData()->hasUrls());
+        }
+    }
+
+    void desktopGetsOnlyPathsOnThisDisk() {
+        ListerRun run = RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            SelectRows(*lister.List(), {F->tree.b});
+            lister.OpenRows();
+            lister.Action(ListerActionId::Windows)->trigger();
+            return true;
+        });
+        QCOMPARE(F->operations->calls.size(), size_t{2});
+        QCOMPARE(F->operations->calls[0].operation, QStringLiteral("Open"));
+        QCOMPARE(F->operations->calls[1].operation, QStringLiteral("ShowInFileManager"));
+        QCOMPARE(F->operations->calls[1].paths.front() + '/',
+                 QByteArray(F->tree.Root()->GetFullPathUTF8().c_str()));
+        // A folder of the scan that is not on this disk is not handed over; the user is told.
+        BoxAnswers answers({QStringLiteral("OKButton")});
+        RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            SelectRows(*lister.List(), {F->tree.c});
+            lister.Action(ListerActionId::Windows)->trigger();
+            return true;
+        });
+        QCOMPARE(F->operations->calls.size(), size_t{2});
+        QCOMPARE(answers.Texts().size(), 1);
+        QVERIFY(answers.Texts().front().contains(QStringLiteral("does not exist")));
+    }
+
+    void viewerVariantIsReadOnlyWithoutFileCommands() {
+        ListerRun run;
+        TFileListerForm lister;
+        lister.Dialogs = TestDialogs(run);
+        bool built = false;
+        lister.OnBuilt = [&](TFileListerForm&) { built = true; };
+        QCOMPARE(lister.Execute(F->tree.Root(), F->tree.Root(), 0, nullptr, {}, true, nullptr, false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(built, 120000);
+        QVERIFY(lister.List()->IsReadOnly());
+        QVERIFY(lister.windowFlags() & Qt::WindowMinimizeButtonHint);
+        for (const ListerActionId id :
+             {ListerActionId::Open, ListerActionId::Delete, ListerActionId::Rename, ListerActionId::Cut,
+              ListerActionId::Copy, ListerActionId::Compress, ListerActionId::Calculate})
+            QVERIFY(!lister.Action(id)->isVisible());
+        lister.close();
+    }
+};
+
+QTEST_MAIN(FileListerFormTest)
+#include "FileListerFormTest.moc"
