@@ -2,9 +2,9 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
-#include "core/ui/HelpTopic.h"
 #include "core/ui/ShellUtilUi.h"
 #include "engine/ColumnGroup.h"
+#include "gui/app/HelpAsk.h"
 #include "gui/columns/ColumnsSingleForm.h"
 
 #include <QHBoxLayout>
@@ -66,7 +66,7 @@ void TColumnsForm::reject() {
 }
 
 void TColumnsForm::HelpButtonClick() {
-    ShowHelpTopic(QStringLiteral("columns.htm"));
+    ShowHelpOrSay(QStringLiteral("columns.htm"));
 }
 
 bool RunColumnsDialog(QWidget* owner, TColumnGroup& columns) {

@@ -3,7 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
 #include "core/ui/DialogParts.h"
-#include "core/ui/HelpTopic.h"
+#include "gui/app/HelpAsk.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -72,7 +72,7 @@ TInitForm::TInitForm(QWidget* parent)
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, [this] { done(ResultOk); });
     connect(QuitButton, &QPushButton::clicked, this, &TInitForm::reject);
-    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpTopic(QString()); });
+    connect(HelpButton, &QPushButton::clicked, this, [] { ShowHelpOrSay(QString()); });
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(10, 16, 10, 16);
     buttons->addWidget(OKButton);

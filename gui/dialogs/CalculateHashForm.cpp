@@ -4,9 +4,9 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
-#include "core/ui/HelpTopic.h"
 #include "core/ui/MessageKinds.h"
 #include "engine/ItemChecksums.h"
+#include "gui/app/HelpAsk.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -60,7 +60,7 @@ TCalculateHashForm::TCalculateHashForm(QWidget* parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TCalculateHashForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TCalculateHashForm::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("hash.htm")); });
+    connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("hash.htm"), Ask); });
     LayOutBandedDialog(this, Header, {GroupBox1, GroupBox2}, MakeButtonRow(Button3, {Button1, Button2}),
                        ClientWidth);
     ShowFileTotal(0);

@@ -3,8 +3,8 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
-#include "core/ui/HelpTopic.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/app/HelpAsk.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -64,7 +64,7 @@ TDuplicatesSelectForm::TDuplicatesSelectForm(QWidget* parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TDuplicatesSelectForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TDuplicatesSelectForm::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("dup.htm")); });
+    connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("dup.htm"), Ask); });
     LayOutBandedDialog(this, Header, {pathPanel, GroupBox1}, MakeButtonRow(Button3, {Button1, Button2}),
                        ClientWidth);
 }

@@ -4,8 +4,8 @@
 #include "core/topitems/MountedVolumes.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
-#include "core/ui/HelpTopic.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/app/HelpAsk.h"
 #include "platform/LosslessText.h"
 
 #include <QApplication>
@@ -85,7 +85,7 @@ TManualScanForm::TManualScanForm(QWidget* parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TManualScanForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TManualScanForm::reject);
-    connect(Button3, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("treeview.htm")); });
+    connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("treeview.htm"), Ask); });
     connect(BrowseButton, &QPushButton::clicked, this, &TManualScanForm::BrowseButtonClick);
     LayOutBandedDialog(this, Header, {PathGroupBox, OptionGroupBox}, MakeButtonRow(Button3, {Button1, Button2}),
                        ClientWidth);

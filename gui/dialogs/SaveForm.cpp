@@ -3,7 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
-#include "core/ui/HelpTopic.h"
+#include "gui/app/HelpAsk.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ void TSaveForm::reject() {
 }
 
 void TSaveForm::Button3Click() {
-    ShowHelpTopic(QStringLiteral("fileqmf.htm"));
+    ShowHelpOrSay(QStringLiteral("fileqmf.htm"));
 }
 
 } // namespace qm

@@ -4,12 +4,12 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
-#include "core/ui/HelpTopic.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MessageKinds.h"
 #include "engine/Column.h"
 #include "engine/SearchFilter.h"
+#include "gui/app/HelpAsk.h"
 #include "gui/search/ElidedLabel.h"
 #include "gui/search/SearchChoices.h"
 #include "gui/search/SearchInput.h"
@@ -392,9 +392,7 @@ void TSearchForm::SearchButtonClick() {
 // The help pages are installed separately from the program: without them the user is told
 // rather than left wondering why nothing opened.
 void TSearchForm::HelpButtonClick() {
-    if (ShowHelpTopic(QStringLiteral("search.htm"))) return;
-    Ask(Translate(QStringLiteral("The help pages are not installed, or no program could show them.")),
-        Translate(QStringLiteral("Help")), MsgKind::Information, MsgButton::OK);
+    ShowHelpOrSay(QStringLiteral("search.htm"), Ask);
 }
 
 int32_t TSearchForm::FilteredColumn(int index) const {
