@@ -117,15 +117,10 @@ void BM_Export(benchmark::State& state) {
 BENCHMARK(BM_Export)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A window whose Cancel button is pressed from another thread after a second.
-class TimedCancel : public IProgressWindow {
+class TimedCancel : public TUnseenProgressWindow {
   public:
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
-    void SetTexts(const QString&, const QString&, const QString&) override {}
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
-    bool IsCancelled() const override { return Cancelled.load(std::memory_order_relaxed); }
-    std::atomic<bool> Cancelled{false};
+    bool IsCancelled() const override { return CancelPressed.load(std::memory_order_relaxed); }
+    std::atomic<bool> CancelPressed{false};
 };
 
 void BM_CancelLatency(benchmark::State& state) {
@@ -143,7 +138,7 @@ void BM_CancelLatency(benchmark::State& state) {
         std::thread button([&] {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             pressed = std::chrono::steady_clock::now();
-            window.Cancelled = true;
+            window.CancelPressed = true;
         });
         job.Run();
         const auto returned = std::chrono::steady_clock::now();

@@ -21,6 +21,21 @@ class IProgressWindow {
     virtual bool IsCancelled() const = 0;
 };
 
+// A window nobody sees, for work run where nobody watches (pictures, benchmarks, tests): it
+// shows nothing and is cancelled only when its owner says so. Stand-ins that watch or cancel
+// in their own way override what they need.
+class TUnseenProgressWindow : public IProgressWindow {
+  public:
+    void SetGaugeValue(int) override {}
+    void SetGaugeMax(int) override {}
+    void SetTexts(const QString&, const QString&, const QString&) override {}
+    void ShowGauge(bool) override {}
+    void SetModalResult(int) override {}
+    bool IsCancelled() const override { return Cancelled; }
+
+    bool Cancelled = false;
+};
+
 // The scan window's counters, fed by the directory scanner while it explores.
 class IScanProgress {
   public:

@@ -4,7 +4,7 @@ namespace qm {
 
 void RunWithoutProgressWindow(QWidget*, const TProgressTexts&,
                               const std::function<void(IProgressWindow&)>& work) {
-    TQuietProgressWindow window;
+    TUnseenProgressWindow window;
     work(window);
 }
 

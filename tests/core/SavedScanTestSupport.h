@@ -20,13 +20,8 @@
 namespace qm {
 
 // Cancels once the worker has stepped `cancelAfter` times (never when negative).
-class CancellingWindow : public IProgressWindow {
+class CancellingWindow : public TUnseenProgressWindow {
   public:
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
-    void SetTexts(const QString&, const QString&, const QString&) override {}
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
     bool IsCancelled() const override { return cancelAfter >= 0 && manager->Position() >= cancelAfter; }
 
     TProgressManager* manager = nullptr;

@@ -270,14 +270,9 @@ TEST_F(TDuplicatesContent, UnreadableFifoSymlinkAndVanishedFilesAreNeverContentD
     EXPECT_TRUE(TMD5::IsEmptyDigest(DupMD5Extension(link)->MD5));
 }
 
-class CancelAfter : public IProgressWindow {
+class CancelAfter : public TUnseenProgressWindow {
   public:
     explicit CancelAfter(int polls) : FPolls(polls) {}
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
-    void SetTexts(const QString&, const QString&, const QString&) override {}
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
     bool IsCancelled() const override { return --FPolls < 0; }
 
   private:

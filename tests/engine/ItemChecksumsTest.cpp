@@ -49,16 +49,12 @@ QString CRCText(TItem* item) {
 
 // A progress window that cancels once asked `polls` more times after the progress texts
 // first named `trigger`; it counts every poll.
-class CancelInside : public IProgressWindow {
+class CancelInside : public TUnseenProgressWindow {
   public:
     CancelInside(QString trigger, int polls) : FTrigger(std::move(trigger)), FPolls(polls) {}
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
     void SetTexts(const QString&, const QString& line1, const QString&) override {
         if (line1.contains(FTrigger)) FArmed = true;
     }
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
     bool IsCancelled() const override {
         ++Polls;
         return FArmed && --FPolls < 0;

@@ -139,14 +139,9 @@ class ExploredWindow {
 
 // A progress window that runs `step` once, when the save has written `after` files: the
 // point where a real window lets waiting events in.
-class SteppingWindow : public IProgressWindow {
+class SteppingWindow : public TUnseenProgressWindow {
   public:
     SteppingWindow(std::function<void()> step, int64_t after) : FStep(std::move(step)), FAfter(after) {}
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
-    void SetTexts(const QString&, const QString&, const QString&) override {}
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
     bool IsCancelled() const override {
         if (FStep && ProgressManager->Position() >= FAfter) std::exchange(FStep, nullptr)();
         return false;

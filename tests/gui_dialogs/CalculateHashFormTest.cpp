@@ -32,16 +32,12 @@ OwnedFolder NewFolder(const QString& path) {
 }
 
 // A progress window that cancels as soon as the progress texts name `trigger`.
-class CancelAt : public IProgressWindow {
+class CancelAt : public TUnseenProgressWindow {
   public:
     explicit CancelAt(QString trigger) : FTrigger(std::move(trigger)) {}
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
     void SetTexts(const QString&, const QString& line1, const QString&) override {
         if (!FTrigger.isEmpty() && line1.contains(FTrigger)) FCancelled = true;
     }
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
     bool IsCancelled() const override { return FCancelled; }
 
   private:

@@ -97,13 +97,9 @@ struct ExploredTree {
 };
 
 // Cancels once the worker has stepped `cancelAfter` times.
-class CancellingWindow : public IProgressWindow {
+class CancellingWindow : public TUnseenProgressWindow {
   public:
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
     void SetTexts(const QString&, const QString& line1, const QString&) override { lines.push_back(line1); }
-    void ShowGauge(bool) override {}
-    void SetModalResult(int) override {}
     bool IsCancelled() const override { return manager->Position() >= cancelAfter; }
 
     TProgressManager* manager = nullptr;

@@ -79,7 +79,7 @@ class ListerTestCase : public QObject {
         TempConfigDir config;
         ListerTree tree;
         TProgressManager progress;
-        TQuietProgressWindow window; // Cancel is pressed when the test says so
+        TUnseenProgressWindow window; // Cancel is pressed when the test says so
         std::shared_ptr<FakeFileOperations> operations = std::make_shared<FakeFileOperations>();
     };
 

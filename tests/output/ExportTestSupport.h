@@ -23,13 +23,9 @@ inline TDateTime FixedNow() {
 }
 
 // Cancels at the given cancel test (counted from 1); never when 0.
-class CancellingWindow : public IProgressWindow {
+class CancellingWindow : public TUnseenProgressWindow {
   public:
     explicit CancellingWindow(int cancelAt) : FCancelAt(cancelAt) {}
-    void SetGaugeValue(int) override {}
-    void SetGaugeMax(int) override {}
-    void SetTexts(const QString&, const QString&, const QString&) override {}
-    void ShowGauge(bool) override {}
     void SetModalResult(int result) override { ModalResult = result; }
     bool IsCancelled() const override { return FCancelAt > 0 && ++FTests >= FCancelAt; }
     int ModalResult = 0;
