@@ -179,12 +179,12 @@ if [ "$mode" = drive-lister ]; then
     keys "$dialog" key alt+s alt+n Return || fail "the criteria dialog took no keys"
     close_lister '^Duplicates Report' || fail "the duplicates lister did not show and close"
 
-    # Name page: the mask; Size page: between 100 and 1000 bytes. The tab bar has the focus
-    # when the dialog opens.
+    # Name page: the mask (its field has the focus when the dialog opens); Ctrl+Tab: the Size
+    # page, its first button focused; "Size:", "between" 100 B and 1000 B.
     keys "$main" key ctrl+f || fail "no focus for Ctrl+F"
     dialog=$(wait_for '^Search for files$') || fail "no search dialog"
-    keys "$dialog" key Tab ctrl+a type '*.txt' || fail "the name page took no keys"
-    xdotool key shift+Tab Right Tab Down Tab b Tab ctrl+a type 100
+    keys "$dialog" key ctrl+a type '*.txt' || fail "the name page took no keys"
+    xdotool key ctrl+Tab Down Tab b Tab ctrl+a type 100
     xdotool key Tab b Tab ctrl+a type 1000
     xdotool key Tab b Return
     close_lister '^Search Results - ' || fail "the search lister did not show and close"
