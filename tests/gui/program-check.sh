@@ -173,10 +173,11 @@ if [ "$mode" = drive-lister ]; then
     tools t && close_lister '^File Lister - ' || fail "Top 100 did not show and close"
     tools s && close_lister '^Size at Zero Report - ' || fail "Size at Zero did not show and close"
 
-    # Content only: "Same Content" on, "Same Name" (on at first) off, then Find.
+    # Content only: "Same Content" (focused first) on, "Same Name" (on at first) off, then
+    # Find. Space, not the boxes' Alt keys: those click a moment later, after Return.
     tools u || fail "no Find Duplicates"
     dialog=$(wait_for '^Find Duplicates$') || fail "no criteria dialog"
-    keys "$dialog" key alt+s alt+n Return || fail "the criteria dialog took no keys"
+    keys "$dialog" key space Tab space Return || fail "the criteria dialog took no keys"
     close_lister '^Duplicates Report' || fail "the duplicates lister did not show and close"
 
     # Name page: the mask (its field has the focus when the dialog opens); Ctrl+Tab: the Size
