@@ -15,6 +15,14 @@ QString& TheHelpFileName() {
     return name;
 }
 
+QString InstalledHelpRoot() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quarrymapper/help");
+}
+
+bool OpenPage(const QString& path) {
+    return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 } // namespace
 
 void SetHelpFileName(const QString& name) {
@@ -33,14 +41,15 @@ QString HelpPagePath(const QString& helpRoot, const QString& helpFile, const QSt
 }
 
 QString HelpTopicPath(const QString& topic) {
-    return HelpPagePath(QCoreApplication::applicationDirPath() +
-                            QStringLiteral("/../share/quarrymapper/help"),
-                        HelpFileName(), topic);
+    return HelpPagePath(InstalledHelpRoot(), HelpFileName(), topic);
 }
 
 bool ShowHelpTopic(const QString& topic) {
-    const QString path = HelpTopicPath(topic);
-    return !path.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return OpenPage(HelpTopicPath(topic));
+}
+
+bool ShowHelpContents(const QString& helpFile) {
+    return OpenPage(HelpPagePath(InstalledHelpRoot(), helpFile, QString()));
 }
 
 } // namespace qm

@@ -23,5 +23,7 @@ QString HelpTopicPath(const QString& topic);
 
 // Opens the topic's page; false when it is not installed or could not be opened.
 bool ShowHelpTopic(const QString& topic);
+// Opens the table of contents of another installed help file ("QMScan.chm"); false as above.
+bool ShowHelpContents(const QString& helpFile);
 
 } // namespace qm

@@ -62,6 +62,21 @@ bool IsDirectoryPath(const QByteArray& path) {
     return stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+void OpenFolderOnDesktop(IFileOperations& operations, const QByteArray& folder, DesktopFolderTool tool) {
+    const bool manager = tool == DesktopFolderTool::FileManager;
+    // Only an absolute path: a loaded scan's "C:\..." would otherwise name something below the
+    // working folder.
+    if (folder.startsWith('/') && IsDirectoryPath(folder) &&
+        (manager ? operations.ShowInFileManager(folder) : operations.OpenTerminal(folder)).isEmpty())
+        return;
+    const QString failure = manager ? QStringLiteral("Unable to open this folder in the file manager.")
+                                    : QStringLiteral("Unable to open this folder in a terminal.");
+    AskUser(
+        Translate(failure +
+                  QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
+        Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
+}
+
 std::vector<TItem*> VanishedInside(const std::vector<TItem*>& folders) {
     std::vector<TItem*> gone;
     std::vector<const TFolderItem*> work;

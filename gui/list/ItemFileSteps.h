@@ -34,6 +34,12 @@ std::vector<TItem*> VanishedInside(const std::vector<TItem*>& folders);
 // The program's message box (the skin form's); Cancel when there is none.
 int AskUser(const QString& text, const QString& caption, int kind, int buttons);
 
+// Starts the desktop's file manager or a terminal in the folder, handed over as an argument.
+// A folder that is not on this disk (a loaded scan's, or one gone since) or a program that
+// would not start gets a message box saying so.
+enum class DesktopFolderTool { FileManager, Terminal };
+void OpenFolderOnDesktop(IFileOperations& operations, const QByteArray& folder, DesktopFolderTool tool);
+
 // The item's name as a name editor gets it: decoded losslessly, so that bytes which are not
 // UTF-8 come back unchanged from an edit that did not touch them.
 QString EditableName(const TItem* item);

@@ -250,26 +250,12 @@ QByteArray TListViewForm::FolderOfFirstSelected() const {
     return item->GetParent() ? ItemPath(item->GetParent()) : QByteArray();
 }
 
-// Starts the program on the first selected row's folder; when the folder is missing or the
-// program would not start, says so under the given first line.
-void TListViewForm::OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&),
-                                   const QString& failure) {
-    const QByteArray folder = FolderOfFirstSelected();
-    if (IsDirectoryPath(folder) && (FFileOps.get()->*start)(folder).isEmpty()) return;
-    AskUser(
-        Translate(failure +
-                  QStringLiteral("\\nThis folder does not exist or cannot be accessed from this computer.")),
-        Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
-}
-
 void TListViewForm::OpenInExplorer() {
-    OpenFolderWith(&IFileOperations::ShowInFileManager,
-                   QStringLiteral("Unable to open this folder in the file manager."));
+    OpenFolderOnDesktop(*FFileOps, FolderOfFirstSelected(), DesktopFolderTool::FileManager);
 }
 
 void TListViewForm::OpenCommandPrompt() {
-    OpenFolderWith(&IFileOperations::OpenTerminal,
-                   QStringLiteral("Unable to open this folder in a terminal."));
+    OpenFolderOnDesktop(*FFileOps, FolderOfFirstSelected(), DesktopFolderTool::Terminal);
 }
 
 void TListViewForm::ShowProperties() {

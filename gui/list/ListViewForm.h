@@ -202,7 +202,6 @@ class TListViewForm : public QWidget {
     void PutOnClipboard(int action, FileHandover handover);
     void CopyTexts(const std::function<QString(TItem*)>& text);
     QByteArray FolderOfFirstSelected() const;
-    void OpenFolderWith(QString (IFileOperations::*start)(const QByteArray&), const QString& failure);
 
     // File operation steps.
     void PruneNestedSelection();

@@ -1,7 +1,66 @@
 #include "gui/lister/ListerTestDump.h"
 
+#include "core/items/Item.h"
+#include "core/items/ItemExtension.h"
+#include "gui/list/ItemFileSteps.h"
+
+#include <QFile>
+#include <QString>
+
 namespace qm {
 
-void WriteListerRowsIfAsked(int32_t, const std::vector<TItem*>&) {}
+namespace {
+
+struct Checksums {
+    QString MD5;
+    QString CRC;
+    QByteArray Group;
+};
+
+// The extension families keep the values in different classes; a duplicate extension without
+// a digest leaves the MD5 empty, as the column shows it.
+Checksums ChecksumsOf(const TItem* item) {
+    Checksums sums;
+    const TItemExtension* extension = item->GetExtension();
+    if (!extension) return sums;
+    if (const auto* dup = dynamic_cast<const TDupItemExtension*>(extension); dup && dup->DupGroup >= 0)
+        sums.Group = QByteArray::number(dup->DupGroup);
+    if (const auto* md5 = dynamic_cast<const TDupMD5ItemExtension*>(extension))
+        sums.MD5 = md5->GetMD5String();
+    if (const auto* md5 = dynamic_cast<const TMD5ItemExtension*>(extension)) sums.MD5 = md5->GetMD5String();
+    if (const auto* crc = dynamic_cast<const TDupMD5CRCItemExtension*>(extension))
+        sums.CRC = crc->GetCRCString();
+    if (const auto* crc = dynamic_cast<const TCRCItemExtension*>(extension)) sums.CRC = crc->GetCRCString();
+    if (const auto* crc = dynamic_cast<const TMD5CRCItemExtension*>(extension))
+        sums.CRC = crc->GetCRCString();
+    return sums;
+}
+
+void AddField(QByteArray& record, const QByteArray& field) {
+    record += field;
+    record += '\0';
+}
+
+} // namespace
+
+void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows) {
+    const QString target = qEnvironmentVariable("QM_TEST_LISTER_ROWS");
+    if (target.isEmpty()) return;
+    QByteArray record;
+    AddField(record, "LISTER");
+    AddField(record, QByteArray::number(mode));
+    AddField(record, QByteArray::number(static_cast<qulonglong>(rows.size())));
+    for (const TItem* row : rows) {
+        const Checksums sums = ChecksumsOf(row);
+        AddField(record, ItemPath(row));
+        AddField(record, QByteArray::number(static_cast<qlonglong>(row->GetSize())));
+        AddField(record, sums.MD5.toLatin1());
+        AddField(record, sums.CRC.toLatin1());
+        AddField(record, sums.Group);
+    }
+    // One write of the whole record, so a reader never sees half of one.
+    QFile file(target);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(record);
+}
 
 } // namespace qm

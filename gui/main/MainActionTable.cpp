@@ -13,9 +13,12 @@ using R = EnableRule;
 
 constexpr uint8_t None = 0;
 
-// Which features exist. A command whose window or operation is not built yet stays disabled.
+// Which features exist. A command whose window or operation is not built yet stays disabled,
+// and so does one this system has no counterpart for (a dialog that maps a network drive, the
+// product's web pages).
 constexpr bool Yes = true;
 constexpr bool Later = false;
+constexpr bool NotHere = false;
 
 // A key given to two commands would fire neither, so each key belongs to one action: F5 to
 // Manual Exploration (the File menu shows it before the Folder Lister) and Ctrl+S to the
@@ -43,8 +46,8 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::CopyCompletePath, "ActionCopyCompletePath", "Cop&y Complete Path", "", R::NotPlaceholder, None,
      false, Yes},
     {Id::SelectAll, "ActionSelectAll", "&Select All", "Ctrl+A", R::Always, None, false, Yes},
-    {Id::SearchFile, "ActionSearchFile", "&Search for files...", "Ctrl+F", R::Code, kActTools, false, Later},
-    {Id::SearchFolder, "ActionSearchFolder", "Search for &folders...", "", R::Code, kActTools, false, Later},
+    {Id::SearchFile, "ActionSearchFile", "&Search for files...", "Ctrl+F", R::Code, kActTools, false, Yes},
+    {Id::SearchFolder, "ActionSearchFolder", "Search for &folders...", "", R::Code, kActTools, false, Yes},
     {Id::SearchAnalyzer, "ActionSearchAnalyzer", "Search && &Analyzer...", "", R::Code, kActTools, false,
      Later},
     {Id::Up, "ActionUp", "&Up One Level", "", R::Code, kActUp, false, Yes},
@@ -60,28 +63,27 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::Unit3, "ActionUnit3", "Megabytes", "", R::Always, None, true, Yes},
     {Id::Unit4, "ActionUnit4", "Gigabytes", "", R::Always, None, true, Yes},
     {Id::Customize, "ActionCustomize", "&Customize Columns...", "F9", R::Always, None, false, Yes},
-    {Id::FileLister, "ActionFileLister", "File &Lister...", "F1", R::Code, kActTools, false, Later},
-    {Id::FolderLister, "ActionFolderLister", "&Folder Lister...", "", R::Code, kActTools, false, Later},
+    {Id::FileLister, "ActionFileLister", "File &Lister...", "F1", R::Code, kActTools, false, Yes},
+    {Id::FolderLister, "ActionFolderLister", "&Folder Lister...", "", R::Code, kActTools, false, Yes},
     {Id::Analyzer, "ActionAnalyzer", "&Analyzer (chart)...", "F2", R::Code, kActTools, false, Later},
-    {Id::Top100, "ActionTop100", "&Top 100 biggest files...", "F3", R::Code, kActTools, false, Later},
-    {Id::SizeAtZero, "ActionSizeAtZero", "&Size at Zero report...", "Ctrl+Z", R::Code, kActTools, false,
-     Later},
-    {Id::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", R::Code, kActTools, false, Later},
+    {Id::Top100, "ActionTop100", "&Top 100 biggest files...", "F3", R::Code, kActTools, false, Yes},
+    {Id::SizeAtZero, "ActionSizeAtZero", "&Size at Zero report...", "Ctrl+Z", R::Code, kActTools, false, Yes},
+    {Id::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", R::Code, kActTools, false, Yes},
     {Id::Compress, "ActionCompress", "Compress in &ZIP file...", "F4", R::Code, kActCompressOrHash, false,
      Later},
-    {Id::Map, "ActionMap", "&Map Drive...", "Ctrl+Alt+M", R::Always, None, false, Later},
-    {Id::Disconnect, "ActionDisconnect", "&Disconnect...", "Ctrl+Alt+D", R::Always, None, false, Later},
+    {Id::Map, "ActionMap", "&Map Drive...", "Ctrl+Alt+M", R::Always, None, false, NotHere},
+    {Id::Disconnect, "ActionDisconnect", "&Disconnect...", "Ctrl+Alt+D", R::Always, None, false, NotHere},
     {Id::OpenInWindows, "ActionOpenInWindows", "Open File Mana&ger here", "Ctrl+W", R::Code, kActExplorer,
-     false, Later},
+     false, Yes},
     {Id::Options, "ActionOptions", "&Options...", "F8", R::Always, None, false, Later},
-    {Id::Contents, "ActionContents", "&Contents", "Ctrl+H", R::Always, None, false, Later},
+    {Id::Contents, "ActionContents", "&Contents", "Ctrl+H", R::Always, None, false, Yes},
     {Id::Tip, "ActionTip", "&Tip of the Day...", "", R::Always, None, false, Yes},
-    {Id::CommandHelp, "ActionCommandHelp", "Command &Line Scanner Help", "", R::Always, None, false, Later},
-    {Id::ReportHelp, "ActionReportHelp", "&Report Generator Help", "", R::Always, None, false, Later},
-    {Id::Web, "ActionWeb", "Quarrymapper &Web Site", "", R::Always, None, false, Later},
-    {Id::OnlineHelp, "ActionOnlineHelp", "&Online Help", "", R::Always, None, false, Later},
-    {Id::OnlineSupport, "ActionOnlineSupport", "Online &Support", "", R::Always, None, false, Later},
-    {Id::Promo, "ActionPromo", "C&urrent Promotions", "", R::Always, None, false, Later},
+    {Id::CommandHelp, "ActionCommandHelp", "Command &Line Scanner Help", "", R::Always, None, false, Yes},
+    {Id::ReportHelp, "ActionReportHelp", "&Report Generator Help", "", R::Always, None, false, Yes},
+    {Id::Web, "ActionWeb", "Quarrymapper &Web Site", "", R::Always, None, false, NotHere},
+    {Id::OnlineHelp, "ActionOnlineHelp", "&Online Help", "", R::Always, None, false, Yes},
+    {Id::OnlineSupport, "ActionOnlineSupport", "Online &Support", "", R::Always, None, false, NotHere},
+    {Id::Promo, "ActionPromo", "C&urrent Promotions", "", R::Always, None, false, NotHere},
     {Id::About, "ActionAbout", "A&bout...", "", R::Always, None, false, Yes},
     {Id::AddToFav, "ActionAddToFav", "Add to My Favorite Explorations", "", R::Code, kActAddFavorite, false,
      Yes},
@@ -91,8 +93,8 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::New, "ActionNew", "&New Manual Exploration", "", R::Always, None, false, Yes},
     {Id::Compare, "ActionCompare", "&Compare .qmf files...", "Ctrl+Alt+C", R::Always, None, false, Later},
     {Id::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", R::Code,
-     kActCompressOrHash, false, Later},
-    {Id::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", R::Code, kActExplorer, false, Later},
+     kActCompressOrHash, false, Yes},
+    {Id::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", R::Code, kActExplorer, false, Yes},
     {Id::AddRemove, "ActionAddRemove", "Add or &Remove Programs", "Ctrl+Alt+R", R::Always, None, false,
      Later},
 }};

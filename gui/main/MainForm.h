@@ -12,6 +12,7 @@
 #include "gui/main/ActionEnabling.h"
 #include "gui/main/ExplorationAsks.h"
 #include "gui/main/MainFormSettings.h"
+#include "gui/main/ToolWindows.h"
 
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -46,6 +47,7 @@ class TManualScanForm;
 class TMainLayout;
 class TMainViewSwitcher;
 class TRootItem;
+class TSearchForm;
 class TTreePanel;
 
 class TMainForm : public QMainWindow {
@@ -92,8 +94,8 @@ class TMainForm : public QMainWindow {
     void OpenOrToggleNode(bool expand);
     // The direct child of the selected node that holds the item; invalid when none does.
     QModelIndex FindSelectedChildNode(const TItem* item) const;
-    // The item tool commands act on: the list's first selected row when the list has the
-    // focus and a row selected, else the selected node's item.
+    // The item tool commands act on: with the list focused and a row selected, its first
+    // selected row when that is a folder (none for a file); else the selected node's item.
     TItem* GetTargetItem() const;
     QString StatusText(int panel) const;
     // Where the window's and its list's file operations go (the desktop's unless replaced).
@@ -126,6 +128,8 @@ class TMainForm : public QMainWindow {
     QStringList CommandLine;
     // What the exploration commands ask through; tests replace the dialogs.
     TExplorationAsks ExplorationAsks;
+    // The windows the tool commands open; tests replace them.
+    TToolWindows ToolWindows;
     // Runs a drag started from the tree until it ends (the windowing system's drag loop) and
     // returns what the target did; tests replace it to hover and drop without one.
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunTreeDrag = ExecTreeDrag;
@@ -229,6 +233,21 @@ class TMainForm : public QMainWindow {
     QModelIndex TopNodeOf(const TItem* topItem) const;
     bool FFavoritesLoaded = false; // favourites are written back only after they were read
     bool FLastSaveWrote = false;   // the last save wrote its file
+
+    // The tool commands (MainFormTools.cpp): true when the command was one of them.
+    bool RunToolCommand(MainActionId id);
+    TItem* TakeToolTarget();
+    int RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm = nullptr);
+    void ShowToolTarget(TItem* target);
+    void ListerCommand(int32_t mode);
+    void FolderListerCommand();
+    void SearchCommand(int32_t dialogMode, int32_t listerMode);
+    void DuplicatesCommand();
+    std::vector<TItem*> ItemsForChecksums();
+    void CalculateCommand();
+    void FileManagerCommand();
+    void TerminalCommand();
+    void HelpCommand(const QString& helpFile);
 
     // File operations, popup menus, the clipboard and drag and drop of the tree
     // (MainFormFileOps.cpp, MainFormClipboard.cpp): true when the command was one of them.

@@ -1,13 +1,13 @@
 // The main window's commands: what the current selection is, which commands it allows, and
 // running the chosen one.
 #include "core/items/FolderItem.h"
-#include "gui/main/CoolBar.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
 #include "gui/list/ListViewForm.h"
+#include "gui/main/CoolBar.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainToolBar.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QAction>
 
@@ -54,7 +54,7 @@ void TMainForm::UpdateActions(bool menusOnly) {
 
 void TMainForm::RunCommand(MainActionId id) {
     const ModalStepDepth::Guard step(&FModalSteps);
-    if (RunExplorationCommand(id) || RunFileCommand(id)) return;
+    if (RunExplorationCommand(id) || RunFileCommand(id) || RunToolCommand(id)) return;
     switch (id) {
     case MainActionId::Exit:
         close();

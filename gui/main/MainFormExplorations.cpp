@@ -364,8 +364,8 @@ bool TMainForm::ProcessCommandLine() {
         FTreeView->setFocus();
         RefreshView();
     };
-    // A tool runs only when its command exists: the analyzer, the file lister, export and
-    // print are not built yet, so until then their switches do nothing.
+    // A tool runs only when its command exists and the new exploration allows it: the
+    // analyzer, export and print are not built yet, so until then their switches do nothing.
     hooks.runTool = [this](ParamTool tool) {
         UpdateActions();
         QAction* command = FActions->Get(ToolCommand(tool));

@@ -12,17 +12,17 @@
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
-#include "gui/main/CoolBar.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
+#include "gui/main/CoolBar.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainDisplayUnit.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainStatusTexts.h"
 #include "gui/main/MainViewSwitcher.h"
 #include "gui/main/PathBar.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -254,7 +254,10 @@ QModelIndex TMainForm::FindSelectedChildNode(const TItem* item) const {
 }
 
 TItem* TMainForm::GetTargetItem() const {
-    if (ListFocused() && FListWindow->SelectedCount() > 0) return FListWindow->FirstSelectedItem();
+    if (!TreeFocused() && ListFocused() && FListWindow->SelectedCount() > 0) {
+        TItem* first = FListWindow->FirstSelectedItem();
+        return first && first->IsFolder() ? first : nullptr;
+    }
     return SelectedNodeItem();
 }
 
@@ -329,7 +332,8 @@ void TMainForm::RefreshExplore() {
         const QModelIndex returnNode = SelectedNode();
         if (!FTreeView->isExpanded(returnNode)) OpenOrToggleNode(true);
         if (FListWindow->SelectedCount() >= 2 && !items.empty()) {
-            const bool anyFile = std::any_of(items.begin(), items.end(), [](TItem* i) { return !i->IsFolder(); });
+            const bool anyFile =
+                std::any_of(items.begin(), items.end(), [](TItem* i) { return !i->IsFolder(); });
             if (anyFile) {
                 ExploreNode(returnNode);
                 FTreeView->expand(returnNode);

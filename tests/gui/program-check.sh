@@ -11,6 +11,11 @@
 #                    "Error" box per failure, and a second save holds the loaded copy too
 #   refresh PROGRAM  under xvfb-run, driven by keys: "/E DIR", Ctrl+E on DIR's node, then
 #                    Ctrl+S: the saved window holds the files, folders and bytes find counts
+#   lister PROGRAM   under xvfb-run, driven by keys: "/E DIR /F" opens the file lister; then
+#                    the Tools menu's Top 100, Size at Zero and Find Duplicates (same content),
+#                    a search for files by mask and size range, and a file lister whose rows
+#                    all get MD5 and CRC-32; the rows every lister dumped when it closed
+#                    (QM_TEST_LISTER_ROWS) are checked against find, fdupes, md5 and zlib
 set -uo pipefail
 mode=$1
 program=$2
@@ -22,7 +27,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [[ $mode == drive-* ]]; then
     tree=$3 work=$4
     limit=3000 # tenths of a second: five minutes
-    "$program" /E "$tree" & pid=$!
+    if [ "$mode" = drive-lister ]; then
+        "$program" /E "$tree" /F & pid=$!
+    else
+        "$program" /E "$tree" & pid=$!
+    fi
     visible() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
     seen() { # the program's visible windows with their titles
         local id any=""
@@ -128,7 +137,71 @@ if [[ $mode == drive-* ]]; then
     }
 
     main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
-    only_main || fail "the exploration did not end"
+    [ "$mode" = drive-lister ] || only_main || fail "the exploration did not end"
+fi
+
+if [ "$mode" = drive-lister ]; then
+    settled() { # count: waits until that many windows have been shown for a second (a lister
+        # and the main window once the lister's build window has gone)
+        local calm=0
+        for _ in $(seq 1 "$limit"); do
+            if [ "$(window_count)" -eq "$1" ]; then
+                calm=$((calm + 1))
+                [ $calm -ge 10 ] && return 0
+            else
+                calm=0
+            fi
+            sleep 0.1
+        done
+        gave_up "the windows never settled at $1"
+    }
+    close_lister() { # title pattern: the lister shows its rows, Ctrl+F4 closes it (it dumps)
+        local lister
+        lister=$(wait_for "$1") || return 1
+        settled 2 || return 1
+        keys "$lister" key ctrl+F4 || return 1
+        gone "$lister" && only_main
+    }
+    tools() { # letter: the Tools menu's command with that accelerator
+        keys "$main" key alt+t || return 1
+        for _ in $(seq 1 "$limit"); do [ "$(window_count)" -gt 1 ] && break; sleep 0.1; done
+        [ "$(window_count)" -gt 1 ] || gave_up "Alt+T opened no menu" || return 1
+        xdotool key "$1"
+    }
+
+    close_lister '^File Lister - ' || fail "the lister of /F did not show and close"
+    tools t && close_lister '^File Lister - ' || fail "Top 100 did not show and close"
+    tools s && close_lister '^Size at Zero Report - ' || fail "Size at Zero did not show and close"
+
+    # Content only: "Same Content" (focused first) on, "Same Name" (on at first) off, then
+    # Find. Space, not the boxes' Alt keys: those click a moment later, after Return.
+    tools u || fail "no Find Duplicates"
+    dialog=$(wait_for '^Find Duplicates$') || fail "no criteria dialog"
+    keys "$dialog" key space Tab space Return || fail "the criteria dialog took no keys"
+    close_lister '^Duplicates Report' || fail "the duplicates lister did not show and close"
+
+    # Name page: the mask (its field has the focus when the dialog opens); Ctrl+Tab: the Size
+    # page, its first button focused; "Size:", "between" 100 B and 1000 B.
+    keys "$main" key ctrl+f || fail "no focus for Ctrl+F"
+    dialog=$(wait_for '^Search for files$') || fail "no search dialog"
+    keys "$dialog" key ctrl+a type '*.txt' || fail "the name page took no keys"
+    xdotool key ctrl+Tab Down Tab b Tab ctrl+a type 100
+    xdotool key Tab b Tab ctrl+a type 1000
+    xdotool key Tab b Return
+    close_lister '^Search Results - ' || fail "the search lister did not show and close"
+
+    # Every row's checksums: Select All, Calculate Hash/Checksum with CRC32 ticked too.
+    tools l || fail "no File Lister"
+    lister=$(wait_for '^File Lister - ') || fail "no second file lister"
+    settled 2 || fail "the second file lister did not settle"
+    keys "$lister" key ctrl+a ctrl+alt+h || fail "the lister took no keys"
+    dialog=$(wait_for '^Calculate Hash/Checksum$') || fail "no hash dialog"
+    keys "$dialog" key Tab space Return || fail "the hash dialog took no keys"
+    gone "$dialog" || fail "the hash dialog stays"
+    settled 2 || fail "the hashing did not end"
+    keys "$lister" key ctrl+F4 || fail "no focus to close the lister"
+    gone "$lister" && only_main || fail "the hashed lister did not close"
+    quit
 fi
 
 # Explores DIR again with Ctrl+E on its node and saves what the window then holds.
@@ -176,6 +249,25 @@ make_tree() {
     : >"$tree/docs/empty.txt"
     printf 'x' >"$tree/.cache/hidden"
     truncate -s 3G "$tree/docs/sparse.img"
+}
+# What the listers are checked on: names with blanks, a newline and bytes that are not UTF-8,
+# an empty and a sparse file, files of equal content under other names, files of equal size
+# and other content, and more than 100 files with tied sizes.
+make_lister_tree() {
+    local tree=$1
+    mkdir -p "$tree/docs/old" "$tree/many" "$tree/a b/c"
+    for i in $(seq 1 130); do head -c $(((i % 45) * 53 + 1)) /dev/urandom >"$tree/many/f$i.dat"; done
+    for i in $(seq 1 12); do head -c $((i * 37)) /dev/zero >"$tree/docs/old/r$i.txt"; done
+    printf 'notes\n' >"$tree/docs/notes.TXT.bak"
+    head -c 5000 /dev/urandom >"$tree/docs/report one.txt"
+    cp "$tree/docs/report one.txt" "$tree/a b/c/copy of"$'\n'"report.txt"
+    head -c 700 /dev/urandom >"$tree/a b/"$'\xff\xfe'"-raw.bin"
+    cp "$tree/a b/"$'\xff\xfe'"-raw.bin" "$tree/docs/raw twin.bin"
+    head -c 900 /dev/urandom >"$tree/docs/same size 1.bin"
+    head -c 900 /dev/urandom >"$tree/docs/same size 2.bin"
+    : >"$tree/docs/empty.txt"
+    truncate -s 40M "$tree/a b/sparse.img"
+    printf 'end' | dd of="$tree/a b/sparse.img" bs=1 seek=20000000 conv=notrunc status=none
 }
 find_totals() { # files folders bytes
     echo "$(find "$1" -type f | wc -l) $(find "$1" -mindepth 1 -type d | wc -l)" \
@@ -253,6 +345,13 @@ save)
     [ "$got" = "$((files * 2)) $((bytes * 2))" ] || { echo "second file, qmreport /i: \"$got\""; exit 1; }
     got=$(reader_totals "$work/saved with load.qmf")
     [ "$got" = "$((files * 2)) $((folders * 2)) $((bytes * 2))" ] || { echo "second file, reader: \"$got\""; exit 1; }
+    ;;
+lister)
+    command -v fdupes >/dev/null || { echo "fdupes is missing (package fdupes)"; exit 1; }
+    export QM_TEST_LISTER_ROWS=$config/lister-rows
+    make_tree() { make_lister_tree "$1"; }
+    drive_keys lister "listed tree"
+    python3 "$here/lister-check.py" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
     ;;
 refresh)
     drive_keys refresh "refreshed tree"

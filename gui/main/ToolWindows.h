@@ -1,0 +1,45 @@
+// The windows the main window's tool commands open: the file lister, the search dialog and the
+// duplicate and checksum dialogs. The window holds one set; tests replace members to see what
+// a command asked for without opening the windows.
+#pragma once
+
+#include "gui/lister/FileListerForm.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace qm {
+
+class TItem;
+class TSearchForm;
+
+// One lister the main window runs: on the item, below the root, in the mode, with the search
+// dialog whose filter selects the rows (search modes) or none.
+struct TListerRun {
+    TItem* Item = nullptr;
+    TItem* Root = nullptr;
+    int32_t Mode = ListerMode::Files;
+    TSearchForm* SearchForm = nullptr;
+};
+
+struct TToolWindows {
+    // The program's own windows.
+    TToolWindows();
+
+    // Runs a lister owned by the window, modally, and frees it: -1 when files were changed.
+    std::function<int(QWidget* owner, const TListerHost& host, const TListerRun& run)> RunLister;
+    // Sets the search dialog up for the item in the dialog mode and shows it; true on OK.
+    std::function<bool(TSearchForm& dialog, TItem* item, int32_t mode, const QString& path)> AskSearch;
+    // The duplicate criteria mask the user chose for the path; 0 when cancelled.
+    std::function<int32_t(QWidget* owner, const QString& path, bool hideContent)> AskDuplicateCriteria;
+    // Asks which checksums to compute for the items and computes them: the kinds chosen
+    // (1 MD5, 2 CRC-32) when the computation ran, also when it was cancelled; 0 otherwise.
+    std::function<int32_t(QWidget* owner, const std::vector<TItem*>& items)> CalculateChecksums;
+};
+
+} // namespace qm
