@@ -3,11 +3,10 @@
 // window through ToolWindows, and afterwards shows the target again.
 #include "core/items/FolderItem.h"
 #include "core/items/Item.h"
-#include "core/language/KZRWLang.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/HelpTopic.h"
-#include "core/ui/MessageKinds.h"
 #include "engine/ChecksumColumns.h"
+#include "gui/app/HelpAsk.h"
 #include "gui/list/ItemFileSteps.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
@@ -170,9 +169,7 @@ void TMainForm::TerminalCommand() {
 void TMainForm::HelpCommand(const QString& helpFile) {
     const bool shown = helpFile.isEmpty() ? ShowHelpTopic(QString()) : ShowHelpContents(helpFile);
     if (shown) return;
-    ExplorationAsks.Ask(
-        Translate(QStringLiteral("The help pages are not installed, or no program could show them.")),
-        Translate(QStringLiteral("Help")), MsgKind::Information, MsgButton::OK);
+    SayHelpMissing(ExplorationAsks.Ask);
 }
 
 } // namespace qm
