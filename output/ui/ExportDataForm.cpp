@@ -7,6 +7,7 @@
 #include "core/ui/HeaderBand.h"
 #include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
+#include "core/ui/ShellUtilUi.h"
 #include "output/ui/ExportFormats.h"
 #include "output/ui/ExportSettings.h"
 
@@ -56,6 +57,13 @@ QString AskSaveFileName(QWidget* owner, const TSaveFileQuestion& question) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.OverwritePrompt);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+int RunExportDialog(QWidget* owner, const TExportRequest& request) {
+    TExportDataForm dialog(owner);
+    TShellUtilUi::CenterForm(&dialog, owner);
+    return dialog.Execute(request.Mode, request.Rows, request.Columns, request.Title, request.Subtitle,
+                          request.AnalyzerRows, request.ColumnContext);
 }
 
 TExportDataForm::TExportDataForm(QWidget* parent)

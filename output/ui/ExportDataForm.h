@@ -40,6 +40,20 @@ struct TSaveFileQuestion {
 using TAskSaveFileName = std::function<QString(QWidget* owner, const TSaveFileQuestion& question)>;
 QString AskSaveFileName(QWidget* owner, const TSaveFileQuestion& question);
 
+// One export a window asks for: the arguments of TExportDataForm::Execute.
+struct TExportRequest {
+    uint8_t Mode = 0;
+    std::vector<TColumnObject> Rows;
+    const TColumnGroup* Columns = nullptr;
+    QString Title;
+    QString Subtitle;
+    bool AnalyzerRows = false;
+    TItem* ColumnContext = nullptr;
+};
+
+// The export dialog owned by and centred over owner, run on the request, then freed; its result.
+int RunExportDialog(QWidget* owner, const TExportRequest& request);
+
 class TExportDataForm : public QDialog {
     Q_OBJECT
   public:
