@@ -1,17 +1,24 @@
 // Export of 1,000,000 item rows x 6 columns (Name, Size, Modified, Attributes, Complete Path,
-// % of Parent) in each character-based format, and how fast a cancel is answered.
+// % of Parent) in each character-based format, how fast a cancel is answered, and the same
+// export run from the export dialog (offscreen, in the real progress window) beside the engine.
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
 #include "core/items/IconManager.h"
 #include "core/items/OwnerList.h"
-#include "core/scanning/ProgressManager.h"
 #include "core/items/TypeList.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/Column.h"
 #include "engine/ColumnGroup.h"
 #include "output/ExportData.h"
+#include "output/ui/ExportDataForm.h"
+#include "output/ui/ExportFormats.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -151,6 +158,39 @@ void BM_CancelLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_CancelLatency)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The dialog's Export button on the same rows: what the dialog adds is filling the job, the
+// questions (answered at once here) and the progress window around the engine.
+void BM_ExportDialog(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    const int format = int(state.range(0));
+    state.SetLabel(ExportFormats::At(format).Code);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("dialog.out"));
+    for (auto _ : state) {
+        QFile::remove(file);
+        TExportDataForm dialog;
+        dialog.Ask = [](const QString&, const QString&, int, int) { return 0; };
+        dialog.AskFileName = [&](QWidget*, const TSaveFileQuestion&) { return file; };
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(format);
+            dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        dialog.Execute(TExportDataForm::ModeMainList, fixture.rows, fixture.columns.get(),
+                       QStringLiteral("Bench"), QStringLiteral("/data/"), false, nullptr);
+        if (dialog.Job().ResultCode != kExportDone) state.SkipWithError("export failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ExportDialog)->Arg(4)->Arg(6)->Arg(9)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The dialog case needs an application; the engine cases run as before inside it.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

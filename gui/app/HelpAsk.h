@@ -1,16 +1,5 @@
-// The help buttons and commands of the windows. The help pages are installed apart from the
-// programs: without them the user is told, rather than left wondering why nothing opened.
+// Kept where the window programs have always included it; the seam lives in core/ui so that
+// the windows of other subsystems can use it too.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
-
-#include <QString>
-
-namespace qm {
-
-// Opens the topic's page (empty: the table of contents), or says that it cannot.
-void ShowHelpOrSay(const QString& topic, const TAskMessage& ask = AskThroughSkinForm);
-// The message given when no help page could be shown.
-void SayHelpMissing(const TAskMessage& ask = AskThroughSkinForm);
-
-} // namespace qm
+#include "core/ui/HelpAsk.h"

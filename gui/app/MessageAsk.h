@@ -1,17 +1,5 @@
-// The common message box as a value that window-side classes hold, so that the classes
-// behind the main window's commands can be driven by tests that answer it themselves.
+// Kept where the window programs have always included it; the seam lives in core/ui so that
+// the windows of other subsystems can use it too.
 #pragma once
 
-#include <QString>
-
-#include <functional>
-
-namespace qm {
-
-// Shows a message (kind: MsgKind, buttons: MsgButton bits) and returns the MsgResult.
-using TAskMessage = std::function<int(const QString& text, const QString& caption, int kind, int buttons)>;
-
-// The program's message box (SkinForm); Cancel while there is none.
-int AskThroughSkinForm(const QString& text, const QString& caption, int kind, int buttons);
-
-} // namespace qm
+#include "core/ui/MessageAsk.h"

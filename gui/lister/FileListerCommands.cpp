@@ -96,7 +96,9 @@ std::function<void(TFileListerForm&)> HandlerOf(Id id) {
     case Id::Level5:
     case Id::LevelAll:
         return [id](TFileListerForm& f) { f.SetLevel(id); };
-    default: // Export, Print, Analyzer, Compress
+    case Id::Export:
+        return &TFileListerForm::ExportRows;
+    default: // Print, Analyzer, Compress
         return {};
     }
 }
@@ -284,6 +286,26 @@ void TFileListerForm::OpenRows() {
 void TFileListerForm::OpenInLister() {
     TItem* first = FList->FirstSelectedItem();
     if (first && first->IsFolder()) RunNested(first, ListerMode::Files, nullptr, false);
+}
+
+// The title names the kind of listing; the subtitle is the listed folder, marked as the
+// caption marks it.
+void TFileListerForm::ExportRows() {
+    FList->StoreColumns();
+    const auto* folder = dynamic_cast<const TFolderItem*>(FItem);
+    QString subtitle = FItem ? FItem->GetFullPath() : QString();
+    if (folder && !folder->IsComplete() && folder->HasData()) subtitle += QStringLiteral(" **");
+    if (FSearchForm && !ListerModes::IsSearchMode(FMode))
+        subtitle += QLatin1Char(' ') + Translate(QStringLiteral("(Search Results)"));
+    const std::vector<TItem*> rows = FList->GetAllItems();
+    Dialogs.Export(this,
+                   {TExportDataForm::ModeLister,
+                    {rows.begin(), rows.end()},
+                    FList->Columns(),
+                    ListerModes::ReportPrefix(FMode) + FSuffix + u' ' + Translate(QStringLiteral("listing")),
+                    subtitle,
+                    false,
+                    FItem});
 }
 
 TItem* TFileListerForm::RowsAsFolder(bool searchMarker) const {

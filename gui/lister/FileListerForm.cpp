@@ -63,6 +63,7 @@ TListerDialogs DefaultListerDialogs() {
     };
     dialogs.Ask = AskThroughSkinForm;
     dialogs.Progress = RunInProgressForm;
+    dialogs.Export = RunExportDialog;
     return dialogs;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/app/MessageAsk.h"
 #include "gui/app/ProgressRun.h"
 #include "gui/lister/ListerActionTable.h"
+#include "output/ui/ExportDataForm.h"
 
 #include <QMainWindow>
 
@@ -77,6 +78,8 @@ struct TListerDialogs {
     TAskMessage Ask;
     // Runs the build inside a progress window.
     TProgressRunner Progress;
+    // The export dialog owned by the lister, on the request; its result.
+    std::function<int(QWidget* owner, const TExportRequest& request)> Export;
 };
 
 TListerDialogs DefaultListerDialogs();
@@ -134,6 +137,7 @@ class TFileListerForm : public QMainWindow {
     void FilterRows();
     void FindDuplicates();
     void CalculateHash();
+    void ExportRows();
     void SetUnit(int32_t unit);
     void ToggleToolbar();
     void ToggleButtonLabels();

@@ -10,14 +10,14 @@ namespace {
 using Id = ListerActionId;
 
 constexpr bool Yes = true;
-// The analyzer, export, print and compress windows come later; their commands wait here.
+// The analyzer, print and compress windows come later; their commands wait here.
 constexpr bool Later = false;
 
 constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
     {Id::Open, "OpenAction", "&Open", "Ctrl+O", false, Yes, 0},
     {Id::Delete, "DeleteAction", "&Delete", "Ctrl+Del", false, Yes, 0},
     {Id::Rename, "RenameAction", "&Rename", "Ctrl+R", false, Yes, 0},
-    {Id::Export, "ExportAction", "&Export Data...", "Ctrl+T", false, Later, 0},
+    {Id::Export, "ExportAction", "&Export Data...", "Ctrl+T", false, Yes, 0},
     {Id::Print, "PrintAction", "&Print Data...", "Ctrl+P", false, Later, 0},
     {Id::Close, "CloseAction", "&Close", "Ctrl+F4", false, Yes, 0},
     {Id::Cut, "CutAction", "Cu&t", "Ctrl+X", false, Yes, 0},

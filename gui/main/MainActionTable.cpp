@@ -34,7 +34,7 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::Delete, "ActionDelete", "&Delete", "Ctrl+Del", R::Code, kActDelete, false, Yes},
     {Id::Rename, "ActionRename", "&Rename", "Ctrl+R", R::Code, kActRename, false, Yes},
     {Id::Properties, "ActionProperties", "Proper&ties", "F10", R::Code, kActProperties, false, Yes},
-    {Id::Export, "ActionExport", "Export D&ata...", "Ctrl+T", R::Always, None, false, Later},
+    {Id::Export, "ActionExport", "Export D&ata...", "Ctrl+T", R::Always, None, false, Yes},
     {Id::Print, "ActionPrint", "&Print Data...", "Ctrl+P", R::Always, None, false, Later},
     {Id::Exit, "ActionExit", "E&xit", "", R::Always, None, false, Yes},
     {Id::Cut, "ActionCut", "Cu&t", "Ctrl+X", R::Code, kActCut, false, Yes},

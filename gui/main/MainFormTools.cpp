@@ -3,6 +3,7 @@
 // window through ToolWindows, and afterwards shows the target again.
 #include "core/items/FolderItem.h"
 #include "core/items/Item.h"
+#include "core/language/KZRWLang.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/HelpTopic.h"
 #include "engine/ChecksumColumns.h"
@@ -42,6 +43,9 @@ bool TMainForm::RunToolCommand(MainActionId id) {
         break;
     case MainActionId::Calculate:
         CalculateCommand();
+        break;
+    case MainActionId::Export:
+        ExportCommand();
         break;
     case MainActionId::OpenInWindows:
         FileManagerCommand();
@@ -150,6 +154,30 @@ void TMainForm::CalculateCommand() {
         if (ShowChecksumColumns(*FListWindow->Columns(), types)) FListWindow->ApplyColumns();
     }
     FListWindow->Tree()->viewport()->update();
+}
+
+// The list's rows as the user sees them, titled by the selected node: the root by its name, any
+// other item by its path, marked when it is a folder explored only in part.
+void TMainForm::ExportCommand() {
+    ReselectContextNode();
+    TItem* item = SelectedNodeItem();
+    if (!item) return;
+    QString subtitle = item->GetFullPath();
+    if (item == RootItem) {
+        subtitle = item->GetName();
+    } else if (const auto* folder = dynamic_cast<const TFolderItem*>(item);
+               folder && !folder->IsComplete() && folder->HasData()) {
+        subtitle += QStringLiteral(" **");
+    }
+    FListWindow->StoreColumns();
+    const std::vector<TItem*> rows = FListWindow->GetAllItems();
+    ToolWindows.ExportData(this, {TExportDataForm::ModeMainList,
+                                  {rows.begin(), rows.end()},
+                                  FListWindow->Columns(),
+                                  Translate(QStringLiteral("File listing")),
+                                  subtitle,
+                                  false,
+                                  nullptr});
 }
 
 // The file manager opens the selected node's folder, whatever rows the list has selected.

@@ -44,6 +44,6 @@ int32_t CalculateWithDialog(QWidget* owner, const std::vector<TItem*>& items) {
 
 TToolWindows::TToolWindows()
     : RunLister(RunListerWindow), AskSearch(AskSearchWithDialog), AskDuplicateCriteria(AskCriteriaWithDialog),
-      CalculateChecksums(CalculateWithDialog) {}
+      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog) {}
 
 } // namespace qm

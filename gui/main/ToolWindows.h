@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/lister/FileListerForm.h"
+#include "output/ui/ExportDataForm.h"
 
 #include <QString>
 
@@ -40,6 +41,8 @@ struct TToolWindows {
     // Asks which checksums to compute for the items and computes them: the kinds chosen
     // (1 MD5, 2 CRC-32) when the computation ran, also when it was cancelled; 0 otherwise.
     std::function<int32_t(QWidget* owner, const std::vector<TItem*>& items)> CalculateChecksums;
+    // The export dialog on the list's rows; its result.
+    std::function<int(QWidget* owner, const TExportRequest& request)> ExportData;
 };
 
 } // namespace qm

@@ -7,6 +7,10 @@
 #include "gui/dialogs/ManualScanForm.h"
 #include "gui/dialogs/SaveForm.h"
 #include "gui/dialogs/TipsForm.h"
+#include "output/ui/ExportDataForm.h"
+
+#include <QTabWidget>
+#include <QTimer>
 
 namespace qm {
 
@@ -50,6 +54,17 @@ std::unique_ptr<QWidget> MakeCalculateHashFormForScreenshot() {
 std::unique_ptr<QWidget> MakeDuplicatesSelectFormForScreenshot(bool hideContent) {
     auto form = std::make_unique<TDuplicatesSelectForm>();
     form->Prepare(QStringLiteral("/home/user/Projects/quarry-survey"), hideContent);
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeExportDataFormForScreenshot(int page) {
+    static const std::vector<TColumnObject> noRows;
+    auto form = std::make_unique<TExportDataForm>();
+    form->Prepare(TExportDataForm::ModeMainList, noRows, nullptr, QStringLiteral("File listing"),
+                  QStringLiteral("/home/user/Projects/quarry-survey"), false, nullptr);
+    // Showing the dialog opens its first page; the page of the picture is chosen right after.
+    if (auto* pages = form->findChild<QTabWidget*>(QStringLiteral("TabControl")))
+        QTimer::singleShot(0, pages, [pages, page] { pages->setCurrentIndex(page); });
     return form;
 }
 

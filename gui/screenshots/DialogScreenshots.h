@@ -16,5 +16,7 @@ std::unique_ptr<QWidget> MakeCustomLevelFormForScreenshot();
 std::unique_ptr<QWidget> MakeCalculateHashFormForScreenshot();
 // hideContent: as for the files of a loaded scan, without the content criterion.
 std::unique_ptr<QWidget> MakeDuplicatesSelectFormForScreenshot(bool hideContent);
+// The export dialog as the main window opens it, on its page 0 (Export) or 1 (Options).
+std::unique_ptr<QWidget> MakeExportDataFormForScreenshot(int page);
 
 } // namespace qm

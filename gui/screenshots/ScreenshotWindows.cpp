@@ -27,6 +27,10 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("DuplicatesSelectFormNoContent"),
                  [](QWidget*) { return MakeDuplicatesSelectFormForScreenshot(true); });
     registry.Add(QStringLiteral("ExplorationTree"), MakeExplorationTreeScreenshot);
+    registry.Add(QStringLiteral("ExportDataForm-Export"),
+                 [](QWidget*) { return MakeExportDataFormForScreenshot(0); });
+    registry.Add(QStringLiteral("ExportDataForm-Options"),
+                 [](QWidget*) { return MakeExportDataFormForScreenshot(1); });
     AddListerScreenshots(registry);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);

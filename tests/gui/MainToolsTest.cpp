@@ -149,6 +149,8 @@ class ToolsWindow {
         std::vector<TItem*> items;
         int32_t answer = 1;
     } Hash;
+    // The export dialogs asked for.
+    std::vector<TExportRequest> Exports;
 
   private:
     void ReplaceToolWindows() {
@@ -176,6 +178,10 @@ class ToolsWindow {
             ++Hash.calls;
             Hash.items = items;
             return Hash.answer;
+        };
+        tools.ExportData = [this](QWidget*, const TExportRequest& request) {
+            Exports.push_back(request);
+            return TExportDataForm::ResultCancel;
         };
     }
 
@@ -206,6 +212,7 @@ class MainToolsTest : public QObject {
     void HelpSaysSoWhenNoPagesAreInstalled();
     void CommandsWithoutTheirWindowsStayDisabled();
     void FileListerSwitchListsTheExploredFolder();
+    void ExportPassesTheListsRowsColumnsAndTitles();
 };
 
 void MainToolsTest::ListerCommandsPassTheirModeItemRootAndHost_data() {
@@ -453,9 +460,9 @@ void MainToolsTest::CommandsWithoutTheirWindowsStayDisabled() {
     ToolsWindow window;
     window.Form.UpdateActions();
     for (MainActionId id :
-         {MainActionId::Analyzer, MainActionId::SearchAnalyzer, MainActionId::Export, MainActionId::Print,
-          MainActionId::Compress, MainActionId::Compare, MainActionId::Map, MainActionId::Disconnect,
-          MainActionId::Web, MainActionId::OnlineSupport, MainActionId::Promo})
+         {MainActionId::Analyzer, MainActionId::SearchAnalyzer, MainActionId::Print, MainActionId::Compress,
+          MainActionId::Compare, MainActionId::Map, MainActionId::Disconnect, MainActionId::Web,
+          MainActionId::OnlineSupport, MainActionId::Promo})
         QVERIFY2(!window.Form.Actions().Get(id)->isEnabled(),
                  window.Form.Actions().Get(id)->objectName().toLatin1());
 }
@@ -473,6 +480,33 @@ void MainToolsTest::FileListerSwitchListsTheExploredFolder() {
     }
     ToolsWindow window({QStringLiteral("/E"), folder.path(), QStringLiteral("/A")});
     QVERIFY(window.Listers.empty());
+}
+
+// The rows in display order and the list's own column set; the selected folder is the subtitle
+// under "File listing". "/X" after "/E" exports the new exploration's list.
+void MainToolsTest::ExportPassesTheListsRowsColumnsAndTitles() {
+    {
+        ToolsWindow window;
+        window.Form.SelectNode(window.Node);
+        QVERIFY(window.Run(MainActionId::Export));
+        QCOMPARE(window.Exports.size(), size_t(1));
+        const TExportRequest& request = window.Exports.front();
+        QCOMPARE(request.Mode, uint8_t(TExportDataForm::ModeMainList));
+        QCOMPARE(request.Title, QStringLiteral("File listing"));
+        QCOMPARE(request.Subtitle, window.Entry()->GetFullPath());
+        QCOMPARE(request.Columns, window.Form.ListWindow()->Columns());
+        QVERIFY(!request.AnalyzerRows);
+        QVERIFY(!request.ColumnContext);
+        const std::vector<TItem*> shown = window.Form.ListWindow()->GetAllItems();
+        QCOMPARE(request.Rows.size(), shown.size());
+        QVERIFY(!shown.empty());
+        for (size_t row = 0; row < shown.size(); ++row)
+            QCOMPARE(request.Rows[row].Item, shown[row]);
+    }
+    QTemporaryDir folder;
+    ToolsWindow window({QStringLiteral("/E"), folder.path(), QStringLiteral("/X")});
+    QCOMPARE(window.Exports.size(), size_t(1));
+    QCOMPARE(QDir::cleanPath(window.Exports.front().Subtitle), folder.path());
 }
 
 QTEST_MAIN(MainToolsTest)

@@ -71,6 +71,54 @@ class FileListerFormTest : public ListerTestCase {
     void init() { Start(); }
     void cleanup() { Stop(); }
 
+    // The command names the kind of listing in the title and the folder, marked when explored
+    // only in part, in the subtitle; the rows as shown and the lister's column set go along.
+    void exportPassesTitlesRowsAndColumns_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("partial");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("file lister") << 0 << false << "File Lister listing";
+        QTest::newRow("folder lister, partial folder") << 200 << true << "Folder Lister listing";
+        QTest::newRow("size at zero") << 500 << false << "Size at Zero Report listing";
+    }
+    void exportPassesTitlesRowsAndColumns() {
+        QFETCH(int, mode);
+        QFETCH(bool, partial);
+        QFETCH(QString, title);
+        TFolderItem* root = F->tree.Root();
+        if (partial) {
+            root->SetComplete(false);
+            root->SetHasData(true);
+        }
+        std::vector<TExportRequest> requests;
+        std::vector<TItem*> shown;
+        const TColumnGroup* columns = nullptr;
+        bool ownedByLister = false;
+        RunLister(root, mode, [&](TFileListerForm& lister) {
+            lister.Dialogs.Export = [&](QWidget* owner, const TExportRequest& request) {
+                ownedByLister = owner == &lister;
+                requests.push_back(request);
+                return TExportDataForm::ResultCancel;
+            };
+            shown = lister.List()->GetAllItems();
+            columns = lister.List()->Columns();
+            lister.Action(ListerActionId::Export)->trigger();
+            return true;
+        });
+        QCOMPARE(requests.size(), size_t(1));
+        QVERIFY(ownedByLister);
+        const TExportRequest& request = requests.front();
+        QCOMPARE(request.Mode, uint8_t(TExportDataForm::ModeLister));
+        QCOMPARE(request.Title, title);
+        QCOMPARE(request.Subtitle, root->GetFullPath() + (partial ? QStringLiteral(" **") : QString()));
+        QCOMPARE(request.ColumnContext, static_cast<TItem*>(root));
+        QCOMPARE(request.Columns, columns);
+        QVERIFY(!request.AnalyzerRows);
+        QCOMPARE(request.Rows.size(), shown.size());
+        for (size_t row = 0; row < shown.size(); ++row)
+            QCOMPARE(request.Rows[row].Item, shown[row]);
+    }
+
     void modesListTheirRowsInTheirOrder_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("prefix");
@@ -232,7 +280,8 @@ class FileListerFormTest : public ListerTestCase {
             texts << lister.StatusText();
             [&] {
                 QVERIFY(lister.Action(ListerActionId::Delete)->isEnabled());
-                QVERIFY(!lister.Action(ListerActionId::Export)->isEnabled()); // its window comes later
+                QVERIFY(lister.Action(ListerActionId::Export)->isEnabled());
+                QVERIFY(!lister.Action(ListerActionId::Print)->isEnabled()); // its window comes later
             }();
             list.ClearSelection();
             [&] { QVERIFY(!lister.Action(ListerActionId::Delete)->isEnabled()); }();

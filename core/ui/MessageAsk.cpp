@@ -1,4 +1,4 @@
-#include "gui/app/MessageAsk.h"
+#include "core/ui/MessageAsk.h"
 
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"

@@ -1,4 +1,4 @@
-#include "gui/app/HelpAsk.h"
+#include "core/ui/HelpAsk.h"
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/HelpTopic.h"

@@ -1,4 +1,4 @@
-#include "gui/app/ProgressRun.h"
+#include "core/ui/ProgressRun.h"
 
 #include "core/scanning/ProgressManager.h"
 #include "core/ui/ProgressForm.h"
