@@ -245,6 +245,7 @@ class TMainForm : public QMainWindow {
     void DuplicatesCommand();
     std::vector<TItem*> ItemsForChecksums();
     void CalculateCommand();
+    void CompressCommand();
     void FileManagerCommand();
     void TerminalCommand();
     void HelpCommand(const QString& helpFile);
