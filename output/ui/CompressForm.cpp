@@ -174,15 +174,20 @@ void TCompressForm::SaveSettings() const {
 void TCompressForm::Prepare(const std::vector<TItem*>& items) {
     LoadSettings();
     FItems = items;
-    FFileTotal = 0;
+    int64_t files = 0;
     int64_t bytes = 0;
     for (const TItem* item : items) {
-        FFileTotal += item->GetFileCount();
+        files += item->GetFileCount();
         bytes += item->GetSize();
     }
-    FileLabel->setText(CountText(FFileTotal, "%s files", "%s file"));
+    ShowTotals(files, bytes);
+}
+
+void TCompressForm::ShowTotals(int64_t files, int64_t bytes) {
+    FFileTotal = files;
+    FileLabel->setText(CountText(files, "%s files", "%s file"));
     SizeLabel->setText(CountText(bytes, "%s bytes", "%s byte"));
-    ZipButton->setEnabled(FFileTotal > 0);
+    ZipButton->setEnabled(files > 0);
 }
 
 int TCompressForm::Execute(const std::vector<TItem*>& items) {

@@ -44,6 +44,8 @@ class TCompressForm : public QDialog {
 
     // Everything Execute does before it shows the dialog.
     void Prepare(const std::vector<TItem*>& items);
+    // The counts shown and whether there is anything to add.
+    void ShowTotals(int64_t files, int64_t bytes);
     int64_t FileTotal() const { return FFileTotal; }
     TPathMode PathMode() const;
     // The writer's level code of the chosen entry (3 maximum .. 0 none).
