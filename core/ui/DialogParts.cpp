@@ -37,7 +37,7 @@ void MakeWhite(QWidget* widget) {
 
 QHBoxLayout* MakeButtonRow(QPushButton* help, std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
-    row->addWidget(help);
+    if (help) row->addWidget(help);
     row->addStretch();
     for (QPushButton* button : buttons)
         row->addWidget(button);

@@ -25,7 +25,7 @@ QCheckBox* MakeDialogCheckBox(const QString& text, const char* name, QWidget* pa
 // A white background with black text: the panels and bands that set off a dialog's heading.
 void MakeWhite(QWidget* widget);
 
-// The row of a dialog's buttons: help on the left, the others on the right in their order.
+// The row of a dialog's buttons: help (if any) on the left, the others on the right in their order.
 QHBoxLayout* MakeButtonRow(QPushButton* help, std::initializer_list<QPushButton*> buttons);
 
 // Lays out a dialog of fixed size under a header band: the band across the top (at least

@@ -16,6 +16,7 @@
 #include "gui/lister/ListerModes.h"
 #include "gui/lister/ListerStatusTexts.h"
 #include "gui/search/SearchForm.h"
+#include "output/ui/CompressForm.h"
 
 #include <QActionGroup>
 #include <QLabel>
@@ -77,6 +78,8 @@ std::function<void(TFileListerForm&)> HandlerOf(Id id) {
         return &TFileListerForm::CustomLevel;
     case Id::Calculate:
         return &TFileListerForm::CalculateHash;
+    case Id::Compress:
+        return &TFileListerForm::CompressRows;
     case Id::Prompt:
         return [](TFileListerForm& f) { f.List()->OpenCommandPrompt(); };
     case Id::Duplicates:
@@ -98,7 +101,7 @@ std::function<void(TFileListerForm&)> HandlerOf(Id id) {
         return [id](TFileListerForm& f) { f.SetLevel(id); };
     case Id::Export:
         return &TFileListerForm::ExportRows;
-    default: // Print, Analyzer, Compress
+    default: // Print, Analyzer
         return {};
     }
 }
@@ -376,6 +379,14 @@ void TFileListerForm::CalculateHash() {
     FList->StoreColumns();
     if (ShowChecksumColumns(*FList->Columns(), form.SelectedTypes())) FList->ApplyColumns();
     FList->Model()->RepaintAll();
+}
+
+void TFileListerForm::CompressRows() {
+    const std::vector<TItem*> selected = FList->GetSelectedItems();
+    if (selected.empty()) return;
+    TCompressForm form(this);
+    TShellUtilUi::CenterForm(&form, this);
+    Dialogs.Compress(form, selected);
 }
 
 void TFileListerForm::SetUnit(int32_t unit) {

@@ -22,6 +22,7 @@
 #include "gui/lister/ListerTestDump.h"
 #include "gui/lister/ListerWalk.h"
 #include "gui/search/SearchForm.h"
+#include "output/ui/CompressForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -56,6 +57,9 @@ TListerDialogs DefaultListerDialogs() {
     dialogs.Search = [](TSearchForm& form) { return form.exec() == QDialog::Accepted; };
     dialogs.Level = [](TCustomLevelForm& form) { return form.exec() == QDialog::Accepted; };
     dialogs.Hash = [](TCalculateHashForm& form, const std::vector<TItem*>& items) {
+        return form.Execute(items);
+    };
+    dialogs.Compress = [](TCompressForm& form, const std::vector<TItem*>& items) {
         return form.Execute(items);
     };
     dialogs.Duplicates = [](TDuplicatesSelectForm& form, const QString& path, bool hideContent) {

@@ -34,6 +34,7 @@ class IFileOperations;
 class ModalStepDepth;
 class TAnalyzerDataGroup;
 class TCalculateHashForm;
+class TCompressForm;
 class TCustomLevelForm;
 class TDuplicatesSelectForm;
 class TItem;
@@ -72,6 +73,8 @@ struct TListerDialogs {
     std::function<bool(TCustomLevelForm&)> Level;
     // The hash dialog over the items; its result.
     std::function<int(TCalculateHashForm&, const std::vector<TItem*>&)> Hash;
+    // The compress dialog over the items; its result.
+    std::function<int(TCompressForm&, const std::vector<TItem*>&)> Compress;
     // The duplicate criteria dialog for the path, without content when asked; its result.
     std::function<int(TDuplicatesSelectForm&, const QString&, bool hideContent)> Duplicates;
     // The common message box.
@@ -138,6 +141,7 @@ class TFileListerForm : public QMainWindow {
     void FindDuplicates();
     void CalculateHash();
     void ExportRows();
+    void CompressRows();
     void SetUnit(int32_t unit);
     void ToggleToolbar();
     void ToggleButtonLabels();

@@ -10,7 +10,7 @@ namespace {
 using Id = ListerActionId;
 
 constexpr bool Yes = true;
-// The analyzer, print and compress windows come later; their commands wait here.
+// The analyzer and print windows come later; their commands wait here.
 constexpr bool Later = false;
 
 constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
@@ -35,7 +35,7 @@ constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
     {Id::Gigabytes, "GigabytesAction", "Gigabytes", "", true, Yes, 3},
     {Id::Customize, "CustomizeAction", "&Customize Columns...", "F9", false, Yes, 0},
     {Id::Analyzer, "AnalyzerAction", "&Analyzer (chart)...", "F2", false, Later, 0},
-    {Id::Compress, "CompressAction", "Compress in &ZIP file...", "F4", false, Later, 0},
+    {Id::Compress, "CompressAction", "Compress in &ZIP file...", "F4", false, Yes, 0},
     {Id::Windows, "WindowsAction", "Open &Windows Explorer from here", "Ctrl+W", false, Yes, 0},
     {Id::OpenLister, "OpenListerAction", "&Open in File Lister", "", false, Yes, 0},
     {Id::Toolbar, "ActionToolbar", "Tool&bar", "", true, Yes, 0},

@@ -70,7 +70,7 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::SizeAtZero, "ActionSizeAtZero", "&Size at Zero report...", "Ctrl+Z", R::Code, kActTools, false, Yes},
     {Id::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", R::Code, kActTools, false, Yes},
     {Id::Compress, "ActionCompress", "Compress in &ZIP file...", "F4", R::Code, kActCompressOrHash, false,
-     Later},
+     Yes},
     {Id::Map, "ActionMap", "&Map Drive...", "Ctrl+Alt+M", R::Always, None, false, NotHere},
     {Id::Disconnect, "ActionDisconnect", "&Disconnect...", "Ctrl+Alt+D", R::Always, None, false, NotHere},
     {Id::OpenInWindows, "ActionOpenInWindows", "Open File Mana&ger here", "Ctrl+W", R::Code, kActExplorer,

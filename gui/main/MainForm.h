@@ -246,6 +246,7 @@ class TMainForm : public QMainWindow {
     std::vector<TItem*> ItemsForChecksums();
     void CalculateCommand();
     void ExportCommand();
+    void CompressCommand();
     void FileManagerCommand();
     void TerminalCommand();
     void HelpCommand(const QString& helpFile);

@@ -47,6 +47,9 @@ bool TMainForm::RunToolCommand(MainActionId id) {
     case MainActionId::Export:
         ExportCommand();
         break;
+    case MainActionId::Compress:
+        CompressCommand();
+        break;
     case MainActionId::OpenInWindows:
         FileManagerCommand();
         break;
@@ -134,13 +137,19 @@ void TMainForm::DuplicatesCommand() {
     ShowToolTarget(target);
 }
 
-// Hashing takes every selected row of the focused list, files too, or else the node's item.
+// Hashing and compressing take every selected row of the focused list, files too, or else the
+// node's item.
 std::vector<TItem*> TMainForm::ItemsForChecksums() {
     ReselectContextNode();
     if (!TreeFocused() && ListFocused() && FListWindow->SelectedCount() > 0)
         return FListWindow->GetSelectedItems();
     if (TItem* item = SelectedNodeItem()) return {item};
     return {};
+}
+
+void TMainForm::CompressCommand() {
+    const std::vector<TItem*> items = ItemsForChecksums();
+    if (!items.empty()) ToolWindows.CompressItems(this, items);
 }
 
 // The columns the new checksums appear in are shown where they are hidden; the list repaints

@@ -4,6 +4,7 @@
 #include "gui/dialogs/CalculateHashForm.h"
 #include "gui/dialogs/DuplicatesSelectForm.h"
 #include "gui/search/SearchForm.h"
+#include "output/ui/CompressForm.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -40,10 +41,16 @@ int32_t CalculateWithDialog(QWidget* owner, const std::vector<TItem*>& items) {
     return dialog.Execute(items) == 1 ? dialog.SelectedTypes() : 0;
 }
 
+int CompressWithDialog(QWidget* owner, const std::vector<TItem*>& items) {
+    TCompressForm dialog(owner);
+    TShellUtilUi::CenterForm(&dialog, owner);
+    return dialog.Execute(items);
+}
+
 } // namespace
 
 TToolWindows::TToolWindows()
     : RunLister(RunListerWindow), AskSearch(AskSearchWithDialog), AskDuplicateCriteria(AskCriteriaWithDialog),
-      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog) {}
+      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog) {}
 
 } // namespace qm

@@ -1,5 +1,5 @@
 // The windows the main window's tool commands open: the file lister, the search dialog and the
-// duplicate and checksum dialogs. The window holds one set; tests replace members to see what
+// duplicate, checksum and compress dialogs. The window holds one set; tests replace members to see what
 // a command asked for without opening the windows.
 #pragma once
 
@@ -43,6 +43,8 @@ struct TToolWindows {
     std::function<int32_t(QWidget* owner, const std::vector<TItem*>& items)> CalculateChecksums;
     // The export dialog on the list's rows; its result.
     std::function<int(QWidget* owner, const TExportRequest& request)> ExportData;
+    // Asks how to store the items in a new ZIP file and writes it: 1 when it was written.
+    std::function<int(QWidget* owner, const std::vector<TItem*>& items)> CompressItems;
 };
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include "gui/dialogs/ManualScanForm.h"
 #include "gui/dialogs/SaveForm.h"
 #include "gui/dialogs/TipsForm.h"
+#include "output/ui/CompressForm.h"
 #include "output/ui/ExportDataForm.h"
 
 #include <QTabWidget>
@@ -48,6 +49,12 @@ std::unique_ptr<QWidget> MakeCustomLevelFormForScreenshot() {
 std::unique_ptr<QWidget> MakeCalculateHashFormForScreenshot() {
     auto form = std::make_unique<TCalculateHashForm>();
     form->ShowFileTotal(1234567); // a selection of that many files, in thousands notation
+    return form;
+}
+
+std::unique_ptr<QWidget> MakeCompressFormForScreenshot() {
+    auto form = std::make_unique<TCompressForm>();
+    form->ShowTotals(1234, 56789012); // a selection, in thousands notation
     return form;
 }
 

@@ -14,6 +14,7 @@ std::unique_ptr<QWidget> MakeTipsFormForScreenshot();
 std::unique_ptr<QWidget> MakeAboutFormForScreenshot();
 std::unique_ptr<QWidget> MakeCustomLevelFormForScreenshot();
 std::unique_ptr<QWidget> MakeCalculateHashFormForScreenshot();
+std::unique_ptr<QWidget> MakeCompressFormForScreenshot();
 // hideContent: as for the files of a loaded scan, without the content criterion.
 std::unique_ptr<QWidget> MakeDuplicatesSelectFormForScreenshot(bool hideContent);
 // The export dialog as the main window opens it, on its page 0 (Export) or 1 (Options).

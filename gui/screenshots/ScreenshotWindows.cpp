@@ -20,6 +20,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("CalculateHashForm"),
                  [](QWidget*) { return MakeCalculateHashFormForScreenshot(); });
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    registry.Add(QStringLiteral("CompressForm"), [](QWidget*) { return MakeCompressFormForScreenshot(); });
     registry.Add(QStringLiteral("CustomLevelForm"),
                  [](QWidget*) { return MakeCustomLevelFormForScreenshot(); });
     registry.Add(QStringLiteral("DuplicatesSelectForm"),

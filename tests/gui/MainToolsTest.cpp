@@ -151,6 +151,11 @@ class ToolsWindow {
     } Hash;
     // The export dialogs asked for.
     std::vector<TExportRequest> Exports;
+    // The compress dialog: the items it got.
+    struct {
+        int calls = 0;
+        std::vector<TItem*> items;
+    } Compress;
 
   private:
     void ReplaceToolWindows() {
@@ -183,6 +188,11 @@ class ToolsWindow {
             Exports.push_back(request);
             return TExportDataForm::ResultCancel;
         };
+        tools.CompressItems = [this](QWidget*, const std::vector<TItem*>& items) {
+            ++Compress.calls;
+            Compress.items = items;
+            return 1;
+        };
     }
 
     test::TempConfigDir FConfig;
@@ -207,7 +217,8 @@ class MainToolsTest : public QObject {
     void DuplicatesHideContentInsideALoadedExploration();
     void ChecksumColumnsFollowTheChosenKinds_data();
     void ChecksumColumnsFollowTheChosenKinds();
-    void ChecksumsTakeTheListsSelectedRows();
+    void ChecksumsAndCompressTakeTheListsSelectedRows_data();
+    void ChecksumsAndCompressTakeTheListsSelectedRows();
     void FileManagerAndTerminalOpenExistingFoldersOnly();
     void HelpSaysSoWhenNoPagesAreInstalled();
     void CommandsWithoutTheirWindowsStayDisabled();
@@ -404,19 +415,31 @@ void MainToolsTest::ChecksumColumnsFollowTheChosenKinds() {
     if (md5Visible && kinds == 1) QCOMPARE(columns.SaveToArray(), before);
 }
 
-// With the list focused its selected rows are hashed, files too, in display order; with the
-// tree focused the node's folder.
-void MainToolsTest::ChecksumsTakeTheListsSelectedRows() {
+void MainToolsTest::ChecksumsAndCompressTakeTheListsSelectedRows_data() {
+    QTest::addColumn<bool>("compress");
+    QTest::newRow("hash") << false;
+    QTest::newRow("compress") << true;
+}
+
+// With the list focused its selected rows are hashed or compressed, files too, in display
+// order; with the tree focused the node's folder.
+void MainToolsTest::ChecksumsAndCompressTakeTheListsSelectedRows() {
+    QFETCH(bool, compress);
     ToolsWindow window;
+    const MainActionId command = compress ? MainActionId::Compress : MainActionId::Calculate;
+    const std::vector<TItem*>& items = compress ? window.Compress.items : window.Hash.items;
     TItem* notes = window.Child(QStringLiteral("notes.txt"));
     TItem* docs = window.Child(QStringLiteral("docs"));
     window.SelectRows({notes, docs}, true);
-    QVERIFY(window.Run(MainActionId::Calculate));
-    QCOMPARE(window.Hash.items, (std::vector<TItem*>{docs, notes}));
+    window.Form.UpdateActions();
+    QVERIFY(window.Form.Actions().Get(command)->isEnabled());
+    QVERIFY(window.Run(command));
+    QCOMPARE(items, (std::vector<TItem*>{docs, notes}));
 
     window.SelectRows({notes}, false);
-    QVERIFY(window.Run(MainActionId::Calculate));
-    QCOMPARE(window.Hash.items, std::vector<TItem*>{window.Entry()});
+    QVERIFY(window.Run(command));
+    QCOMPARE(items, std::vector<TItem*>{window.Entry()});
+    QCOMPARE(compress ? window.Compress.calls : window.Hash.calls, 2);
 }
 
 // The paths go to the desktop as they are on disk; a folder that is not there (gone since the
@@ -460,7 +483,7 @@ void MainToolsTest::CommandsWithoutTheirWindowsStayDisabled() {
     ToolsWindow window;
     window.Form.UpdateActions();
     for (MainActionId id :
-         {MainActionId::Analyzer, MainActionId::SearchAnalyzer, MainActionId::Print, MainActionId::Compress,
+         {MainActionId::Analyzer, MainActionId::SearchAnalyzer, MainActionId::Print,
           MainActionId::Compare, MainActionId::Map, MainActionId::Disconnect, MainActionId::Web,
           MainActionId::OnlineSupport, MainActionId::Promo})
         QVERIFY2(!window.Form.Actions().Get(id)->isEnabled(),

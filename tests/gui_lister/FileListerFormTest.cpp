@@ -416,6 +416,23 @@ class FileListerFormTest : public ListerTestCase {
         }
     }
 
+    // The selected rows, in display order, go to the compress dialog; no selection, no command.
+    void compressTakesTheSelectedRows() {
+        bool enabledWithout = true;
+        bool enabledWith = false;
+        ListerRun run = RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            lister.List()->ClearSelection();
+            enabledWithout = lister.Action(ListerActionId::Compress)->isEnabled();
+            SelectRows(*lister.List(), {F->tree.a, F->tree.c});
+            enabledWith = lister.Action(ListerActionId::Compress)->isEnabled();
+            lister.Action(ListerActionId::Compress)->trigger();
+            return true;
+        });
+        QVERIFY(!enabledWithout);
+        QVERIFY(enabledWith);
+        QCOMPARE(run.compressed, (std::vector<TItem*>{F->tree.c, F->tree.a})); // c is the bigger
+    }
+
     void desktopGetsOnlyPathsOnThisDisk() {
         ListerRun run = RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
             SelectRows(*lister.List(), {F->tree.b});

@@ -15,6 +15,7 @@
 #include "gui/lister/FileListerForm.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/search/SearchForm.h"
+#include "output/ui/CompressForm.h"
 
 #include <QTimer>
 
@@ -68,7 +69,8 @@ class ListerTree {
 };
 
 struct ListerRun {
-    QStringList messages; // texts of the message boxes the lister showed
+    QStringList messages;           // texts of the message boxes the lister showed
+    std::vector<TItem*> compressed; // the items the compress dialog got
     int result = 0;
 };
 
@@ -99,6 +101,10 @@ class ListerTestCase : public QObject {
         dialogs.Search = [accept](TSearchForm&) { return accept; };
         dialogs.Level = [accept](TCustomLevelForm&) { return accept; };
         dialogs.Hash = [](TCalculateHashForm&, const std::vector<TItem*>&) { return 1; };
+        dialogs.Compress = [&run](TCompressForm&, const std::vector<TItem*>& items) {
+            run.compressed = items;
+            return 1;
+        };
         dialogs.Duplicates = [accept](TDuplicatesSelectForm&, const QString&, bool) {
             return accept ? QDialog::Accepted : QDialog::Rejected;
         };
