@@ -1,5 +1,6 @@
 #include "gui/dialogs/CalculateHashForm.h"
 #include "DialogDriver.h"
+#include "core/OwnedItems.h"
 #include "gui_views/ViewTestItems.h"
 
 #include "core/items/ItemExtension.h"
@@ -21,15 +22,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-struct ItemFree {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-using OwnedFolder = std::unique_ptr<TFileFolderItem, ItemFree>;
-
-OwnedFolder NewFolder(const QString& path) {
-    return OwnedFolder(TItem::Create<TFileFolderItem>(std::string_view(path.toStdString()), nullptr));
-}
 
 // A progress window that cancels as soon as the progress texts name `trigger`.
 class CancelAt : public TUnseenProgressWindow {

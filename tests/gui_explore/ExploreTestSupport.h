@@ -3,6 +3,7 @@
 // real root item, and a progress window that cancels on request.
 #pragma once
 
+#include "core/OwnedItems.h"
 #include "core/items/FileItem.h"
 #include "core/items/IconManager.h"
 #include "core/items/OwnerList.h"
@@ -57,10 +58,6 @@ class MessageRecorder {
         return kind == MsgKind::Confirm ? MsgResult::Yes : MsgResult::OK;
     }
     std::shared_ptr<std::vector<TShownMessage>> shown = std::make_shared<std::vector<TShownMessage>>();
-};
-
-struct ItemFree {
-    void operator()(TItem* item) const { FreeItem(item); }
 };
 
 // A root item with one manual exploration "/explored/" holding folders "a" (filesInA files)

@@ -1,6 +1,7 @@
 #include "output/ui/CompressForm.h"
 #include "ScopedMount.h"
 #include "TempConfigDir.h"
+#include "core/OwnedItems.h"
 #include "gui_dialogs/DialogDriver.h"
 #include "gui_views/ViewTestItems.h"
 
@@ -25,15 +26,6 @@ using namespace qm;
 using namespace qm::test;
 
 namespace {
-
-struct ItemFree {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-using OwnedFolder = std::unique_ptr<TFileFolderItem, ItemFree>;
-
-OwnedFolder NewFolder(const QString& path) {
-    return OwnedFolder(TItem::Create<TFileFolderItem>(std::string_view(path.toStdString()), nullptr));
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

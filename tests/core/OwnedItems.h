@@ -1,0 +1,24 @@
+// Items a test owns: freed through FreeItem when they go out of scope.
+#pragma once
+
+#include "core/items/FolderItem.h"
+#include "core/items/Item.h"
+
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+namespace qm {
+
+struct ItemFree {
+    void operator()(TItem* item) const { FreeItem(item); }
+};
+using OwnedFolder = std::unique_ptr<TFileFolderItem, ItemFree>;
+
+// A scanned folder item for the path, with no parent.
+inline OwnedFolder NewFolder(const QString& path) {
+    return OwnedFolder(TItem::Create<TFileFolderItem>(std::string_view(path.toStdString()), nullptr));
+}
+
+} // namespace qm
