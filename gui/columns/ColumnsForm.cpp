@@ -2,9 +2,9 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/HelpAsk.h"
 #include "core/ui/ShellUtilUi.h"
 #include "engine/ColumnGroup.h"
-#include "gui/app/HelpAsk.h"
 #include "gui/columns/ColumnsSingleForm.h"
 
 #include <QHBoxLayout>

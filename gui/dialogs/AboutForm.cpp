@@ -3,7 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
 #include "core/ui/DialogParts.h"
-#include "gui/app/HelpAsk.h"
+#include "core/ui/HelpAsk.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
+#include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
 #include "engine/ItemChecksums.h"
-#include "gui/app/HelpAsk.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -4,8 +4,8 @@
 // meanwhile (the progress window lets events run).
 #pragma once
 
-#include "gui/app/MessageAsk.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 
 #include <QDialog>
 

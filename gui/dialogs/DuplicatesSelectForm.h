@@ -2,7 +2,7 @@
 // centres and frees it.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
+#include "core/ui/MessageAsk.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "core/topitems/MountedVolumes.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
+#include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/app/HelpAsk.h"
 #include "platform/LosslessText.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // normalise and check a path. The caller creates, centres and frees it.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
+#include "core/ui/MessageAsk.h"
 
 #include <QDialog>
 

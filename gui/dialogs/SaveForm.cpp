@@ -3,7 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
-#include "gui/app/HelpAsk.h"
+#include "core/ui/HelpAsk.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "core/shell/PathGuard.h"
 #include "core/topitems/ManualEntries.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/ProgressRun.h"
 #include "gui/list/FileOpFailures.h"
 #include "gui/list/ItemFileSteps.h"
 

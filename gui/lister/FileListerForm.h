@@ -5,8 +5,8 @@
 // and, when it ran modally, frees it.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 #include "gui/lister/ListerActionTable.h"
 #include "output/ui/ExportDataForm.h"
 

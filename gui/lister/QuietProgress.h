@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/scanning/ProgressWindow.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/ProgressRun.h"
 
 namespace qm {
 

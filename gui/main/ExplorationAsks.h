@@ -3,8 +3,8 @@
 // message box. The window holds one set; tests replace members to answer without dialogs.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 
 #include <QString>
 #include <QStringList>

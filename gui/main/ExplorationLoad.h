@@ -5,8 +5,8 @@
 // progress window and the message box are values that tests replace.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 // box are values that tests replace. The save marks it sets are cleared before it returns.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
-#include "gui/app/ProgressRun.h"
+#include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // criteria concern from it. The caller creates, centres and frees it.
 #pragma once
 
-#include "gui/app/MessageAsk.h"
+#include "core/ui/MessageAsk.h"
 
 #include <QDialog>
 #include <QString>

@@ -3,8 +3,8 @@
 // failing test ends instead of waiting for a user.
 #pragma once
 
+#include "core/ui/MessageAsk.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/app/MessageAsk.h"
 
 #include <QDialog>
 #include <QPushButton>
