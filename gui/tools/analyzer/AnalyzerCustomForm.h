@@ -1,0 +1,49 @@
+// The custom report editor, and the storage of the custom extension and type reports under
+// the analyzer's "Report" key. A report's specification is its name followed by U+0001, then
+// each item followed by U+0001.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qm {
+
+class TAnalyzerCusGroup;
+
+using TCustomReportList = std::vector<std::unique_ptr<TAnalyzerCusGroup>>;
+
+class TAnalyzerCustomForm : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int ResultOk = 1;
+
+    // Replaces list by the stored reports of the kind (extension or type).
+    static void LoadReports(bool isExt, TCustomReportList& list);
+    static void SaveReports(bool isExt, const TCustomReportList& list);
+    // The report a kind gets when none is stored.
+    static QString DefaultReportSpec(bool isExt);
+
+    explicit TAnalyzerCustomForm(QWidget* parent = nullptr);
+    ~TAnalyzerCustomForm() override;
+
+    // Used by the page in this order: SetIsType, ClearReports, AddReportSpec for each report,
+    // SelectReport, Execute; then ReportCount, GetReportSpec and CurrentIndex.
+    void SetIsType(bool isType);
+    void ClearReports();
+    void AddReportSpec(const QString& spec);
+    void SelectReport(int index);
+    int Execute();
+    int ReportCount() const;
+    QString GetReportSpec(int index) const;
+    int CurrentIndex() const;
+
+  private:
+    struct Impl;
+    Impl* d;
+};
+
+} // namespace qm
