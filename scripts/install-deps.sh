@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-qpa-plugins libicu-dev
-  zlib1g-dev libgsf-1-dev
+  zlib1g-dev libgsf-1-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev
 )
 # Extra packages a later part of the suite declares (one name a line).
