@@ -1,0 +1,46 @@
+// Reading what the argv recorder (tests/standins/ArgvRecorder.cpp) wrote about its start.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qm::test {
+
+struct RecordedStart {
+    std::vector<std::string> Arguments; // argv[0] first
+    std::vector<std::string> Descriptors;
+};
+
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The recorded start, once the recorder has written `path`; nothing after minutes of waiting
+// (a program started in the background may take long on a loaded machine).
+inline std::optional<RecordedStart> WaitForRecordedStart(const std::string& path) {
+    for (int tenths = 0; !std::filesystem::exists(path); ++tenths) {
+        if (tenths > 3000) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    RecordedStart start;
+    const std::string arguments = FileBytes(path);
+    for (size_t at = 0; at < arguments.size();) {
+        const size_t end = arguments.find('\0', at);
+        start.Arguments.push_back(arguments.substr(at, end - at));
+        at = end + 1;
+    }
+    std::istringstream descriptors(FileBytes(path + ".fds"));
+    for (std::string line; std::getline(descriptors, line);)
+        start.Descriptors.push_back(line);
+    return start;
+}
+
+} // namespace qm::test
