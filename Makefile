@@ -3,7 +3,9 @@
 #   make test   installs what is missing, builds the normal and the sanitizer presets, runs every test
 # and one for reviewers:
 #   make screenshots   a PNG of every window of the window programs, into build/screenshots/
-.PHONY: deps build build-asan run test test-default test-asan bench screenshots clean
+# and for installing (docs/install.md):
+#   make install [PREFIX=/opt/quarrymapper]   builds, then installs under PREFIX (default /usr/local)
+.PHONY: deps build build-asan run test test-default test-asan bench screenshots install clean
 
 JOBS ?= $(shell nproc)
 
@@ -31,6 +33,9 @@ test: test-default test-asan
 
 screenshots: deps
 	@bash scripts/screenshots.sh
+
+install: build
+	cmake --install build/default $(if $(PREFIX),--prefix "$(PREFIX)")
 
 clean:
 	rm -rf build

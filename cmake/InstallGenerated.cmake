@@ -1,0 +1,40 @@
+# Run by `cmake --install` after the programs are in place: writes the files that name the
+# installed programs by their absolute paths (desktop entries, the polkit action) for the
+# prefix actually installed to, then runs the main program's installation step.
+#
+# Set by the caller: QM_RESOURCES (the source resources folder), QM_STAGE (a build folder for
+# the generated files), QM_BINDIR (the programs' folder below the prefix), QM_WITH_VIEWER.
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntryQuoting.cmake)
+
+get_filename_component(_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+set(_bin "${_prefix}/${QM_BINDIR}")
+
+qm_desktop_exec_argument(QM_EXEC_MAIN "${_bin}/quarrymapperpro")
+qm_desktop_exec_argument(QM_EXEC_LAUNCHER "${_bin}/quarrymapperasadmin")
+qm_desktop_exec_argument(QM_EXEC_VIEWER "${_bin}/qmviewer")
+qm_xml_text(QM_MAIN_PROGRAM_XML "${_bin}/quarrymapperpro")
+
+set(_entries quarrymapperpro)
+if(QM_WITH_VIEWER)
+  list(APPEND _entries qmviewer)
+endif()
+foreach(_entry IN LISTS _entries)
+  configure_file("${QM_RESOURCES}/desktop/${_entry}.desktop.in" "${QM_STAGE}/${_entry}.desktop" @ONLY)
+  file(INSTALL DESTINATION "${_prefix}/share/applications" TYPE FILE FILES "${QM_STAGE}/${_entry}.desktop")
+endforeach()
+set(_policy com.kzrsoftware.quarrymapperpro.policy)
+configure_file("${QM_RESOURCES}/polkit/${_policy}.in" "${QM_STAGE}/${_policy}" @ONLY)
+file(INSTALL DESTINATION "${_prefix}/share/polkit-1/actions" TYPE FILE FILES "${QM_STAGE}/${_policy}")
+
+# The installation step records the main program's path for the context-menu extension in
+# the machine's settings. A staged install (DESTDIR, for a package) is not on its machine yet:
+# the package runs the step when it is installed.
+if("$ENV{DESTDIR}" STREQUAL "")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          "${_bin}/quarrymapperpro" /INSTALL RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(WARNING "${_bin}/quarrymapperpro /INSTALL ended with ${_result}")
+  endif()
+else()
+  message(STATUS "Staged install: run ${_bin}/quarrymapperpro /INSTALL on the target machine")
+endif()

@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""Installs the build into a temporary prefix whose path needs quoting (a blank, quotes, '$')
+and checks what a desktop finds there:
+
+  - the programs, the extension library, skins, help pages (every topic a window opens),
+    icons, desktop entries and the polkit action are under the prefix, and install_manifest.txt
+    names every installed file, so removing the files it lists uninstalls everything;
+  - every desktop entry passes desktop-file-validate, and the Exec line of the main program's
+    entry, split by the Desktop Entry rules, names the installed program and starts it under
+    xvfb-run into its main window;
+  - the installation step ran: the machine settings name the installed main program;
+  - nothing became the default opener of folders (when xdg-mime is there to ask);
+  - a staged install (DESTDIR) puts the same files below the stage and runs no step.
+
+usage: install-check.py BUILD_DIR LIBDIR SOURCE_DIR
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+build, libdir, source = sys.argv[1:4]
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message)
+
+
+def run(argv, env, timeout=1800):
+    return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
+
+
+def unescape_string_value(value):
+    """A desktop entry string value: \\s \\n \\t \\r \\\\ stand for their characters."""
+    out, i = [], 0
+    table = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value) and value[i + 1] in table:
+            out.append(table[value[i + 1]])
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+def split_exec(value):
+    """An Exec value split into arguments as a launcher does; field codes dropped."""
+    text = unescape_string_value(value)
+    args, current, i, has = [], [], 0, False
+    while i < len(text):
+        c = text[i]
+        if c == " ":
+            if has:
+                args.append("".join(current))
+            current, has = [], False
+            i += 1
+        elif c == '"':
+            has = True
+            i += 1
+            while i < len(text) and text[i] != '"':
+                if text[i] == "\\" and i + 1 < len(text) and text[i + 1] in '"`$\\':
+                    i += 1
+                current.append(text[i])
+                i += 1
+            i += 1
+        else:
+            current.append(c)
+            has = True
+            i += 1
+    if has:
+        args.append("".join(current))
+    result = []
+    for arg in args:
+        if re.fullmatch(r"%[fFuUick]", arg):
+            continue
+        result.append(arg.replace("%%", "%"))
+    return result
+
+
+def desktop_values(path):
+    groups, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                group = groups.setdefault(line.strip("[]"), {})
+            elif "=" in line and group is not None:
+                key, value = line.split("=", 1)
+                group[key] = value
+    return groups
+
+
+def contains_string(node, text):
+    if isinstance(node, str):
+        return node == text
+    if isinstance(node, dict):
+        return any(contains_string(v, text) for v in node.values())
+    if isinstance(node, list):
+        return any(contains_string(v, text) for v in node)
+    return False
+
+
+def help_topics():
+    """Every page a window opens with ShowHelpOrSay("page.htm")."""
+    topics = set()
+    for folder in ("core", "engine", "output", "gui", "viewer"):
+        for root, _, files in os.walk(os.path.join(source, folder)):
+            for name in files:
+                if name.endswith((".cpp", ".h")):
+                    with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
+                        topics.update(re.findall(r'ShowHelpOrSay\(QStringLiteral\("([^"]+\.htm)"\)', f.read()))
+    return topics
+
+
+work = tempfile.mkdtemp(prefix="qm-install-")
+try:
+    prefix = os.path.join(work, "pre fix 'q' \"d\" $HOME")
+    data_home = os.path.join(work, "data")
+    env = dict(os.environ, QUARRYMAPPER_CONFIG_DIR=os.path.join(work, "config"), XDG_DATA_HOME=data_home,
+               XDG_CONFIG_HOME=os.path.join(work, "xdg-config"), XDG_RUNTIME_DIR=work, LC_ALL="C.UTF-8")
+    os.makedirs(env["QUARRYMAPPER_CONFIG_DIR"])
+    xdg_mime = shutil.which("xdg-mime")
+    opener_before = run([xdg_mime, "query", "default", "inode/directory"], env).stdout if xdg_mime else None
+
+    installed = run(["cmake", "--install", build, "--prefix", prefix], env)
+    print(installed.stdout, installed.stderr)
+    if installed.returncode != 0:
+        fail("cmake --install ended with %d" % installed.returncode)
+
+    bin_dir = os.path.join(prefix, "bin")
+    share = os.path.join(prefix, "share")
+    expected = [os.path.join(bin_dir, p) for p in ("quarrymapperpro", "qmreport", "restart", "quarrymapperasadmin")]
+    expected += [os.path.join(prefix, libdir, "quarrymapper", "qmpcm.so"),
+                 os.path.join(share, "icons/hicolor/scalable/apps/quarrymapperpro.svg"),
+                 os.path.join(share, "applications/quarrymapperpro.desktop"),
+                 os.path.join(share, "polkit-1/actions/com.kzrsoftware.quarrymapperpro.policy"),
+                 os.path.join(share, "quarrymapper/help/QuarrymapperPro/index.htm"),
+                 os.path.join(share, "quarrymapper/help/QMReport/index.htm")]
+    expected += [os.path.join(share, "quarrymapper/help/QuarrymapperPro", t) for t in sorted(help_topics())]
+    for path in expected:
+        if not os.path.isfile(path):
+            fail("not installed: " + os.path.relpath(path, prefix))
+    skins = sorted(os.listdir(os.path.join(share, "quarrymapper/skins")))
+    if len([s for s in skins if s.endswith(".qmskin")]) < 2:
+        fail("fewer than two skins installed: %s" % skins)
+
+    with open(os.path.join(build, "install_manifest.txt"), encoding="utf-8") as f:
+        manifest = set(f.read().splitlines())
+    on_disk = {os.path.join(root, n) for root, _, files in os.walk(prefix) for n in files}
+    if on_disk - manifest:
+        fail("installed but not in install_manifest.txt (uninstalling would leave them): %s" % sorted(on_disk - manifest))
+
+    # The installation step recorded the installed main program for the extension.
+    with open(os.path.join(env["QUARRYMAPPER_CONFIG_DIR"], "LocalMachine.json"), encoding="utf-8") as f:
+        if not contains_string(json.load(f), os.path.join(bin_dir, "quarrymapperpro")):
+            fail("the machine settings do not name the installed main program")
+
+    with open(os.path.join(share, "polkit-1/actions/com.kzrsoftware.quarrymapperpro.policy"), encoding="utf-8") as f:
+        policy = f.read()
+    main_xml = os.path.join(bin_dir, "quarrymapperpro").replace("&", "&amp;").replace("<", "&lt;")
+    if ">%s</annotate>" % main_xml not in policy:
+        fail("the polkit action does not name the installed main program")
+
+    entries = sorted(os.listdir(os.path.join(share, "applications")))
+    for entry in entries:
+        path = os.path.join(share, "applications", entry)
+        checked = run(["desktop-file-validate", path], env)
+        if checked.returncode != 0 or checked.stdout.strip():
+            fail("desktop-file-validate %s: %s%s" % (entry, checked.stdout, checked.stderr))
+    if entries != ["quarrymapperpro.desktop"] + (["qmviewer.desktop"] if os.path.exists(os.path.join(bin_dir, "qmviewer")) else []):
+        fail("desktop entries: %s" % entries)
+
+    groups = desktop_values(os.path.join(share, "applications/quarrymapperpro.desktop"))
+    argv = split_exec(groups["Desktop Entry"]["Exec"])
+    if argv != [os.path.join(bin_dir, "quarrymapperpro")]:
+        fail("Exec of quarrymapperpro.desktop splits into %r" % argv)
+    admin = split_exec(groups["Desktop Action admin"]["Exec"])
+    if admin != [os.path.join(bin_dir, "quarrymapperasadmin")]:
+        fail("Exec of the admin action splits into %r" % admin)
+    if os.path.exists(os.path.join(bin_dir, "qmviewer")):
+        viewer = split_exec(desktop_values(os.path.join(share, "applications/qmviewer.desktop"))["Desktop Entry"]["Exec"])
+        if viewer != [os.path.join(bin_dir, "qmviewer")]:
+            fail("Exec of qmviewer.desktop splits into %r" % viewer)
+
+    started = run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + argv, dict(env, QM_SELF_CHECK="1"))
+    if started.returncode != 0 or 'window: MainForm "Quarrymapper Pro"' not in started.stdout.splitlines():
+        fail("the Exec line did not start the main window (exit %d):\n%s%s" % (started.returncode, started.stdout, started.stderr))
+
+    if xdg_mime:
+        opener_after = run([xdg_mime, "query", "default", "inode/directory"], env).stdout
+        if opener_after != opener_before:
+            fail("the default opener of folders changed: %r -> %r" % (opener_before, opener_after))
+    else:
+        print("xdg-mime is not installed: the default opener of folders is not checked")
+
+    # A staged install puts the same files below the stage and runs no installation step.
+    stage = os.path.join(work, "stage")
+    os.remove(os.path.join(env["QUARRYMAPPER_CONFIG_DIR"], "LocalMachine.json"))
+    staged = run(["cmake", "--install", build, "--prefix", "/opt/quarrymapper"], dict(env, DESTDIR=stage))
+    if staged.returncode != 0:
+        fail("staged install ended with %d: %s" % (staged.returncode, staged.stderr))
+    for path in expected:
+        moved = os.path.join(stage, "opt/quarrymapper", os.path.relpath(path, prefix))
+        if not os.path.isfile(moved):
+            fail("not staged: " + moved)
+    if os.path.exists(os.path.join(env["QUARRYMAPPER_CONFIG_DIR"], "LocalMachine.json")):
+        fail("a staged install ran the installation step")
+finally:
+    shutil.rmtree(work, ignore_errors=True)
+
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
