@@ -3,8 +3,6 @@
 #include "shellext/QMPCMImpl.h"
 #include "shellext/ServerLocks.h"
 
-#include <new>
-
 namespace qm {
 
 using namespace com;
@@ -22,17 +20,12 @@ HRESULT TQMPClassFactory::CreateInstance(IUnknown* outer, const GUID& iid, void*
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    // Errors never leave the library: the host may not be written in C++ at all.
-    try {
+    return GuardedCall([&] {
         auto* menu = new TQMPContextMenu;
         const HRESULT result = menu->QueryInterface(iid, object);
         menu->Release();
         return result;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }
 
 HRESULT TQMPClassFactory::LockServer(bool lock) {

@@ -7,6 +7,7 @@
 #include "shellext/ServerLocks.h"
 
 #include <atomic>
+#include <new>
 
 namespace qm {
 
@@ -36,5 +37,17 @@ template <typename... Interfaces> class ComObject : public Interfaces... {
   private:
     std::atomic<uint32_t> FReferences{1};
 };
+
+// Runs `body` and gives its result; an exception becomes a failure code, since no exception
+// may leave the library (its host may not even be written in C++).
+template <typename Body> com::HRESULT GuardedCall(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return com::E_OUTOFMEMORY;
+    } catch (...) {
+        return com::E_FAIL;
+    }
+}
 
 } // namespace qm

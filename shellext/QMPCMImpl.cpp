@@ -40,14 +40,13 @@ HRESULT TQMPContextMenu::Initialize(const void*, IDataObject* data, const void*)
     STGMEDIUM medium{};
     const HRESULT got = data->GetData(&format, &medium);
     if (!Succeeded(got)) return got;
-    HRESULT result = E_FAIL;
-    if (medium.hGlobal != nullptr) {
+    const HRESULT result = GuardedCall([&] {
+        if (medium.hGlobal == nullptr) return E_FAIL;
         const std::vector<std::string> paths = ReadDropList(medium.hGlobal, medium.size);
-        if (paths.size() == 1) {
-            FSelectedPath = paths.front();
-            result = S_OK;
-        }
-    }
+        if (paths.size() != 1) return E_FAIL;
+        FSelectedPath = paths.front();
+        return S_OK;
+    });
     ReleaseStgMedium(&medium);
     return result;
 }
@@ -58,6 +57,10 @@ HRESULT TQMPContextMenu::QueryContextMenu(IShellMenu* menu, uint32_t indexMenu, 
     if (!WantsOurItems(flags)) return SuccessCount(0);
     // Every id used must lie in the host's range; a range too small gets nothing at all.
     if (idCmdLast < idCmdFirst || idCmdLast - idCmdFirst < IdsUsed - 1) return SuccessCount(0);
+    return GuardedCall([&] { return AddMenu(menu, indexMenu, idCmdFirst); });
+}
+
+HRESULT TQMPContextMenu::AddMenu(IShellMenu* menu, uint32_t indexMenu, uint32_t idCmdFirst) {
     IShellMenu* submenu = nullptr;
     const HRESULT added = menu->InsertSubmenu(indexMenu, idCmdFirst, SubmenuCaption, MenuIcon, &submenu);
     if (!Succeeded(added) || submenu == nullptr) return Succeeded(added) ? E_FAIL : added;
@@ -74,6 +77,15 @@ const QString& TQMPContextMenu::HelpText(uintptr_t offset) const {
 
 HRESULT TQMPContextMenu::GetCommandString(uintptr_t idCmd, uint32_t type, uint32_t*, char* name,
                                           uint32_t cchMax) {
+    // Whatever happens, the answer is S_OK: a text that could not be made is not written.
+    GuardedCall([&] {
+        CopyCommandString(idCmd, type, name, cchMax);
+        return S_OK;
+    });
+    return S_OK;
+}
+
+void TQMPContextMenu::CopyCommandString(uintptr_t idCmd, uint32_t type, char* name, uint32_t cchMax) const {
     switch (type) {
     case GCS_VERBA:
         CopyUtf8ToBuffer(QByteArray(CanonicalVerb), name, cchMax);
@@ -90,7 +102,6 @@ HRESULT TQMPContextMenu::GetCommandString(uintptr_t idCmd, uint32_t type, uint32
     default:
         break;
     }
-    return S_OK;
 }
 
 HRESULT TQMPContextMenu::InvokeCommand(const CMINVOKECOMMANDINFO* info) {
@@ -99,7 +110,7 @@ HRESULT TQMPContextMenu::InvokeCommand(const CMINVOKECOMMANDINFO* info) {
     const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(info->lpVerb));
     if (offset == 0) return S_OK;
     if (offset >= IdsUsed) return E_INVALIDARG;
-    return RunMainProgram(info->hwnd, offset) ? S_OK : E_FAIL;
+    return GuardedCall([&] { return RunMainProgram(info->hwnd, offset) ? S_OK : E_FAIL; });
 }
 
 bool TQMPContextMenu::RunMainProgram(IShellWindow* owner, unsigned offset) const {

@@ -34,6 +34,8 @@ class TQMPContextMenu final : public ComObject<com::IShellExtInit, com::IContext
 
   private:
     ~TQMPContextMenu() override = default; // released, never deleted
+    com::HRESULT AddMenu(com::IShellMenu* menu, uint32_t indexMenu, uint32_t idCmdFirst);
+    void CopyCommandString(uintptr_t idCmd, uint32_t type, char* name, uint32_t cchMax) const;
     bool RunMainProgram(com::IShellWindow* owner, unsigned offset) const;
 
     std::string FSelectedPath; // file-system bytes, as the drop list gave them

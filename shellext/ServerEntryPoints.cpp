@@ -27,19 +27,11 @@ HRESULT DllCanUnloadNow() {
 }
 
 HRESULT DllRegisterServer() {
-    try {
-        return RegisterExtension(ExtensionLibraryPath()) ? S_OK : E_FAIL;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return GuardedCall([] { return RegisterExtension(ExtensionLibraryPath()) ? S_OK : E_FAIL; });
 }
 
 HRESULT DllUnregisterServer() {
-    try {
-        return UnregisterExtension() ? S_OK : E_FAIL;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return GuardedCall([] { return UnregisterExtension() ? S_OK : E_FAIL; });
 }
 
 } // extern "C"
