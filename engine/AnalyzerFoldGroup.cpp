@@ -44,4 +44,13 @@ void TAnalyzerFoldGroup::AddCurrentFolder(int64_t count, int64_t size) {
     AddCountToRow(kKindCreated, FCurrentFolderId, count, size);
 }
 
+bool TAnalyzerFoldGroup::FolderName(int32_t id, std::string& name) const {
+    for (const auto& [bytes, rowId] : FFolderRows) {
+        if (rowId != id) continue;
+        name = bytes;
+        return true;
+    }
+    return false;
+}
+
 } // namespace qm

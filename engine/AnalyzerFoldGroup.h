@@ -33,6 +33,11 @@ class TAnalyzerFoldGroup final : public TAnalyzerSortedGroup {
     // "Current Folder", is kept out of the caption index, so a subfolder that happens to
     // carry that name gets a row of its own.
     void AddCurrentFolder(int64_t count, int64_t size);
+    // The id of the "Current Folder" row, -1 before it exists. Windows tell that row by its
+    // id: its caption is translated and a subfolder may carry the same text.
+    int32_t CurrentFolderId() const { return FCurrentFolderId; }
+    // The name bytes of a subfolder's row; false for "Current Folder" and unknown ids.
+    bool FolderName(int32_t id, std::string& name) const;
 
   private:
     int32_t FCurrentFolderId = -1;

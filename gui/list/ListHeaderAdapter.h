@@ -6,6 +6,7 @@
 #include "engine/ColumnHeader.h"
 #include "gui/list/ItemListModel.h"
 
+#include <functional>
 #include <vector>
 
 class QHeaderView;
@@ -14,7 +15,16 @@ namespace qm {
 
 class TListHeaderAdapter : public TColumnHeader {
   public:
-    TListHeaderAdapter(TItemListModel* model, QHeaderView* header) : FModel(model), FHeader(header) {}
+    using TSetColumns = std::function<void(std::vector<TItemListModel::Column>)>;
+
+    TListHeaderAdapter(TItemListModel* model, QHeaderView* header)
+        : FSetColumns([model](std::vector<TItemListModel::Column> columns) {
+              model->SetColumns(std::move(columns));
+          }),
+          FHeader(header) {}
+    // Any other model whose columns the set lays out (the analyzer's report lists).
+    TListHeaderAdapter(TSetColumns setColumns, QHeaderView* header)
+        : FSetColumns(std::move(setColumns)), FHeader(header) {}
 
     void BeginUpdate() override { ++FUpdates; }
     void EndUpdate() override;
@@ -43,7 +53,7 @@ class TListHeaderAdapter : public TColumnHeader {
     void Apply();
     void ShowSortIndicator();
 
-    TItemListModel* FModel;
+    TSetColumns FSetColumns;
     QHeaderView* FHeader;
     std::vector<Pending> FPending;
     bool FChanged = false;

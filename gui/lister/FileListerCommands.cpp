@@ -16,12 +16,14 @@
 #include "gui/lister/ListerModes.h"
 #include "gui/lister/ListerStatusTexts.h"
 #include "gui/search/SearchForm.h"
+#include "gui/tools/analyzer/AnalyzerForm.h"
 #include "output/ui/CompressForm.h"
 
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -101,7 +103,9 @@ std::function<void(TFileListerForm&)> HandlerOf(Id id) {
         return [id](TFileListerForm& f) { f.SetLevel(id); };
     case Id::Export:
         return &TFileListerForm::ExportRows;
-    default: // Print, Analyzer
+    case Id::Analyzer:
+        return &TFileListerForm::AnalyzeRows;
+    default: // Print
         return {};
     }
 }
@@ -330,6 +334,29 @@ void TFileListerForm::RunNested(TItem* item, int32_t mode, TSearchForm* searchFo
     delete nested;
     if (virtualFolder) FreeItem(item);
     if (result == -1) FFilesChanged = true;
+}
+
+// The folder lister analyses the selected folder; the other modes their rows, as a virtual
+// folder named after the listing.
+void TFileListerForm::AnalyzeRows() {
+    TItem* item = nullptr;
+    bool virtualFolder = false;
+    if (ListerModes::IsFolderMode(FMode)) {
+        item = FList->FirstSelectedItem();
+        if (!item || !item->IsFolder()) return;
+    } else {
+        item = RowsAsFolder(FMode == ListerMode::SearchFiles);
+        virtualFolder = true;
+    }
+    // Owned by the main window, as this lister is.
+    QPointer<TAnalyzerForm> analyzer = new TAnalyzerForm(parentWidget());
+    analyzer->SetHost(FHost);
+    const bool owned = virtualFolder && FModeless;
+    analyzer->Execute(item, FRoot, FModeless, nullptr, owned);
+    if (FModeless) return; // deleted when closed
+    delete analyzer.data();
+    if (virtualFolder) FreeItem(item);
+    RebuildList();
 }
 
 void TFileListerForm::SearchRows() {

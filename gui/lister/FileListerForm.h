@@ -142,6 +142,7 @@ class TFileListerForm : public QMainWindow {
     void CalculateHash();
     void ExportRows();
     void CompressRows();
+    void AnalyzeRows();
     void SetUnit(int32_t unit);
     void ToggleToolbar();
     void ToggleButtonLabels();

@@ -34,7 +34,7 @@ constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
     {Id::Megabytes, "MegabytesAction", "Megabytes", "", true, Yes, 2},
     {Id::Gigabytes, "GigabytesAction", "Gigabytes", "", true, Yes, 3},
     {Id::Customize, "CustomizeAction", "&Customize Columns...", "F9", false, Yes, 0},
-    {Id::Analyzer, "AnalyzerAction", "&Analyzer (chart)...", "F2", false, Later, 0},
+    {Id::Analyzer, "AnalyzerAction", "&Analyzer (chart)...", "F2", false, Yes, 0},
     {Id::Compress, "CompressAction", "Compress in &ZIP file...", "F4", false, Yes, 0},
     {Id::Windows, "WindowsAction", "Open &Windows Explorer from here", "Ctrl+W", false, Yes, 0},
     {Id::OpenLister, "OpenListerAction", "&Open in File Lister", "", false, Yes, 0},

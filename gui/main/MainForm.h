@@ -238,6 +238,11 @@ class TMainForm : public QMainWindow {
     bool RunToolCommand(MainActionId id);
     TItem* TakeToolTarget();
     int RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm = nullptr);
+    // What the listers and analyzers the window opens use of it.
+    TListerHost ListerHost();
+    int RunAnalyzerOn(TItem* target, TSearchForm* searchForm);
+    void AnalyzerCommand(TSearchForm* searchForm);
+    void SearchAnalyzerCommand();
     void ShowToolTarget(TItem* target);
     void ListerCommand(int32_t mode);
     void FolderListerCommand();

@@ -2,6 +2,7 @@
 // the settings, saving explorations to a file, loading saved scans and closing them again,
 // and the command line. The window-free pieces (favourites store, manual entries, command
 // line, save and load chains) do the work; this file keeps the tree nodes in step.
+#include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
 #include "core/topitems/DriveItem.h"
 #include "core/topitems/FavoritesStore.h"
@@ -19,6 +20,7 @@
 #include "gui/main/MainActions.h"
 #include "gui/main/MainCommandLine.h"
 #include "gui/main/MainForm.h"
+#include "gui/tools/analyzer/AnalyzerForm.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 #include "platform/LosslessText.h"
@@ -50,6 +52,21 @@ MainActionId ToolCommand(ParamTool tool) {
     default:
         return MainActionId::Print;
     }
+}
+
+bool Contains(const TItem* outer, const TItem* inner) {
+    for (const TItem* step = inner; step; step = step->GetParent())
+        if (step == outer) return true;
+    return false;
+}
+
+bool AnalyzerShows(TItem* analysed, const TItem* removed) {
+    if (!analysed) return false;
+    if (Contains(removed, analysed) || Contains(analysed, removed)) return true;
+    if (const auto* rows = dynamic_cast<const TFileListFolderItem*>(analysed))
+        for (const TItem* row : rows->GetItems())
+            if (Contains(removed, row)) return true;
+    return false;
 }
 
 } // namespace
@@ -347,9 +364,17 @@ void TMainForm::CloseLoadedFiles(const std::vector<TFileRootItem*>& files) {
     RefreshView();
 }
 
-// The lister, analyzer and search windows that show the item close with it. None of them
-// exists yet, so nothing stays bound to a closed file.
-void TMainForm::CloseToolWindowsFor(TItem*) {}
+// The analyzer windows left open (modeless ones) that show anything of the item close with
+// it: the folder they analyse lies within it or contains it, or their virtual folder lists
+// its files. Modal tool windows cannot be open while the main window takes a command.
+void TMainForm::CloseToolWindowsFor(TItem* item) {
+    if (!item) return;
+    for (TAnalyzerForm* analyzer : findChildren<TAnalyzerForm*>()) {
+        if (analyzer->isModal() || !AnalyzerShows(analyzer->Item(), item)) continue;
+        analyzer->close();
+        delete analyzer;
+    }
+}
 
 // ---- Command line ----------------------------------------------------------------------
 

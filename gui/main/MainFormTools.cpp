@@ -38,6 +38,12 @@ bool TMainForm::RunToolCommand(MainActionId id) {
     case MainActionId::SearchFolder:
         SearchCommand(TSearchForm::ModeFolders, ListerMode::SearchFolders);
         break;
+    case MainActionId::Analyzer:
+        AnalyzerCommand(nullptr);
+        break;
+    case MainActionId::SearchAnalyzer:
+        SearchAnalyzerCommand();
+        break;
     case MainActionId::Duplicates:
         DuplicatesCommand();
         break;
@@ -81,12 +87,16 @@ TItem* TMainForm::TakeToolTarget() {
 // The window's RunCommand holds a modal step across every command, so nothing frees the
 // target or the rows while the lister runs.
 int TMainForm::RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm) {
+    return ToolWindows.RunLister(this, ListerHost(), TListerRun{target, RootItem, mode, searchForm});
+}
+
+TListerHost TMainForm::ListerHost() {
     TListerHost host;
     host.RefreshView = [this] { RefreshView(); };
     host.Clipboard = &ClipboardSource;
     host.ModalSteps = &FModalSteps;
     host.FileOperations = FFileOps;
-    return ToolWindows.RunLister(this, host, TListerRun{target, RootItem, mode, searchForm});
+    return host;
 }
 
 // After a tool: the list follows what may have changed and the target's row is selected.
@@ -123,6 +133,27 @@ void TMainForm::SearchCommand(int32_t dialogMode, int32_t listerMode) {
     TSearchForm dialog(this);
     if (!ToolWindows.AskSearch(dialog, target, dialogMode, target->GetFullPath())) return;
     RunListerOn(target, listerMode, &dialog);
+    ShowToolTarget(target);
+}
+
+int TMainForm::RunAnalyzerOn(TItem* target, TSearchForm* searchForm) {
+    return ToolWindows.RunAnalyzer(this, ListerHost(), target, RootItem, searchForm);
+}
+
+void TMainForm::AnalyzerCommand(TSearchForm* searchForm) {
+    TItem* target = TakeToolTarget();
+    if (!target) return;
+    RunAnalyzerOn(target, searchForm);
+    ShowToolTarget(target);
+}
+
+// Only the files the search accepts are counted.
+void TMainForm::SearchAnalyzerCommand() {
+    TItem* target = TakeToolTarget();
+    if (!target) return;
+    TSearchForm dialog(this);
+    if (!ToolWindows.AskSearch(dialog, target, TSearchForm::ModeAnalyze, target->GetFullPath())) return;
+    RunAnalyzerOn(target, &dialog);
     ShowToolTarget(target);
 }
 

@@ -4,6 +4,7 @@
 #include "gui/dialogs/CalculateHashForm.h"
 #include "gui/dialogs/DuplicatesSelectForm.h"
 #include "gui/search/SearchForm.h"
+#include "gui/tools/analyzer/AnalyzerForm.h"
 #include "output/ui/CompressForm.h"
 
 #include <QDialog>
@@ -47,10 +48,20 @@ int CompressWithDialog(QWidget* owner, const std::vector<TItem*>& items) {
     return dialog.Execute(items);
 }
 
+int RunAnalyzerWindow(QWidget* owner, const TListerHost& host, TItem* item, TItem* root,
+                      TSearchForm* searchForm) {
+    QPointer<TAnalyzerForm> analyzer = new TAnalyzerForm(owner);
+    analyzer->SetHost(host);
+    const int result = analyzer->Execute(item, root, false, searchForm, false);
+    delete analyzer.data();
+    return result;
+}
+
 } // namespace
 
 TToolWindows::TToolWindows()
     : RunLister(RunListerWindow), AskSearch(AskSearchWithDialog), AskDuplicateCriteria(AskCriteriaWithDialog),
-      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog) {}
+      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog),
+      RunAnalyzer(RunAnalyzerWindow) {}
 
 } // namespace qm

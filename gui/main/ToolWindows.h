@@ -45,6 +45,11 @@ struct TToolWindows {
     std::function<int(QWidget* owner, const TExportRequest& request)> ExportData;
     // Asks how to store the items in a new ZIP file and writes it: 1 when it was written.
     std::function<int(QWidget* owner, const std::vector<TItem*>& items)> CompressItems;
+    // Runs an analyzer owned by the window on the item, modally, and frees it; with a search
+    // dialog only the files its filter accepts count.
+    std::function<int(QWidget* owner, const TListerHost& host, TItem* item, TItem* root,
+                      TSearchForm* searchForm)>
+        RunAnalyzer;
 };
 
 } // namespace qm

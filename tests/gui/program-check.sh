@@ -16,6 +16,10 @@
 #                    a search for files by mask and size range, and a file lister whose rows
 #                    all get MD5 and CRC-32; the rows every lister dumped when it closed
 #                    (QM_TEST_LISTER_ROWS) are checked against find, fdupes, md5 and zlib
+#   analyzer PROGRAM under xvfb-run, driven by keys: "/E DIR /A" opens the analyzer; on the
+#                    Extension page TOTAL and then the first row open listers; the reports
+#                    every page listed (QM_TEST_ANALYZER_ROWS) and the listers' rows are
+#                    checked against a walk of DIR in Python
 set -uo pipefail
 mode=$1
 program=$2
@@ -29,6 +33,8 @@ if [[ $mode == drive-* ]]; then
     limit=3000 # tenths of a second: five minutes
     if [ "$mode" = drive-lister ]; then
         "$program" /E "$tree" /F & pid=$!
+    elif [ "$mode" = drive-analyzer ]; then
+        "$program" /E "$tree" /A & pid=$!
     else
         "$program" /E "$tree" & pid=$!
     fi
@@ -137,7 +143,7 @@ if [[ $mode == drive-* ]]; then
     }
 
     main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
-    [ "$mode" = drive-lister ] || only_main || fail "the exploration did not end"
+    [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || only_main || fail "the exploration did not end"
 fi
 
 if [ "$mode" = drive-lister ]; then
@@ -201,6 +207,23 @@ if [ "$mode" = drive-lister ]; then
     settled 2 || fail "the hashing did not end"
     keys "$lister" key ctrl+F4 || fail "no focus to close the lister"
     gone "$lister" && only_main || fail "the hashed lister did not close"
+    quit
+fi
+
+if [ "$mode" = drive-analyzer ]; then
+    analyzer=$(wait_for '^Analyzer - ') || fail "/A opened no analyzer"
+    # The Extension page's list takes the keys: TOTAL lists every file, the first row its own.
+    for keys_pressed in "End Return" "Home Return"; do
+        keys "$analyzer" key alt+e || fail "the analyzer took no keys"
+        sleep 0.5
+        # shellcheck disable=SC2086
+        xdotool key $keys_pressed
+        lister=$(wait_for '^File Lister - ') || fail "\"$keys_pressed\" opened no lister"
+        keys "$lister" key ctrl+F4 || fail "no focus to close the lister"
+        gone "$lister" || fail "the lister stays"
+    done
+    keys "$analyzer" key ctrl+F4 || fail "no focus to close the analyzer"
+    gone "$analyzer" && only_main || fail "the analyzer did not close"
     quit
 fi
 
@@ -268,6 +291,26 @@ make_lister_tree() {
     : >"$tree/docs/empty.txt"
     truncate -s 40M "$tree/a b/sparse.img"
     printf 'end' | dd of="$tree/a b/sparse.img" bs=1 seek=20000000 conv=notrunc status=none
+}
+# What the analyzer is checked on: files directly in the folder and in nested subfolders,
+# extensions in both cases and none, hidden files, an empty folder, sizes across the size
+# reports' bounds, a name that is not UTF-8 and a folder whose name is the caption of the
+# folder's own row.
+make_analyzer_tree() {
+    local tree=$1
+    mkdir -p "$tree/docs/old/older" "$tree/media" "$tree/empty" "$tree/Current Folder" "$tree/a b"
+    for i in $(seq 1 25); do head -c $((i * i * 97)) /dev/zero >"$tree/docs/r$i.txt"; done
+    for i in $(seq 1 9); do head -c $((i * 1500)) /dev/zero >"$tree/docs/old/o$i.TXT"; done
+    for i in $(seq 1 4); do head -c $((i * 70000)) /dev/zero >"$tree/docs/old/older/deep $i.log"; done
+    for i in $(seq 1 6); do head -c $((i * 333333)) /dev/zero >"$tree/media/clip$i.ogg"; done
+    head -c 1048576 /dev/zero >"$tree/media/exact.bin"
+    head -c 1024 /dev/zero >"$tree/a b/k.bin"
+    head -c 1023 /dev/zero >"$tree/a b/"$'\xff'"raw"
+    printf 'x' >"$tree/Current Folder/inside.txt"
+    printf 'hidden' >"$tree/.profile"
+    : >"$tree/zero"
+    printf 'top' >"$tree/top.txt"
+    truncate -s 5G "$tree/a b/sparse.img"
 }
 find_totals() { # files folders bytes
     echo "$(find "$1" -type f | wc -l) $(find "$1" -mindepth 1 -type d | wc -l)" \
@@ -352,6 +395,12 @@ lister)
     make_tree() { make_lister_tree "$1"; }
     drive_keys lister "listed tree"
     python3 "$here/lister-check.py" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
+    ;;
+analyzer)
+    export QM_TEST_LISTER_ROWS=$config/lister-rows QM_TEST_ANALYZER_ROWS=$config/analyzer-rows
+    make_tree() { make_analyzer_tree "$1"; }
+    drive_keys analyzer "analysed tree"
+    python3 "$here/analyzer-check.py" "$QM_TEST_ANALYZER_ROWS" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
     ;;
 refresh)
     drive_keys refresh "refreshed tree"
