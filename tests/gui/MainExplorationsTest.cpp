@@ -127,6 +127,10 @@ class Window {
             return TSaveForm::ResultSave;
         };
         form.ExplorationAsks.LoadFileNames = [this](QWidget*) { return loadFiles; };
+        // A tool switch before /E runs its window on the new exploration; not this test's matter.
+        form.ToolWindows.RunAnalyzer = [](QWidget*, const TListerHost&, TItem*, TItem*, TSearchForm*) {
+            return 0;
+        };
     }
 
     void StartUp() {

@@ -156,6 +156,7 @@ class ToolsWindow {
         int calls = 0;
         std::vector<TItem*> items;
     } Compress;
+    std::vector<TItem*> Analyzed;
 
   private:
     void ReplaceToolWindows() {
@@ -192,6 +193,10 @@ class ToolsWindow {
             ++Compress.calls;
             Compress.items = items;
             return 1;
+        };
+        tools.RunAnalyzer = [this](QWidget*, const TListerHost&, TItem* item, TItem*, TSearchForm*) {
+            Analyzed.push_back(item);
+            return 0;
         };
     }
 
@@ -483,14 +488,13 @@ void MainToolsTest::CommandsWithoutTheirWindowsStayDisabled() {
     ToolsWindow window;
     window.Form.UpdateActions();
     for (MainActionId id :
-         {MainActionId::Analyzer, MainActionId::SearchAnalyzer, MainActionId::Print,
-          MainActionId::Compare, MainActionId::Map, MainActionId::Disconnect, MainActionId::Web,
-          MainActionId::OnlineSupport, MainActionId::Promo})
+         {MainActionId::Print, MainActionId::Compare, MainActionId::Map, MainActionId::Disconnect,
+          MainActionId::Web, MainActionId::OnlineSupport, MainActionId::Promo})
         QVERIFY2(!window.Form.Actions().Get(id)->isEnabled(),
                  window.Form.Actions().Get(id)->objectName().toLatin1());
 }
 
-// "/F" after "/E" lists the files of the new exploration; "/A" runs nothing yet.
+// "/F" after "/E" lists the files of the new exploration; "/A" analyses it.
 void MainToolsTest::FileListerSwitchListsTheExploredFolder() {
     QTemporaryDir folder;
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
@@ -503,6 +507,8 @@ void MainToolsTest::FileListerSwitchListsTheExploredFolder() {
     }
     ToolsWindow window({QStringLiteral("/E"), folder.path(), QStringLiteral("/A")});
     QVERIFY(window.Listers.empty());
+    QCOMPARE(window.Analyzed.size(), size_t(1));
+    QCOMPARE(QDir::cleanPath(window.Analyzed.front()->GetFullPath()), folder.path());
 }
 
 // The rows in display order and the list's own column set; the selected folder is the subtitle
