@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "LanguageFileWriter.h"
 #include "QtGTestPrinters.h"
 
 namespace qm {
@@ -25,53 +26,9 @@ const TLangHeader GermanHeader = {QStringLiteral("German"),
                                   QString(),
                                   QStringLiteral("\u00C4 note")};
 
-// Deflates the data a megabyte at a time, so even a huge body costs little memory.
-QByteArray Deflate(const QByteArray& head, qint64 zeroBytes = 0) {
-    z_stream z{};
-    deflateInit(&z, 9);
-    QByteArray out;
-    const QByteArray zeros(1 << 20, '\0');
-    auto feed = [&](const QByteArray& data, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        z.avail_in = static_cast<uInt>(data.size());
-        char buffer[65536];
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            deflate(&z, flush);
-            out.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
-        } while (z.avail_out == 0);
-    };
-    feed(head, Z_NO_FLUSH);
-    for (qint64 left = zeroBytes; left > 0; left -= zeros.size())
-        feed(zeros, Z_NO_FLUSH);
-    feed(QByteArray(), Z_FINISH);
-    deflateEnd(&z);
-    return out;
-}
-
-QByteArray HeaderStrings(const TLangHeader& header) {
-    TMemoryStream strings;
-    for (const QString& text : header)
-        TStreamUtils::WriteWideString(strings, text);
-    return strings.Data();
-}
-
-// A language file around a body stream, sealed with the checksum the reader expects.
-QByteArray Klf(const QByteArray& body, uint32_t magic2 = TLanguage::Magic2) {
-    TMemoryStream file;
-    file.WriteU32(TLanguage::Magic1);
-    file.WriteU32(magic2);
-    file.WriteU32(1);
-    file.WriteU32(0);
-    file.WriteU32(CRC32Of(body.constData(), static_cast<size_t>(body.size())));
-    file.WriteBuffer(body.constData(), body.size());
-    return file.Data();
-}
-
-QByteArray Klf(const TLangHeader& header, const QString& text) {
-    return Klf(Deflate(HeaderStrings(header) + text.toUtf8()));
-}
+using test::Deflate;
+using test::HeaderStrings;
+using test::Klf;
 
 const QString GermanText = QStringLiteral("; German texts\r\n"
                                           "Cancel=Abbrechen\r\n"
