@@ -101,6 +101,7 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     layout->addLayout(MakeButtonRow(Button3, {Button1, Button2}));
     resize(560, 500);
     SetValues(TOptionsValues());
+    ShowStoredFont();
     new TKZRFont(this); // the dialog follows the user-interface font like every window
 }
 
@@ -239,15 +240,20 @@ TOptionsValues TOptionsForm::Values() const {
 
 int TOptionsForm::Execute() {
     PageControl1->setCurrentIndex(GeneralPage);
+    ShowStoredFont();
+    if (exec() != QDialog::Accepted) return 2;
+    if (Options) Options->SetFontName(FontCheckBox->isChecked() ? FontLabel->text() : QString());
+    return 1;
+}
+
+// The override is on when the stored name is another than the desktop's own font.
+void TOptionsForm::ShowStoredFont() {
     const QString stored = FontConfigure ? FontConfigure->GetFontName() : QString();
     const bool overridden = !stored.isEmpty() && stored != TKZRFontConfigure::GetDefaultFontName();
     FontCheckBox->setChecked(overridden);
     FontLabel->setText(stored.isEmpty() ? TKZRFontConfigure::GetDefaultFontName() : stored);
     FontLabel->setEnabled(overridden);
     FontButton->setEnabled(overridden);
-    if (exec() != QDialog::Accepted) return 2;
-    if (Options) Options->SetFontName(FontCheckBox->isChecked() ? FontLabel->text() : QString());
-    return 1;
 }
 
 // A chosen skin or language file is read again before it is taken: it comes from elsewhere

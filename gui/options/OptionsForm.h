@@ -99,6 +99,7 @@ class TOptionsForm : public QDialog {
     void FillList(QListWidget* list, const std::vector<TOptionsFileEntry>& entries, const QString& selected);
     void OkClick();
     void KeepUsableFile(QListWidget* list, const QString& problem, const QString& current);
+    void ShowStoredFont();
     void ChangeFontClick();
     void AddClick();
     void RemoveClick();
