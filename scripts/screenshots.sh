@@ -24,7 +24,9 @@ mkdir -p "$out" "$work/config"
 mkdir -m 700 "$work/runtime"
 scripts/autoclose-scan-settings.sh "$work/config"
 cd "$work/tree"
+# The file-manager entries the program writes at start go to the run's own folders.
 QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$OLDPWD/$out" \
+    XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/xdg-config" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro" /E "$work/tree"
 cd "$OLDPWD"
 echo "Pictures of the windows in $out/:"

@@ -7,6 +7,7 @@
 #include <QMetaEnum>
 #include <QStringList>
 #include <QStyle>
+#include <QWidget>
 
 namespace qm {
 
@@ -86,12 +87,21 @@ QColor TSkinData::Color(const QString& role) const {
 }
 
 void TSkinData::Apply(QApplication& application) const {
-    QPalette palette = application.style()->standardPalette();
+    application.setPalette(Palette(application.style()->standardPalette()));
+    application.setStyleSheet(FStyleSheet);
+}
+
+void TSkinData::ApplyTo(QWidget& widget) const {
+    widget.setPalette(Palette(widget.style()->standardPalette()));
+    widget.setStyleSheet(FStyleSheet);
+}
+
+QPalette TSkinData::Palette(const QPalette& base) const {
+    QPalette palette = base;
     for (const auto& [role, color] : FColors)
         palette.setColor(role, color);
     ShowDisabledText(palette);
-    application.setPalette(palette);
-    application.setStyleSheet(FStyleSheet);
+    return palette;
 }
 
 // A skin names each colour once, for every state; disabled menu commands and button captions

@@ -9,6 +9,7 @@
 #include <map>
 
 class QApplication;
+class QWidget;
 
 namespace qm {
 
@@ -32,6 +33,10 @@ class TSkinData {
     // The application's palette and style sheet become the skin's. Disabled text is drawn
     // halfway towards its background, so disabled commands look disabled in every skin.
     void Apply(QApplication& application) const;
+    // The same for one window and its children only (a preview of the skin).
+    void ApplyTo(QWidget& widget) const;
+    // The base palette with the skin's colours, disabled text included.
+    QPalette Palette(const QPalette& base) const;
 
   private:
     void ShowDisabledText(QPalette& palette) const;

@@ -75,7 +75,7 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::Disconnect, "ActionDisconnect", "&Disconnect...", "Ctrl+Alt+D", R::Always, None, false, NotHere},
     {Id::OpenInWindows, "ActionOpenInWindows", "Open File Mana&ger here", "Ctrl+W", R::Code, kActExplorer,
      false, Yes},
-    {Id::Options, "ActionOptions", "&Options...", "F8", R::Always, None, false, Later},
+    {Id::Options, "ActionOptions", "&Options...", "F8", R::Always, None, false, Yes},
     {Id::Contents, "ActionContents", "&Contents", "Ctrl+H", R::Always, None, false, Yes},
     {Id::Tip, "ActionTip", "&Tip of the Day...", "", R::Always, None, false, Yes},
     {Id::CommandHelp, "ActionCommandHelp", "Command &Line Scanner Help", "", R::Always, None, false, Yes},

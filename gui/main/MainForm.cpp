@@ -22,6 +22,7 @@
 #include "gui/main/MainActions.h"
 #include "gui/main/MainLayout.h"
 #include "gui/main/MainViewSwitcher.h"
+#include "gui/options/OptionsFileLists.h"
 #include "gui/tree/TreePanel.h"
 #include "gui/dialogs/TipsForm.h"
 
@@ -41,7 +42,6 @@ namespace qm {
 namespace {
 
 const QString HelpFileName = QStringLiteral("QuarrymapperPro.chm");
-const QString BuiltInSkin = QStringLiteral(":/skins/default.qmskin");
 constexpr int StatusLabel0Width = 150;
 
 } // namespace
@@ -251,7 +251,7 @@ void TMainForm::SaveSettings() {
 // The stored skin file when it loads, else the built-in skin; a file that does not load is
 // forgotten when start-up ends (LoadedSkinFile is written back then).
 void TMainForm::LoadSkin() {
-    FSkinData.LoadFromFile(BuiltInSkin);
+    FSkinData.LoadFromFile(BuiltInSkinPath());
     LoadedSkinFile = Options ? Options->GetSkinFile() : QString();
     if (!LoadedSkinFile.isEmpty() && !FSkinData.LoadFromFile(LoadedSkinFile)) LoadedSkinFile.clear();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -318,7 +318,7 @@ void TMainForm::StoreAskSave() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!FCloseConfirmed && !FormCloseQuery()) {
         event->ignore();
         return;
     }

@@ -148,16 +148,16 @@ class TMainForm : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The steps of start-up and shutdown that tests may replace.
-    virtual void LoadSettings();            // the window's stored layout and options
-    virtual void SaveSettings();            // written back when closing
-    virtual void ApplyShellIntegration() {} // the folder context-menu entries
-    virtual void ApplyBackupPrivilege() {}  // reading past access rights when allowed
-    virtual void BuildRootTree();           // the exploration tree and its root
-    virtual void LoadFavorites();           // favourites, exploring those flagged
-    virtual void SaveFavorites();           // written back when closing
-    virtual void AttachListStatusHook();    // list selection updates status bar and commands
-    virtual void SelectFirstTreeNode();     // the first node below the root, expanded
-    virtual bool ProcessCommandLine();      // true: start-up ends there
+    virtual void LoadSettings();          // the window's stored layout and options
+    virtual void SaveSettings();          // written back when closing
+    virtual void ApplyShellIntegration(); // the folder context-menu entries
+    virtual void ApplyBackupPrivilege();  // reading past access rights when allowed
+    virtual void BuildRootTree();         // the exploration tree and its root
+    virtual void LoadFavorites();         // favourites, exploring those flagged
+    virtual void SaveFavorites();         // written back when closing
+    virtual void AttachListStatusHook();  // list selection updates status bar and commands
+    virtual void SelectFirstTreeNode();   // the first node below the root, expanded
+    virtual bool ProcessCommandLine();    // true: start-up ends there
     virtual void ShowTipOfTheDay();
     virtual bool HasUnsavedExplorations() const { return Unsaved; }
     // Saves every exploration after asking which; true only when they were saved.
@@ -256,6 +256,12 @@ class TMainForm : public QMainWindow {
     void TerminalCommand();
     void HelpCommand(const QString& helpFile);
 
+    // The Options command (MainFormOptions.cpp).
+    void OptionsCommand();
+    TOptionsValues CurrentOptionValues() const;
+    void ApplyOptionValues(const TOptionsValues& before, const TOptionsValues& after);
+    void OfferRestart();
+
     // File operations, popup menus, the clipboard and drag and drop of the tree
     // (MainFormFileOps.cpp, MainFormClipboard.cpp): true when the command was one of them.
     bool RunFileCommand(MainActionId id);
@@ -338,6 +344,7 @@ class TMainForm : public QMainWindow {
     QPoint FDragStart;
     bool FShown = false;
     bool FClosed = false;
+    bool FCloseConfirmed = false; // the save question was answered before a restart
     bool FSettingsLoaded = false; // a window never shown writes nothing back over the store
 };
 

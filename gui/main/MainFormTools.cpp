@@ -62,6 +62,9 @@ bool TMainForm::RunToolCommand(MainActionId id) {
     case MainActionId::Prompt:
         TerminalCommand();
         break;
+    case MainActionId::Options:
+        OptionsCommand();
+        break;
     case MainActionId::Contents:
     case MainActionId::OnlineHelp:
         HelpCommand(QString());

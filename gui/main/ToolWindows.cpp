@@ -1,12 +1,17 @@
 #include "gui/main/ToolWindows.h"
 
+#include "core/shell/ShellUtil.h"
+#include "core/ui/MessageAsk.h"
+#include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
 #include "gui/dialogs/CalculateHashForm.h"
 #include "gui/dialogs/DuplicatesSelectForm.h"
+#include "gui/options/OptionsForm.h"
 #include "gui/search/SearchForm.h"
 #include "gui/tools/analyzer/AnalyzerForm.h"
 #include "output/ui/CompressForm.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -57,11 +62,31 @@ int RunAnalyzerWindow(QWidget* owner, const TListerHost& host, TItem* item, TIte
     return result;
 }
 
+int EditOptionsWithDialog(QWidget* owner, TOptionsValues& values) {
+    TOptionsForm dialog(owner);
+    TShellUtilUi::CenterForm(&dialog, owner);
+    dialog.SetValues(values);
+    const int result = dialog.Execute();
+    if (result == 1) values = dialog.Values();
+    return result;
+}
+
+// The program ends only once the helper that starts it again runs.
+void RestartWithHelper(QWidget* owner) {
+    QString error;
+    const bool started = TShellUtil::RestartApplication(
+        [owner] {
+            if (!owner || owner->close()) QCoreApplication::quit();
+        },
+        error);
+    if (!started) AskThroughSkinForm(error, QString(), MsgKind::Error, MsgButton::OK);
+}
+
 } // namespace
 
 TToolWindows::TToolWindows()
     : RunLister(RunListerWindow), AskSearch(AskSearchWithDialog), AskDuplicateCriteria(AskCriteriaWithDialog),
       CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog),
-      RunAnalyzer(RunAnalyzerWindow) {}
+      RunAnalyzer(RunAnalyzerWindow), EditOptions(EditOptionsWithDialog), RestartProgram(RestartWithHelper) {}
 
 } // namespace qm

@@ -1,9 +1,10 @@
 // The windows the main window's tool commands open: the file lister, the search dialog and the
-// duplicate, checksum and compress dialogs. The window holds one set; tests replace members to see what
-// a command asked for without opening the windows.
+// duplicate, checksum and compress dialogs, and the options dialog with the restart it may ask for. The
+// window holds one set; tests replace members to see what a command asked for without opening the windows.
 #pragma once
 
 #include "gui/lister/FileListerForm.h"
+#include "gui/options/OptionsValues.h"
 #include "output/ui/ExportDataForm.h"
 
 #include <QString>
@@ -50,6 +51,11 @@ struct TToolWindows {
     std::function<int(QWidget* owner, const TListerHost& host, TItem* item, TItem* root,
                       TSearchForm* searchForm)>
         RunAnalyzer;
+    // The options dialog filled with the values; on OK (1) the values are the dialog's.
+    std::function<int(QWidget* owner, TOptionsValues& values)> EditOptions;
+    // Starts the program again: the restart helper is started, then the owner (the main
+    // window) closes and the program ends; a helper that cannot start is reported instead.
+    std::function<void(QWidget* owner)> RestartProgram;
 };
 
 } // namespace qm

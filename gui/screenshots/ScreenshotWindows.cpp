@@ -10,6 +10,7 @@
 #include "gui/screenshots/ListerScreenshot.h"
 #include "gui/screenshots/MainLayoutScreenshot.h"
 #include "gui/screenshots/OpenMenuScreenshot.h"
+#include "gui/screenshots/OptionsScreenshot.h"
 #include "gui/screenshots/SearchScreenshot.h"
 
 #include <QWidget>
@@ -46,12 +47,17 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
             Translate(QStringLiteral("Save")), MsgKind::Confirm, MsgButton::YesNoCancel, true, parent);
     });
     registry.Add(QStringLiteral("OpenEditMenu"), MakeOpenMenuScreenshot);
+    // The options dialog, one picture per page.
+    for (int page = 0; page < 7; ++page)
+        registry.Add(QStringLiteral("OptionsForm-") + QLatin1String(kOptionsPageNames[page]),
+                     [page](QWidget*) { return MakeOptionsFormForScreenshot(page); });
     registry.Add(QStringLiteral("SaveForm"), [](QWidget*) { return MakeSaveFormForScreenshot(); });
     // The search dialog, one picture per page.
     const char* const searchPages[] = {"Name", "Size", "DateRange", "Attributes", "Owner"};
     for (int page = 0; page < 5; ++page)
         registry.Add(QStringLiteral("SearchForm-") + QLatin1String(searchPages[page]),
                      [page](QWidget*) { return MakeSearchFormForScreenshot(page); });
+    registry.Add(QStringLiteral("SkinPreviewForm"), [](QWidget*) { return MakeSkinPreviewFormForScreenshot(); });
     registry.Add(QStringLiteral("TipsForm"), [](QWidget*) { return MakeTipsFormForScreenshot(); });
     // One line per window, in alphabetical order of its name:
     //   registry.Add<TFooForm>(QStringLiteral("FooForm"));

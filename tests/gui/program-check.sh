@@ -262,6 +262,8 @@ fi
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export QUARRYMAPPER_CONFIG_DIR=$config
+# The program writes its file-manager entries at start; they go to the check's own folders.
+export XDG_DATA_HOME=$config/data XDG_CONFIG_HOME=$config/xdg-config
 
 # A blank in the folder's name, nested folders, a hidden file, an empty and a sparse file.
 make_tree() {

@@ -1,0 +1,80 @@
+// The entries that offer our commands in the file managers' folder context menus, per user:
+// a Dolphin service menu and Nautilus scripts (each a submenu with the five commands), a
+// Nemo action and, where the user's Thunar action file exists, a Thunar action (each the one
+// Explore command). Written for the main program and, when it is installed beside it, the
+// elevation launcher; removed completely when the integration is turned off. Nothing here
+// changes which program opens folders.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+// The per-user folders the entries go to (raw bytes; empty when the user has no home).
+struct TIntegrationFolders {
+    std::string DataHome;   // $XDG_DATA_HOME, else $HOME/.local/share
+    std::string ConfigHome; // $XDG_CONFIG_HOME, else $HOME/.config
+    static TIntegrationFolders FromEnvironment();
+};
+
+// The texts of the entries, already translated.
+struct TIntegrationTexts {
+    // The submenu's commands: Explore, Analyzer, File Lister, Export, Print.
+    std::array<QString, 5> Commands;
+    // The single command of file managers without submenus, for the program and the launcher.
+    QString ExploreProgram;
+    QString ExploreLauncher;
+};
+
+// The switches that come before "/E folder" for each submenu command.
+inline constexpr std::array<const char*, 5> kIntegrationSwitches = {"", "/A", "/F", "/X", "/P"};
+
+class TDesktopIntegration {
+  public:
+    explicit TDesktopIntegration(TIntegrationFolders folders);
+
+    // Removes our old entries, then writes the program's (an absolute path) and, when launcher
+    // is not empty, the launcher's. A file that cannot be written is left out; the others are
+    // still written.
+    void Register(const std::string& program, const std::string& launcher, const TIntegrationTexts& texts);
+    // Removes every file, folder and action that Register writes, and nothing else.
+    void Unregister();
+
+    // Where the entries go, for the tests and the docs.
+    std::string ServiceMenuPath(const QString& id) const;
+    std::string NautilusFolder(const QString& caption) const;
+    std::string NemoActionPath(const QString& id) const;
+    std::string ThunarActionFile() const;
+
+  private:
+    struct Target {
+        std::string Program;
+        QString Id;
+        QString Caption;
+        QString ExploreCaption;
+    };
+    void WriteServiceMenu(const Target& target, const TIntegrationTexts& texts);
+    void WriteNautilusScripts(const Target& target, const TIntegrationTexts& texts);
+    void WriteNemoAction(const Target& target);
+    void WriteThunarActions(const std::vector<Target>& targets);
+    void RemoveNautilusScripts(const QString& caption);
+
+    TIntegrationFolders FFolders;
+};
+
+// The main program's file name: only it registers entries, and they start it.
+inline constexpr const char* kIntegrationProgramName = "quarrymapperpro";
+// The elevation launcher's file name, installed beside the main program.
+inline constexpr const char* kIntegrationLauncherName = "quarrymapperasadmin";
+
+// Writes (on) or removes (off) the entries for the running program (its absolute path). Any
+// other program than the main one (the viewer edition, a test) writes none and removes none.
+// The launcher's entries are written when it is installed beside the program.
+void ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
+                             const TIntegrationFolders& folders = TIntegrationFolders::FromEnvironment());
+
+} // namespace qm

@@ -1,0 +1,65 @@
+#include "gui/options/OptionsFileLists.h"
+
+#include "core/language/KZRWLang.h"
+#include "core/language/Language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qm {
+
+namespace {
+
+QString InstalledDataFolder(const QString& name) {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../share/quarrymapper/") + name);
+}
+
+// The files with the extension in the folder, by name so that the list does not depend on
+// the order the file system keeps. A name that is not text cannot be kept in the settings,
+// so it is left out.
+QFileInfoList FilesOf(const QString& folder, const QString& extension) {
+    if (folder.isEmpty()) return {};
+    QFileInfoList files;
+    for (const QFileInfo& file :
+         QDir(folder).entryInfoList({QStringLiteral("*.") + extension}, QDir::Files, QDir::Name))
+        if (!file.fileName().contains(QChar::ReplacementCharacter)) files.push_back(file);
+    return files;
+}
+
+} // namespace
+
+QString BuiltInSkinPath() {
+    return QStringLiteral(":/skins/default.qmskin");
+}
+
+QString ProgramSkinFolder() {
+    return InstalledDataFolder(QStringLiteral("skins"));
+}
+
+QString ProgramLanguageFolder() {
+    return InstalledDataFolder(QStringLiteral("languages"));
+}
+
+std::vector<TOptionsFileEntry> SkinFileEntries(const QStringList& folders) {
+    std::vector<TOptionsFileEntry> entries{{Translate(QStringLiteral("Default")), QString()}};
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : FilesOf(folder, QStringLiteral("qmskin")))
+            entries.push_back({file.completeBaseName(), file.absoluteFilePath()});
+    return entries;
+}
+
+std::vector<TOptionsFileEntry> LanguageFileEntries(const QStringList& folders) {
+    std::vector<TOptionsFileEntry> entries{{QStringLiteral("English (English)"), QString()}};
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : FilesOf(folder, QStringLiteral("klf"))) {
+            TLangHeader header;
+            if (TLanguage::ReadLanguageFile(file.absoluteFilePath(), nullptr, &header) != 0) continue;
+            entries.push_back(
+                {header[0] + QStringLiteral(" (") + header[1] + QLatin1Char(')'), file.absoluteFilePath()});
+        }
+    return entries;
+}
+
+} // namespace qm

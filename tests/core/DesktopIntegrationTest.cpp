@@ -1,0 +1,288 @@
+#include "core/shell/DesktopIntegration.h"
+#include "platform/Process.h"
+
+#include <QByteArray>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Generous bound that only keeps a broken build from hanging the suite.
+constexpr int kChildLimitMs = 5 * 60 * 1000;
+
+// A user's own Thunar actions, one of which our old versions might be confused with.
+const char* const kUserActions = R"(<?xml version="1.0" encoding="UTF-8"?>
+<actions>
+<action>
+	<icon>utilities-terminal</icon>
+	<name>Open Terminal Here</name>
+	<unique-id>1183043233281585-1</unique-id>
+	<command>exo-open --working-directory %f --launch TerminalEmulator</command>
+	<description>A &amp; B &lt;here&gt;</description>
+	<patterns>*</patterns>
+	<startup-notify/>
+	<directories/>
+</action>
+<action>
+	<icon>zip</icon>
+	<name>Pack</name>
+	<unique-id>my-quarrymapper-helper</unique-id>
+	<command>pack %F</command>
+	<description></description>
+	<patterns>*</patterns>
+	<other-files/>
+</action>
+</actions>
+)";
+
+// A home with the file managers' folders, and program paths full of what quoting must keep.
+class DesktopIntegrationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = dir.path().toStdString();
+        folders = {root + "/data", root + "/config"};
+        const std::string bin = root + "/opt \"odd\" $HOME `id` 100% 'x'\\y";
+        fs::create_directories(bin);
+        program = bin + "/quarrymapperpro";
+        launcher = bin + "/quarrymapperasadmin";
+        texts.Commands = {"Explore...", "Analyzer...", "File Lister...", "Export...", "Print..."};
+        texts.ExploreProgram = "Explore with Quarrymapper Pro...";
+        texts.ExploreLauncher = "Explore with Quarrymapper Pro Admin...";
+    }
+
+    void WriteFile(const std::string& path, const std::string& text, fs::perms perms = fs::perms(0644)) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        fs::permissions(path, perms);
+    }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every file below the root with its content.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) files[entry.path().string()] = ReadFile(entry.path());
+        return files;
+    }
+
+    // Each action of a Thunar file as unique id, name and command; an error text when the
+    // file does not read.
+    static std::vector<std::string> ThunarActions(const std::string& path) {
+        QXmlStreamReader reader(QByteArray::fromStdString(ReadFile(path)));
+        std::vector<std::string> actions;
+        QString field;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == QLatin1String("action")) actions.emplace_back();
+            if (reader.isStartElement()) field = reader.name().toString();
+            if (reader.isCharacters() && !reader.isWhitespace() && !actions.empty())
+                actions.back() += field.toStdString() + "=" + reader.text().toString().toStdString() + ";";
+        }
+        if (reader.hasError()) return {"not well-formed: " + reader.errorString().toStdString()};
+        return actions;
+    }
+
+    QTemporaryDir dir;
+    std::string root;
+    TIntegrationFolders folders;
+    std::string program;
+    std::string launcher;
+    TIntegrationTexts texts;
+};
+
+TEST_F(DesktopIntegrationTest, EveryWrittenDesktopEntryValidates) {
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validator.isEmpty())
+        << "desktop-file-validate is not installed (package desktop-file-utils)";
+    TDesktopIntegration integration(folders);
+    integration.Register(program, launcher, texts);
+    int entries = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".desktop") continue;
+        ++entries;
+        const SpawnResult started = SpawnProgram(validator.toStdString(), {entry.path().string()});
+        ASSERT_TRUE(started.Started());
+        EXPECT_EQ(WaitForChild(started.pid, kChildLimitMs).value_or(-1), 0) << ReadFile(entry.path());
+        // Dolphin only reads the service menus of a user's folder that are executable.
+        EXPECT_TRUE((fs::status(entry.path()).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    }
+    EXPECT_EQ(entries, 2) << "the program's and the launcher's service menus";
+    const std::string menu = ReadFile(integration.ServiceMenuPath("quarrymapperpro"));
+    EXPECT_NE(menu.find("Exec=\"" + std::string(root) +
+                        "/opt \\\\\"odd\\\\\" \\\\$HOME \\\\`id\\\\` 100%% 'x'\\\\\\\\y"
+                        "/quarrymapperpro\" /A /E %f\n"),
+              std::string::npos)
+        << menu;
+}
+
+TEST_F(DesktopIntegrationTest, NothingBecomesTheOpenerOfFolders) {
+    TDesktopIntegration(folders).Register(program, launcher, texts);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        EXPECT_EQ(entry.path().filename().string().find("mimeapps"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().string().find("/applications"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(DesktopIntegrationTest, TurningOffRemovesEverythingWrittenAndKeepsTheUsersOwn) {
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    WriteFile(uca, kUserActions);
+    WriteFile(root + "/data/nautilus/scripts/My script", "#!/bin/sh\necho mine\n", fs::perms(0755));
+    // A script of the user's inside our submenu's folder stays, and so does the folder.
+    WriteFile(root + "/data/nautilus/scripts/Quarrymapper Pro/Mine", "#!/bin/sh\n", fs::perms(0755));
+    WriteFile(root + "/data/kio/servicemenus/other.desktop", "[Desktop Entry]\n");
+    const auto before = Files();
+    const std::vector<std::string> userActions = ThunarActions(uca);
+    ASSERT_EQ(userActions.size(), 2u);
+
+    TDesktopIntegration integration(folders);
+    integration.Register(program, launcher, texts);
+    integration.Register(program, launcher, texts); // a second start replaces, never adds
+    const std::string once = ReadFile(uca);
+    integration.Register(program, launcher, texts);
+    EXPECT_EQ(ReadFile(uca), once) << "each start leaves the same file, without growing blank lines";
+    EXPECT_TRUE(fs::exists(integration.ServiceMenuPath("quarrymapperproadm")));
+    EXPECT_TRUE(fs::exists(integration.NemoActionPath("quarrymapperpro")));
+    EXPECT_TRUE(fs::exists(integration.NautilusFolder("Quarrymapper Pro Admin") + "/Print..."));
+    const std::vector<std::string> written = ThunarActions(uca);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written[0], userActions[0]);
+    EXPECT_EQ(written[1], userActions[1]);
+    EXPECT_NE(written[2].find("name=Explore with Quarrymapper Pro...;unique-id=quarrymapperpro-explore;"),
+              std::string::npos)
+        << written[2];
+    EXPECT_NE(
+        written[3].find("name=Explore with Quarrymapper Pro Admin...;unique-id=quarrymapperproadm-explore;"),
+        std::string::npos)
+        << written[3];
+
+    integration.Unregister();
+    auto after = Files();
+    EXPECT_EQ(ThunarActions(uca), userActions);
+    after.erase(uca);
+    auto beforeWithoutUca = before;
+    beforeWithoutUca.erase(uca);
+    EXPECT_EQ(after, beforeWithoutUca);
+    EXPECT_FALSE(fs::exists(integration.NautilusFolder("Quarrymapper Pro Admin")));
+}
+
+TEST_F(DesktopIntegrationTest, WithoutTheLauncherItsOldEntriesGo) {
+    TDesktopIntegration integration(folders);
+    integration.Register(program, launcher, texts);
+    integration.Register(program, "", texts);
+    EXPECT_TRUE(fs::exists(integration.ServiceMenuPath("quarrymapperpro")));
+    EXPECT_FALSE(fs::exists(integration.ServiceMenuPath("quarrymapperproadm")));
+    EXPECT_FALSE(fs::exists(integration.NemoActionPath("quarrymapperproadm")));
+    EXPECT_FALSE(fs::exists(integration.NautilusFolder("Quarrymapper Pro Admin")));
+}
+
+TEST_F(DesktopIntegrationTest, AThunarFileThatIsMissingOrDamagedIsLeftAlone) {
+    TDesktopIntegration integration(folders);
+    integration.Register(program, launcher, texts);
+    EXPECT_FALSE(fs::exists(root + "/config/Thunar")) << "Thunar's file is only edited where it exists";
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    const std::string damaged = std::string(kUserActions).substr(0, 300);
+    WriteFile(uca, damaged);
+    integration.Register(program, launcher, texts);
+    integration.Unregister();
+    EXPECT_EQ(ReadFile(uca), damaged);
+}
+
+TEST_F(DesktopIntegrationTest, ALinkedThunarFileStaysALink) {
+    const std::string real = root + "/dotfiles/uca.xml";
+    WriteFile(real, kUserActions);
+    fs::create_directories(root + "/config/Thunar");
+    fs::create_symlink(real, root + "/config/Thunar/uca.xml");
+    TDesktopIntegration(folders).Register(program, launcher, texts);
+    EXPECT_TRUE(fs::is_symlink(root + "/config/Thunar/uca.xml"));
+    EXPECT_EQ(ThunarActions(real).size(), 4u);
+}
+
+// Runs a script with the working folder and arguments given (no shell in between) to its end.
+int RunScript(const std::string& script, const std::string& workingFolder,
+              const std::vector<std::string>& arguments) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(workingFolder.c_str()) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(script.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(script.c_str(), argv.data());
+        _exit(127);
+    }
+    return WaitForChild(pid, kChildLimitMs).value_or(-1);
+}
+
+TEST_F(DesktopIntegrationTest, NautilusScriptsStartTheProgramWithTheFolderExactly) {
+    // The program is a recorder: its arguments, each ended by a NUL byte.
+    const std::string record = root + "/record";
+    WriteFile(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done >> '" + record + "'\n",
+              fs::perms(0755));
+    const std::string parent = root + "/home";
+    const std::string name = "it's \"odd\" $HOME `id` a\tb\nline two ";
+    fs::create_directories(parent + "/" + name);
+    TDesktopIntegration integration(folders);
+    integration.Register(program, "", texts);
+    const std::string scripts = integration.NautilusFolder("Quarrymapper Pro");
+
+    struct Case {
+        std::string script;
+        std::vector<std::string> arguments; // as the file manager passes them
+        std::string expected;               // the recorder's NUL-separated arguments
+    };
+    const std::string folder = parent + "/" + name;
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"Explore...", {name}, "/E\0"s + folder + '\0'},
+        {"Analyzer...", {folder}, "/A\0/E\0"s + folder + '\0'},
+        {"Print...", {}, "/P\0/E\0"s + parent + '\0'}, // the folder's background: the folder shown
+        {"Export...", {"-n"}, "/X\0/E\0"s + parent + "/-n" + '\0'}, // a name, never an option
+    };
+    for (const Case& c : cases) {
+        fs::remove(record);
+        EXPECT_EQ(RunScript(scripts + "/" + c.script, parent, c.arguments), 0) << c.script;
+        EXPECT_EQ(ReadFile(record), c.expected) << c.script;
+    }
+}
+
+// Only the main program registers: the viewer edition (and any other program) writes none
+// and removes none, whatever its setting says.
+TEST_F(DesktopIntegrationTest, OnlyTheMainProgramWritesOrRemoves) {
+    const std::string viewer = fs::path(program).parent_path().string() + "/qmviewer";
+    ApplyDesktopIntegration(true, viewer, texts, folders);
+    EXPECT_FALSE(fs::exists(root + "/data"));
+
+    WriteFile(launcher, "#!/bin/sh\n", fs::perms(0755));
+    ApplyDesktopIntegration(true, program, texts, folders);
+    TDesktopIntegration integration(folders);
+    EXPECT_TRUE(fs::exists(integration.ServiceMenuPath("quarrymapperproadm"))) << "the launcher is installed";
+    const auto written = Files();
+    ApplyDesktopIntegration(false, viewer, texts, folders);
+    EXPECT_EQ(Files(), written);
+    ApplyDesktopIntegration(false, program, texts, folders);
+    EXPECT_FALSE(fs::exists(integration.ServiceMenuPath("quarrymapperpro")));
+    EXPECT_FALSE(fs::exists(integration.NemoActionPath("quarrymapperproadm")));
+}
+
+} // namespace
+} // namespace qm
