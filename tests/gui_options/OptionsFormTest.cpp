@@ -3,7 +3,7 @@
 // lists built from their folders, the preview, the message for a chosen file that is damaged,
 // and the font override it stores on OK.
 #include "gui/options/OptionsForm.h"
-#include "LanguageFileWriter.h"
+#include "LanguageFileBytes.h"
 #include "TempConfigDir.h"
 #include "core/settings/FontHook.h"
 #include "core/settings/Options.h"
