@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QTextItem>
+#include <QTransform>
 
 namespace qm {
 
@@ -36,13 +37,16 @@ class TPageRecorder::Engine : public QPaintEngine {
 
     void updateState(const QPaintEngineState& state) override {
         const DirtyFlags flags = state.state();
-        if (flags & DirtyPen) Op(TPageOp::Pen) << state.pen();
-        if (flags & DirtyBrush) Op(TPageOp::Brush) << state.brush();
+        // Drawing code sets the same pen, brush and transform again and again (a box per cell):
+        // only real changes are written.
+        if ((flags & DirtyPen) && Changed(FPen, state.pen())) Op(TPageOp::Pen) << FPen;
+        if ((flags & DirtyBrush) && Changed(FBrush, state.brush())) Op(TPageOp::Brush) << FBrush;
         if (flags & DirtyBrushOrigin) Op(TPageOp::BrushOrigin) << state.brushOrigin();
         if (flags & DirtyBackground) Op(TPageOp::Background) << state.backgroundBrush();
         if (flags & DirtyBackgroundMode) Op(TPageOp::BackgroundMode) << qint32(state.backgroundMode());
         // The transform comes before the clip: a clip is set under the transform of its moment.
-        if (flags & DirtyTransform) Op(TPageOp::Transform) << state.transform();
+        if ((flags & DirtyTransform) && Changed(FTransform, state.transform()))
+            Op(TPageOp::Transform) << FTransform;
         if (flags & DirtyClipEnabled) Op(TPageOp::ClipEnabled) << state.isClipEnabled();
         if (flags & DirtyClipRegion)
             Op(TPageOp::ClipRegion) << qint32(state.clipOperation()) << state.clipRegion();
@@ -83,6 +87,12 @@ class TPageRecorder::Engine : public QPaintEngine {
         return FOut;
     }
 
+    template <typename T> static bool Changed(T& last, const T& now) {
+        if (last == now) return false;
+        last = now;
+        return true;
+    }
+
     template <typename T> void Many(TPageOp op, const T* items, int count) {
         Op(op) << qint32(count);
         for (int i = 0; i < count; ++i)
@@ -104,6 +114,10 @@ class TPageRecorder::Engine : public QPaintEngine {
     QDataStream FOut;
     QFont FFont;
     bool FHasFont = false;
+    // What a replay starts with, so that setting it again is no change.
+    QPen FPen;
+    QBrush FBrush;
+    QTransform FTransform;
 };
 
 TPageRecorder::TPageRecorder(int width, int height, int unitsPerInch)
