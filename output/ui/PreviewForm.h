@@ -33,7 +33,19 @@ class TPreviewForm : public QDialog {
     // The calling dialog's progress window while it prints, or none.
     void SetProgressWindow(IProgressWindow* window);
 
+  public slots:
+    void reject() override;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void BuildToolBar();
+    void Retranslate();
+    void GoToPage(int button);
+    void PreviewChanged();
+    void PrintProgress(int pageNum, int progress, bool* abortIt);
+
     struct Impl;
     Impl* d;
 };
