@@ -351,7 +351,8 @@ class AnalyzerCustomFormTest : public QObject {
         for (const char* ext : {".txt", ".pdf", ".TXT", ".doc"})
             types.AddExtension(ext);
         types.AddTypeName("Only A Name");
-        Editor editor(false, {Spec("R", {})});
+        const int known = types.GetCount();
+        Editor editor(false, {Spec("R", {".GIF"})});
         editor.Run([&] {
             auto* source = editor.Child<QTreeWidget>("VSTSource");
             QCOMPARE(Texts(source), (QStringList{".doc", ".pdf", ".txt"}));
@@ -359,10 +360,13 @@ class AnalyzerCustomFormTest : public QObject {
             source->setCurrentItem(source->topLevelItem(1));
             Click(editor.form, "Add1Button");
             Click(editor.form, "Add1Button");
-            QCOMPARE(Texts(editor.Dest()), QStringList{".PDF"});
+            editor.Type(".zzz");
+            QCOMPARE(Texts(editor.Dest()), (QStringList{".GIF", ".PDF", ".ZZZ"}));
             QCOMPARE(editor.shown.size(), size_t(1));
             Click(editor.form, "OKButton");
         });
+        // Icons are looked up, not added: the table still lists only what was explored.
+        QCOMPARE(types.GetCount(), known);
         Editor typeEditor(true, {Spec("R", {})});
         typeEditor.form.Prepare();
         const QStringList names = Texts(typeEditor.form.findChild<QTreeWidget*>("VSTSource"));

@@ -290,11 +290,23 @@ void TAnalyzerCustomForm::UpdateCountLabel() {
                         {count, Translate(count < 2 ? QStringLiteral("item") : QStringLiteral("items"))}));
 }
 
-// The icon of the type name or extension; an unknown one gets the icon of files without one.
+// The icon of the type name or extension as the type table knows it; an extension it does not
+// know gets the desktop's icon for it, anything else the icon of files without extension. The
+// table is only read: entries made here would show up as explored extensions.
 int TAnalyzerCustomForm::IconOf(const QString& text) const {
-    if (!TypeList) return -1;
-    const int icon = d->IsType ? TypeList->GetIconOfTypeName(text) : TypeList->GetIconOfExtension(text);
-    return icon != -1 ? icon : TypeList->GetIconOfExtension(Translate(QStringLiteral("none")));
+    const auto tableIcon = [](const QString& wanted, bool typeName) {
+        for (int i = 0; TypeList && i < TypeList->GetCount(); ++i) {
+            const TTypeItem* item = TypeList->GetItem(i);
+            const bool same = typeName ? item->TypeName == wanted
+                                       : item->Extension.compare(wanted, Qt::CaseInsensitive) == 0;
+            if (same && item->Icon != -1) return item->Icon;
+        }
+        return -1;
+    };
+    int icon = tableIcon(text, d->IsType);
+    TMimeIconProvider* desktop = TMimeIconProvider::Installed();
+    if (icon == -1 && !d->IsType && desktop) icon = desktop->ExtensionIcon(text, nullptr);
+    return icon != -1 ? icon : tableIcon(Translate(QStringLiteral("none")), false);
 }
 
 void TAnalyzerCustomForm::AppendItem(const QString& text, int icon) {
