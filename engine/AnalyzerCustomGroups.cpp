@@ -16,25 +16,37 @@ int32_t RowIdOf(const TAnalyzerDataGroup& group, int kind, const QString& captio
 
 } // namespace
 
+TCustomReportParts SplitReportSpec(const QString& spec) {
+    TCustomReportParts parts;
+    qsizetype start = 0;
+    for (qsizetype end = spec.indexOf(kPieceEnd); end >= 0; end = spec.indexOf(kPieceEnd, start)) {
+        const QString piece = spec.mid(start, end - start);
+        start = end + 1;
+        if (!parts.Delimited) {
+            parts.Name = piece;
+            parts.Delimited = true;
+        } else {
+            parts.Items << piece;
+            if (parts.Items.size() == kCustomReportMaxItems) break;
+        }
+    }
+    return parts;
+}
+
+QString JoinReportSpec(const QString& name, const QStringList& items) {
+    QString spec = name + kPieceEnd;
+    for (const QString& item : items.mid(0, kCustomReportMaxItems))
+        spec += item + kPieceEnd;
+    return spec;
+}
+
 TAnalyzerCusGroup::TAnalyzerCusGroup(const QString& name, const QString& title, const QString& spec)
     : TAnalyzerDataGroup(name, title), FSpec(spec) {
-    QString piece;
-    bool named = false;
-    int32_t id = 0;
-    for (const QChar c : spec) {
-        if (c != kPieceEnd) {
-            piece += c;
-            continue;
-        }
-        if (!named) {
-            SetName(piece);
-            named = true;
-        } else {
-            AddRow(id++, piece);
-            if (id == kMaxRows) break;
-        }
-        piece.clear();
-    }
+    const TCustomReportParts parts = SplitReportSpec(spec);
+    if (!parts.Delimited) return;
+    SetName(parts.Name);
+    for (int32_t id = 0; id < parts.Items.size(); ++id)
+        AddRow(id, parts.Items[id]);
 }
 
 void TAnalyzerCusGroup::AddItem(TItem* file) {

@@ -1,5 +1,7 @@
 #include "core/settings/Edition.h"
 
+#include "core/settings/SettingsKeys.h"
+
 namespace qm {
 namespace {
 
@@ -29,6 +31,11 @@ const QString& ProgramTitle() {
 
 void SetProgramTitle(const QString& title) {
     Title() = title;
+}
+
+QString EditionProgramKey() {
+    const bool viewer = Product() == QLatin1String(kProductViewer);
+    return viewer ? QString(ViewerProgramKey) : QString(MainProgramKey);
 }
 
 } // namespace qm

@@ -24,4 +24,7 @@ void SetProductName(const QString& name);
 const QString& ProgramTitle();
 void SetProgramTitle(const QString& title);
 
+// The registry key of the running edition's own settings: the viewer keeps its own.
+QString EditionProgramKey();
+
 } // namespace qm

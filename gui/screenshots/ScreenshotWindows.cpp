@@ -3,6 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/screenshots/AnalyzerDialogScreenshots.h"
 #include "gui/screenshots/ColumnsScreenshot.h"
 #include "gui/screenshots/DialogScreenshots.h"
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
@@ -18,6 +19,14 @@
 namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    registry.Add(QStringLiteral("AnalyzerCustomForm"), [](QWidget*) { return MakeAnalyzerCustomFormForScreenshot(); });
+    registry.Add(QStringLiteral("AnalyzerCustomNewForm"),
+                 [](QWidget*) { return MakeAnalyzerCustomNewFormForScreenshot(); });
+    // The options dialog, one picture per tab.
+    const char* const optionTabs[] = {"Report", "Colors", "Columns"};
+    for (int tab = 0; tab < 3; ++tab)
+        registry.Add(QStringLiteral("AnalyzerOptionForm-") + QLatin1String(optionTabs[tab]),
+                     [tab](QWidget*) { return MakeAnalyzerOptionFormForScreenshot(tab); });
     registry.Add(QStringLiteral("CalculateHashForm"),
                  [](QWidget*) { return MakeCalculateHashFormForScreenshot(); });
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });

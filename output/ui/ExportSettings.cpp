@@ -2,15 +2,13 @@
 
 #include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
-#include "core/settings/SettingsKeys.h"
 
 namespace qm {
 
 namespace {
 
 QString ExportKey() {
-    const bool viewer = ProductName() == QLatin1String(kProductViewer);
-    return QString(viewer ? ViewerProgramKey : MainProgramKey) + QStringLiteral("\\Export");
+    return EditionProgramKey() + QStringLiteral("\\Export");
 }
 
 } // namespace

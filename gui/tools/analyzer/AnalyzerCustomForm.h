@@ -3,10 +3,13 @@
 // each item followed by U+0001.
 #pragma once
 
+#include "core/ui/MessageAsk.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,9 +44,35 @@ class TAnalyzerCustomForm : public QDialog {
     QString GetReportSpec(int index) const;
     int CurrentIndex() const;
 
+    // Everything Execute does before showing the window (the screenshot run shows it itself).
+    void Prepare();
+
+    // The message box; tests answer it themselves.
+    TAskMessage Ask;
+    // Asks a new report's name (the name dialog); false when cancelled.
+    std::function<bool(QString& name)> AskReportName;
+
   private:
     struct Impl;
     Impl* d;
+
+    void UpdateCaptions();
+    void FillAvailableList();
+    void FillReportBox();
+    void ShowReportItems();
+    void StoreReportItems();
+    void UpdateCountLabel();
+    int IconOf(const QString& text) const;
+    void AppendItem(const QString& text, int icon);
+    bool CanAddItem();
+    bool IsNewItem(const QString& text);
+    void Add1ButtonClick();
+    void Add2ButtonClick();
+    void RemoveButtonClick();
+    void ReportBoxChange(int index);
+    void NewReportClick();
+    void DeleteReportClick();
+    void OkButtonClick();
 };
 
 } // namespace qm

@@ -3,10 +3,14 @@
 // list's columns). Apply calls OnApply so that the page redraws while the dialog stays open.
 #pragma once
 
+#include "core/ui/MessageAsk.h"
+
+#include <QColor>
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qm {
 
@@ -29,9 +33,35 @@ class TAnalyzerOptionForm : public QDialog {
 
     std::function<void()> OnApply;
 
+    // Everything Execute does before showing the dialog (the screenshot run shows it itself).
+    void Prepare(int32_t pageKind, TColumnGroup& columns);
+
+    // The message box and the colour dialog; tests answer them themselves.
+    TAskMessage Ask;
+    std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> PickColor;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct Impl;
     Impl* d;
+
+    void LoadControls();
+    void SaveControls();
+    void ApplyVisibility();
+    bool CustomDateIsValid();
+    // The writes OK and Apply share; false when the custom date was refused.
+    bool WriteAll();
+    void OkButtonClick();
+    void ApplyButtonClick();
+    void ResetButtonClick();
+    void PickSwatchColor(int tag);
+    void ControlClick();
+    void ReferenceDateClick();
+    int32_t ChosenDateStyle() const;
+    int32_t ChosenDay() const;
+    void Remember();
 };
 
 } // namespace qm

@@ -5,6 +5,8 @@
 // their defaults; a key that cannot be opened leaves every default.
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -38,6 +40,12 @@ struct TAnalyzerDateStyle {
     int32_t Style = 0; // 0 now, 1 the exploration date of the item, 2 the day in Value
     int32_t Value = 0; // whole days since 1899-12-30
 };
+
+// The analyzer's key under the running edition's key (the window's size, the date choice and
+// every page's values); the custom reports live in its "Report" subkey.
+QString AnalyzerSettingsKey();
+// A page's value name: the page kind in decimal, a blank, the name ("2 ComboPos").
+QString PageValueName(int32_t pageKind, const QString& name);
 
 TAnalyzerPageSettings DefaultPageSettings(int32_t pageKind);
 TAnalyzerPageSettings ReadPageSettings(int32_t pageKind);
