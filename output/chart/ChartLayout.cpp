@@ -31,13 +31,13 @@ std::vector<TLegendEntry> LegendEntries(const TChart& chart) {
         const bool reversed = series.Kind() == TChartSeriesKind::HorizontalBar;
         for (int i = 0; i < count; ++i) {
             const int p = reversed ? count - 1 - i : i;
-            entries.push_back({series.PointColor(p),
-                               FormatChartValue(series.Point(p).Value) + QStringLiteral("  ") +
-                                   series.Point(p).Label});
+            entries.push_back({series.PointColor(p), FormatChartValue(series.Point(p).Value) +
+                                                         QStringLiteral("  ") + series.Point(p).Label});
         }
         return entries;
     }
-    for (int s : active) entries.push_back({chart.Series(s).Color, chart.Series(s).Title});
+    for (int s : active)
+        entries.push_back({chart.Series(s).Color, chart.Series(s).Title});
     return entries;
 }
 
@@ -51,8 +51,8 @@ void LayOutLegend(const TChart& chart, TChartLayout& layout, QRectF& area) {
         width = std::max(width, metrics.horizontalAdvance(entry.Text));
     width = std::min(width + kLegendBox + 3 * kMargin, area.width() / 3);
     layout.LegendLineHeight = metrics.height() + 2;
-    const double height =
-        std::min(area.height(), layout.LegendLineHeight * static_cast<double>(layout.Legend.size()) + kMargin);
+    const double height = std::min(
+        area.height(), layout.LegendLineHeight * static_cast<double>(layout.Legend.size()) + kMargin);
     layout.LegendRect =
         QRectF(area.right() - width, area.top() + (area.height() - height) / 2, width, height);
     area.setRight(area.right() - width - kMargin);
@@ -69,7 +69,8 @@ void LayOutBars(const TChart& chart, TChartLayout& layout, QRectF area) {
         bars.push_back(s);
         layout.Horizontal = series.Kind() == TChartSeriesKind::HorizontalBar;
         categories = std::max(categories, series.Count());
-        for (const TChartPoint& point : series.Points()) largest = std::max(largest, point.Value);
+        for (const TChartPoint& point : series.Points())
+            largest = std::max(largest, point.Value);
     }
     if (bars.empty()) return;
     layout.HasBars = true;
@@ -87,13 +88,15 @@ void LayOutBars(const TChart& chart, TChartLayout& layout, QRectF area) {
         labelExtent = std::max(labelExtent, horizontal ? metrics.horizontalAdvance(point.Label) : textHeight);
     double tickExtent = 0;
     for (int64_t tick : layout.Scale.Ticks)
-        tickExtent = std::max(tickExtent, horizontal ? textHeight : metrics.horizontalAdvance(FormatChartValue(tick)));
+        tickExtent =
+            std::max(tickExtent, horizontal ? textHeight : metrics.horizontalAdvance(FormatChartValue(tick)));
 
     QRectF plot = area;
     if (horizontal) {
         const double left = std::min(labelExtent + kMargin, area.width() / 3);
         plot.setLeft(area.left() + left + (categoryTitle.isEmpty() ? 0 : textHeight + kMargin));
-        plot.setBottom(area.bottom() - tickExtent - kMargin - (valueTitle.isEmpty() ? 0 : textHeight + kMargin));
+        plot.setBottom(area.bottom() - tickExtent - kMargin -
+                       (valueTitle.isEmpty() ? 0 : textHeight + kMargin));
         // Room for the last tick label, centred on the right end.
         plot.setRight(area.right() - metrics.horizontalAdvance(FormatChartValue(layout.Scale.Maximum)) / 2);
         layout.ValueAxisTitleRect = QRectF(plot.left(), area.bottom() - textHeight, plot.width(), textHeight);
@@ -101,10 +104,12 @@ void LayOutBars(const TChart& chart, TChartLayout& layout, QRectF area) {
     } else {
         plot.setLeft(area.left() + std::min(tickExtent + kMargin, area.width() / 3) +
                      (valueTitle.isEmpty() ? 0 : textHeight + kMargin));
-        plot.setBottom(area.bottom() - labelExtent - kMargin - (categoryTitle.isEmpty() ? 0 : textHeight + kMargin));
+        plot.setBottom(area.bottom() - labelExtent - kMargin -
+                       (categoryTitle.isEmpty() ? 0 : textHeight + kMargin));
         plot.setTop(area.top() + textHeight / 2);
         layout.ValueAxisTitleRect = QRectF(area.left(), plot.top(), textHeight, plot.height());
-        layout.CategoryAxisTitleRect = QRectF(plot.left(), area.bottom() - textHeight, plot.width(), textHeight);
+        layout.CategoryAxisTitleRect =
+            QRectF(plot.left(), area.bottom() - textHeight, plot.width(), textHeight);
     }
     if (chart.View3D) {
         // The depth of the 3D view is a tenth of the plot.
@@ -127,8 +132,8 @@ void LayOutBars(const TChart& chart, TChartLayout& layout, QRectF area) {
         for (size_t k = 0; k < bars.size(); ++k) {
             const TChartSeries& series = chart.Series(bars[k]);
             if (c >= series.Count()) continue;
-            const double length = layout.Scale.Fraction(series.Point(c).Value) *
-                                  (horizontal ? plot.width() : plot.height());
+            const double length =
+                layout.Scale.Fraction(series.Point(c).Value) * (horizontal ? plot.width() : plot.height());
             const double start = bandStart + band * 0.15 + thickness * static_cast<double>(k);
             const QRectF rect = horizontal ? QRectF(plot.left(), start, length, thickness)
                                            : QRectF(start, plot.bottom() - length, thickness, length);
@@ -151,7 +156,8 @@ void LayOutPie(const TChart& chart, TChartLayout& layout, QRectF area) {
     double markWidth = 0;
     if (series.MarksVisible)
         for (int p = 0; p < series.Count(); ++p)
-            markWidth = std::max(markWidth, metrics.horizontalAdvance(MarkText(chart, layout.PieSeries, p)) + 16);
+            markWidth =
+                std::max(markWidth, metrics.horizontalAdvance(MarkText(chart, layout.PieSeries, p)) + 16);
     markWidth = std::min(markWidth, area.width() / 4);
     const double markHeight = series.MarksVisible ? metrics.height() * 1.5 : 0;
     const double ratio = chart.View3D ? 0.7 : 1.0; // a tilted pie is an ellipse
@@ -164,13 +170,14 @@ void LayOutPie(const TChart& chart, TChartLayout& layout, QRectF area) {
                             width, height);
 
     long double total = 0;
-    for (const TChartPoint& point : series.Points()) total += std::max<int64_t>(point.Value, 0);
+    for (const TChartPoint& point : series.Points())
+        total += std::max<int64_t>(point.Value, 0);
     // No slices when nothing has a value: an empty pie is an outline, not a division by zero.
     if (total <= 0) return;
     double angle = 90;
     for (int p = 0; p < series.Count(); ++p) {
-        const double span =
-            static_cast<double>(360.0L * static_cast<long double>(std::max<int64_t>(series.Point(p).Value, 0)) / total);
+        const double span = static_cast<double>(
+            360.0L * static_cast<long double>(std::max<int64_t>(series.Point(p).Value, 0)) / total);
         // Clockwise from twelve o'clock.
         layout.Slices.push_back({p, angle - span, span});
         angle -= span;

@@ -42,7 +42,8 @@ void DrawTitleAndFoot(const TChart& chart, const TChartLayout& layout, QPainter&
     if (!chart.Foot.isEmpty()) {
         painter.setFont(layout.TextFont);
         painter.setPen(Qt::black);
-        painter.drawText(layout.FootRect, chart.FootAlignment | Qt::AlignVCenter | Qt::TextSingleLine, chart.Foot);
+        painter.drawText(layout.FootRect, chart.FootAlignment | Qt::AlignVCenter | Qt::TextSingleLine,
+                         chart.Foot);
     }
 }
 
@@ -58,7 +59,8 @@ void DrawLegend(const TChartLayout& layout, QPainter& painter) {
         const QRectF box(layout.LegendRect.left() + 4, y + (layout.LegendLineHeight - 10) / 2, 10, 10);
         painter.setBrush(entry.Color);
         painter.drawRect(box);
-        const QRectF text(box.right() + 4, y, layout.LegendRect.right() - box.right() - 6, layout.LegendLineHeight);
+        const QRectF text(box.right() + 4, y, layout.LegendRect.right() - box.right() - 6,
+                          layout.LegendLineHeight);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          QFontMetricsF(layout.TextFont).elidedText(entry.Text, Qt::ElideRight, text.width()));
         y += layout.LegendLineHeight;
@@ -75,8 +77,10 @@ void DrawWall(const TChart& chart, const TChartLayout& layout, QPainter& painter
     if (layout.Depth > 0) {
         const QRectF& front = layout.Plot;
         painter.setBrush(chart.BackWallColor.darker(115));
-        painter.drawPolygon(QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(), front.bottomRight()}));
-        painter.drawPolygon(QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}));
+        painter.drawPolygon(
+            QPolygonF({front.bottomLeft(), back.bottomLeft(), back.bottomRight(), front.bottomRight()}));
+        painter.drawPolygon(
+            QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}));
     }
     painter.setPen(QPen(kGridColor, 1));
     for (int64_t tick : layout.Scale.Ticks) {
@@ -125,8 +129,10 @@ void DrawAxes(const TChart& chart, const TChartLayout& layout, QPainter& painter
     }
     const QString& valueTitle = layout.Horizontal ? chart.BottomAxisTitle : chart.LeftAxisTitle;
     const QString& categoryTitle = layout.Horizontal ? chart.LeftAxisTitle : chart.BottomAxisTitle;
-    const QRectF& horizontalTitle = layout.Horizontal ? layout.ValueAxisTitleRect : layout.CategoryAxisTitleRect;
-    const QRectF& verticalTitle = layout.Horizontal ? layout.CategoryAxisTitleRect : layout.ValueAxisTitleRect;
+    const QRectF& horizontalTitle =
+        layout.Horizontal ? layout.ValueAxisTitleRect : layout.CategoryAxisTitleRect;
+    const QRectF& verticalTitle =
+        layout.Horizontal ? layout.CategoryAxisTitleRect : layout.ValueAxisTitleRect;
     const QString& horizontalText = layout.Horizontal ? valueTitle : categoryTitle;
     const QString& verticalText = layout.Horizontal ? categoryTitle : valueTitle;
     painter.drawText(horizontalTitle, Qt::AlignCenter | Qt::TextSingleLine, horizontalText);
@@ -134,8 +140,8 @@ void DrawAxes(const TChart& chart, const TChartLayout& layout, QPainter& painter
         painter.save();
         painter.translate(verticalTitle.center());
         painter.rotate(-90);
-        painter.drawText(QRectF(-verticalTitle.height() / 2, -verticalTitle.width() / 2, verticalTitle.height(),
-                                verticalTitle.width()),
+        painter.drawText(QRectF(-verticalTitle.height() / 2, -verticalTitle.width() / 2,
+                                verticalTitle.height(), verticalTitle.width()),
                          Qt::AlignCenter | Qt::TextSingleLine, verticalText);
         painter.restore();
     }
@@ -172,8 +178,8 @@ void DrawBars(const TChart& chart, const TChartLayout& layout, QPainter& painter
             painter.drawPolygon(QPolygonF({r.topRight(), r.topRight() + QPointF(d, -d),
                                            r.bottomRight() + QPointF(d, -d), r.bottomRight()}));
             painter.setBrush(color.lighter(110));
-            painter.drawPolygon(
-                QPolygonF({r.topLeft(), r.topLeft() + QPointF(d, -d), r.topRight() + QPointF(d, -d), r.topRight()}));
+            painter.drawPolygon(QPolygonF(
+                {r.topLeft(), r.topLeft() + QPointF(d, -d), r.topRight() + QPointF(d, -d), r.topRight()}));
         }
         painter.setBrush(BarBrush(series, color, r, layout.Horizontal));
         painter.drawRect(r);
@@ -187,11 +193,13 @@ void DrawBars(const TChart& chart, const TChartLayout& layout, QPainter& painter
         if (layout.Horizontal) {
             const QPointF anchor(bar.Rect.right() + d + 4, bar.Rect.center().y() - d / 2);
             const bool inside = anchor.x() + metrics.horizontalAdvance(text) + 6 > layout.Bounds.right();
-            DrawMark(painter, metrics, text, inside ? QPointF(bar.Rect.right() - 2, anchor.y()) : anchor, inside);
+            DrawMark(painter, metrics, text, inside ? QPointF(bar.Rect.right() - 2, anchor.y()) : anchor,
+                     inside);
         } else {
             const double w = metrics.horizontalAdvance(text) + 6;
             DrawMark(painter, metrics, text,
-                     QPointF(bar.Rect.center().x() + d / 2 - w / 2, bar.Rect.top() - d - metrics.height()), false);
+                     QPointF(bar.Rect.center().x() + d / 2 - w / 2, bar.Rect.top() - d - metrics.height()),
+                     false);
         }
     }
 }
@@ -245,7 +253,8 @@ void DrawPie(const TChart& chart, const TChartLayout& layout, QPainter& painter)
         const QPointF tip = OnEllipse(outer, middle);
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(edge, tip);
-        DrawMark(painter, metrics, MarkText(chart, layout.PieSeries, slice.Point), tip, tip.x() < top.center().x());
+        DrawMark(painter, metrics, MarkText(chart, layout.PieSeries, slice.Point), tip,
+                 tip.x() < top.center().x());
     }
 }
 

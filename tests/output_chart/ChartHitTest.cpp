@@ -18,7 +18,8 @@ const QRectF kBounds(0, 0, 640, 420);
 void FillBars(TChart& chart, TChartSeriesKind kind, int seriesCount, int points) {
     for (int s = 0; s < seriesCount; ++s) {
         TChartSeries& series = chart.AddSeries(kind, QStringLiteral("S%1").arg(s));
-        for (int p = 0; p < points; ++p) series.Add(10 + p * 7 + s, QStringLiteral("P%1").arg(p));
+        for (int p = 0; p < points; ++p)
+            series.Add(10 + p * 7 + s, QStringLiteral("P%1").arg(p));
     }
 }
 
@@ -41,8 +42,10 @@ TEST(ChartHit, EveryBarIsFoundAtItsCentreIn2DAnd3D) {
         int series;
         bool view3D;
     } cases[] = {
-        {TChartSeriesKind::HorizontalBar, 1, false}, {TChartSeriesKind::HorizontalBar, 3, true},
-        {TChartSeriesKind::VerticalBar, 3, false},   {TChartSeriesKind::VerticalBar, 1, true},
+        {TChartSeriesKind::HorizontalBar, 1, false},
+        {TChartSeriesKind::HorizontalBar, 3, true},
+        {TChartSeriesKind::VerticalBar, 3, false},
+        {TChartSeriesKind::VerticalBar, 1, true},
     };
     for (const auto& c : cases) {
         TChart chart;
@@ -86,7 +89,8 @@ TEST(ChartHit, PieSlicesAreFoundInside) {
         TChart chart;
         chart.View3D = view3D;
         TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
-        for (int64_t v : {50, 30, 15, 5}) pie.Add(v, QStringLiteral("slice %1").arg(v));
+        for (int64_t v : {50, 30, 15, 5})
+            pie.Add(v, QStringLiteral("slice %1").arg(v));
         const TChartLayout layout = LayOutChart(chart, kBounds);
         ASSERT_EQ(layout.Slices.size(), 4u);
         for (int p = 0; p < 4; ++p) {
@@ -112,7 +116,8 @@ TEST(ChartHit, PieOfOneRowOrOfZerosDrawsWithoutDividingByZero) {
     for (const auto& c : cases) {
         TChart chart;
         TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
-        for (int64_t v : c.values) pie.Add(v, QStringLiteral("(0%) x"));
+        for (int64_t v : c.values)
+            pie.Add(v, QStringLiteral("(0%) x"));
         const TChartLayout layout = LayOutChart(chart, kBounds);
         ASSERT_TRUE(layout.HasPie);
         EXPECT_EQ(layout.Slices.size(), c.slices);

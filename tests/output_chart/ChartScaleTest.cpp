@@ -1,6 +1,6 @@
+#include "output/chart/ChartScale.h"
 #include "output/chart/Chart.h"
 #include "output/chart/ChartLayout.h"
-#include "output/chart/ChartScale.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ QString DigitsOnly(const QString& text) {
 } // namespace
 
 TEST(ChartScale, CoversTheLargestValueWithNiceStepsAndNoOverflow) {
-    const int64_t cases[] = {0, 1, 7, 10, 999, 1'000'001, int64_t(1) << 53, (int64_t(1) << 53) + 1,
-                             kMax / 2, kMax - 1000, kMax};
+    const int64_t cases[] = {
+        0, 1, 7, 10, 999, 1'000'001, int64_t(1) << 53, (int64_t(1) << 53) + 1, kMax / 2, kMax - 1000, kMax};
     for (int64_t largest : cases) {
         SCOPED_TRACE(largest);
         const TChartScale scale = MakeChartScale(largest, 8);
@@ -32,11 +32,13 @@ TEST(ChartScale, CoversTheLargestValueWithNiceStepsAndNoOverflow) {
         ASSERT_FALSE(scale.Ticks.empty());
         EXPECT_EQ(scale.Ticks.front(), 0);
         EXPECT_LE(scale.Ticks.size(), 10u);
-        for (size_t i = 1; i < scale.Ticks.size(); ++i) EXPECT_EQ(scale.Ticks[i] - scale.Ticks[i - 1], scale.Step);
+        for (size_t i = 1; i < scale.Ticks.size(); ++i)
+            EXPECT_EQ(scale.Ticks[i] - scale.Ticks[i - 1], scale.Step);
         EXPECT_LE(scale.Ticks.back(), scale.Maximum);
         // 1, 2 or 5 times a power of ten (or the top of the range for values near 2^63).
         int64_t mantissa = scale.Step;
-        while (mantissa % 10 == 0) mantissa /= 10;
+        while (mantissa % 10 == 0)
+            mantissa /= 10;
         EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5 || scale.Step == kMax) << scale.Step;
         EXPECT_DOUBLE_EQ(scale.Fraction(scale.Maximum), 1.0);
         EXPECT_LE(scale.Fraction(largest), 1.0);
@@ -75,7 +77,8 @@ TEST(ChartScale, AxisTicksOfHugeValuesAreExactMultiplesOfTheStep) {
     series.Add(kMax - 7, QStringLiteral("b"));
     const TChartLayout layout = LayOutChart(chart, QRectF(0, 0, 900, 600));
     ASSERT_TRUE(layout.HasBars);
-    for (int64_t tick : layout.Scale.Ticks) EXPECT_EQ(tick % layout.Scale.Step, 0);
+    for (int64_t tick : layout.Scale.Ticks)
+        EXPECT_EQ(tick % layout.Scale.Step, 0);
     // The two bars differ by 7 in 2^63: both reach the end of the axis without overflow.
     ASSERT_EQ(layout.Bars.size(), 2u);
     EXPECT_NEAR(layout.Bars[0].Rect.width(), layout.Plot.width(), 1.0);
