@@ -44,4 +44,10 @@ void TAnalyzerFoldGroup::AddCurrentFolder(int64_t count, int64_t size) {
     AddCountToRow(kKindCreated, FCurrentFolderId, count, size);
 }
 
+const std::string* TAnalyzerFoldGroup::FolderName(int32_t id) const {
+    for (const auto& [name, rowId] : FFolderRows)
+        if (rowId == id) return &name;
+    return nullptr;
+}
+
 } // namespace qm

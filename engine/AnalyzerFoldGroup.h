@@ -33,6 +33,11 @@ class TAnalyzerFoldGroup final : public TAnalyzerSortedGroup {
     // "Current Folder", is kept out of the caption index, so a subfolder that happens to
     // carry that name gets a row of its own.
     void AddCurrentFolder(int64_t count, int64_t size);
+    // The id of the "Current Folder" row, -1 while there is none: that row is known by its
+    // id, never by its translated caption.
+    int32_t CurrentFolderId() const { return FCurrentFolderId; }
+    // The name bytes of the subfolder counted in row id, or null for any other row.
+    const std::string* FolderName(int32_t id) const;
 
   private:
     int32_t FCurrentFolderId = -1;
