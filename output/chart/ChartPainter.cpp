@@ -247,14 +247,34 @@ void DrawPie(const TChart& chart, const TChartLayout& layout, QPainter& painter)
     const QFontMetricsF metrics(layout.TextFont);
     painter.setFont(layout.TextFont);
     const QRectF outer = top.adjusted(-12, -12, 12, 12 + layout.PieDepth);
+    // Marks of neighbouring thin slices would cover each other: on each side of the pie the
+    // marks are moved down, in order, until each clears the one above it.
+    struct Mark {
+        QPointF Edge, Tip;
+        QString Text;
+        bool Left;
+    };
+    std::vector<Mark> marks;
     for (const TSliceShape& slice : layout.Slices) {
         const double middle = slice.StartAngle + slice.SpanAngle / 2;
-        const QPointF edge = OnEllipse(top, middle);
         const QPointF tip = OnEllipse(outer, middle);
+        marks.push_back({OnEllipse(top, middle), tip, MarkText(chart, layout.PieSeries, slice.Point),
+                         tip.x() < top.center().x()});
+    }
+    const double height = metrics.height() + 3;
+    for (bool left : {true, false}) {
+        std::vector<Mark*> side;
+        for (Mark& mark : marks)
+            if (mark.Left == left) side.push_back(&mark);
+        std::sort(side.begin(), side.end(),
+                  [](const Mark* a, const Mark* b) { return a->Tip.y() < b->Tip.y(); });
+        for (size_t i = 1; i < side.size(); ++i)
+            side[i]->Tip.setY(std::max(side[i]->Tip.y(), side[i - 1]->Tip.y() + height));
+    }
+    for (const Mark& mark : marks) {
         painter.setPen(QPen(Qt::black, 1));
-        painter.drawLine(edge, tip);
-        DrawMark(painter, metrics, MarkText(chart, layout.PieSeries, slice.Point), tip,
-                 tip.x() < top.center().x());
+        painter.drawLine(mark.Edge, mark.Tip);
+        DrawMark(painter, metrics, mark.Text, mark.Tip, mark.Left);
     }
 }
 
