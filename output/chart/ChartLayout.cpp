@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kMargin = 6;
 constexpr double kLegendBox = 10;
+// Marks beyond this many slices could not be read anyway; the room for marks is measured on
+// the first ones.
+constexpr int kMaxPieMarks = 200;
 
 bool IsBar(const TChartSeries& series) {
     return series.Kind() != TChartSeriesKind::Pie;
@@ -19,7 +22,7 @@ bool IsBar(const TChartSeries& series) {
 
 // The legend lists the points of a pie or of a lone bar series (whose points carry their own
 // colours), else the titles of the active series.
-std::vector<TLegendEntry> LegendEntries(const TChart& chart) {
+std::vector<TLegendEntry> LegendEntries(const TChart& chart, size_t fitting) {
     std::vector<TLegendEntry> entries;
     std::vector<int> active;
     for (int s = 0; s < chart.SeriesCount(); ++s)
@@ -29,7 +32,7 @@ std::vector<TLegendEntry> LegendEntries(const TChart& chart) {
         const int count = series.Count();
         // Horizontal bars put the first point at the bottom: list from the top down.
         const bool reversed = series.Kind() == TChartSeriesKind::HorizontalBar;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && size_t(i) < fitting; ++i) {
             const int p = reversed ? count - 1 - i : i;
             entries.push_back({series.PointColor(p), FormatChartValue(series.Point(p).Value) +
                                                          QStringLiteral("  ") + series.Point(p).Label});
@@ -43,9 +46,10 @@ std::vector<TLegendEntry> LegendEntries(const TChart& chart) {
 
 void LayOutLegend(const TChart& chart, TChartLayout& layout, QRectF& area) {
     if (!chart.LegendVisible) return;
-    layout.Legend = LegendEntries(chart);
-    if (layout.Legend.empty()) return;
     const QFontMetricsF metrics(layout.TextFont);
+    // Only the lines that fit are built and measured: a chart may have thousands of points.
+    layout.Legend = LegendEntries(chart, static_cast<size_t>(std::max(0.0, area.height() / (metrics.height() + 2))));
+    if (layout.Legend.empty()) return;
     double width = 0;
     for (const TLegendEntry& entry : layout.Legend)
         width = std::max(width, metrics.horizontalAdvance(entry.Text));

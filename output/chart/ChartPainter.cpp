@@ -115,7 +115,13 @@ void DrawAxes(const TChart& chart, const TChartLayout& layout, QPainter& painter
             painter.drawText(QRectF(plot.left() - w - 6, plot.bottom() - f * plot.height() - h / 2, w + 2, h),
                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
-    for (const TCategoryLabel& label : layout.Categories) {
+    // Every label when they fit, else every n-th so that none covers the next.
+    const double spacing = layout.Categories.size() > 1
+                               ? std::abs(layout.Categories[1].Center - layout.Categories[0].Center)
+                               : h;
+    const size_t step = spacing > 0 ? std::max<size_t>(1, static_cast<size_t>(std::ceil(h / spacing))) : 1;
+    for (size_t i = 0; i < layout.Categories.size(); i += step) {
+        const TCategoryLabel& label = layout.Categories[i];
         if (layout.Horizontal) {
             const double room = plot.left() - layout.Bounds.left() - 8;
             painter.drawText(QRectF(plot.left() - room - 4, label.Center - h / 2, room, h),
@@ -186,9 +192,13 @@ void DrawBars(const TChart& chart, const TChartLayout& layout, QPainter& painter
     }
     const QFontMetricsF metrics(layout.TextFont);
     painter.setFont(layout.TextFont);
+    // Marks on bars thinner than their text would only cover each other.
+    const bool roomForMarks = layout.Bars.empty() || (layout.Horizontal ? layout.Bars.front().Rect.height()
+                                                                         : layout.Bars.front().Rect.width()) >=
+                                                         (layout.Horizontal ? metrics.height() / 2 : 4);
     for (const TBarShape& bar : layout.Bars) {
         const TChartSeries& series = chart.Series(bar.Series);
-        if (!series.MarksVisible) continue;
+        if (!series.MarksVisible || !roomForMarks) continue;
         const QString text = MarkText(chart, bar.Series, bar.Point);
         if (layout.Horizontal) {
             const QPointF anchor(bar.Rect.right() + d + 4, bar.Rect.center().y() - d / 2);
@@ -227,9 +237,14 @@ void DrawPie(const TChart& chart, const TChartLayout& layout, QPainter& painter)
         // The side of a tilted pie: the slices drawn darker, stacked downwards.
         const int layers = std::max(1, static_cast<int>(layout.PieDepth / 2));
         painter.setPen(Qt::NoPen);
+        // Slices narrower than a pixel on the rim leave the dark disc below them visible.
+        const double degreesPerPixel = 360 / (std::numbers::pi * top.width());
         for (int k = layers; k >= 1; --k) {
             const QRectF layer = top.translated(0, layout.PieDepth * k / layers);
+            painter.setBrush(QColor(0x40, 0x40, 0x40));
+            painter.drawEllipse(layer);
             for (const TSliceShape& slice : layout.Slices) {
+                if (slice.SpanAngle < degreesPerPixel) continue;
                 painter.setBrush(series.PointColor(slice.Point).darker(140));
                 painter.drawPie(layer, QtAngle(slice.StartAngle), std::max(1, QtAngle(slice.SpanAngle)));
             }
@@ -272,6 +287,7 @@ void DrawPie(const TChart& chart, const TChartLayout& layout, QPainter& painter)
             side[i]->Tip.setY(std::max(side[i]->Tip.y(), side[i - 1]->Tip.y() + height));
     }
     for (const Mark& mark : marks) {
+        if (mark.Tip.y() > layout.Bounds.bottom()) continue; // pushed off the chart
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(mark.Edge, mark.Tip);
         DrawMark(painter, metrics, mark.Text, mark.Tip, mark.Left);
