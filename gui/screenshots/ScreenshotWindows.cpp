@@ -4,6 +4,7 @@
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
+#include "gui/screenshots/ChartScreenshots.h"
 #include "gui/screenshots/ColumnsScreenshot.h"
 #include "gui/screenshots/DialogScreenshots.h"
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
@@ -70,6 +71,14 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("TipsForm"), [](QWidget*) { return MakeTipsFormForScreenshot(); });
     // One line per window, in alphabetical order of its name:
     //   registry.Add<TFooForm>(QStringLiteral("FooForm"));
+    registry.Add(QStringLiteral("AnalyzerChart-Pie"),
+                 [](QWidget*) { return MakeAnalyzerChartScreenshot(0); });
+    registry.Add(QStringLiteral("AnalyzerChart-Bars"),
+                 [](QWidget*) { return MakeAnalyzerChartScreenshot(5); });
+    registry.Add(QStringLiteral("PrintChartForm"),
+                 [](QWidget*) { return MakePrintChartFormForScreenshot(); });
+    registry.Add(QStringLiteral("ExportChartForm"),
+                 [](QWidget*) { return MakeExportChartFormForScreenshot(); });
 }
 
 } // namespace qm

@@ -6,14 +6,17 @@
 #pragma once
 
 #include "gui/tools/analyzer/AnalyzerListerRun.h"
+#include "gui/tools/analyzer/AnalyzerPageSettings.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 namespace qm {
 
 class TAnalyzerDataGroup;
+class TChart;
 class TFolderItem;
 class TItem;
 class TSearchForm;
@@ -37,8 +40,16 @@ class TAnalyzerChartForm : public QWidget {
     void PrintChart();
     void ExportChart();
 
+    // The chart as it is drawn, and the widget that shows it (its size is the chart's).
+    const TChart& Chart() const;
+    QWidget* ChartView() const;
+    // A click on point of series with button, as the chart view reports it.
+    void ClickSeries(int series, int point, Qt::MouseButton button);
+
     // Set by the page.
     TRunAnalyzerLister RunLister;
+    // Where the page's settings come from (the stored ones; tests replace it).
+    std::function<TAnalyzerPageSettings(int32_t pageKind)> ReadSettings = ReadPageSettings;
 
   signals:
     // A lister reported changed files: the analysis has to run again.
