@@ -31,7 +31,7 @@ void TListHeaderAdapter::Apply() {
     std::vector<TItemListModel::Column> columns;
     for (const Pending& pending : FPending)
         columns.push_back(pending.column);
-    FModel->SetColumns(std::move(columns));
+    FSetColumns(std::move(columns));
     for (int i = 0; i < FHeader->count(); ++i) {
         // Sections keep the order of the set: a fresh layout undoes earlier drags.
         const int visual = FHeader->visualIndex(i);

@@ -6,6 +6,7 @@
 #include "engine/ColumnHeader.h"
 #include "gui/list/ItemListModel.h"
 
+#include <functional>
 #include <vector>
 
 class QHeaderView;
@@ -14,7 +15,15 @@ namespace qm {
 
 class TListHeaderAdapter : public TColumnHeader {
   public:
-    TListHeaderAdapter(TItemListModel* model, QHeaderView* header) : FModel(model), FHeader(header) {}
+    using SetModelColumns = std::function<void(std::vector<TItemListModel::Column>)>;
+    TListHeaderAdapter(TItemListModel* model, QHeaderView* header)
+        : FSetColumns([model](std::vector<TItemListModel::Column> columns) {
+              model->SetColumns(std::move(columns));
+          }),
+          FHeader(header) {}
+    // For a list over another model: the columns go where setColumns puts them.
+    TListHeaderAdapter(SetModelColumns setColumns, QHeaderView* header)
+        : FSetColumns(std::move(setColumns)), FHeader(header) {}
 
     void BeginUpdate() override { ++FUpdates; }
     void EndUpdate() override;
@@ -43,7 +52,7 @@ class TListHeaderAdapter : public TColumnHeader {
     void Apply();
     void ShowSortIndicator();
 
-    TItemListModel* FModel;
+    SetModelColumns FSetColumns;
     QHeaderView* FHeader;
     std::vector<Pending> FPending;
     bool FChanged = false;

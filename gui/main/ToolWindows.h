@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/lister/FileListerForm.h"
+#include "gui/tools/compare/CompareCommand.h"
 #include "output/ui/ExportDataForm.h"
 
 #include <QString>
@@ -45,6 +46,8 @@ struct TToolWindows {
     std::function<int(QWidget* owner, const TExportRequest& request)> ExportData;
     // Asks how to store the items in a new ZIP file and writes it: 1 when it was written.
     std::function<int(QWidget* owner, const std::vector<TItem*>& items)> CompressItems;
+    // "Compare .qmf files": the selection dialog, the load and the compare window.
+    TCompareCommand CompareFiles;
 };
 
 } // namespace qm
