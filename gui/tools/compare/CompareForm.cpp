@@ -502,9 +502,13 @@ void TCompareForm::OpenLister(int32_t mode) {
     if (FList->Focused() && FList->HasSelection()) {
         TCompareItem* node = FList->FirstSelected();
         target = node && node->IsFolder() ? static_cast<TCompareFolderItem*>(node) : nullptr;
-    } else if (FList->Focused() || FTreeView->hasFocus() || isActiveWindow()) {
+    } else if (FList->Focused() || FTreeView->hasFocus()) {
         target = SelectedFolder();
     }
+    RunLister(target, mode);
+}
+
+void TCompareForm::RunLister(TCompareFolderItem* target, int32_t mode) {
     if (!target || FClosed) return;
     auto* lister = new TCompareFileListerForm(this);
     QPointer<TCompareFileListerForm> held(lister);

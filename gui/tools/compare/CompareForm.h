@@ -87,7 +87,10 @@ class TCompareForm : public QMainWindow {
     void SelectNode(TCompareFolderItem* node);
     void UpdateView();
     void GoUp();
+    // The lister on the focused list's folder row or the tree's node.
     void OpenLister(int32_t mode);
+    // Runs a lister on the folder node, modally, owned by this window, and frees it.
+    void RunLister(TCompareFolderItem* target, int32_t mode);
     void ExportRows();
     void PrintRows();
 
