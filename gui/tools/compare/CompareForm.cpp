@@ -312,6 +312,7 @@ void TCompareForm::Setup(std::unique_ptr<TCompareRootItem> root) {
     }
     FList->Open(FRoot.get());
     BuildTree();
+    FTreeView->setFocus();
 }
 
 void TCompareForm::Execute(std::unique_ptr<TCompareRootItem> root) {
