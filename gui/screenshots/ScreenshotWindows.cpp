@@ -4,6 +4,7 @@
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
 #include "gui/screenshots/ColumnsScreenshot.h"
+#include "gui/screenshots/CompareScreenshot.h"
 #include "gui/screenshots/DialogScreenshots.h"
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
 #include "gui/screenshots/ListViewScreenshot.h"
@@ -20,6 +21,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("CalculateHashForm"),
                  [](QWidget*) { return MakeCalculateHashFormForScreenshot(); });
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    AddCompareScreenshots(registry);
     registry.Add(QStringLiteral("CompressForm"), [](QWidget*) { return MakeCompressFormForScreenshot(); });
     registry.Add(QStringLiteral("CustomLevelForm"),
                  [](QWidget*) { return MakeCustomLevelFormForScreenshot(); });
