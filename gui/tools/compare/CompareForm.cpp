@@ -273,7 +273,8 @@ void TCompareForm::CreateLayout() {
         FTreeView->setCurrentIndex(index);
         UpdateActions();
         UpdateStatus();
-        (node->IsTopItem() ? FPopupFolder : FPopupFolder)->popup(FTreeView->viewport()->mapToGlobal(point));
+        // The tree holds folder nodes only: theirs is the folder menu.
+        FPopupFolder->popup(FTreeView->viewport()->mapToGlobal(point));
     });
 }
 
