@@ -17,13 +17,13 @@ namespace {
 
 constexpr int kShownPathLength = 55;
 
+} // namespace
+
 TProgressTexts LoadingTexts(const QString& fileName) {
     return {Translate(QStringLiteral("Loading file...")),
             TranslateFormat(QStringLiteral("Loading file %s..."), {ShortenPath(fileName, kShownPathLength)}),
             Translate(QStringLiteral("Please wait..."))};
 }
-
-} // namespace
 
 QStringList AskLoadFileNamesWithDialog(QWidget* owner) {
     QFileDialog dialog(owner, Translate(QStringLiteral("Load")));

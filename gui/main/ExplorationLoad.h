@@ -62,6 +62,9 @@ void CloseLoadedFiles(TRootItem* root, const std::vector<TFileRootItem*>& files,
 // contains it, or lies in a virtual file list.
 bool ToolWindowClosesWith(const TItem* bound, const TItem* closing);
 
+// The progress window's texts while the file loads (its name shortened to fit).
+TProgressTexts LoadingTexts(const QString& fileName);
+
 // The program's load dialog: title "Load", saved-scan files, several at once, existing only.
 QStringList AskLoadFileNamesWithDialog(QWidget* owner);
 

@@ -91,7 +91,7 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::Paste2, "ActionPaste2", "&Paste", "", R::Code, kActPaste, false, Yes},
     {Id::Auto, "ActionAuto", "Auto-Explore on Startup", "", R::Always, None, true, Yes},
     {Id::New, "ActionNew", "&New Manual Exploration", "", R::Always, None, false, Yes},
-    {Id::Compare, "ActionCompare", "&Compare .qmf files...", "Ctrl+Alt+C", R::Always, None, false, Later},
+    {Id::Compare, "ActionCompare", "&Compare .qmf files...", "Ctrl+Alt+C", R::Always, None, false, Yes},
     {Id::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", R::Code,
      kActCompressOrHash, false, Yes},
     {Id::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", R::Code, kActExplorer, false, Yes},

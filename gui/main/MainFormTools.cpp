@@ -56,6 +56,9 @@ bool TMainForm::RunToolCommand(MainActionId id) {
     case MainActionId::Compress:
         CompressCommand();
         break;
+    case MainActionId::Compare:
+        ToolWindows.CompareFiles.Run(this);
+        break;
     case MainActionId::OpenInWindows:
         FileManagerCommand();
         break;

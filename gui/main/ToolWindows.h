@@ -5,6 +5,7 @@
 
 #include "gui/lister/FileListerForm.h"
 #include "gui/options/OptionsValues.h"
+#include "gui/tools/compare/CompareCommand.h"
 #include "output/ui/ExportDataForm.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ struct TToolWindows {
     // Starts the program again: the restart helper is started, then the owner (the main
     // window) closes and the program ends; a helper that cannot start is reported instead.
     std::function<void(QWidget* owner)> RestartProgram;
+    // "Compare .qmf files": the selection dialog, the load and the compare window.
+    TCompareCommand CompareFiles;
 };
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
 #include "gui/screenshots/ChartScreenshots.h"
 #include "gui/screenshots/ColumnsScreenshot.h"
+#include "gui/screenshots/CompareScreenshot.h"
 #include "gui/screenshots/DialogScreenshots.h"
 #include "gui/screenshots/ExplorationTreeScreenshot.h"
 #include "gui/screenshots/ListViewScreenshot.h"
@@ -31,6 +32,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
     registry.Add(QStringLiteral("CalculateHashForm"),
                  [](QWidget*) { return MakeCalculateHashFormForScreenshot(); });
     registry.Add(QStringLiteral("ColumnsForm"), [](QWidget*) { return MakeColumnsFormForScreenshot(); });
+    AddCompareScreenshots(registry);
     registry.Add(QStringLiteral("CompressForm"), [](QWidget*) { return MakeCompressFormForScreenshot(); });
     registry.Add(QStringLiteral("CustomLevelForm"),
                  [](QWidget*) { return MakeCustomLevelFormForScreenshot(); });

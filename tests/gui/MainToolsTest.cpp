@@ -227,6 +227,7 @@ class MainToolsTest : public QObject {
     void FileManagerAndTerminalOpenExistingFoldersOnly();
     void HelpSaysSoWhenNoPagesAreInstalled();
     void CommandsWithoutTheirWindowsStayDisabled();
+    void CompareAsksLoadsAndShowsOnlyWhatLoaded();
     void FileListerSwitchListsTheExploredFolder();
     void ExportPassesTheListsRowsColumnsAndTitles();
 };
@@ -487,11 +488,43 @@ void MainToolsTest::HelpSaysSoWhenNoPagesAreInstalled() {
 void MainToolsTest::CommandsWithoutTheirWindowsStayDisabled() {
     ToolsWindow window;
     window.Form.UpdateActions();
-    for (MainActionId id :
-         {MainActionId::Print, MainActionId::Compare, MainActionId::Map, MainActionId::Disconnect,
-          MainActionId::Web, MainActionId::OnlineSupport, MainActionId::Promo})
+    for (MainActionId id : {MainActionId::Print, MainActionId::Map, MainActionId::Disconnect,
+                            MainActionId::Web, MainActionId::OnlineSupport, MainActionId::Promo})
         QVERIFY2(!window.Form.Actions().Get(id)->isEnabled(),
                  window.Form.Actions().Get(id)->objectName().toLatin1());
+}
+
+// Compare is always enabled; a cancelled dialog loads nothing, a file that cannot be read
+// is named in one error box and opens no window.
+void MainToolsTest::CompareAsksLoadsAndShowsOnlyWhatLoaded() {
+    ToolsWindow window;
+    window.Form.UpdateActions();
+    QVERIFY(window.Form.Actions().Get(MainActionId::Compare)->isEnabled());
+    TCompareCommand& compare = window.Form.ToolWindows.CompareFiles;
+    const QString notScan = window.Top() + QStringLiteral("/notes.txt");
+    bool answer = false;
+    int asked = 0;
+    int shown = 0;
+    std::vector<QString> errors;
+    compare.AskFiles = [&](QWidget*, QString& file1, QString& file2) {
+        ++asked;
+        file1 = file2 = notScan;
+        return answer;
+    };
+    compare.Load.Ask = [&](const QString& text, const QString&, int, int) {
+        errors.push_back(text);
+        return MsgResult::OK;
+    };
+    compare.ShowWindow = [&](QWidget*, std::unique_ptr<TCompareRootItem>) { ++shown; };
+    QVERIFY(window.Run(MainActionId::Compare));
+    QCOMPARE(asked, 1);
+    QVERIFY(errors.empty());
+    answer = true;
+    QVERIFY(window.Run(MainActionId::Compare));
+    QCOMPARE(asked, 2);
+    QCOMPARE(errors.size(), size_t(1));
+    QVERIFY(errors.front().contains(notScan));
+    QCOMPARE(shown, 0);
 }
 
 // "/F" after "/E" lists the files of the new exploration; "/A" analyses it.

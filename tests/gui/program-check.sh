@@ -20,6 +20,11 @@
 #                    Extension page TOTAL and then the first row open listers; the reports
 #                    every page listed (QM_TEST_ANALYZER_ROWS) and the listers' rows are
 #                    checked against a walk of DIR in Python
+#   compare PROGRAM QMREPORT
+#                    a folder scanned by "qmreport /s" before and after changes, the two files
+#                    compared through Ctrl+Alt+C under xvfb-run; the statuses, colours and views
+#                    the compare window dumped (QM_TEST_COMPARE_ROWS) are checked against
+#                    "rsync -rtpni --delete" run on the two states
 set -uo pipefail
 mode=$1
 program=$2
@@ -224,6 +229,21 @@ if [ "$mode" = drive-analyzer ]; then
     done
     keys "$analyzer" key ctrl+F4 || fail "no focus to close the analyzer"
     gone "$analyzer" && only_main || fail "the analyzer did not close"
+# Compares the two saved scans in $work: the dialog's two fields, then the window's tree
+# (root view, the folder's view, the root again, the folder again), then File > Exit.
+if [ "$mode" = drive-compare ]; then
+    keys "$main" key ctrl+alt+c || fail "no focus for Ctrl+Alt+C"
+    dialog=$(wait_for '^Compare$') || fail "no compare dialog"
+    keys "$dialog" type --delay 10 "$work/before.qmf" || fail "the first field took no keys"
+    xdotool key alt+i type --delay 10 "$work/after.qmf"
+    xdotool key Return
+    gone "$dialog" || fail "the compare dialog stays"
+    window=$(wait_for '^Compare$') || fail "no compare window"
+    keys "$window" key Down Up Down || fail "the compare window took no keys"
+    keys "$window" key alt+f || fail "no File menu in the compare window"
+    sleep 1
+    xdotool key x
+    gone "$window" && only_main || fail "the compare window did not close"
     quit
 fi
 
@@ -403,6 +423,48 @@ analyzer)
     make_tree() { make_analyzer_tree "$1"; }
     drive_keys analyzer "analysed tree"
     python3 "$here/analyzer-check.py" "$QM_TEST_ANALYZER_ROWS" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
+compare)
+    command -v rsync >/dev/null || { echo "rsync is missing (package rsync)"; exit 1; }
+    qmreport=$3
+    export QM_TEST_COMPARE_ROWS=$config/compare-rows
+    # Every entry dated in the past, so that a change made now differs by whole seconds.
+    make_tree() {
+        local tree=$1
+        mkdir -p "$tree/gone folder/inner" "$tree/sub/deep"
+        for name in appended deleted touched readonly same; do echo "$name" >"$tree/$name.txt"; done
+        echo x >"$tree/gone folder/x"
+        echo y >"$tree/gone folder/inner/y"
+        echo kept >"$tree/sub/deep/kept"
+        echo lower >"$tree/makefile"
+        find "$tree" -exec touch -h -d '2020-01-02 03:04:05' {} +
+    }
+    change_tree() {
+        local tree=$1
+        echo more >>"$tree/appended.txt"
+        rm "$tree/deleted.txt"
+        echo new >"$tree/added.txt"
+        touch -d '2021-05-06 07:08:09' "$tree/touched.txt"
+        chmod a-w "$tree/readonly.txt"
+        rm -r "$tree/gone folder"
+        mkdir -p "$tree/new folder/inner"
+        echo n >"$tree/new folder/inner/n"
+        echo upper >"$tree/Makefile"
+        echo deeper >"$tree/sub/deep/added"
+    }
+    tree="$config/compared tree"
+    work=$config/files
+    mkdir -p "$work"
+    make_tree "$tree"
+    "$qmreport" /s "$tree" /e "$work/before.qmf" >/dev/null || { echo "qmreport could not save the first scan"; exit 1; }
+    cp -a "$tree" "$config/before state"
+    change_tree "$tree"
+    "$qmreport" /s "$tree" /e "$work/after.qmf" >/dev/null || { echo "qmreport could not save the second scan"; exit 1; }
+    rsync -rtpni --delete "$tree/" "$config/before state/" >"$config/rsync.txt" || { echo "rsync failed"; exit 1; }
+    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
+    XDG_RUNTIME_DIR=$config xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" drive-compare "$program" "$tree" "$work"
+    status=$?
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    python3 "$here/compare-check.py" "$QM_TEST_COMPARE_ROWS" "$config/rsync.txt" "$tree" || exit 1
     ;;
 refresh)
     drive_keys refresh "refreshed tree"

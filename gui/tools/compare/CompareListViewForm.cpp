@@ -1,0 +1,332 @@
+#include "gui/tools/compare/CompareListViewForm.h"
+
+#include "core/language/KZRWLang.h"
+#include "core/ui/BusyCursor.h"
+#include "engine/Column.h"
+#include "engine/CompareItem2.h"
+#include "gui/list/ListCellDelegate.h"
+#include "gui/list/ListHeaderAdapter.h"
+#include "gui/list/ListTreeView.h"
+#include "gui/tools/compare/CompareListModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qm {
+
+namespace {
+
+QTimer* MakeTimer(QObject* parent) {
+    auto* timer = new QTimer(parent);
+    timer->setInterval(100);
+    timer->setSingleShot(true);
+    return timer;
+}
+
+} // namespace
+
+TCompareListViewForm::TCompareListViewForm(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CompareListViewForm"));
+    FTree = new TListTreeView(this);
+    FTree->setObjectName(QStringLiteral("VST"));
+    FModel = new TCompareListModel(this);
+    FTree->setModel(FModel);
+    FTree->setRootIsDecorated(false);
+    FTree->setUniformRowHeights(true);
+    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTree->setAllColumnsShowFocus(true);
+    FTree->setSortingEnabled(false);
+    FTree->setItemDelegate(new TListCellDelegate(FTree));
+    QHeaderView* header = FTree->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    FHeader = std::make_unique<TListHeaderAdapter>(
+        [model = FModel](std::vector<TItemListModel::Column> columns) {
+            model->SetColumns(std::move(columns));
+        },
+        header);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FTree);
+    FUnitTimer = MakeTimer(this);
+    FPopupTimer = MakeTimer(this);
+    BuildHeaderMenu();
+
+    connect(FUnitTimer, &QTimer::timeout, this, [this] {
+        SyncDisplayUnit();
+        FTree->viewport()->update();
+    });
+    connect(FPopupTimer, &QTimer::timeout, this, &TCompareListViewForm::ShowPendingPopup);
+    connect(header, &QHeaderView::sectionClicked, this, &TCompareListViewForm::HeaderClicked);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &TCompareListViewForm::HeaderContextMenu);
+    connect(header, &QHeaderView::sectionMoved, this, &TCompareListViewForm::SectionMoved);
+    connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateSelection(); });
+    connect(FTree, &QAbstractItemView::doubleClicked, this, [this] {
+        if (OnDblClick) OnDblClick(this);
+    });
+    FTree->OnCanEdit = [](const QModelIndex&) { return false; };
+    FTree->OnKey = [this](QKeyEvent* event) {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (OnDblClick) OnDblClick(this);
+            return true;
+        }
+        if (!OnKeyDown) return false;
+        int changed = key;
+        OnKeyDown(this, changed, event->modifiers());
+        return changed == 0;
+    };
+    FTree->OnContextMenu = [this](const QPoint& point) { ContextMenuAt(point); };
+}
+
+TCompareListViewForm::~TCompareListViewForm() {
+    FTree->setModel(nullptr);
+}
+
+void TCompareListViewForm::BuildHeaderMenu() {
+    FHeaderMenu = new QMenu(this);
+    FSortAscending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Ascending")));
+    FSortAscending->setCheckable(true);
+    FSortDescending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Descending")));
+    FSortDescending->setCheckable(true);
+    FHeaderMenu->addSeparator();
+    QAction* customize = FHeaderMenu->addAction(Translate(QStringLiteral("&Customize Columns...")));
+    customize->setShortcut(Qt::Key_F9);
+    customize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(customize);
+    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
+    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
+    connect(customize, &QAction::triggered, this, &TCompareListViewForm::Customize);
+}
+
+void TCompareListViewForm::SetColumns(const QString& caption, const std::vector<int32_t>& ids,
+                                      int32_t visibleCount) {
+    FColumns = std::make_unique<TColumnGroup>(FHeader.get(), caption, ids, visibleCount);
+}
+
+void TCompareListViewForm::Open(TCompareRootItem* root) {
+    if (!FColumns) throw std::logic_error("TCompareListViewForm: Missing Columns");
+    FRoot = root;
+    FComparator = nullptr;
+    SyncDisplayUnit();
+    ApplyColumns();
+    show();
+}
+
+void TCompareListViewForm::BeginUpdate() {
+    FUpdating = true;
+    FTree->setUpdatesEnabled(false);
+}
+
+void TCompareListViewForm::EndUpdate() {
+    FTree->setUpdatesEnabled(true);
+    FUpdating = false;
+}
+
+void TCompareListViewForm::Clear() {
+    FModel->Clear();
+}
+
+void TCompareListViewForm::AddNode(TCompareItem* node) {
+    FModel->AddNodes({node});
+}
+
+void TCompareListViewForm::AddNodes(const std::vector<TCompareItem*>& nodes) {
+    FModel->AddNodes(nodes);
+}
+
+void TCompareListViewForm::ClearSelection() {
+    FTree->selectionModel()->clear();
+}
+
+void TCompareListViewForm::SelectFirst() {
+    if (FModel->rowCount() == 0) return;
+    FTree->selectionModel()->setCurrentIndex(FModel->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TCompareListViewForm::SelectAll() {
+    FTree->selectAll();
+}
+
+void TCompareListViewForm::Refresh() {
+    FModel->RepaintAll();
+}
+
+bool TCompareListViewForm::Focused() const {
+    return FTree->hasFocus();
+}
+
+int TCompareListViewForm::NodeCount() const {
+    return FModel->rowCount();
+}
+
+TCompareItem* TCompareListViewForm::FirstSelected() const {
+    const std::vector<TCompareItem*> selected = CollectSelected();
+    return selected.empty() ? nullptr : selected.front();
+}
+
+std::vector<TCompareItem*> TCompareListViewForm::CollectSelected() const {
+    QModelIndexList rows = FTree->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<TCompareItem*> nodes;
+    nodes.reserve(static_cast<size_t>(rows.size()));
+    for (const QModelIndex& row : rows)
+        if (TCompareItem* node = FModel->Node(row)) nodes.push_back(node);
+    return nodes;
+}
+
+std::vector<TCompareItem*> TCompareListViewForm::CollectAll() const {
+    return FModel->Nodes();
+}
+
+void TCompareListViewForm::ApplyColumns() {
+    if (!FColumns) return;
+    BusyCursor busy;
+    FColumns->UpdateTree();
+    Sort();
+}
+
+TCompareNodeCompare TCompareListViewForm::ComparatorFor(int sortKey) {
+    return OnSort ? OnSort(this, sortKey) : nullptr;
+}
+
+void TCompareListViewForm::Sort() {
+    if (!FColumns) return;
+    FComparator = ComparatorFor(FColumns->SortKey);
+    if (FComparator) {
+        BusyCursor busy;
+        FModel->Sort(FComparator);
+    }
+    MarkSortColumn();
+}
+
+void TCompareListViewForm::MarkSortColumn() {
+    int sortColumn = -1;
+    for (int column = 0; column < FHeader->ColumnCount(); ++column)
+        if (FHeader->ColumnTag(column) == FColumns->SortKey / 2) sortColumn = column;
+    FHeader->SetSortColumn(sortColumn);
+    FHeader->SetSortDescending(FColumns->SortKey % 2 != 0);
+    FModel->SetSortColumn(sortColumn);
+}
+
+void TCompareListViewForm::HeaderClicked(int section) {
+    if (FUpdating || !FColumns) return;
+    const int32_t id = FModel->ColumnId(section);
+    if (id < 0 || !ComparatorFor(FColumns->SortKey)) return;
+    FColumns->SortKey = FColumns->SortKey == 2 * id ? 2 * id + 1 : 2 * id;
+    Sort();
+}
+
+void TCompareListViewForm::HeaderContextMenu(const QPoint& point) {
+    QHeaderView* header = FTree->header();
+    const int section = header->logicalIndexAt(point);
+    FHeaderMenuColumn = section;
+    const bool sorted = section >= 0 && section == FHeader->SortColumn();
+    FSortAscending->setChecked(sorted && !FHeader->SortDescending());
+    FSortDescending->setChecked(sorted && FHeader->SortDescending());
+    FSortAscending->setEnabled(true);
+    FSortDescending->setEnabled(true);
+    FHeaderMenu->popup(header->mapToGlobal(point));
+}
+
+void TCompareListViewForm::SortFromMenu(bool descending) {
+    const int32_t id = FModel->ColumnId(FHeaderMenuColumn);
+    FHeaderMenuColumn = -1;
+    if (FUpdating || !FColumns || id < 0 || !ComparatorFor(FColumns->SortKey)) return;
+    const int32_t key = 2 * id + (descending ? 1 : 0);
+    if (FColumns->SortKey == key) return;
+    FColumns->SortKey = key;
+    Sort();
+}
+
+// The first column stays first: it holds the name and the icon.
+void TCompareListViewForm::SectionMoved(int logical, int oldVisual, int newVisual) {
+    if (logical != 0 && newVisual != 0) return;
+    QHeaderView* header = FTree->header();
+    const QSignalBlocker blocker(header);
+    header->moveSection(newVisual, oldVisual);
+}
+
+void TCompareListViewForm::ReadColumnsBack() {
+    if (FColumns) FColumns->UpdateFromTree();
+}
+
+void TCompareListViewForm::Customize() {
+    if (!FColumns || !ColumnsDialog) return;
+    ReadColumnsBack();
+    if (ColumnsDialog(window(), *FColumns) && FColumns->IsModified()) {
+        ApplyColumns();
+        FTree->viewport()->update();
+        FColumns->ClearModified();
+    }
+}
+
+void TCompareListViewForm::CopyTexts(const std::function<QString(TCompareItem*)>& text) {
+    const std::vector<TCompareItem*> nodes = CollectSelected();
+    QString all;
+    if (nodes.size() == 1)
+        all = text(nodes.front());
+    else
+        for (TCompareItem* node : nodes)
+            all += text(node) + QLatin1Char('\n');
+    if (!all.isEmpty()) QGuiApplication::clipboard()->setText(all);
+}
+
+void TCompareListViewForm::CopyNames() {
+    CopyTexts([](TCompareItem* node) { return node->GetName(); });
+}
+
+void TCompareListViewForm::CopyFolderNames() {
+    CopyTexts([](TCompareItem* node) { return node->GetParentPath(); });
+}
+
+void TCompareListViewForm::CopyPaths() {
+    CopyTexts([](TCompareItem* node) { return node->GetFullPath(); });
+}
+
+void TCompareListViewForm::SyncDisplayUnit() {
+    if (!ColumnList || ColumnList->ListUnit == FShownUnit) return;
+    FShownUnit = ColumnList->ListUnit;
+    if (OnUpdateDisplayMode) OnUpdateDisplayMode(this);
+}
+
+void TCompareListViewForm::UpdateSelection() {
+    if (FUpdating) return;
+    FSelectedCount = static_cast<int64_t>(CollectSelected().size());
+    FHasSelection = FTree->selectionModel()->hasSelection();
+    SyncDisplayUnit();
+    if (OnUpdateStatus) OnUpdateStatus(this);
+}
+
+// The menu opens a moment later, after the click's selection took effect.
+void TCompareListViewForm::ContextMenuAt(const QPoint& point) {
+    if (FUpdating) return;
+    FPopupRow = FTree->indexAt(point).row();
+    FPopupPoint = FTree->viewport()->mapToGlobal(point);
+    FPopupTimer->start();
+}
+
+void TCompareListViewForm::ShowPendingPopup() {
+    if (!OnGetPopupMenu || FUpdating) return;
+    QMenu* menu = nullptr;
+    OnGetPopupMenu(this, FModel->Node(FPopupRow), menu);
+    if (menu) menu->popup(FPopupPoint);
+}
+
+} // namespace qm

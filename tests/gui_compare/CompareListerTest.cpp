@@ -1,0 +1,128 @@
+// The compare lister: which rows its status filters and levels leave, its status line, and
+// its progress maximum when one side holds nothing.
+#include "CompareTestSupport.h"
+
+#include "gui/lister/QuietProgress.h"
+#include "gui/tools/compare/CompareFileListerForm.h"
+#include "gui/tools/compare/CompareListViewForm.h"
+#include "gui/tools/compare/CompareListerWalk.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <algorithm>
+
+namespace qm {
+
+class CompareListerTest : public QObject {
+    Q_OBJECT
+
+  private:
+    using Filter = TCompareFileListerForm::Filter;
+
+    static QStringList Rows(TCompareFileListerForm& lister, TCompareFolderItem* top) {
+        QStringList rows;
+        const QString prefix = top->GetFullPath();
+        for (TCompareItem* node : lister.List()->CollectAll())
+            rows << node->GetFullPath().mid(prefix.size());
+        rows.sort();
+        return rows;
+    }
+
+    static void Prepare(TCompareFileListerForm& lister, TCompareRootItem& root, int32_t mode) {
+        lister.Dialogs.Progress = RunWithoutProgressWindow;
+        lister.Setup(test::CompareSetup::Top(root), &root, mode);
+    }
+
+  private slots:
+    void StatusFiltersHideTheirRows() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TCompareFolderItem* top = test::CompareSetup::Top(*root);
+        const QString all = QStringLiteral("gone,grows,new,old/a,old/b,same,sub/deep/added,sub/deep/kept");
+        const struct {
+            std::vector<Filter> hidden;
+            QString rows;
+        } cases[] = {
+            {{}, all},
+            {{Filter::Added}, QStringLiteral("gone,grows,old/a,old/b,same,sub/deep/kept")},
+            {{Filter::Removed}, QStringLiteral("grows,new,same,sub/deep/added,sub/deep/kept")},
+            {{Filter::Changed}, QStringLiteral("gone,new,old/a,old/b,same,sub/deep/added,sub/deep/kept")},
+            {{Filter::NotChanged}, QStringLiteral("gone,grows,new,old/a,old/b,sub/deep/added")},
+            {{Filter::Added, Filter::Removed, Filter::Changed, Filter::NotChanged}, QString()},
+        };
+        for (const auto& c : cases) {
+            TCompareFileListerForm lister;
+            Prepare(lister, *root, TCompareFileListerForm::ModeFiles);
+            for (const Filter filter : c.hidden)
+                lister.FilterAction(filter)->setChecked(true);
+            lister.Generate();
+            QCOMPARE(Rows(lister, top).join(QLatin1Char(',')), c.rows);
+            QCOMPARE(lister.LevelText(), c.hidden.empty() ? QString() : QStringLiteral("FILTER ON"));
+            QCOMPARE(lister.StatusText(),
+                     QStringLiteral("Total:   %1 files")
+                         .arg(c.rows.isEmpty() ? 0 : c.rows.count(QLatin1Char(',')) + 1));
+        }
+    }
+
+    void FoldersAndLevels() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TCompareFolderItem* top = test::CompareSetup::Top(*root);
+        {
+            // The removed folder goes; the folders below "sub" are still entered and listed.
+            TCompareFileListerForm lister;
+            Prepare(lister, *root, TCompareFileListerForm::ModeFolders);
+            lister.FilterAction(Filter::Removed)->setChecked(true);
+            lister.Generate();
+            QCOMPARE(Rows(lister, top).join(QLatin1Char(',')), QStringLiteral("sub/,sub/deep/"));
+        }
+        const struct {
+            int32_t level;
+            QString rows;
+            QString levelText;
+        } cases[] = {
+            {0, QStringLiteral("gone,grows,new,same"), QStringLiteral("Show current folder data only")},
+            {1, QStringLiteral("gone,grows,new,old/a,old/b,same"),
+             QStringLiteral("Show 1 level of subfolders data")},
+            {2, QStringLiteral("gone,grows,new,old/a,old/b,same,sub/deep/added,sub/deep/kept"),
+             QStringLiteral("Show 2 levels of subfolders data")},
+        };
+        for (const auto& c : cases) {
+            TCompareFileListerForm lister;
+            Prepare(lister, *root, TCompareFileListerForm::ModeFiles);
+            lister.SetLevel(c.level);
+            QCOMPARE(Rows(lister, top).join(QLatin1Char(',')), c.rows);
+            QCOMPARE(lister.LevelText(), c.levelText);
+        }
+    }
+
+    // A folder only the first scan holds has no files on the second side: the gauge still
+    // has room for every row the lister finds.
+    void ProgressCountsTheLargerSide() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TCompareFolderItem* top = test::CompareSetup::Top(*root);
+        TCompareFolderItem* old = nullptr;
+        for (TCompareItem* child : top->Children().Items())
+            if (child->GetNameUTF8() == "old") old = static_cast<TCompareFolderItem*>(child);
+        QVERIFY(old);
+        QCOMPARE(CompareListerProgressMax(old, false), int64_t(2));
+        QCOMPARE(CompareListerProgressMax(top, false), int64_t(6)); // 6 then, 5 now
+        QCOMPARE(CompareListerProgressMax(top, true), int64_t(3));  // old, sub, sub/deep
+        TCompareFileListerForm lister;
+        lister.Dialogs.Progress = RunWithoutProgressWindow;
+        lister.Setup(old, root.get(), TCompareFileListerForm::ModeFiles);
+        lister.Generate();
+        QCOMPARE(lister.ProgressMax(), int64_t(2));
+        QCOMPARE(lister.List()->NodeCount(), 2);
+    }
+};
+
+} // namespace qm
+
+QTEST_MAIN(qm::CompareListerTest)
+#include "CompareListerTest.moc"
