@@ -5,6 +5,9 @@
 // dragging) and prints the pages on its printer.
 #pragma once
 
+#include "output/preview/PageUnits.h"
+#include "output/preview/PaperTypes.h"
+
 #include <QScrollArea>
 #include <QString>
 
@@ -16,89 +19,13 @@ class QPrinter;
 
 namespace qm {
 
-// Units of every length of the component, per inch: the resolution, 254, 2540, 10, 100, 1440.
-enum class TUnits : uint8_t { mmPixel, mmLoMetric, mmHiMetric, mmLoEnglish, mmHiEnglish, mmTWIPS };
-
-// value converted between units, rounded to the nearest integer; resolution serves mmPixel.
-int ConvertUnits(int value, int resolution, TUnits from, TUnits to);
-
 enum TPrinterOrientation : uint8_t { poPortrait = 0, poLandscape = 1 };
 
 enum class TZoomState : uint8_t { zsZoomOther, zsZoomToWidth, zsZoomToHeight, zsZoomToFit };
 
-// The paper types in table order (the Windows paper codes and sizes live in PaperTypes.h).
-enum class TPaperType : uint8_t {
-    pLetter,
-    pLetterSmall,
-    pTabloid,
-    pLedger,
-    pLegal,
-    pStatement,
-    pExecutive,
-    pA3,
-    pA4,
-    pA4Small,
-    pA5,
-    pB4,
-    pB5,
-    pFolio,
-    pQuatro,
-    p10x14,
-    p11x17,
-    pNote,
-    pEnv9,
-    pEnv10,
-    pEnv11,
-    pEnv12,
-    pEnv14,
-    pCSheet,
-    pDSheet,
-    pESheet,
-    pEnvDL,
-    pEnvC5,
-    pEnvC3,
-    pEnvC4,
-    pEnvC6,
-    pEnvC65,
-    pEnvB4,
-    pEnvB5,
-    pEnvB6,
-    pEnvItaly,
-    pEnvMonarch,
-    pEnvPersonal,
-    pFanfoldUSStd,
-    pFanfoldGermanStd,
-    pFanfoldGermanLegal,
-    pB4ISO,
-    pJapanesePostcard,
-    p9x11,
-    p10x11,
-    p15x11,
-    pEnvInvite,
-    pLetterExtra,
-    pLegalExtra,
-    TabloidExtra,
-    pA4Extra,
-    pLetterTransverse,
-    pA4Transverse,
-    pLetterExtraTransverse,
-    pAPlus,
-    pBPlus,
-    pLetterPlus,
-    pA4Plus,
-    pA5Transverse,
-    pB5Transverse,
-    pA3Extra,
-    pA5Extra,
-    pB5Extra,
-    pA2,
-    pA3Transverse,
-    pA3ExtraTransverse,
-    pCustom
-};
-
 class TMetaFileList;
 class TKZRPaperPreview;
+class TKZRPaperPreviewOptions;
 
 class TKZRPrintPreview : public QScrollArea {
     Q_OBJECT
@@ -143,7 +70,8 @@ class TKZRPrintPreview : public QScrollArea {
     int CurrentPage() const; // 1-based, 0 without pages
     void SetCurrentPage(int page);
     int PageCount() const;
-    // The paper less the margins, in Units.
+    // The paper less the margins, in Units: left() is MarginLeft, top() MarginTop, and
+    // left() + width() = PaperWidth - MarginRight, top() + height() = PaperHeight - MarginBottom.
     QRect GetPageRect() const;
 
     // The open page's painter while a document is being built (coordinates in Units), else none.
@@ -169,6 +97,22 @@ class TKZRPrintPreview : public QScrollArea {
     // the printer and the tests.
     void DrawPage(QPainter& painter, int index, const QRectF& target) const;
 
+    // Why the last PrintPages did not print, in the system's words (empty after success or a
+    // cancel): so that a dialog never reports a failed job as completed.
+    const QString& LastPrintError() const;
+    // The paper in printer pixels at ResolutionX and ResolutionY.
+    int DevicePageWidth() const;
+    int DevicePageHeight() const;
+    // The sheet's look.
+    TKZRPaperPreviewOptions& PaperView();
+    // The sheet showing the current page (hidden without pages).
+    TKZRPaperPreview* PaperControl() const;
+    // The page store (how many bytes it holds, whether it moved to its temporary file).
+    TMetaFileList& Pages() const;
+    // True while the sheet is wider / taller than the view, so that it can be dragged.
+    bool SheetWider() const;
+    bool SheetTaller() const;
+
   signals:
     void OnBeginDoc();
     void OnEndDoc();
@@ -180,7 +124,22 @@ class TKZRPrintPreview : public QScrollArea {
     // Before and after every printed page; setting *abortIt stops the printing.
     void OnPrintProgress(int pageNum, int progress, bool* abortIt);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void ClosePage();
+    void OpenPage();
+    void UpdateLayout();
+    void UpdateSheetLook();
+    void PaintPage(QPainter& painter, const QRect& paperRect);
+    bool StartPrintJob(QPainter& painter);
+    void PrintPageRange(QPainter& painter, int from, int to);
+    void FinishPrintJob(QPainter& painter);
+    void DragSheet(const QPoint& position);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

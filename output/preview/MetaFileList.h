@@ -1,0 +1,70 @@
+// The page store of the print-preview component: recorded pages one after the other in one
+// stream, in memory or in a private temporary file, with the offset at which each begins. Only
+// the page last asked for is kept decoded. In memory the store holds at most MemoryLimit bytes;
+// the page that would pass it moves the whole store to a temporary file, so a long document
+// costs disk, not memory.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace qm {
+
+class TMetaFileList {
+  public:
+    static constexpr int64_t DefaultMemoryLimit = int64_t{32} << 20;
+
+    TMetaFileList();
+    ~TMetaFileList();
+    TMetaFileList(const TMetaFileList&) = delete;
+    TMetaFileList& operator=(const TMetaFileList&) = delete;
+
+    // Appends a page; false when the temporary file could not take it (the page is then lost
+    // and reads as empty).
+    bool Add(const QByteArray& page);
+    int Count() const { return static_cast<int>(FOffsets.size()); }
+    // Page index (0-based), decoded into the one cached page; out of range (or unreadable) gives
+    // an empty page.
+    const QByteArray& GetPage(int index);
+    // Forgets all pages and removes the temporary file.
+    void Clear();
+
+    bool UseTempFile() const { return FUseTempFile; }
+    // Moves the pages present into a stream of the new kind; going back to memory removes the
+    // temporary file. False when no temporary file could be made (the store stays in memory).
+    bool SetUseTempFile(bool value);
+    // True while the pages live in the temporary file (asked for, or past the memory limit).
+    bool InTempFile() const { return FFile != nullptr; }
+    // The temporary file's path (bytes, as the file system has it), empty while in memory.
+    const QByteArray& TempFileName() const { return FTempName; }
+    // Bytes held by the pages, wherever they are.
+    int64_t StreamSize() const { return FEnd; }
+
+    int64_t MemoryLimit() const { return FMemoryLimit; }
+    void SetMemoryLimit(int64_t bytes) { FMemoryLimit = bytes; }
+
+  private:
+    bool OpenTempFile();
+    bool MoveToFile();
+    bool MoveToMemory();
+    void RemoveTempFile();
+    bool ReadRange(int64_t offset, int64_t size, QByteArray& into) const;
+
+    std::vector<int64_t> FOffsets;
+    int64_t FEnd = 0;
+    QByteArray FMemory;
+    std::unique_ptr<QIODevice> FFile;
+    QByteArray FTempName;
+    bool FUseTempFile = false;
+    int64_t FMemoryLimit = DefaultMemoryLimit;
+    int FCachedIndex = -1;
+    QByteArray FCached;
+};
+
+} // namespace qm

@@ -1,0 +1,60 @@
+// The print-preview component's state, shared by the files that implement it (document model,
+// printing, sheet and navigation). Not for callers.
+#pragma once
+
+#include "output/preview/MetaFileList.h"
+#include "output/preview/PageRecorder.h"
+#include "output/preview/PaperPreview.h"
+#include "output/preview/PrintPreview.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QPrinter>
+
+#include <memory>
+
+namespace qm {
+
+struct TKZRPrintPreview::Impl {
+    TUnits Units = TUnits::mmHiMetric;
+    TPrinterOrientation Orientation = poPortrait;
+    TPaperType PaperType = TPaperType::pA4;
+    int PaperWidth = 21000;
+    int PaperHeight = 29700;
+    int MarginLeft = 700;
+    int MarginRight = 700;
+    int MarginTop = 700;
+    int MarginBottom = 700;
+    int MinMargin = 600;
+    TZoomState ZoomState = TZoomState::zsZoomToFit;
+    int Zoom = 100;
+    QString PrintJobTitle;
+    QString LastPrintError;
+
+    int State = StateIdle;
+    bool Aborted = false;
+    int CurrentPage = 0;
+    bool PrinterAvailable = false;
+    int ResolutionX = 96;
+    int ResolutionY = 96;
+    int DevicePageWidth = 1;
+    int DevicePageHeight = 1;
+    bool Destroying = false;
+
+    QFont Font;
+    TMetaFileList Pages;
+    std::unique_ptr<TPageRecorder> Recorder;
+    std::unique_ptr<QPainter> Canvas;
+    std::unique_ptr<QPrinter> Printer;
+
+    QWidget* Area = nullptr; // the scrolled area holding the sheet
+    TKZRPaperPreview* Paper = nullptr;
+    TKZRPaperPreviewOptions PaperView;
+    bool Wider = false;
+    bool Taller = false;
+    QPoint DragStart;
+    bool Dragging = false;
+};
+
+} // namespace qm

@@ -1,0 +1,100 @@
+#include "output/preview/MetaFileList.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+QByteArray PageBytes(int index, int size) {
+    return QByteArray(size, char('a' + index % 26));
+}
+
+bool Exists(const QByteArray& path) {
+    return !path.isEmpty() && QFile::exists(QFile::decodeName(path));
+}
+
+// The temporary file goes to a folder of the test's own.
+class MetaFileListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FOldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FDir.path()));
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", FOldRuntime); }
+
+    QTemporaryDir FDir;
+    QByteArray FOldRuntime;
+};
+
+TEST_F(MetaFileListTest, PagesComeBackAsStoredAndOutOfRangeIsEmpty) {
+    TMetaFileList pages;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(pages.Add(PageBytes(i, 100 + i)));
+    ASSERT_EQ(pages.Count(), 5);
+    EXPECT_EQ(pages.GetPage(3), PageBytes(3, 103));
+    EXPECT_EQ(pages.GetPage(0), PageBytes(0, 100));
+    EXPECT_TRUE(pages.GetPage(5).isEmpty());
+    EXPECT_TRUE(pages.GetPage(-1).isEmpty());
+    EXPECT_EQ(pages.GetPage(4), PageBytes(4, 104));
+    EXPECT_FALSE(pages.InTempFile());
+    pages.Clear();
+    EXPECT_EQ(pages.Count(), 0);
+    EXPECT_TRUE(pages.GetPage(0).isEmpty());
+}
+
+TEST_F(MetaFileListTest, SwitchingToTheTempFileKeepsPagesUntilClear) {
+    TMetaFileList pages;
+    for (int i = 0; i < 3; ++i)
+        pages.Add(PageBytes(i, 1000));
+    ASSERT_TRUE(pages.SetUseTempFile(true));
+    const QByteArray name = pages.TempFileName();
+    ASSERT_TRUE(Exists(name));
+    EXPECT_TRUE(name.startsWith(QFile::encodeName(FDir.path()) + "/TMP"));
+    EXPECT_EQ(QFile(QFile::decodeName(name)).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    pages.Add(PageBytes(3, 10));
+    EXPECT_EQ(pages.GetPage(1), PageBytes(1, 1000));
+    EXPECT_EQ(pages.GetPage(3), PageBytes(3, 10));
+    pages.Clear();
+    EXPECT_FALSE(Exists(name));
+    // The choice outlives Clear: the next document goes to a new file.
+    pages.Add(PageBytes(0, 10));
+    EXPECT_TRUE(Exists(pages.TempFileName()));
+}
+
+TEST_F(MetaFileListTest, GoingBackToMemoryRemovesTheFile) {
+    TMetaFileList pages;
+    pages.SetUseTempFile(true);
+    pages.Add(PageBytes(0, 50));
+    pages.Add(PageBytes(1, 60));
+    const QByteArray name = pages.TempFileName();
+    ASSERT_TRUE(Exists(name));
+    ASSERT_TRUE(pages.SetUseTempFile(false));
+    EXPECT_FALSE(Exists(name));
+    EXPECT_EQ(pages.GetPage(1), PageBytes(1, 60));
+    EXPECT_EQ(pages.GetPage(0), PageBytes(0, 50));
+}
+
+TEST_F(MetaFileListTest, PassingTheMemoryLimitMovesTheStoreToAFile) {
+    QByteArray name;
+    {
+        TMetaFileList pages;
+        pages.SetMemoryLimit(4096);
+        for (int i = 0; i < 4; ++i)
+            pages.Add(PageBytes(i, 1000));
+        EXPECT_FALSE(pages.InTempFile());
+        pages.Add(PageBytes(4, 1000));
+        ASSERT_TRUE(pages.InTempFile());
+        EXPECT_FALSE(pages.UseTempFile());
+        name = pages.TempFileName();
+        EXPECT_EQ(QFile(QFile::decodeName(name)).size(), 5000);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(pages.GetPage(i), PageBytes(i, 1000)) << i;
+    }
+    EXPECT_FALSE(Exists(name)) << "the destroyed store left its file behind";
+}
+
+} // namespace
+} // namespace qm

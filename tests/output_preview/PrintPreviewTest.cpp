@@ -1,0 +1,198 @@
+#include "output/preview/PrintPreview.h"
+#include "output/preview/MetaFileList.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+// What a command prints, or nothing when it fails.
+QString CommandOutput(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPageCount(const QString& path) {
+    const QString info = CommandOutput(QStringLiteral("pdfinfo"), {path});
+    for (const QString& line : info.split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// A document whose page n says "Sheet n" near its top-left corner.
+void BuildDocument(TKZRPrintPreview& preview, int pages) {
+    preview.BeginDoc();
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) preview.NewPage();
+        QPainter* canvas = preview.GetCanvas();
+        const QRect area = preview.GetPageRect();
+        canvas->drawRect(area);
+        canvas->drawText(area.topLeft() + QPoint(100, 600), QStringLiteral("Sheet %1").arg(page));
+    }
+    preview.EndDoc();
+}
+
+class PrintPreviewTest : public ::testing::Test {
+  protected:
+    QString PdfPath() const { return FDir.filePath(QStringLiteral("out.pdf")); }
+    void PrintToPdf() { FPreview.Printer()->setOutputFileName(PdfPath()); }
+
+    QTemporaryDir FDir;
+    TKZRPrintPreview FPreview;
+};
+
+TEST_F(PrintPreviewTest, StartsAsAnA4InHundredthsOfAMillimetre) {
+    EXPECT_EQ(FPreview.Units(), TUnits::mmHiMetric);
+    EXPECT_EQ(FPreview.PaperType(), TPaperType::pA4);
+    EXPECT_EQ(FPreview.PaperWidth(), 21000);
+    EXPECT_EQ(FPreview.PaperHeight(), 29700);
+    EXPECT_EQ(FPreview.MarginLeft(), 700);
+    EXPECT_EQ(FPreview.MinMargin(), 600);
+    EXPECT_EQ(FPreview.ZoomState(), TZoomState::zsZoomToFit);
+    EXPECT_EQ(FPreview.GetPageRect(), QRect(700, 700, 21000 - 1400, 29700 - 1400));
+    EXPECT_EQ(FPreview.GetCanvas(), nullptr);
+}
+
+TEST_F(PrintPreviewTest, UnitsPaperAndMarginsConvertAndClamp) {
+    FPreview.SetUnits(TUnits::mmLoMetric);
+    EXPECT_EQ(FPreview.PaperWidth(), 2100);
+    EXPECT_EQ(FPreview.PaperHeight(), 2970);
+    EXPECT_EQ(FPreview.MarginTop(), 70);
+    EXPECT_EQ(FPreview.MinMargin(), 60);
+    FPreview.SetMarginLeft(10);
+    EXPECT_EQ(FPreview.MarginLeft(), 60);
+    FPreview.SetOrientation(poLandscape);
+    FPreview.SetPaperType(TPaperType::pLetter);
+    EXPECT_EQ(FPreview.PaperWidth(), 2794);
+    EXPECT_EQ(FPreview.PaperHeight(), 2159);
+    FPreview.SetPaperWidth(0);
+    EXPECT_EQ(FPreview.PaperWidth(), 1);
+    EXPECT_EQ(FPreview.PaperType(), TPaperType::pCustom);
+    FPreview.SetPaperHeight(100000);
+    EXPECT_EQ(FPreview.PaperHeight(), 32767);
+    EXPECT_GE(FPreview.DevicePageWidth(), 1);
+}
+
+TEST_F(PrintPreviewTest, BuildingCountsPagesAndOpensTheFirst) {
+    int changes = 0;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnChange, [&] { ++changes; });
+    BuildDocument(FPreview, 3);
+    EXPECT_EQ(FPreview.PageCount(), 3);
+    EXPECT_EQ(FPreview.CurrentPage(), 1);
+    EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
+    EXPECT_EQ(FPreview.GetCanvas(), nullptr);
+    changes = 0;
+    FPreview.SetCurrentPage(99);
+    EXPECT_EQ(FPreview.CurrentPage(), 3);
+    FPreview.SetCurrentPage(3);
+    EXPECT_EQ(changes, 1);
+    FPreview.Clear();
+    EXPECT_EQ(FPreview.PageCount(), 0);
+    EXPECT_EQ(FPreview.CurrentPage(), 0);
+}
+
+TEST_F(PrintPreviewTest, PrintsTheClampedRangeToPdf) {
+    PrintToPdf();
+    BuildDocument(FPreview, 5);
+    struct Case {
+        int From;
+        int To;
+        int Pages; // 0: nothing printed
+    };
+    for (const Case& c : {Case{0, 99, 5}, Case{2, 3, 2}, Case{3, 1, 0}, Case{1, 0, 0}, Case{5, 5, 1}}) {
+        SCOPED_TRACE(QStringLiteral("%1..%2").arg(c.From).arg(c.To).toStdString());
+        QFile::remove(PdfPath());
+        FPreview.PrintPages(c.From, c.To);
+        EXPECT_TRUE(FPreview.LastPrintError().isEmpty()) << FPreview.LastPrintError().toStdString();
+        if (c.Pages == 0) {
+            EXPECT_FALSE(QFile::exists(PdfPath()));
+            continue;
+        }
+        EXPECT_EQ(PdfPageCount(PdfPath()), c.Pages);
+        // Text stays text on the printer, and each page is the one asked for.
+        const QString text = CommandOutput(QStringLiteral("pdftotext"), {PdfPath(), QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Sheet %1").arg(std::max(1, c.From)))) << text.toStdString();
+    }
+    EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
+}
+
+TEST_F(PrintPreviewTest, PrintsOnTheChosenPaperAndOrientation) {
+    PrintToPdf();
+    FPreview.SetOrientation(poLandscape);
+    FPreview.SetPaperType(TPaperType::pA5);
+    BuildDocument(FPreview, 1);
+    FPreview.Print();
+    const QString info = CommandOutput(QStringLiteral("pdfinfo"), {PdfPath()});
+    // A5 lying: 210 x 148 mm, 595.3 x 419.5 points.
+    const QRegularExpression size(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"));
+    const QRegularExpressionMatch match = size.match(info);
+    ASSERT_TRUE(match.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), 595.3, 1.0);
+    EXPECT_NEAR(match.captured(2).toDouble(), 419.5, 1.0);
+}
+
+TEST_F(PrintPreviewTest, AnUnwritablePdfIsReportedWithTheSystemsReason) {
+    FPreview.Printer()->setOutputFileName(FDir.filePath(QStringLiteral("missing/folder/out.pdf")));
+    BuildDocument(FPreview, 2);
+    bool aborted = false;
+    bool completed = false;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnAbort, [&] { aborted = true; });
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnAfterPrint, [&] { completed = true; });
+    FPreview.Print();
+    EXPECT_EQ(FPreview.LastPrintError(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_TRUE(aborted);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
+}
+
+TEST_F(PrintPreviewTest, ACancelledPrintWritesNothing) {
+    PrintToPdf();
+    BuildDocument(FPreview, 4);
+    std::vector<std::pair<int, int>> progress;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnPrintProgress,
+                     [&](int page, int percent, bool* abortIt) {
+                         progress.emplace_back(page, percent);
+                         if (page == 2 && percent == 50) *abortIt = true;
+                     });
+    FPreview.Print();
+    EXPECT_TRUE(FPreview.Aborted());
+    EXPECT_TRUE(FPreview.LastPrintError().isEmpty());
+    EXPECT_FALSE(QFile::exists(PdfPath()));
+    const std::vector<std::pair<int, int>> expected{{1, 0}, {1, 25}, {2, 25}, {2, 50}};
+    EXPECT_EQ(progress, expected);
+}
+
+TEST_F(PrintPreviewTest, NoPrinterPrintsNothingAndSaysSo) {
+    FPreview.Printer()->setOutputFormat(QPrinter::PdfFormat);
+    FPreview.Printer()->setOutputFileName(QString());
+    BuildDocument(FPreview, 1);
+    FPreview.UpdateDeviceMetrics();
+    if (FPreview.PrinterAvailable()) GTEST_SKIP() << "this machine has a printer";
+    FPreview.Print();
+    EXPECT_FALSE(FPreview.LastPrintError().isEmpty());
+}
+
+TEST_F(PrintPreviewTest, TheTemporaryFileGoesWithTheDocument) {
+    FPreview.SetUseTempFile(true);
+    BuildDocument(FPreview, 2);
+    const QByteArray name = FPreview.Pages().TempFileName();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(name)));
+    FPreview.Clear();
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(name)));
+}
+
+} // namespace
+} // namespace qm
