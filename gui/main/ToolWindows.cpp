@@ -51,6 +51,7 @@ int CompressWithDialog(QWidget* owner, const std::vector<TItem*>& items) {
 
 TToolWindows::TToolWindows()
     : RunLister(RunListerWindow), AskSearch(AskSearchWithDialog), AskDuplicateCriteria(AskCriteriaWithDialog),
-      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog) {}
+      CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog),
+      PrintData(RunPrintDialog) {}
 
 } // namespace qm

@@ -5,6 +5,7 @@
 
 #include "gui/lister/FileListerForm.h"
 #include "output/ui/ExportDataForm.h"
+#include "output/ui/PrintForm.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ struct TToolWindows {
     std::function<int(QWidget* owner, const TExportRequest& request)> ExportData;
     // Asks how to store the items in a new ZIP file and writes it: 1 when it was written.
     std::function<int(QWidget* owner, const std::vector<TItem*>& items)> CompressItems;
+    // The print dialog on the list's rows; its result.
+    std::function<int(QWidget* owner, const TPrintRequest& request)> PrintData;
 };
 
 } // namespace qm
