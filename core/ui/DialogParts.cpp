@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -25,6 +26,22 @@ QCheckBox* MakeDialogCheckBox(const QString& text, const char* name, QWidget* pa
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
+}
+
+QRadioButton* MakeDialogRadio(const QString& text, const char* name, QWidget* parent) {
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(QString::fromLatin1(name));
+    return radio;
+}
+
+QLabel* MakeBoldPlainLabel(const char* name, QWidget* parent) {
+    QLabel* label = MakeDialogLabel(QString(), name, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(1);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
 }
 
 void MakeWhite(QWidget* widget) {

@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace qm {
@@ -21,6 +22,10 @@ QPushButton* MakeDialogButton(const QString& caption, const char* name, QWidget*
 // A named label and a named check box, with already translated texts.
 QLabel* MakeDialogLabel(const QString& text, const char* name, QWidget* parent);
 QCheckBox* MakeDialogCheckBox(const QString& text, const char* name, QWidget* parent);
+QRadioButton* MakeDialogRadio(const QString& text, const char* name, QWidget* parent);
+// A bold label for a title that names files or folders: plain text, never markup, and never
+// wider than its layout gives it, so a long path does not widen a fixed dialog.
+QLabel* MakeBoldPlainLabel(const char* name, QWidget* parent);
 
 // A white background with black text: the panels and bands that set off a dialog's heading.
 void MakeWhite(QWidget* widget);

@@ -105,7 +105,9 @@ std::function<void(TFileListerForm&)> HandlerOf(Id id) {
         return &TFileListerForm::ExportRows;
     case Id::Analyzer:
         return &TFileListerForm::AnalyzeRows;
-    default: // Print
+    case Id::Print:
+        return &TFileListerForm::PrintRows;
+    default:
         return {};
     }
 }
@@ -297,22 +299,40 @@ void TFileListerForm::OpenInLister() {
 
 // The title names the kind of listing; the subtitle is the listed folder, marked as the
 // caption marks it.
-void TFileListerForm::ExportRows() {
+// The titles and rows that export and print give the listed rows.
+TFileListerForm::ListOutput TFileListerForm::TakeListOutput() {
     FList->StoreColumns();
+    ListOutput output;
     const auto* folder = dynamic_cast<const TFolderItem*>(FItem);
-    QString subtitle = FItem ? FItem->GetFullPath() : QString();
-    if (folder && !folder->IsComplete() && folder->HasData()) subtitle += QStringLiteral(" **");
+    output.Subtitle = FItem ? FItem->GetFullPath() : QString();
+    if (folder && !folder->IsComplete() && folder->HasData()) output.Subtitle += QStringLiteral(" **");
     if (FSearchForm && !ListerModes::IsSearchMode(FMode))
-        subtitle += QLatin1Char(' ') + Translate(QStringLiteral("(Search Results)"));
+        output.Subtitle += QLatin1Char(' ') + Translate(QStringLiteral("(Search Results)"));
+    output.Title = ListerModes::ReportPrefix(FMode) + FSuffix + u' ' + Translate(QStringLiteral("listing"));
     const std::vector<TItem*> rows = FList->GetAllItems();
-    Dialogs.Export(this,
-                   {TExportDataForm::ModeLister,
-                    {rows.begin(), rows.end()},
-                    FList->Columns(),
-                    ListerModes::ReportPrefix(FMode) + FSuffix + u' ' + Translate(QStringLiteral("listing")),
-                    subtitle,
-                    false,
-                    FItem});
+    output.Rows.assign(rows.begin(), rows.end());
+    return output;
+}
+
+void TFileListerForm::ExportRows() {
+    ListOutput output = TakeListOutput();
+    Dialogs.Export(this, {TExportDataForm::ModeLister, std::move(output.Rows), FList->Columns(), output.Title,
+                          output.Subtitle, false, FItem});
+}
+
+void TFileListerForm::PrintRows() {
+    ListOutput output = TakeListOutput();
+    repaint();
+    TPrintRequest request;
+    request.Mode = TExportDataForm::ModeLister;
+    request.Rows = std::move(output.Rows);
+    request.Columns = FList->Columns();
+    request.Title = output.Title;
+    request.Subtitle = output.Subtitle;
+    // Duplicate groups are banded on paper as on the screen.
+    request.DuplicatesMode = ListerModes::IsDuplicates(FMode);
+    request.ColumnContext = FItem;
+    Dialogs.Print(this, request);
 }
 
 TItem* TFileListerForm::RowsAsFolder(bool searchMarker) const {

@@ -68,6 +68,7 @@ TListerDialogs DefaultListerDialogs() {
     dialogs.Ask = AskThroughSkinForm;
     dialogs.Progress = RunInProgressForm;
     dialogs.Export = RunExportDialog;
+    dialogs.Print = RunPrintDialog;
     return dialogs;
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/ProgressRun.h"
 #include "gui/lister/ListerActionTable.h"
 #include "output/ui/ExportDataForm.h"
+#include "output/ui/PrintForm.h"
 
 #include <QMainWindow>
 
@@ -83,6 +84,8 @@ struct TListerDialogs {
     TProgressRunner Progress;
     // The export dialog owned by the lister, on the request; its result.
     std::function<int(QWidget* owner, const TExportRequest& request)> Export;
+    // The print dialog owned by the lister, on the request; its result.
+    std::function<int(QWidget* owner, const TPrintRequest& request)> Print;
 };
 
 TListerDialogs DefaultListerDialogs();
@@ -141,6 +144,7 @@ class TFileListerForm : public QMainWindow {
     void FindDuplicates();
     void CalculateHash();
     void ExportRows();
+    void PrintRows();
     void CompressRows();
     void AnalyzeRows();
     void SetUnit(int32_t unit);
@@ -151,6 +155,12 @@ class TFileListerForm : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    struct ListOutput {
+        std::vector<TColumnObject> Rows;
+        QString Title;
+        QString Subtitle;
+    };
+    ListOutput TakeListOutput();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

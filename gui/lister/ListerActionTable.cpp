@@ -18,7 +18,7 @@ constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
     {Id::Delete, "DeleteAction", "&Delete", "Ctrl+Del", false, Yes, 0},
     {Id::Rename, "RenameAction", "&Rename", "Ctrl+R", false, Yes, 0},
     {Id::Export, "ExportAction", "&Export Data...", "Ctrl+T", false, Yes, 0},
-    {Id::Print, "PrintAction", "&Print Data...", "Ctrl+P", false, Later, 0},
+    {Id::Print, "PrintAction", "&Print Data...", "Ctrl+P", false, Yes, 0},
     {Id::Close, "CloseAction", "&Close", "Ctrl+F4", false, Yes, 0},
     {Id::Cut, "CutAction", "Cu&t", "Ctrl+X", false, Yes, 0},
     {Id::Copy, "CopyAction", "&Copy", "Ctrl+C", false, Yes, 0},

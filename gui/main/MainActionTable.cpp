@@ -35,7 +35,7 @@ constexpr std::array<MainActionSpec, MainActionCount> Table = {{
     {Id::Rename, "ActionRename", "&Rename", "Ctrl+R", R::Code, kActRename, false, Yes},
     {Id::Properties, "ActionProperties", "Proper&ties", "F10", R::Code, kActProperties, false, Yes},
     {Id::Export, "ActionExport", "Export D&ata...", "Ctrl+T", R::Always, None, false, Yes},
-    {Id::Print, "ActionPrint", "&Print Data...", "Ctrl+P", R::Always, None, false, Later},
+    {Id::Print, "ActionPrint", "&Print Data...", "Ctrl+P", R::Always, None, false, Yes},
     {Id::Exit, "ActionExit", "E&xit", "", R::Always, None, false, Yes},
     {Id::Cut, "ActionCut", "Cu&t", "Ctrl+X", R::Code, kActCut, false, Yes},
     {Id::Copy, "ActionCopy", "&Copy", "Ctrl+C", R::Code, kActCopy, false, Yes},

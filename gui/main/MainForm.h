@@ -251,6 +251,8 @@ class TMainForm : public QMainWindow {
     std::vector<TItem*> ItemsForChecksums();
     void CalculateCommand();
     void ExportCommand();
+    void PrintCommand();
+    bool TakeListOutput(std::vector<TItem*>& rows, QString& subtitle);
     void CompressCommand();
     void FileManagerCommand();
     void TerminalCommand();

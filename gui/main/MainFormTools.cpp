@@ -53,6 +53,9 @@ bool TMainForm::RunToolCommand(MainActionId id) {
     case MainActionId::Export:
         ExportCommand();
         break;
+    case MainActionId::Print:
+        PrintCommand();
+        break;
     case MainActionId::Compress:
         CompressCommand();
         break;
@@ -204,11 +207,13 @@ void TMainForm::CalculateCommand() {
 
 // The list's rows as the user sees them, titled by the selected node: the root by its name, any
 // other item by its path, marked when it is a folder explored only in part.
-void TMainForm::ExportCommand() {
+// The selected node's rows in the list's order and the subtitle that export and print give
+// them; false without a selected node.
+bool TMainForm::TakeListOutput(std::vector<TItem*>& rows, QString& subtitle) {
     ReselectContextNode();
     TItem* item = SelectedNodeItem();
-    if (!item) return;
-    QString subtitle = item->GetFullPath();
+    if (!item) return false;
+    subtitle = item->GetFullPath();
     if (item == RootItem) {
         subtitle = item->GetName();
     } else if (const auto* folder = dynamic_cast<const TFolderItem*>(item);
@@ -216,7 +221,14 @@ void TMainForm::ExportCommand() {
         subtitle += QStringLiteral(" **");
     }
     FListWindow->StoreColumns();
-    const std::vector<TItem*> rows = FListWindow->GetAllItems();
+    rows = FListWindow->GetAllItems();
+    return true;
+}
+
+void TMainForm::ExportCommand() {
+    std::vector<TItem*> rows;
+    QString subtitle;
+    if (!TakeListOutput(rows, subtitle)) return;
     ToolWindows.ExportData(this, {TExportDataForm::ModeMainList,
                                   {rows.begin(), rows.end()},
                                   FListWindow->Columns(),
@@ -224,6 +236,19 @@ void TMainForm::ExportCommand() {
                                   subtitle,
                                   false,
                                   nullptr});
+}
+
+void TMainForm::PrintCommand() {
+    std::vector<TItem*> rows;
+    QString subtitle;
+    if (!TakeListOutput(rows, subtitle)) return;
+    TPrintRequest request;
+    request.Mode = 0;
+    request.Rows.assign(rows.begin(), rows.end());
+    request.Columns = FListWindow->Columns();
+    request.Title = Translate(QStringLiteral("File listing"));
+    request.Subtitle = subtitle;
+    ToolWindows.PrintData(this, request);
 }
 
 // The file manager opens the selected node's folder, whatever rows the list has selected.

@@ -87,6 +87,7 @@ void RestartWithHelper(QWidget* owner) {
 TToolWindows::TToolWindows()
     : RunLister(RunListerWindow), AskSearch(AskSearchWithDialog), AskDuplicateCriteria(AskCriteriaWithDialog),
       CalculateChecksums(CalculateWithDialog), ExportData(RunExportDialog), CompressItems(CompressWithDialog),
-      RunAnalyzer(RunAnalyzerWindow), EditOptions(EditOptionsWithDialog), RestartProgram(RestartWithHelper) {}
+      RunAnalyzer(RunAnalyzerWindow), EditOptions(EditOptionsWithDialog), RestartProgram(RestartWithHelper),
+      PrintData(RunPrintDialog) {}
 
 } // namespace qm

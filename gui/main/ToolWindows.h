@@ -7,6 +7,7 @@
 #include "gui/options/OptionsValues.h"
 #include "gui/tools/compare/CompareCommand.h"
 #include "output/ui/ExportDataForm.h"
+#include "output/ui/PrintForm.h"
 
 #include <QString>
 
@@ -59,6 +60,8 @@ struct TToolWindows {
     std::function<void(QWidget* owner)> RestartProgram;
     // "Compare .qmf files": the selection dialog, the load and the compare window.
     TCompareCommand CompareFiles;
+    // The print dialog on the list's rows; its result.
+    std::function<int(QWidget* owner, const TPrintRequest& request)> PrintData;
 };
 
 } // namespace qm

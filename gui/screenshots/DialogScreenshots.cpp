@@ -9,6 +9,7 @@
 #include "gui/dialogs/TipsForm.h"
 #include "output/ui/CompressForm.h"
 #include "output/ui/ExportDataForm.h"
+#include "output/ui/PrintForm.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -71,6 +72,16 @@ std::unique_ptr<QWidget> MakeExportDataFormForScreenshot(int page) {
                   QStringLiteral("/home/user/Projects/quarry-survey"), false, nullptr);
     // Showing the dialog opens its first page; the page of the picture is chosen right after.
     if (auto* pages = form->findChild<QTabWidget*>(QStringLiteral("TabControl")))
+        QTimer::singleShot(0, pages, [pages, page] { pages->setCurrentIndex(page); });
+    return form;
+}
+
+std::unique_ptr<QWidget> MakePrintFormForScreenshot(int page) {
+    static const std::vector<TColumnObject> noRows;
+    auto form = std::make_unique<TPrintForm>();
+    form->Prepare(0, noRows, nullptr, QStringLiteral("File listing"),
+                  QStringLiteral("/home/user/Projects/quarry-survey"), false, false, nullptr);
+    if (auto* pages = form->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
         QTimer::singleShot(0, pages, [pages, page] { pages->setCurrentIndex(page); });
     return form;
 }

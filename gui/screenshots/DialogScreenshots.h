@@ -19,5 +19,7 @@ std::unique_ptr<QWidget> MakeCompressFormForScreenshot();
 std::unique_ptr<QWidget> MakeDuplicatesSelectFormForScreenshot(bool hideContent);
 // The export dialog as the main window opens it, on its page 0 (Export) or 1 (Options).
 std::unique_ptr<QWidget> MakeExportDataFormForScreenshot(int page);
+// The print dialog on the given page (0 "Print", 1 "Options").
+std::unique_ptr<QWidget> MakePrintFormForScreenshot(int page);
 
 } // namespace qm

@@ -45,6 +45,8 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
                  [](QWidget*) { return MakeExportDataFormForScreenshot(0); });
     registry.Add(QStringLiteral("ExportDataForm-Options"),
                  [](QWidget*) { return MakeExportDataFormForScreenshot(1); });
+    registry.Add(QStringLiteral("PrintForm-Print"), [](QWidget*) { return MakePrintFormForScreenshot(0); });
+    registry.Add(QStringLiteral("PrintForm-Options"), [](QWidget*) { return MakePrintFormForScreenshot(1); });
     AddListerScreenshots(registry);
     registry.Add(QStringLiteral("InitForm"), [](QWidget*) { return MakeAboutFormForScreenshot(); });
     registry.Add(QStringLiteral("ListViewForm"), MakeListViewScreenshot);

@@ -30,22 +30,6 @@ namespace {
 
 constexpr int ClientWidth = 445;
 
-QRadioButton* MakeRadio(const QString& text, const char* name, QWidget* parent) {
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(QString::fromLatin1(name));
-    return radio;
-}
-
-// A title shown in a label is a file or folder name: never markup.
-QLabel* MakeBoldPlainLabel(const char* name, QWidget* parent) {
-    QLabel* label = MakeDialogLabel(QString(), name, parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 } // namespace
 
 QString AskSaveFileName(QWidget* owner, const TSaveFileQuestion& question) {
@@ -88,10 +72,10 @@ TExportDataForm::TExportDataForm(QWidget* parent)
                              "CheckBox4", this)),
       CheckBox5(MakeDialogCheckBox(
           Translate(QStringLiteral("Export empty value as ")) + QStringLiteral("\"\""), "CheckBox5", this)),
-      RadioButton1(MakeRadio(Translate(QStringLiteral("&bytes (B)")), "RadioButton1", this)),
-      RadioButton2(MakeRadio(Translate(QStringLiteral("&kilobytes (KB)")), "RadioButton2", this)),
-      RadioButton3(MakeRadio(Translate(QStringLiteral("&megabytes (MB)")), "RadioButton3", this)),
-      RadioButton4(MakeRadio(Translate(QStringLiteral("gigabytes (GB)")), "RadioButton4", this)),
+      RadioButton1(MakeDialogRadio(Translate(QStringLiteral("&bytes (B)")), "RadioButton1", this)),
+      RadioButton2(MakeDialogRadio(Translate(QStringLiteral("&kilobytes (KB)")), "RadioButton2", this)),
+      RadioButton3(MakeDialogRadio(Translate(QStringLiteral("&megabytes (MB)")), "RadioButton3", this)),
+      RadioButton4(MakeDialogRadio(Translate(QStringLiteral("gigabytes (GB)")), "RadioButton4", this)),
       Button3(MakeDialogButton(Translate(QStringLiteral("&Help")), "Button3", this)),
       Button1(MakeDialogButton(Translate(QStringLiteral("&Export...")), "Button1", this)),
       Button2(MakeDialogButton(Translate(QStringLiteral("&Cancel")), "Button2", this)) {

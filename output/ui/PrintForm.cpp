@@ -1,20 +1,619 @@
 #include "output/ui/PrintForm.h"
 
+#include "core/formatting/DateTime.h"
+#include "core/language/KZRWLang.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/scanning/ProgressWindow.h"
+#include "core/settings/Edition.h"
+#include "core/ui/DialogParts.h"
+#include "core/ui/HeaderBand.h"
+#include "core/ui/HelpAsk.h"
+#include "core/ui/MessageKinds.h"
+#include "core/ui/ShellUtilUi.h"
+#include "engine/DateText.h"
+#include "output/preview/PrintPreview.h"
+#include "output/ui/ListPageLayout.h"
+#include "output/ui/PreviewForm.h"
+
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
 namespace qm {
 
-struct TPrintForm::Impl {};
+namespace {
 
-int RunPrintDialog(QWidget*, const TPrintRequest&) {
-    return TPrintForm::ResultCancel;
+constexpr int ClientWidth = 571;
+const char* const JobTitle = "Quarrymapper Listing";
+
+QSpinBox* MakeSpin(const char* name, int low, int high, QWidget* parent) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setRange(low, high);
+    return spin;
 }
 
-TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), d(new Impl) {}
+// The print font as the dialog shows it on the screen: its points at the screen's size.
+QFont ScreenFont(const TPrintFont& font) {
+    QFont result(PageFontFamily(font.Name));
+    result.setPointSize(std::max(1, font.Size));
+    result.setBold(font.Bold);
+    result.setItalic(font.Italic);
+    result.setUnderline(font.Underline);
+    result.setStrikeOut(font.StrikeOut);
+    return result;
+}
+
+QString FontDescription(const TPrintFont& font) {
+    QString text =
+        TranslateFormat(QStringLiteral("%s %d pts"), {font.Name, font.Size}) + QStringLiteral("  ");
+    if (font.Bold) text += QStringLiteral(" B");
+    if (font.Italic) text += QStringLiteral(" I");
+    if (font.Underline) text += QStringLiteral(" U");
+    if (font.StrikeOut) text += QStringLiteral(" S");
+    return text;
+}
+
+bool AskFontWithDialog(QWidget* owner, QFont& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, owner, Translate(QStringLiteral("Font")));
+    if (ok) font = chosen;
+    return ok;
+}
+
+// Qt's print dialog: the printer, its paper and orientation, or a PDF file when there is no
+// printer at all.
+bool SetupWithPrintDialog(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(Translate(QStringLiteral("Print setup")));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+struct TPrintForm::Impl {
+    HeaderBand* Header = nullptr;
+    QTabWidget* Pages = nullptr;
+    QLabel* TitleLabel1 = nullptr;
+    QLabel* TitleLabel2 = nullptr;
+    QLabel* PrinterLabel = nullptr;
+    QPushButton* SetupButton = nullptr;
+    QRadioButton* PortraitRadio = nullptr;
+    QRadioButton* LandscapeRadio = nullptr;
+    QFrame* Shape1 = nullptr;
+    QCheckBox* ColumnCheckBox = nullptr;
+    QCheckBox* ColumnFirstCheckBox = nullptr;
+    QCheckBox* PageCheckBox = nullptr;
+    QCheckBox* DateCheckBox = nullptr;
+    QCheckBox* TitleCheckBox = nullptr;
+    QCheckBox* TitleFirstCheckBox = nullptr;
+    QCheckBox* TotalCheckBox = nullptr;
+    std::array<QSpinBox*, 4> Margins{}; // top, bottom, left, right
+    QSpinBox* ColGapEdit = nullptr;
+    QSpinBox* LineGapEdit = nullptr;
+    std::array<QLabel*, TPrintSettings::FontCount> FontTexts{};
+    std::array<QLabel*, TPrintSettings::FontCount> Samples{};
+    QPushButton* ResetButton = nullptr;
+    QPushButton* HelpButton = nullptr;
+    QPushButton* PreviewButton = nullptr;
+    QPushButton* PrintButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    TPreviewForm* Preview = nullptr;
+    std::array<TPrintFont, TPrintSettings::FontCount> Fonts = TPrintSettings::DefaultFonts();
+    TListPageLayout Layout;
+    uint8_t Mode = 0;
+
+    TKZRPrintPreview& Component() const { return *Preview->PrintPreview(); }
+};
+
+int RunPrintDialog(QWidget* owner, const TPrintRequest& request) {
+    TPrintForm dialog(owner);
+    TShellUtilUi::CenterForm(&dialog, owner);
+    return dialog.Execute(request.Mode, request.Rows, request.Columns, request.Title, request.Subtitle,
+                          request.AnalyzerRows, request.DuplicatesMode, request.ColumnContext)
+               ? TPrintForm::ResultOk
+               : TPrintForm::ResultCancel;
+}
+
+TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), d(new Impl) {
+    setObjectName(QStringLiteral("PrintForm"));
+    setWindowTitle(Translate(QStringLiteral("Print Data")));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    ShowPreview = [](TPreviewForm& preview) { return preview.Execute(); };
+    AskFont = AskFontWithDialog;
+    SetupPrinter = SetupWithPrintDialog;
+
+    d->Header = new HeaderBand(
+        Translate(QStringLiteral("Print Data")),
+        Translate(QStringLiteral("This tool let you print the current list view data.")) + u'\n' +
+            Translate(QStringLiteral(
+                "The data will be printed in the same order and width they appear in the list view.")),
+        this);
+    d->Pages = new QTabWidget(this);
+    d->Pages->setObjectName(QStringLiteral("PageControl1"));
+
+    // The "Print" page.
+    auto* printPage = new QWidget(d->Pages);
+    printPage->setObjectName(QStringLiteral("TabSheet1"));
+    d->TitleLabel1 = MakeBoldPlainLabel("TitleLabel1", printPage);
+    d->TitleLabel2 = MakeBoldPlainLabel("TitleLabel2", printPage);
+    auto* titleGrid = new QGridLayout;
+    titleGrid->addWidget(MakeDialogLabel(Translate(QStringLiteral("Title:")), "TitleLabel", printPage), 0, 0,
+                         Qt::AlignTop);
+    titleGrid->addWidget(d->TitleLabel1, 0, 1);
+    titleGrid->addWidget(d->TitleLabel2, 1, 1);
+    titleGrid->setColumnStretch(1, 1);
+
+    auto* printerGroup = new QGroupBox(Translate(QStringLiteral("Current Printer")), printPage);
+    printerGroup->setObjectName(QStringLiteral("GroupBox1"));
+    d->PrinterLabel = MakeDialogLabel(QString(), "PrinterLabel", printerGroup);
+    d->PrinterLabel->setTextFormat(Qt::PlainText);
+    d->PrinterLabel->setMinimumWidth(1);
+    d->SetupButton = MakeDialogButton(Translate(QStringLiteral("&Setup")), "SetupButton", printerGroup);
+    auto* printerLayout = new QHBoxLayout(printerGroup);
+    printerLayout->addWidget(d->PrinterLabel, 1);
+    printerLayout->addWidget(d->SetupButton);
+
+    auto* orientationGroup = new QGroupBox(Translate(QStringLiteral("Orientation")), printPage);
+    orientationGroup->setObjectName(QStringLiteral("GroupBox2"));
+    d->PortraitRadio =
+        MakeDialogRadio(Translate(QStringLiteral("Po&rtrait")), "PortraitRadio", orientationGroup);
+    d->LandscapeRadio =
+        MakeDialogRadio(Translate(QStringLiteral("&Landscape")), "LandscapeRadio", orientationGroup);
+    d->PortraitRadio->setChecked(true);
+    d->Shape1 = new QFrame(orientationGroup);
+    d->Shape1->setObjectName(QStringLiteral("Shape1"));
+    d->Shape1->setFrameShape(QFrame::Box);
+    MakeWhite(d->Shape1);
+    d->Shape1->setFixedSize(49, 65);
+    auto* radios = new QVBoxLayout;
+    radios->addWidget(d->PortraitRadio);
+    radios->addWidget(d->LandscapeRadio);
+    radios->addStretch(1);
+    auto* orientationLayout = new QHBoxLayout(orientationGroup);
+    orientationLayout->addLayout(radios, 1);
+    auto* shapeBox = new QWidget(orientationGroup);
+    shapeBox->setFixedSize(67, 67); // the page lies or stands without moving the radios
+    d->Shape1->setParent(shapeBox);
+    orientationLayout->addWidget(shapeBox);
+
+    auto* columnsGroup = new QGroupBox(Translate(QStringLiteral("Columns")), printPage);
+    columnsGroup->setObjectName(QStringLiteral("GroupBox3"));
+    d->ColumnCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Include column &headers")),
+                                           "ColumnCheckBox", columnsGroup);
+    d->ColumnFirstCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Include on f&irst page only")),
+                                                "ColumnFirstCheckBox", columnsGroup);
+    auto* columnsLayout = new QVBoxLayout(columnsGroup);
+    columnsLayout->addWidget(d->ColumnCheckBox);
+    columnsLayout->addWidget(d->ColumnFirstCheckBox);
+
+    auto* headersGroup = new QGroupBox(Translate(QStringLiteral("Headers")), printPage);
+    headersGroup->setObjectName(QStringLiteral("GroupBox4"));
+    d->PageCheckBox =
+        MakeDialogCheckBox(Translate(QStringLiteral("Include page &number")), "PageCheckBox", headersGroup);
+    d->DateCheckBox =
+        MakeDialogCheckBox(Translate(QStringLiteral("Include printed &date")), "DateCheckBox", headersGroup);
+    d->TitleCheckBox =
+        MakeDialogCheckBox(Translate(QStringLiteral("Include &title line")), "TitleCheckBox", headersGroup);
+    d->TitleFirstCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Include on &first page only")),
+                                               "TitleFirstCheckBox", headersGroup);
+    auto* headersLayout = new QVBoxLayout(headersGroup);
+    for (QCheckBox* box : {d->PageCheckBox, d->DateCheckBox, d->TitleCheckBox, d->TitleFirstCheckBox})
+        headersLayout->addWidget(box);
+
+    auto* totalsGroup = new QGroupBox(Translate(QStringLiteral("Totals")), printPage);
+    totalsGroup->setObjectName(QStringLiteral("GroupBox5"));
+    d->TotalCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Include t&otals (if available)")),
+                                          "TotalCheckBox", totalsGroup);
+    (new QVBoxLayout(totalsGroup))->addWidget(d->TotalCheckBox);
+
+    auto* printGrid = new QGridLayout;
+    printGrid->addWidget(printerGroup, 0, 0, 1, 2);
+    printGrid->addWidget(orientationGroup, 1, 0);
+    printGrid->addWidget(columnsGroup, 1, 1);
+    printGrid->addWidget(headersGroup, 2, 0);
+    printGrid->addWidget(totalsGroup, 2, 1, Qt::AlignTop);
+    printGrid->setColumnStretch(0, 1);
+    printGrid->setColumnStretch(1, 1);
+    auto* printLayout = new QVBoxLayout(printPage);
+    printLayout->addLayout(titleGrid);
+    printLayout->addLayout(printGrid);
+    printLayout->addStretch(1);
+
+    // The "Options" page.
+    auto* optionsPage = new QWidget(d->Pages);
+    optionsPage->setObjectName(QStringLiteral("TabSheet2"));
+    auto* marginsGroup = new QGroupBox(Translate(QStringLiteral("Margins")), optionsPage);
+    marginsGroup->setObjectName(QStringLiteral("GroupBox6"));
+    auto* marginsGrid = new QGridLayout(marginsGroup);
+    const char* marginNames[] = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"};
+    const char* marginCaptions[] = {"Top:", "Bottom:", "Left:", "Right:"};
+    for (int i = 0; i < 4; ++i) {
+        d->Margins[size_t(i)] = MakeSpin(marginNames[i], 50, 300, marginsGroup);
+        QLabel* caption =
+            MakeDialogLabel(Translate(QString::fromLatin1(marginCaptions[i])), "MarginLabel", marginsGroup);
+        caption->setBuddy(d->Margins[size_t(i)]);
+        marginsGrid->addWidget(caption, i / 2, (i % 2) * 3);
+        marginsGrid->addWidget(d->Margins[size_t(i)], i / 2, (i % 2) * 3 + 1);
+        marginsGrid->addWidget(MakeDialogLabel(Translate(QStringLiteral("mm")), "MmLabel", marginsGroup),
+                               i / 2, (i % 2) * 3 + 2);
+    }
+    auto* spacesGroup = new QGroupBox(Translate(QStringLiteral("Spaces")), optionsPage);
+    spacesGroup->setObjectName(QStringLiteral("GroupBox7"));
+    d->ColGapEdit = MakeSpin("ColGapEdit", 1, 100, spacesGroup);
+    d->LineGapEdit = MakeSpin("LineGapEdit", 1, 100, spacesGroup);
+    auto* spacesGrid = new QGridLayout(spacesGroup);
+    spacesGrid->addWidget(
+        MakeDialogLabel(Translate(QStringLiteral("Space between columns:")), "ColGapLabel", spacesGroup), 0,
+        0);
+    spacesGrid->addWidget(d->ColGapEdit, 0, 1);
+    spacesGrid->addWidget(
+        MakeDialogLabel(Translate(QStringLiteral("Space between lines:")), "LineGapLabel", spacesGroup), 1,
+        0);
+    spacesGrid->addWidget(d->LineGapEdit, 1, 1);
+
+    auto* fontsGroup = new QGroupBox(Translate(QStringLiteral("Fonts")), optionsPage);
+    fontsGroup->setObjectName(QStringLiteral("GroupBox8"));
+    auto* fontsGrid = new QGridLayout(fontsGroup);
+    const char* fontCaptions[] = {"Column headers:", "Data:", "Date/Page:", "Title line 1:", "Title line 2:"};
+    for (int i = 0; i < TPrintSettings::FontCount; ++i) {
+        const QByteArray number = QByteArray::number(i + 1);
+        fontsGrid->addWidget(MakeDialogLabel(Translate(QString::fromLatin1(fontCaptions[i])),
+                                             ("FontLabel" + number).constData(), fontsGroup),
+                             i, 0);
+        d->FontTexts[size_t(i)] = MakeDialogLabel(QString(), ("FontText" + number).constData(), fontsGroup);
+        d->FontTexts[size_t(i)]->setTextFormat(Qt::PlainText);
+        d->Samples[size_t(i)] =
+            MakeDialogLabel(Translate(QStringLiteral("Sample")), ("Sample" + number).constData(), fontsGroup);
+        MakeWhite(d->Samples[size_t(i)]);
+        d->Samples[size_t(i)]->setAlignment(Qt::AlignCenter);
+        d->Samples[size_t(i)]->setMinimumWidth(110);
+        QPushButton* change = MakeDialogButton(Translate(QStringLiteral("Change")),
+                                               ("FontButton" + number).constData(), fontsGroup);
+        connect(change, &QPushButton::clicked, this, [this, i] { FontClick(i); });
+        fontsGrid->addWidget(d->FontTexts[size_t(i)], i, 1);
+        fontsGrid->addWidget(d->Samples[size_t(i)], i, 2);
+        fontsGrid->addWidget(change, i, 3);
+    }
+    fontsGrid->setColumnStretch(1, 1);
+    d->ResetButton = MakeDialogButton(Translate(QStringLiteral("Reset")), "ResetButton", optionsPage);
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(marginsGroup, 1);
+    upper->addWidget(spacesGroup, 1);
+    auto* optionsLayout = new QVBoxLayout(optionsPage);
+    optionsLayout->addLayout(upper);
+    optionsLayout->addWidget(fontsGroup);
+    optionsLayout->addWidget(d->ResetButton, 0, Qt::AlignRight);
+    optionsLayout->addStretch(1);
+
+    d->Pages->addTab(printPage, Translate(QStringLiteral("Print")));
+    d->Pages->addTab(optionsPage, Translate(QStringLiteral("Options")));
+
+    d->HelpButton = MakeDialogButton(Translate(QStringLiteral("&Help")), "Button1", this);
+    d->PreviewButton = MakeDialogButton(Translate(QStringLiteral("Previe&w")), "PreviewButton", this);
+    d->PrintButton = MakeDialogButton(Translate(QStringLiteral("&Print")), "PrintButton", this);
+    d->CancelButton = MakeDialogButton(Translate(QStringLiteral("&Cancel")), "CancelButton", this);
+    d->PreviewButton->setDefault(true);
+
+    d->Preview = new TPreviewForm(this);
+    if (const QByteArray pdf = qgetenv("QM_TEST_PRINT_PDF"); !pdf.isEmpty()) {
+        // Machines without a printer (the test runs) print to this PDF file instead.
+        QPrinter& printer = *d->Component().Printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+        d->Component().UpdateDeviceMetrics();
+    }
+
+    connect(d->HelpButton, &QPushButton::clicked, this,
+            [this] { ShowHelpOrSay(QStringLiteral("print.htm"), Ask); });
+    connect(d->PreviewButton, &QPushButton::clicked, this, &TPrintForm::PreviewClick);
+    connect(d->PrintButton, &QPushButton::clicked, this, &TPrintForm::PrintClick);
+    connect(d->CancelButton, &QPushButton::clicked, this, &TPrintForm::reject);
+    connect(d->SetupButton, &QPushButton::clicked, this, &TPrintForm::SetupClick);
+    connect(d->ResetButton, &QPushButton::clicked, this, &TPrintForm::ResetClick);
+    connect(d->PortraitRadio, &QRadioButton::toggled, this, &TPrintForm::ApplyOrientation);
+    connect(d->ColumnCheckBox, &QCheckBox::toggled, d->ColumnFirstCheckBox, &QCheckBox::setEnabled);
+    connect(d->TitleCheckBox, &QCheckBox::toggled, d->TitleFirstCheckBox, &QCheckBox::setEnabled);
+
+    ApplySettings(TPrintSettings());
+    LayOutBandedDialog(this, d->Header, {d->Pages},
+                       MakeButtonRow(d->HelpButton, {d->PreviewButton, d->PrintButton, d->CancelButton}),
+                       ClientWidth);
+}
+
 TPrintForm::~TPrintForm() {
     delete d;
 }
-bool TPrintForm::Execute(uint8_t, const std::vector<TColumnObject>&, const TColumnGroup*, const QString&,
-                         const QString&, bool, bool, TItem*) {
-    return false;
+
+TPreviewForm* TPrintForm::PreviewWindow() const {
+    return d->Preview;
+}
+
+void TPrintForm::reject() {
+    done(ResultCancel);
+}
+
+TPrintSettings TPrintForm::Settings() const {
+    TPrintSettings settings;
+    settings.IncludePageNumber = d->PageCheckBox->isChecked();
+    settings.IncludeDate = d->DateCheckBox->isChecked();
+    settings.IncludeTitle = d->TitleCheckBox->isChecked();
+    settings.IncludeTitleFirst = d->TitleFirstCheckBox->isChecked();
+    settings.IncludeTotals = d->TotalCheckBox->isChecked();
+    settings.IncludeColumn = d->ColumnCheckBox->isChecked();
+    settings.IncludeColumnFirst = d->ColumnFirstCheckBox->isChecked();
+    settings.MarginTop = d->Margins[0]->value();
+    settings.MarginBottom = d->Margins[1]->value();
+    settings.MarginLeft = d->Margins[2]->value();
+    settings.MarginRight = d->Margins[3]->value();
+    settings.ColumnSpace = d->ColGapEdit->value();
+    settings.LineSpace = d->LineGapEdit->value();
+    settings.Fonts = d->Fonts;
+    return settings;
+}
+
+void TPrintForm::ApplySettings(const TPrintSettings& settings) {
+    d->PageCheckBox->setChecked(settings.IncludePageNumber);
+    d->DateCheckBox->setChecked(settings.IncludeDate);
+    d->TitleCheckBox->setChecked(settings.IncludeTitle);
+    d->TitleFirstCheckBox->setChecked(settings.IncludeTitleFirst);
+    d->TotalCheckBox->setChecked(settings.IncludeTotals);
+    d->ColumnCheckBox->setChecked(settings.IncludeColumn);
+    d->ColumnFirstCheckBox->setChecked(settings.IncludeColumnFirst);
+    d->ColumnFirstCheckBox->setEnabled(settings.IncludeColumn);
+    d->TitleFirstCheckBox->setEnabled(settings.IncludeTitle);
+    d->Margins[0]->setValue(settings.MarginTop);
+    d->Margins[1]->setValue(settings.MarginBottom);
+    d->Margins[2]->setValue(settings.MarginLeft);
+    d->Margins[3]->setValue(settings.MarginRight);
+    d->ColGapEdit->setValue(settings.ColumnSpace);
+    d->LineGapEdit->setValue(settings.LineSpace);
+    d->Fonts = settings.Fonts;
+    UpdateFontTexts();
+}
+
+void TPrintForm::SaveSettings() const {
+    Settings().Save();
+}
+
+void TPrintForm::UpdateFontTexts() {
+    for (size_t i = 0; i < d->Fonts.size(); ++i) {
+        d->FontTexts[i]->setText(FontDescription(d->Fonts[i]));
+        d->Samples[i]->setFont(ScreenFont(d->Fonts[i]));
+        QPalette palette = d->Samples[i]->palette();
+        palette.setColor(QPalette::WindowText, d->Fonts[i].Color);
+        d->Samples[i]->setPalette(palette);
+    }
+}
+
+void TPrintForm::Prepare(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
+                         const QString& title, const QString& subtitle, bool analyzerRows,
+                         bool duplicatesMode, TItem* columnContext) {
+    d->Mode = mode;
+    TListPageLayout& layout = d->Layout;
+    layout.Rows = &rows;
+    layout.Columns = columns;
+    layout.Title = title;
+    layout.Subtitle = subtitle;
+    layout.AnalyzerRows = analyzerRows;
+    layout.DuplicatesMode = duplicatesMode;
+    layout.Context = columnContext;
+    d->TitleLabel1->setText(title + u' ' + Translate(QStringLiteral("of")));
+    d->TitleLabel2->setText(subtitle);
+    TakeFromPrinter();
+    ApplySettings(TPrintSettings::Load());
+    d->Pages->setCurrentIndex(0);
+    d->TotalCheckBox->setEnabled(analyzerRows);
+    UpdatePrinterLabel();
+}
+
+bool TPrintForm::Execute(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
+                         const QString& title, const QString& subtitle, bool analyzerRows,
+                         bool duplicatesMode, TItem* columnContext) {
+    Prepare(mode, rows, columns, title, subtitle, analyzerRows, duplicatesMode, columnContext);
+    const bool ok = exec() == ResultOk;
+    if (ok) SaveSettings();
+    d->Component().Clear(); // the pages hold no rows, but nothing should outlive the run
+    d->Layout.Rows = nullptr;
+    d->Layout.Columns = nullptr;
+    d->Layout.Context = nullptr;
+    return ok;
+}
+
+void TPrintForm::UpdatePrinterLabel() {
+    TKZRPrintPreview& component = d->Component();
+    const QPrinter& printer = *component.Printer();
+    const bool available = component.PrinterAvailable();
+    if (!available)
+        d->PrinterLabel->setText(Translate(QStringLiteral("No printer installed")));
+    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        d->PrinterLabel->setText(Translate(QStringLiteral("PDF file")) + QStringLiteral(": ") +
+                                 printer.outputFileName());
+    else
+        d->PrinterLabel->setText(printer.printerName());
+    d->PreviewButton->setEnabled(available);
+    d->PrintButton->setEnabled(available);
+}
+
+void TPrintForm::ApplyOrientation() {
+    const bool portrait = d->PortraitRadio->isChecked();
+    d->Shape1->setFixedSize(portrait ? QSize(49, 65) : QSize(65, 49));
+    d->Shape1->move((67 - d->Shape1->width()) / 2, (67 - d->Shape1->height()) / 2);
+    TKZRPrintPreview& component = d->Component();
+    if (component.PrinterAvailable())
+        component.Printer()->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+    component.SetOrientation(portrait ? poPortrait : poLandscape);
+}
+
+// The orientation and the paper the printer has; without a printer, portrait on the paper
+// the component has.
+void TPrintForm::TakeFromPrinter() {
+    TKZRPrintPreview& component = d->Component();
+    const QPrinter& printer = *component.Printer();
+    const bool landscape =
+        component.PrinterAvailable() && printer.pageLayout().orientation() == QPageLayout::Landscape;
+    (landscape ? d->LandscapeRadio : d->PortraitRadio)->setChecked(true);
+    ApplyOrientation();
+    if (!component.PrinterAvailable()) return;
+    const int code = printer.pageLayout().pageSize().windowsId();
+    if (code == 255) return;
+    if (const std::optional<TPaperType> type = PaperTypeOfCode(code)) component.SetPaperType(*type);
+}
+
+void TPrintForm::SetupClick() {
+    TKZRPrintPreview& component = d->Component();
+    if (!SetupPrinter(this, *component.Printer())) return;
+    component.UpdateDeviceMetrics();
+    UpdatePrinterLabel();
+    TakeFromPrinter();
+}
+
+void TPrintForm::FontClick(int index) {
+    TPrintFont& font = d->Fonts[size_t(index)];
+    QFont chosen = ScreenFont(font);
+    if (!AskFont(this, chosen)) return;
+    font.Name = chosen.family();
+    font.Size = chosen.pointSize() > 0 ? chosen.pointSize() : font.Size;
+    font.Bold = chosen.bold();
+    font.Italic = chosen.italic();
+    font.Underline = chosen.underline();
+    font.StrikeOut = chosen.strikeOut();
+    UpdateFontTexts();
+}
+
+void TPrintForm::ResetClick() {
+    const TPrintSettings defaults;
+    d->Fonts = defaults.Fonts;
+    d->LineGapEdit->setValue(defaults.LineSpace);
+    d->ColGapEdit->setValue(defaults.ColumnSpace);
+    for (QSpinBox* margin : d->Margins)
+        margin->setValue(defaults.MarginTop);
+    UpdateFontTexts();
+}
+
+bool TPrintForm::BuildDocument() {
+    TKZRPrintPreview& component = d->Component();
+    TListPageLayout& layout = d->Layout;
+    const TPrintSettings settings = Settings();
+    // The layout's lengths are tenths of a millimetre, whatever unit the window left set.
+    component.SetUnits(TUnits::mmLoMetric);
+    component.SetMarginTop(settings.MarginTop);
+    component.SetMarginBottom(settings.MarginBottom);
+    component.SetMarginLeft(settings.MarginLeft);
+    component.SetMarginRight(settings.MarginRight);
+    layout.Options = settings;
+    layout.FooterText = Translate(QStringLiteral("Generated by")) + u' ' + ProductName();
+    layout.DateText = DateTimeText(DateTimeNow(), true);
+    layout.PageCount = 0;
+    const int rows = layout.Rows ? static_cast<int>(layout.Rows->size()) : 0;
+    const QString caption = Translate(QStringLiteral("Print creation..."));
+    const QString wait = Translate(QStringLiteral("Please wait..."));
+    // Progress over both passes: the counting pass fills the first half, the building pass the second.
+    const auto stepper = [&](const QString& line, int base) {
+        return [&, line, base](int page, int nextRow) {
+            if (!ProgressManager) return true;
+            ProgressManager->SetPosition(base + nextRow);
+            ProgressManager->SetTexts(caption, line + u' ' + QString::number(page), wait);
+            return !ProgressManager->IsCancelled();
+        };
+    };
+    bool finished = false;
+    QString failure;
+    RunProgress(this, {caption, Translate(QStringLiteral("Preprocessing page")) + QStringLiteral(" 1"), wait},
+                [&](IProgressWindow&) {
+                    try {
+                        if (ProgressManager) ProgressManager->SetMax(2 * int64_t(rows));
+                        component.Clear();
+                        component.BeginDoc();
+                        const QRect page = component.GetPageRect();
+                        const int pages =
+                            layout.CountPages(*component.GetCanvas(), page,
+                                              stepper(Translate(QStringLiteral("Preprocessing page")), 0));
+                        component.EndDoc();
+                        if (pages == 0) return;
+                        layout.PageCount = pages;
+                        const QString processing = Translate(QStringLiteral("Processing page"));
+                        if (ProgressManager) {
+                            ProgressManager->SetPosition(rows);
+                            ProgressManager->SetTexts(caption, processing + QStringLiteral(" 1"), wait);
+                        }
+                        component.Clear();
+                        component.BeginDoc();
+                        component.SetPrintJobTitle(QString::fromLatin1(JobTitle));
+                        finished = layout.BuildPages(
+                            *component.GetCanvas(), page,
+                            [&]() -> QPainter& {
+                                component.NewPage();
+                                return *component.GetCanvas();
+                            },
+                            stepper(processing, rows));
+                        component.EndDoc();
+                    } catch (const std::exception& error) {
+                        // A page that cannot be recorded (out of memory) ends the build here.
+                        failure = QString::fromLocal8Bit(error.what());
+                        finished = false;
+                    }
+                });
+    if (!finished) component.Clear();
+    if (!failure.isEmpty())
+        Ask(failure, Translate(QStringLiteral("Print Data")), MsgKind::Error, MsgButton::OK);
+    d->Preview->SetPrintEnabled(component.PrinterAvailable());
+    d->Preview->SelectZoom(7);
+    return finished;
+}
+
+bool TPrintForm::PrintDocument() {
+    TKZRPrintPreview& component = d->Component();
+    RunProgress(this,
+                {Translate(QStringLiteral("Printing...")),
+                 TranslateFormat(QStringLiteral("Printing page %s"), {QStringLiteral("1")}),
+                 Translate(QStringLiteral("Please wait..."))},
+                [&](IProgressWindow& window) {
+                    if (ProgressManager) ProgressManager->SetMax(component.PageCount());
+                    if (component.State() != TKZRPrintPreview::StateIdle) return;
+                    d->Preview->SetProgressWindow(&window);
+                    component.SetPrintJobTitle(QString::fromLatin1(JobTitle));
+                    component.Print();
+                    d->Preview->SetProgressWindow(nullptr);
+                });
+    if (!component.LastPrintError().isEmpty()) {
+        Ask(TranslateFormat(QStringLiteral("The list could not be printed: %s"),
+                            {component.LastPrintError()}),
+            Translate(QStringLiteral("Print Data")), MsgKind::Error, MsgButton::OK);
+        return false;
+    }
+    if (component.Aborted()) {
+        Ask(Translate(QStringLiteral("Operation Cancelled.")), Translate(QStringLiteral("Cancelled!")),
+            MsgKind::Information, MsgButton::OK);
+        return false;
+    }
+    Ask(Translate(QStringLiteral("Printing Completed.")), Translate(QStringLiteral("Completed")),
+        MsgKind::Information, MsgButton::OK);
+    done(ResultOk);
+    return true;
+}
+
+void TPrintForm::PrintClick() {
+    SaveSettings();
+    if (BuildDocument()) PrintDocument();
+}
+
+void TPrintForm::PreviewClick() {
+    SaveSettings();
+    if (BuildDocument() && ShowPreview(*d->Preview) == TPreviewForm::ResultOk) PrintDocument();
 }
 
 } // namespace qm

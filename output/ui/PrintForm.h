@@ -5,18 +5,26 @@
 // calls Execute and frees it.
 #pragma once
 
+#include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 #include "engine/ColumnObject.h"
+#include "output/ui/PrintSettings.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QFont;
+class QPrinter;
 
 namespace qm {
 
 class TColumnGroup;
 class TItem;
+class TPreviewForm;
 
 // One printout a window asks for: the arguments of TPrintForm::Execute.
 struct TPrintRequest {
@@ -48,7 +56,43 @@ class TPrintForm : public QDialog {
                  const QString& title, const QString& subtitle, bool analyzerRows, bool duplicatesMode,
                  TItem* columnContext);
 
+    // Everything Execute does before it shows the dialog.
+    void Prepare(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
+                 const QString& title, const QString& subtitle, bool analyzerRows, bool duplicatesMode,
+                 TItem* columnContext);
+    // The controls' choices, and the choices put back into the controls.
+    TPrintSettings Settings() const;
+    void ApplySettings(const TPrintSettings& settings);
+    void SaveSettings() const;
+    // Lays the rows out on the preview's pages in the progress window: false when cancelled.
+    bool BuildDocument();
+    // Prints the pages built; true when every page went to the printer.
+    bool PrintDocument();
+    TPreviewForm* PreviewWindow() const;
+
+    // What the dialog asks and runs through; tests replace them.
+    TAskMessage Ask = AskThroughSkinForm;
+    TProgressRunner RunProgress = RunInProgressForm;
+    std::function<int(TPreviewForm&)> ShowPreview;
+    // The font dialog on a copy of a print font; true on OK.
+    std::function<bool(QWidget* owner, QFont& font)> AskFont;
+    // The printer set-up dialog; true on OK.
+    std::function<bool(QWidget* owner, QPrinter& printer)> SetupPrinter;
+
+  public slots:
+    void reject() override;
+
   private:
+    void PreviewClick();
+    void PrintClick();
+    void SetupClick();
+    void FontClick(int index);
+    void ResetClick();
+    void ApplyOrientation();
+    void TakeFromPrinter();
+    void UpdatePrinterLabel();
+    void UpdateFontTexts();
+
     struct Impl;
     Impl* d;
 };

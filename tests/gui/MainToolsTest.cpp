@@ -151,6 +151,7 @@ class ToolsWindow {
     } Hash;
     // The export dialogs asked for.
     std::vector<TExportRequest> Exports;
+    std::vector<TPrintRequest> Prints;
     // The compress dialog: the items it got.
     struct {
         int calls = 0;
@@ -188,6 +189,10 @@ class ToolsWindow {
         tools.ExportData = [this](QWidget*, const TExportRequest& request) {
             Exports.push_back(request);
             return TExportDataForm::ResultCancel;
+        };
+        tools.PrintData = [this](QWidget*, const TPrintRequest& request) {
+            Prints.push_back(request);
+            return TPrintForm::ResultCancel;
         };
         tools.CompressItems = [this](QWidget*, const std::vector<TItem*>& items) {
             ++Compress.calls;
@@ -230,6 +235,7 @@ class MainToolsTest : public QObject {
     void CompareAsksLoadsAndShowsOnlyWhatLoaded();
     void FileListerSwitchListsTheExploredFolder();
     void ExportPassesTheListsRowsColumnsAndTitles();
+    void PrintPassesTheListsRowsColumnsAndTitles();
 };
 
 void MainToolsTest::ListerCommandsPassTheirModeItemRootAndHost_data() {
@@ -488,8 +494,8 @@ void MainToolsTest::HelpSaysSoWhenNoPagesAreInstalled() {
 void MainToolsTest::CommandsWithoutTheirWindowsStayDisabled() {
     ToolsWindow window;
     window.Form.UpdateActions();
-    for (MainActionId id : {MainActionId::Print, MainActionId::Map, MainActionId::Disconnect,
-                            MainActionId::Web, MainActionId::OnlineSupport, MainActionId::Promo})
+    for (MainActionId id : {MainActionId::Map, MainActionId::Disconnect, MainActionId::Web,
+                            MainActionId::OnlineSupport, MainActionId::Promo})
         QVERIFY2(!window.Form.Actions().Get(id)->isEnabled(),
                  window.Form.Actions().Get(id)->objectName().toLatin1());
 }
@@ -544,31 +550,53 @@ void MainToolsTest::FileListerSwitchListsTheExploredFolder() {
     QCOMPARE(QDir::cleanPath(window.Analyzed.front()->GetFullPath()), folder.path());
 }
 
-// The rows in display order and the list's own column set; the selected folder is the subtitle
-// under "File listing". "/X" after "/E" exports the new exploration's list.
+// What export and print both get from the main window: the rows in display order, the list's
+// own column set, "File listing" with the selected folder as subtitle, no analyzer rows.
+template <class Request> void CheckListRequest(ToolsWindow& window, const Request& request) {
+    QCOMPARE(request.Mode, uint8_t(TExportDataForm::ModeMainList));
+    QCOMPARE(request.Title, QStringLiteral("File listing"));
+    QCOMPARE(request.Subtitle, window.Entry()->GetFullPath());
+    QCOMPARE(request.Columns, window.Form.ListWindow()->Columns());
+    QVERIFY(!request.AnalyzerRows);
+    QVERIFY(!request.ColumnContext);
+    const std::vector<TItem*> shown = window.Form.ListWindow()->GetAllItems();
+    QCOMPARE(request.Rows.size(), shown.size());
+    QVERIFY(!shown.empty());
+    for (size_t row = 0; row < shown.size(); ++row)
+        QCOMPARE(request.Rows[row].Item, shown[row]);
+}
+
+// "/X" after "/E" exports the new exploration's list.
 void MainToolsTest::ExportPassesTheListsRowsColumnsAndTitles() {
     {
         ToolsWindow window;
         window.Form.SelectNode(window.Node);
         QVERIFY(window.Run(MainActionId::Export));
         QCOMPARE(window.Exports.size(), size_t(1));
-        const TExportRequest& request = window.Exports.front();
-        QCOMPARE(request.Mode, uint8_t(TExportDataForm::ModeMainList));
-        QCOMPARE(request.Title, QStringLiteral("File listing"));
-        QCOMPARE(request.Subtitle, window.Entry()->GetFullPath());
-        QCOMPARE(request.Columns, window.Form.ListWindow()->Columns());
-        QVERIFY(!request.AnalyzerRows);
-        QVERIFY(!request.ColumnContext);
-        const std::vector<TItem*> shown = window.Form.ListWindow()->GetAllItems();
-        QCOMPARE(request.Rows.size(), shown.size());
-        QVERIFY(!shown.empty());
-        for (size_t row = 0; row < shown.size(); ++row)
-            QCOMPARE(request.Rows[row].Item, shown[row]);
+        CheckListRequest(window, window.Exports.front());
     }
     QTemporaryDir folder;
     ToolsWindow window({QStringLiteral("/E"), folder.path(), QStringLiteral("/X")});
     QCOMPARE(window.Exports.size(), size_t(1));
     QCOMPARE(QDir::cleanPath(window.Exports.front().Subtitle), folder.path());
+}
+
+// Print Data gets the same, without duplicate shading; "/P" after "/E" prints the new
+// exploration's list.
+void MainToolsTest::PrintPassesTheListsRowsColumnsAndTitles() {
+    {
+        ToolsWindow window;
+        window.Form.SelectNode(window.Node);
+        QVERIFY(window.Form.Actions().Get(MainActionId::Print)->isEnabled());
+        QVERIFY(window.Run(MainActionId::Print));
+        QCOMPARE(window.Prints.size(), size_t(1));
+        CheckListRequest(window, window.Prints.front());
+        QVERIFY(!window.Prints.front().DuplicatesMode);
+    }
+    QTemporaryDir folder;
+    ToolsWindow window({QStringLiteral("/E"), folder.path(), QStringLiteral("/P")});
+    QCOMPARE(window.Prints.size(), size_t(1));
+    QCOMPARE(QDir::cleanPath(window.Prints.front().Subtitle), folder.path());
 }
 
 QTEST_MAIN(MainToolsTest)

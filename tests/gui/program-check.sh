@@ -25,6 +25,10 @@
 #                    compared through Ctrl+Alt+C under xvfb-run; the statuses, colours and views
 #                    the compare window dumped (QM_TEST_COMPARE_ROWS) are checked against
 #                    "rsync -rtpni --delete" run on the two states
+#   print PROGRAM    under xvfb-run, driven by keys: "/E DIR /P" on a folder of 500 files opens
+#                    Print Data; its Print button prints the list to a PDF file (QM_TEST_PRINT_PDF)
+#                    that pdfinfo and pdftotext check: page numbers, titles, column titles,
+#                    footer and every file name once
 set -uo pipefail
 mode=$1
 program=$2
@@ -40,6 +44,8 @@ if [[ $mode == drive-* ]]; then
         "$program" /E "$tree" /F & pid=$!
     elif [ "$mode" = drive-analyzer ]; then
         "$program" /E "$tree" /A & pid=$!
+    elif [ "$mode" = drive-print ]; then
+        "$program" /E "$tree" /P & pid=$!
     else
         "$program" /E "$tree" & pid=$!
     fi
@@ -149,6 +155,17 @@ if [[ $mode == drive-* ]]; then
 
     main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
     [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || only_main || fail "the exploration did not end"
+    [ "$mode" = drive-lister ] || [ "$mode" = drive-print ] || only_main || fail "the exploration did not end"
+fi
+
+if [ "$mode" = drive-print ]; then
+    dialog=$(wait_for '^Print Data$') || fail "/P showed no print dialog"
+    keys "$dialog" key alt+p || fail "the print dialog took no keys"
+    box=$(wait_for '^Completed$') || fail "printing did not complete"
+    keys "$box" key Return || fail "no focus for the completion box"
+    gone "$box" || fail "the completion box stays"
+    written "$QM_TEST_PRINT_PDF" || fail "no PDF file"
+    quit
 fi
 
 if [ "$mode" = drive-lister ]; then
@@ -465,6 +482,15 @@ compare)
     status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     python3 "$here/compare-check.py" "$QM_TEST_COMPARE_ROWS" "$config/rsync.txt" "$tree" || exit 1
+print)
+    command -v pdftotext >/dev/null || { echo "pdftotext is missing (package poppler-utils)"; exit 1; }
+    export QM_TEST_PRINT_PDF=$config/files/list.pdf
+    make_tree() { # 500 files and nothing else: the list has 500 rows
+        mkdir -p "$1"
+        for i in $(seq 1 500); do head -c $((i * 7)) /dev/zero >"$1/$(printf 'f%03d.txt' "$i")"; done
+    }
+    drive_keys print "printed tree"
+    python3 "$here/print-check.py" "$QM_TEST_PRINT_PDF" 500 || exit 1
     ;;
 refresh)
     drive_keys refresh "refreshed tree"

@@ -119,6 +119,50 @@ class FileListerFormTest : public ListerTestCase {
             QCOMPARE(request.Rows[row].Item, shown[row]);
     }
 
+    // Print gets the export's titles, rows, columns and context; duplicate groups are banded
+    // in the duplicates modes only.
+    void printPassesTitlesRowsAndDuplicatesMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("duplicates");
+        QTest::newRow("file lister") << 0 << "File Lister listing" << false;
+        QTest::newRow("duplicate names") << 601 << "Duplicates (Same Name) listing" << true;
+    }
+    void printPassesTitlesRowsAndDuplicatesMode() {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        QFETCH(bool, duplicates);
+        TFolderItem* root = F->tree.Root();
+        std::vector<TPrintRequest> requests;
+        std::vector<TItem*> shown;
+        const TColumnGroup* columns = nullptr;
+        bool ownedByLister = false;
+        RunLister(root, mode, [&](TFileListerForm& lister) {
+            lister.Dialogs.Print = [&](QWidget* owner, const TPrintRequest& request) {
+                ownedByLister = owner == &lister;
+                requests.push_back(request);
+                return TPrintForm::ResultCancel;
+            };
+            shown = lister.List()->GetAllItems();
+            columns = lister.List()->Columns();
+            lister.Action(ListerActionId::Print)->trigger();
+            return true;
+        });
+        QCOMPARE(requests.size(), size_t(1));
+        QVERIFY(ownedByLister);
+        const TPrintRequest& request = requests.front();
+        QCOMPARE(request.Title, title);
+        QCOMPARE(request.Subtitle, root->GetFullPath());
+        QCOMPARE(request.ColumnContext, static_cast<TItem*>(root));
+        QCOMPARE(request.Columns, columns);
+        QCOMPARE(request.DuplicatesMode, duplicates);
+        QVERIFY(!request.AnalyzerRows);
+        QCOMPARE(request.Rows.size(), shown.size());
+        QVERIFY(!shown.empty());
+        for (size_t row = 0; row < shown.size(); ++row)
+            QCOMPARE(request.Rows[row].Item, shown[row]);
+    }
+
     void modesListTheirRowsInTheirOrder_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("prefix");
@@ -281,7 +325,7 @@ class FileListerFormTest : public ListerTestCase {
             [&] {
                 QVERIFY(lister.Action(ListerActionId::Delete)->isEnabled());
                 QVERIFY(lister.Action(ListerActionId::Export)->isEnabled());
-                QVERIFY(!lister.Action(ListerActionId::Print)->isEnabled()); // its window comes later
+                QVERIFY(lister.Action(ListerActionId::Print)->isEnabled());
             }();
             list.ClearSelection();
             [&] { QVERIFY(!lister.Action(ListerActionId::Delete)->isEnabled()); }();

@@ -1,0 +1,220 @@
+// The "Print Data" dialog driven offscreen: its defaults and stored choices, and printing a list
+// through the real path to a PDF file (the test hook's printer): what it reports when the file
+// is written, when it cannot be, and that a cancelled build prints nothing.
+#include "output/ui/PrintForm.h"
+#include "TempConfigDir.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/settings/RegistryAccess.h"
+#include "core/ui/MessageKinds.h"
+#include "engine/ColumnGroup.h"
+#include "engine/EngineTestSupport.h"
+#include "output/ExportTestSupport.h"
+#include "output/preview/PrintPreview.h"
+#include "output/ui/PreviewForm.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qm;
+
+namespace {
+
+struct Shown {
+    QString Text;
+    int Kind;
+};
+
+// 120 files, the Name and Size columns, and a dialog whose messages are recorded.
+struct Fixture : EngineTest {
+    void TestBody() override {}
+    Fixture() {
+        ProgressManager = &Progress;
+        Root.reset(TItem::Create<TestRoot>("/data/"));
+        for (int i = 0; i < 120; ++i)
+            Rows.push_back(AddFile(Root.get(), "f" + std::to_string(1000 + i) + ".txt", i));
+        Columns = std::make_unique<TColumnGroup>(nullptr, QStringLiteral("Print"),
+                                                 std::vector<int32_t>{kColName, kColSize}, -1);
+        Form = std::make_unique<TPrintForm>();
+        Form->Ask = [this](const QString& text, const QString&, int kind, int) {
+            Messages.push_back({text, kind});
+            return MsgResult::OK;
+        };
+        Form->RunProgress = [this](QWidget*, const TProgressTexts&,
+                                   const std::function<void(IProgressWindow&)>& work) {
+            test::CancellingWindow window(CancelAt);
+            Progress.SetForm(&window);
+            work(window);
+            Progress.SetForm(nullptr);
+        };
+    }
+    ~Fixture() override {
+        Form.reset();
+        ProgressManager = nullptr;
+    }
+    void Prepare(const QString& title = QStringLiteral("File listing")) {
+        Form->Prepare(0, Rows, Columns.get(), title, QStringLiteral("/data/"), false, false, nullptr);
+    }
+    template <class T> T* Named(const char* name) { return Form->findChild<T*>(QString::fromLatin1(name)); }
+
+    TProgressManager Progress;
+    Owned<TestRoot> Root;
+    std::vector<TColumnObject> Rows;
+    std::unique_ptr<TColumnGroup> Columns;
+    std::unique_ptr<TPrintForm> Form;
+    std::vector<Shown> Messages;
+    int CancelAt = 0;
+};
+
+QByteArray Head(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(5) : QByteArray();
+}
+
+} // namespace
+
+class PrintFormTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        FConfig = std::make_unique<test::TempConfigDir>();
+        qunsetenv("QM_TEST_PRINT_PDF");
+    }
+    void cleanup() {
+        FConfig.reset();
+        qunsetenv("QM_TEST_PRINT_PDF");
+    }
+    void defaultsAndStoredChoices();
+    void readingStopsAtAMissingOrDamagedValue();
+    void printsTheListToThePdfPrinter();
+    void printFailureShowsTheSystemsReason();
+    void cancelledBuildPrintsNothing();
+    void noPrinterDisablesPreviewAndPrint();
+    void titlesArePlainText();
+
+  private:
+    std::unique_ptr<test::TempConfigDir> FConfig;
+};
+
+void PrintFormTest::defaultsAndStoredChoices() {
+    {
+        Fixture f;
+        f.Prepare();
+        QCOMPARE(f.Form->Settings(), TPrintSettings());
+        QVERIFY(f.Named<QCheckBox>("ColumnFirstCheckBox")->isEnabled());
+        QVERIFY(!f.Named<QCheckBox>("TotalCheckBox")->isEnabled()); // no analyzer rows
+        QCOMPARE(f.Named<QSpinBox>("SpinEdit1")->minimum(), 50);
+        QCOMPARE(f.Named<QSpinBox>("SpinEdit1")->maximum(), 300);
+        QCOMPARE(f.Named<QLabel>("FontText4")->text(), QStringLiteral("MS Shell Dlg 14 pts   B"));
+
+        f.Named<QCheckBox>("DateCheckBox")->setChecked(false);
+        f.Named<QCheckBox>("TitleCheckBox")->setChecked(false);
+        f.Named<QSpinBox>("SpinEdit3")->setValue(120);
+        f.Named<QSpinBox>("LineGapEdit")->setValue(9);
+        QVERIFY(!f.Named<QCheckBox>("TitleFirstCheckBox")->isEnabled());
+        f.Form->SaveSettings();
+    }
+    Fixture f;
+    f.Prepare();
+    TPrintSettings expected;
+    expected.IncludeDate = false;
+    expected.IncludeTitle = false;
+    expected.MarginLeft = 120;
+    expected.LineSpace = 9;
+    QCOMPARE(f.Form->Settings(), expected);
+    QVERIFY(!f.Named<QCheckBox>("TitleFirstCheckBox")->isEnabled());
+    f.Named<QPushButton>("ResetButton")->click(); // fonts, spaces and margins; not the boxes
+    expected.MarginLeft = 80;
+    expected.LineSpace = 5;
+    QCOMPARE(f.Form->Settings(), expected);
+}
+
+void PrintFormTest::readingStopsAtAMissingOrDamagedValue() {
+    TPrintSettings stored;
+    stored.IncludePageNumber = false;
+    stored.IncludeDate = false;
+    stored.MarginTop = 150;
+    stored.Fonts[FontTitle].Size = 20;
+    stored.Fonts[FontData].Italic = true;
+    stored.Save();
+    QCOMPARE(TPrintSettings::Load(), stored);
+
+    // "IncludeTitle" of another type: the two values before it are read, the rest keep defaults.
+    WithRegistryKey(RegistryRoot::CurrentUser,
+                    QStringLiteral("\\SOFTWARE\\KZRSoftware\\QuarrymapperPro4\\Print"), KeyAccess::Write,
+                    [](TRegistry& registry) {
+                        registry.WriteString(QStringLiteral("IncludeTitle"), QStringLiteral("x"));
+                    });
+    TPrintSettings expected;
+    expected.IncludePageNumber = false;
+    expected.IncludeDate = false;
+    QCOMPARE(TPrintSettings::Load(), expected);
+}
+
+void PrintFormTest::printsTheListToThePdfPrinter() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    qputenv("QM_TEST_PRINT_PDF", pdf.toLocal8Bit());
+    Fixture f;
+    f.Prepare();
+    QVERIFY(f.Named<QPushButton>("PrintButton")->isEnabled());
+    f.Named<QPushButton>("PrintButton")->click();
+    QCOMPARE(f.Messages.size(), size_t(1));
+    QCOMPARE(f.Messages[0].Text, QStringLiteral("Printing Completed."));
+    QCOMPARE(f.Form->result(), int(TPrintForm::ResultOk));
+    QCOMPARE(Head(pdf), QByteArray("%PDF-"));
+    QVERIFY(f.Form->PreviewWindow()->PrintPreview()->PageCount() >= 2);
+}
+
+void PrintFormTest::printFailureShowsTheSystemsReason() {
+    qputenv("QM_TEST_PRINT_PDF", "/nonexistent-folder/list.pdf");
+    Fixture f;
+    f.Prepare();
+    f.Named<QPushButton>("PrintButton")->click();
+    QCOMPARE(f.Messages.size(), size_t(1));
+    QCOMPARE(f.Messages[0].Kind, MsgKind::Error);
+    QVERIFY2(f.Messages[0].Text.contains(QLatin1String("No such file or directory")),
+             qPrintable(f.Messages[0].Text));
+    QVERIFY(f.Form->result() != TPrintForm::ResultOk);
+    QVERIFY(!QFile::exists(QStringLiteral("/nonexistent-folder/list.pdf")));
+}
+
+void PrintFormTest::cancelledBuildPrintsNothing() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    qputenv("QM_TEST_PRINT_PDF", pdf.toLocal8Bit());
+    Fixture f;
+    f.CancelAt = 1;
+    f.Prepare();
+    f.Named<QPushButton>("PrintButton")->click();
+    QVERIFY(f.Messages.empty());
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(f.Form->PreviewWindow()->PrintPreview()->PageCount(), 0);
+}
+
+void PrintFormTest::noPrinterDisablesPreviewAndPrint() {
+    Fixture f;
+    f.Prepare();
+    if (f.Form->PreviewWindow()->PrintPreview()->PrinterAvailable()) QSKIP("this machine has a printer");
+    QCOMPARE(f.Named<QLabel>("PrinterLabel")->text(), QStringLiteral("No printer installed"));
+    QVERIFY(!f.Named<QPushButton>("PreviewButton")->isEnabled());
+    QVERIFY(!f.Named<QPushButton>("PrintButton")->isEnabled());
+    QVERIFY(f.Named<QPushButton>("SetupButton")->isEnabled());
+}
+
+void PrintFormTest::titlesArePlainText() {
+    Fixture f;
+    f.Prepare(QStringLiteral("<b>x</b>"));
+    QLabel* label = f.Named<QLabel>("TitleLabel1");
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QStringLiteral("<b>x</b> of"));
+}
+
+QTEST_MAIN(PrintFormTest)
+#include "PrintFormTest.moc"
