@@ -103,7 +103,7 @@ TExportChartForm::TExportChartForm(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TExportChartForm::ExportClick);
     connect(Button2, &QPushButton::clicked, this, &TExportChartForm::reject);
     connect(Button3, &QPushButton::clicked, this,
-            [this] { ShowHelpOrSay(QStringLiteral("::export.htm"), Ask); });
+            [this] { ShowHelpOrSay(QStringLiteral("export.htm"), Ask); });
     Translate();
 }
 

@@ -168,7 +168,7 @@ TPrintChartForm::TPrintChartForm(QWidget* parent)
     connect(PrintButton, &QPushButton::clicked, this, &TPrintChartForm::PrintClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrintChartForm::reject);
     connect(Button1, &QPushButton::clicked, this,
-            [this] { ShowHelpOrSay(QStringLiteral("::print.htm"), Ask); });
+            [this] { ShowHelpOrSay(QStringLiteral("print.htm"), Ask); });
     connect(PortraitRadio, &QRadioButton::toggled, this,
             [this](bool portrait) { SetOrientation(!portrait); });
     connect(SetupButton, &QPushButton::clicked, this, [this] {

@@ -154,8 +154,8 @@ if [[ $mode == drive-* ]]; then
     }
 
     main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
-    [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || only_main || fail "the exploration did not end"
-    [ "$mode" = drive-lister ] || [ "$mode" = drive-print ] || only_main || fail "the exploration did not end"
+    [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || [ "$mode" = drive-print ] || only_main ||
+        fail "the exploration did not end"
 fi
 
 if [ "$mode" = drive-print ]; then
@@ -246,6 +246,9 @@ if [ "$mode" = drive-analyzer ]; then
     done
     keys "$analyzer" key ctrl+F4 || fail "no focus to close the analyzer"
     gone "$analyzer" && only_main || fail "the analyzer did not close"
+    quit
+fi
+
 # Compares the two saved scans in $work: the dialog's two fields, then the window's tree
 # (root view, the folder's view, the root again, the folder again), then File > Exit.
 if [ "$mode" = drive-compare ]; then
@@ -440,6 +443,7 @@ analyzer)
     make_tree() { make_analyzer_tree "$1"; }
     drive_keys analyzer "analysed tree"
     python3 "$here/analyzer-check.py" "$QM_TEST_ANALYZER_ROWS" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
+    ;;
 compare)
     command -v rsync >/dev/null || { echo "rsync is missing (package rsync)"; exit 1; }
     qmreport=$3
@@ -482,6 +486,7 @@ compare)
     status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     python3 "$here/compare-check.py" "$QM_TEST_COMPARE_ROWS" "$config/rsync.txt" "$tree" || exit 1
+    ;;
 print)
     command -v pdftotext >/dev/null || { echo "pdftotext is missing (package poppler-utils)"; exit 1; }
     export QM_TEST_PRINT_PDF=$config/files/list.pdf
