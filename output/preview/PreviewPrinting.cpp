@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -39,6 +40,19 @@ QString FileOpenError(const QString& fileName) {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// A new empty file beside target (mode as a new file of the user gets), or empty when the
+// folder takes none.
+QString NewFileBeside(const QString& target) {
+    QByteArray pattern = QFile::encodeName(target) + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return QFile::decodeName(pattern);
+}
+
 } // namespace
 
 bool TKZRPrintPreview::StartPrintJob(QPainter& painter) {
@@ -53,10 +67,38 @@ bool TKZRPrintPreview::StartPrintJob(QPainter& painter) {
     // The pages are drawn from the paper's corner: the printable area is the driver's concern.
     printer.setFullPage(true);
     printer.setDocName(d->PrintJobTitle);
+    d->PdfTarget.clear();
+    if (PrintsToFile(printer)) {
+        const QString target = printer.outputFileName();
+        QString reason = FileOpenError(target);
+        const QString beside = reason.isEmpty() ? NewFileBeside(target) : QString();
+        if (beside.isEmpty()) {
+            if (reason.isEmpty()) reason = QString::fromLocal8Bit(std::strerror(errno));
+            d->LastPrintError = reason;
+            return false;
+        }
+        d->PdfTarget = target;
+        printer.setOutputFileName(beside);
+    }
     if (painter.begin(&printer)) return true;
-    QString reason = PrintsToFile(printer) ? FileOpenError(printer.outputFileName()) : QString();
-    d->LastPrintError = reason.isEmpty() ? QStringLiteral("cannot start the print job") : reason;
+    ReleasePdfFile(false);
+    d->LastPrintError = QStringLiteral("cannot start the print job");
     return false;
+}
+
+void TKZRPrintPreview::ReleasePdfFile(bool keep) {
+    if (d->PdfTarget.isEmpty()) return;
+    QPrinter& printer = *d->Printer;
+    const QByteArray written = QFile::encodeName(printer.outputFileName());
+    const QByteArray target = QFile::encodeName(d->PdfTarget);
+    printer.setOutputFileName(d->PdfTarget);
+    d->PdfTarget.clear();
+    if (!keep) {
+        ::unlink(written.constData());
+    } else if (::rename(written.constData(), target.constData()) != 0) {
+        d->LastPrintError = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(written.constData());
+    }
 }
 
 void TKZRPrintPreview::PrintPageRange(QPainter& painter, int from, int to) {
@@ -87,12 +129,13 @@ void TKZRPrintPreview::FinishPrintJob(QPainter& painter) {
         printer.abort();
         painter.end();
         // A PDF printer has nothing to abort: the half-written file goes instead.
-        if (PrintsToFile(printer)) QFile::remove(printer.outputFileName());
+        ReleasePdfFile(false);
         emit OnAbort();
         return;
     }
     if (!painter.end() && d->LastPrintError.isEmpty())
         d->LastPrintError = QStringLiteral("cannot finish the print job");
+    ReleasePdfFile(d->LastPrintError.isEmpty());
     if (d->LastPrintError.isEmpty()) emit OnAfterPrint();
 }
 

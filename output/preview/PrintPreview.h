@@ -138,6 +138,8 @@ class TKZRPrintPreview : public QScrollArea {
     bool StartPrintJob(QPainter& painter);
     void PrintPageRange(QPainter& painter, int from, int to);
     void FinishPrintJob(QPainter& painter);
+    // Puts the PDF written beside its file in that file's place (keep), or drops it.
+    void ReleasePdfFile(bool keep);
     void DragSheet(const QPoint& position);
 
     struct Impl;

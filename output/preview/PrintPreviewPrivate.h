@@ -31,6 +31,9 @@ struct TKZRPrintPreview::Impl {
     int Zoom = 100;
     QString PrintJobTitle;
     QString LastPrintError;
+    // A PDF job writes beside its file and takes its place only when it succeeds, so a
+    // cancelled or failed job leaves an earlier file of that name as it was.
+    QString PdfTarget;
 
     int State = StateIdle;
     bool Aborted = false;

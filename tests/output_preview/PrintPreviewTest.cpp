@@ -1,7 +1,9 @@
 #include "output/preview/PrintPreview.h"
 #include "output/preview/MetaFileList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -172,6 +174,38 @@ TEST_F(PrintPreviewTest, ACancelledPrintWritesNothing) {
     EXPECT_FALSE(QFile::exists(PdfPath()));
     const std::vector<std::pair<int, int>> expected{{1, 0}, {1, 25}, {2, 25}, {2, 50}};
     EXPECT_EQ(progress, expected);
+}
+
+// A cancelled job leaves an earlier file of that name as it was, and no file beside it; a
+// finished one replaces it.
+TEST_F(PrintPreviewTest, AnEarlierFileOfThatNameStaysUntilAJobFinishes) {
+    PrintToPdf();
+    BuildDocument(FPreview, 3);
+    {
+        QFile earlier(PdfPath());
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    bool cancel = true;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnPrintProgress, [&](int page, int, bool* abortIt) {
+        if (cancel && page == 2) *abortIt = true;
+    });
+    FPreview.Print();
+    EXPECT_TRUE(FPreview.Aborted());
+    QFile kept(PdfPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(QFileInfo(PdfPath()).path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(FPreview.Printer()->outputFileName(), PdfPath());
+
+    cancel = false;
+    FPreview.Print();
+    EXPECT_FALSE(FPreview.Aborted());
+    EXPECT_TRUE(FPreview.LastPrintError().isEmpty());
+    QFile replaced(PdfPath());
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(replaced.readAll().startsWith("%PDF"));
+    EXPECT_EQ(QDir(QFileInfo(PdfPath()).path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(PrintPreviewTest, NoPrinterPrintsNothingAndSaysSo) {
