@@ -14,6 +14,7 @@ and checks what a desktop finds there:
 
 usage: install-check.py BUILD_DIR LIBDIR SOURCE_DIR
 """
+import random
 import json
 import os
 import re
@@ -188,7 +189,7 @@ try:
         if viewer != [os.path.join(bin_dir, "qmviewer")]:
             fail("Exec of qmviewer.desktop splits into %r" % viewer)
 
-    started = run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + argv, dict(env, QM_SELF_CHECK="1"))
+    started = run(["xvfb-run", "-a", "-n", str(random.randint(100, 899)), "-s", "-screen 0 1280x1024x24"] + argv, dict(env, QM_SELF_CHECK="1"))
     if started.returncode != 0 or 'window: MainForm "Quarrymapper Pro"' not in started.stdout.splitlines():
         fail("the Exec line did not start the main window (exit %d):\n%s%s" % (started.returncode, started.stdout, started.stderr))
 
