@@ -9,10 +9,10 @@
 namespace qm {
 
 // The most items a custom report holds: the editor's limit, its label and message, the
-// reading and writing of a specification and the report's rows all use this one number.
+// reading and writing of a definition and the report's rows all use this one number.
 inline constexpr int kCustomReportMaxItems = 100;
 
-// A specification taken apart: the text before the first U+0001 is the name, then each piece
+// A definition taken apart: the text before the first U+0001 is the name, then each piece
 // ended by U+0001 is an item (text after the last U+0001 is none), at most the limit.
 // Delimited is false when the text holds no U+0001 at all.
 struct TCustomReportParts {
@@ -22,7 +22,7 @@ struct TCustomReportParts {
 };
 
 TCustomReportParts SplitReportSpec(const QString& spec);
-// The specification of a name and its first items (up to the limit).
+// The definition of a name and its first items (up to the limit).
 QString JoinReportSpec(const QString& name, const QStringList& items);
 
 class TAnalyzerCusGroup : public TAnalyzerDataGroup {

@@ -172,8 +172,8 @@ class AnalyzerCustomFormTest : public QObject {
                                   "Help File"}));
     }
 
-    // What the page hands in is what it reads back, by the specification rules.
-    void specificationsInAndOut_data() {
+    // What the page hands in is what it reads back, by the definition rules.
+    void definitionsInAndOut_data() {
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<QStringList>("read");
         QTest::addRow("as given") << QStringList{Spec("A", {".X"}), Spec("B", {})}
@@ -190,7 +190,7 @@ class AnalyzerCustomFormTest : public QObject {
             << QStringList{Spec("Many", Numbered(kCustomReportMaxItems + 5))}
             << QStringList{Spec("Many", Numbered(kCustomReportMaxItems))};
     }
-    void specificationsInAndOut() {
+    void definitionsInAndOut() {
         QFETCH(QStringList, given);
         QFETCH(QStringList, read);
         Editor editor(false, given);

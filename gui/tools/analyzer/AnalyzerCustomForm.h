@@ -1,5 +1,5 @@
 // The custom report editor, and the storage of the custom extension and type reports under
-// the analyzer's "Report" key. A report's specification is its name followed by U+0001, then
+// the analyzer's "Report" key. A report's definition is its name followed by U+0001, then
 // each item followed by U+0001.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The reports the custom report editor works on: each a name and its items, in order. It
-// holds the rules of the editor that need no window: how a specification becomes a report,
+// holds the rules of the editor that need no window: how a definition becomes a report,
 // which names and items are acceptable and when an item list is full.
 #pragma once
 
@@ -17,10 +17,10 @@ struct TAnalyzerCustomReport {
 
 class TAnalyzerCustomReports {
   public:
-    // The report of the specification's name (the last of that name) gets its items, or a new
-    // report is appended. A specification without a name or without U+0001 is ignored (false).
+    // The report of the definition's name (the last of that name) gets its items, or a new
+    // report is appended. A definition without a name or without U+0001 is ignored (false).
     bool AddSpec(const QString& spec);
-    // The specification of a report; empty outside the list.
+    // The definition of a report; empty outside the list.
     QString Spec(int index) const;
 
     int Count() const { return static_cast<int>(FReports.size()); }

@@ -1,5 +1,5 @@
 // The stored custom reports: string values "Ext0", "Ext1"... and "Type0", "Type1"... under
-// the analyzer's "Report" key, each one report's specification (the store keeps text as UTF-8).
+// the analyzer's "Report" key, each one report's definition (the store keeps text as UTF-8).
 #include "core/settings/RegistryAccess.h"
 #include "engine/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomForm.h"
