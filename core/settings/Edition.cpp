@@ -33,9 +33,12 @@ void SetProgramTitle(const QString& title) {
     Title() = title;
 }
 
+bool IsViewerEdition() {
+    return Product() == QLatin1String(kProductViewer);
+}
+
 QString EditionProgramKey() {
-    const bool viewer = Product() == QLatin1String(kProductViewer);
-    return viewer ? QString(ViewerProgramKey) : QString(MainProgramKey);
+    return IsViewerEdition() ? QString(ViewerProgramKey) : QString(MainProgramKey);
 }
 
 } // namespace qm

@@ -24,6 +24,9 @@ void SetProductName(const QString& name);
 const QString& ProgramTitle();
 void SetProgramTitle(const QString& title);
 
+// True in the viewer edition, which opens saved scans only: explores nothing, changes no file.
+bool IsViewerEdition();
+
 // The registry key of the running edition's own settings: the viewer keeps its own.
 QString EditionProgramKey();
 

@@ -33,8 +33,7 @@ QString Tr(const char* english) {
 }
 
 QString PrintKey() {
-    const bool viewer = ProductName() == QLatin1String(kProductViewer);
-    return QString(viewer ? ViewerProgramKey : MainProgramKey) + QStringLiteral("\\Print");
+    return EditionProgramKey() + QStringLiteral("\\Print");
 }
 
 QSpinBox* MarginEdit(const char* name, QWidget* parent) {

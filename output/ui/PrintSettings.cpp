@@ -9,8 +9,7 @@ namespace qm {
 namespace {
 
 QString PrintKey() {
-    const bool viewer = ProductName() == QLatin1String(kProductViewer);
-    return QString(viewer ? ViewerProgramKey : MainProgramKey) + QStringLiteral("\\Print");
+    return EditionProgramKey() + QStringLiteral("\\Print");
 }
 
 QString FontValue(int index, const char* what) {
