@@ -2,6 +2,7 @@
 // Pages are drawn as the list printing draws them: 6 columns of clipped text boxes, ~60 rows a
 // page, in tenths of a millimetre on A4.
 
+#include "ResidentMemory.h"
 #include "output/preview/MetaFileList.h"
 #include "output/preview/PrintPreview.h"
 
@@ -12,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -62,13 +62,6 @@ void BuildDocument(qm::TKZRPrintPreview& preview) {
     preview.EndDoc();
 }
 
-long ResidentKiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 void PaintPage(qm::TKZRPrintPreview& preview, int index, QImage& screen) {
     screen.fill(Qt::white);
     QPainter painter(&screen);
@@ -77,7 +70,7 @@ void PaintPage(qm::TKZRPrintPreview& preview, int index, QImage& screen) {
 
 // Records the whole list: pages, bytes a page, and whether the store moved to its file.
 void RecordAllPages(benchmark::State& state) {
-    const long before = ResidentKiB();
+    const long before = qm::bench::ResidentKiB();
     for (auto _ : state) {
         qm::TKZRPrintPreview preview;
         SetUpPreview(preview);
@@ -85,7 +78,7 @@ void RecordAllPages(benchmark::State& state) {
         state.counters["pages"] = preview.PageCount();
         state.counters["bytes_per_page"] = double(preview.Pages().StreamSize()) / preview.PageCount();
         state.counters["in_temp_file"] = preview.Pages().InTempFile();
-        state.counters["rss_growth_MiB"] = double(ResidentKiB() - before) / 1024;
+        state.counters["rss_growth_MiB"] = double(qm::bench::ResidentKiB() - before) / 1024;
     }
 }
 

@@ -1,17 +1,32 @@
 // The list printout of 100,000 rows on the preview component, offscreen: the counting pass,
-// the building pass that records every page, and the first page alone (what the preview
-// needs before it can show anything). Rows: the first 100,000 files of the million-file tree,
-// columns Name, Size, Type, Files and Modified.
+// the building pass that records every page, the first page alone, and the preview as the
+// print dialog runs it (Preview pressed to the first page painted, page flips while the other
+// pages are recorded from the event loop and after, and the longest pause of the event loop
+// meanwhile). Rows: the first 100,000 files of the million-file tree, columns Name, Size,
+// Type, Files and Modified.
 #include "MillionFiles.h"
+#include "ResidentMemory.h"
+#include "core/scanning/ProgressManager.h"
 #include "engine/Column.h"
 #include "engine/ColumnGroup.h"
+#include "output/preview/MetaFileList.h"
+#include "output/preview/PaperPreview.h"
 #include "output/preview/PrintPreview.h"
 #include "output/ui/ListPageLayout.h"
+#include "output/ui/PreviewForm.h"
+#include "output/ui/PrintForm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -87,9 +102,140 @@ void FirstPage(benchmark::State& state) {
     }
 }
 
+double CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Watches the preview window the dialog opens: when its sheet is first painted, how long a
+// page flip (page read back and painted) takes while pages are still being recorded and once
+// all are in, and the longest gap between turns of the event loop while recording.
+class PreviewProbe : public QObject {
+  public:
+    void Start() {
+        FWall.start();
+        FCpuStart = CpuMs();
+    }
+    int Run(TPreviewForm& preview) {
+        FPreview = preview.PrintPreview();
+        FPreview->PaperControl()->installEventFilter(this);
+        // The event loop's pulse: a 1 ms timer whose longest gap is the longest pause.
+        QTimer pulse;
+        pulse.setTimerType(Qt::PreciseTimer);
+        QElapsedTimer sincePulse;
+        sincePulse.start();
+        QObject::connect(&pulse, &QTimer::timeout, [&] {
+            if (FPreview->Recording()) LongestPauseMs = std::max(LongestPauseMs, sincePulse.nsecsElapsed() / 1e6);
+            sincePulse.restart();
+        });
+        pulse.start(1);
+        QTimer flips;
+        QObject::connect(&flips, &QTimer::timeout, [&] { Flip(preview); });
+        flips.start(30);
+        return preview.Execute();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || FirstPaintWallMs >= 0) return false;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event); // the sheet paints its first page here
+        FirstPaintWallMs = FWall.nsecsElapsed() / 1e6;
+        FirstPaintCpuMs = CpuMs() - FCpuStart;
+        PagesAtFirstPaint = FPreview->PageCount();
+        return true;
+    }
+
+    double FirstPaintWallMs = -1;
+    double FirstPaintCpuMs = -1;
+    int PagesAtFirstPaint = 0;
+    double LongestPauseMs = 0;
+    double FlipWhileRecordingMs = 0;
+    double FlipAfterMs = 0;
+    double AllRecordedMs = 0;
+
+  private:
+    double TimedFlip(int page) {
+        QElapsedTimer clock;
+        clock.start();
+        FPreview->SetCurrentPage(page);
+        FPreview->PaperControl()->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    }
+    void Flip(TPreviewForm& preview) {
+        if (FirstPaintWallMs < 0) return;
+        const int recorded = FPreview->PageCount();
+        if (FPreview->Recording()) {
+            // Back and forth over the pages recorded so far.
+            FWhileSum += TimedFlip(FWhile % 2 ? 1 : recorded);
+            FlipWhileRecordingMs = FWhileSum / ++FWhile;
+            return;
+        }
+        if (AllRecordedMs == 0) AllRecordedMs = FWall.nsecsElapsed() / 1e6;
+        FAfterSum += TimedFlip(1 + (FAfter * 37) % recorded);
+        FlipAfterMs = FAfterSum / ++FAfter;
+        if (FAfter == 50) preview.done(TPreviewForm::ResultCancel);
+    }
+
+    TKZRPrintPreview* FPreview = nullptr;
+    QElapsedTimer FWall;
+    double FCpuStart = 0;
+    double FWhileSum = 0;
+    int FWhile = 0;
+    double FAfterSum = 0;
+    int FAfter = 0;
+};
+
+// The Preview button of the print dialog on the 100,000 rows, through to the preview window.
+void PreviewOfTheList(benchmark::State& state) {
+    Listing listing;
+    QTemporaryDir dir;
+    qputenv("QM_TEST_PRINT_PDF", QFile::encodeName(dir.filePath(QStringLiteral("list.pdf"))));
+    qputenv("QUARRYMAPPER_CONFIG_DIR", QFile::encodeName(dir.path()));
+    TProgressManager progress;
+    ProgressManager = &progress;
+    for (auto _ : state) {
+        TPrintForm form;
+        form.RunProgress = [&](QWidget*, const TProgressTexts&,
+                               const std::function<void(IProgressWindow&)>& work) {
+            TUnseenProgressWindow window;
+            progress.SetForm(&window);
+            work(window);
+            progress.SetForm(nullptr);
+        };
+        form.Prepare(0, listing.rows, listing.columns.get(), listing.layout.Title, listing.layout.Subtitle,
+                     false, false, nullptr);
+        PreviewProbe probe;
+        long residentBefore = 0;
+        form.ShowPreview = [&](TPreviewForm& preview) {
+            residentBefore = qm::bench::ResidentKiB();
+            return probe.Run(preview);
+        };
+        TKZRPrintPreview& preview = *form.PreviewWindow()->PrintPreview();
+        long residentRecorded = 0;
+        bool inTempFile = false;
+        QObject::connect(&preview, &TKZRPrintPreview::OnEndDoc, [&] {
+            residentRecorded = qm::bench::ResidentKiB();
+            inTempFile = preview.Pages().InTempFile();
+        });
+        probe.Start();
+        form.findChild<QPushButton*>(QStringLiteral("PreviewButton"))->click();
+        state.counters["first_page_wall_ms"] = probe.FirstPaintWallMs;
+        state.counters["first_page_cpu_ms"] = probe.FirstPaintCpuMs;
+        state.counters["pages_at_first_paint"] = probe.PagesAtFirstPaint;
+        state.counters["flip_while_recording_ms"] = probe.FlipWhileRecordingMs;
+        state.counters["flip_after_ms"] = probe.FlipAfterMs;
+        state.counters["longest_pause_ms"] = probe.LongestPauseMs;
+        state.counters["all_recorded_s"] = probe.AllRecordedMs / 1000;
+        state.counters["rss_growth_MiB"] = double(residentRecorded - residentBefore) / 1024;
+        state.counters["in_temp_file"] = inTempFile;
+    }
+    ProgressManager = nullptr;
+}
+
 BENCHMARK(CountingPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BuildingPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PreviewOfTheList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "gui/screenshots/MainLayoutScreenshot.h"
 #include "gui/screenshots/OpenMenuScreenshot.h"
 #include "gui/screenshots/OptionsScreenshot.h"
+#include "gui/screenshots/PreviewScreenshot.h"
 #include "gui/screenshots/SearchScreenshot.h"
 
 #include <QWidget>
@@ -45,6 +46,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
                  [](QWidget*) { return MakeExportDataFormForScreenshot(0); });
     registry.Add(QStringLiteral("ExportDataForm-Options"),
                  [](QWidget*) { return MakeExportDataFormForScreenshot(1); });
+    registry.Add(QStringLiteral("PreviewForm"), [](QWidget*) { return MakePreviewFormForScreenshot(); });
     registry.Add(QStringLiteral("PrintForm-Print"), [](QWidget*) { return MakePrintFormForScreenshot(0); });
     registry.Add(QStringLiteral("PrintForm-Options"), [](QWidget*) { return MakePrintFormForScreenshot(1); });
     AddListerScreenshots(registry);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -85,6 +86,15 @@ const QByteArray& TMetaFileList::GetPage(int index) {
     }
     FCachedIndex = index;
     return FCached;
+}
+
+bool TMetaFileList::PlanFor(int pageCount) {
+    if (FFile || FOffsets.empty() || pageCount <= Count()) return true;
+    const int64_t expected = FEnd / Count() * pageCount;
+    if (expected > FMemoryLimit) return MoveToFile();
+    // A little room over the average, since pages differ in length.
+    FMemory.reserve(std::min(FMemoryLimit, expected + expected / 4));
+    return true;
 }
 
 void TMetaFileList::Clear() {

@@ -32,6 +32,12 @@ class TMetaFileList {
     // Page index (0-based), decoded into the one cached page; out of range (or unreadable) gives
     // an empty page.
     const QByteArray& GetPage(int index);
+    // Sizes the store for a document of pageCount pages like those stored so far: one that
+    // will pass the memory limit moves to the temporary file now, while it holds little,
+    // rather than by a long copy when it passes the limit; one that fits reserves its memory,
+    // so that appending never copies the pages. False when the temporary file could not be
+    // made (the store stays in memory).
+    bool PlanFor(int pageCount);
     // Forgets all pages and removes the temporary file.
     void Clear();
 

@@ -97,7 +97,7 @@ void TKZRPrintPreview::keyPressEvent(QKeyEvent* event) {
         SetCurrentPage(ctrl ? 1 : d->CurrentPage - 1);
         break;
     case Qt::Key_PageDown:
-        SetCurrentPage(ctrl ? PageCount() : d->CurrentPage + 1);
+        SetCurrentPage(ctrl ? DocumentPageCount() : d->CurrentPage + 1);
         break;
     default:
         QScrollArea::keyPressEvent(event);

@@ -7,8 +7,12 @@
 #include <QImage>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace qm {
 
@@ -45,6 +49,8 @@ TKZRPrintPreview::TKZRPrintPreview(QWidget* parent) : QScrollArea(parent), d(std
 
 TKZRPrintPreview::~TKZRPrintPreview() {
     d->Destroying = true;
+    if (d->RecordTimer) d->RecordTimer->stop();
+    d->Source = nullptr;
     d->Canvas.reset();
     d->Recorder.reset();
     d->Pages.Clear();
@@ -211,7 +217,13 @@ int TKZRPrintPreview::CurrentPage() const {
 
 void TKZRPrintPreview::SetCurrentPage(int page) {
     if (PageCount() == 0) return;
-    page = std::clamp(page, 1, PageCount());
+    page = std::clamp(page, 1, DocumentPageCount());
+    if (page > PageCount()) {
+        // Not recorded yet: shown as soon as it is.
+        d->WantedPage = page;
+        return;
+    }
+    d->WantedPage = 0;
     if (page == d->CurrentPage) return;
     d->CurrentPage = page;
     d->Paper->update();
@@ -232,6 +244,10 @@ QPainter* TKZRPrintPreview::GetCanvas() {
 }
 
 void TKZRPrintPreview::Clear() {
+    if (d->RecordTimer) d->RecordTimer->stop();
+    d->Source = nullptr;
+    d->ExpectedPages = 0;
+    d->WantedPage = 0;
     d->Canvas.reset();
     d->Recorder.reset();
     d->Pages.Clear();
@@ -262,8 +278,13 @@ void TKZRPrintPreview::ClosePage() {
     if (!d->Canvas) return;
     d->Canvas->end();
     d->Canvas.reset();
-    d->Pages.Add(d->Recorder->Page());
+    errno = 0;
+    const bool stored = d->Pages.Add(d->Recorder->Page());
     d->Recorder.reset();
+    // A page the store could not take would show and print as blank: the document fails.
+    if (!stored)
+        throw std::runtime_error(std::string("Not enough memory to create a new page: ") +
+                                 std::strerror(errno ? errno : ENOSPC));
     if (d->Pages.Count() == 1) {
         d->CurrentPage = 1;
         d->Paper->show();

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -26,6 +27,10 @@ enum class TZoomState : uint8_t { zsZoomOther, zsZoomToWidth, zsZoomToHeight, zs
 class TMetaFileList;
 class TKZRPaperPreview;
 class TKZRPaperPreviewOptions;
+
+// Draws the next page of a document on canvas (coordinates in Units); true while more pages
+// follow.
+using TPageSource = std::function<bool(QPainter& canvas)>;
 
 class TKZRPrintPreview : public QScrollArea {
     Q_OBJECT
@@ -82,6 +87,26 @@ class TKZRPrintPreview : public QScrollArea {
     void NewPage();
     void EndDoc();
 
+    // A document whose pages come one at a time from source, expectedPages of them as far as
+    // the caller knows (it has counted them). Nothing is recorded yet: RecordNextPage records
+    // a page, RecordInBackground the rest from the event loop, so the preview can show the
+    // first page while the others are still being made. Each page is recorded once.
+    void BeginDoc(TPageSource source, int expectedPages);
+    // Records the source's next page; true while more follow. A page that cannot be drawn or
+    // stored ends the document: the pages are dropped and OnBuildFailed says why.
+    bool RecordNextPage();
+    // Records the pages still to come in slices of about 20 ms from the event loop, so the
+    // window stays responsive; Clear stops it.
+    void RecordInBackground();
+    // True while the source has pages still to come.
+    bool Recording() const;
+    // The pages the document will have: while recording, the pages expected (or recorded, if
+    // more); otherwise PageCount.
+    int DocumentPageCount() const;
+    // A page asked for (SetCurrentPage) that is not recorded yet: it becomes the current page
+    // as soon as it exists; 0 when none waits.
+    int WantedPage() const;
+
     void Print();
     void PrintPages(int from, int to);
 
@@ -123,6 +148,8 @@ class TKZRPrintPreview : public QScrollArea {
     void OnAfterPrint();
     // Before and after every printed page; setting *abortIt stops the printing.
     void OnPrintProgress(int pageNum, int progress, bool* abortIt);
+    // A page of a document being recorded could not be made; its pages are gone.
+    void OnBuildFailed(const QString& reason);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -141,6 +168,9 @@ class TKZRPrintPreview : public QScrollArea {
     // Puts the PDF written beside its file in that file's place (keep), or drops it.
     void ReleasePdfFile(bool keep);
     void DragSheet(const QPoint& position);
+    void RecordSlice();
+    void EndRecording();
+    void FailRecording(const QString& reason);
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace qm {
 
 struct TKZRPrintPreview::Impl {
@@ -50,6 +52,12 @@ struct TKZRPrintPreview::Impl {
     std::unique_ptr<TPageRecorder> Recorder;
     std::unique_ptr<QPainter> Canvas;
     std::unique_ptr<QPrinter> Printer;
+
+    // A document recorded page by page (BeginDoc with a source).
+    TPageSource Source;
+    int ExpectedPages = 0;
+    int WantedPage = 0;
+    QTimer* RecordTimer = nullptr; // child of the component
 
     QWidget* Area = nullptr; // the scrolled area holding the sheet
     TKZRPaperPreview* Paper = nullptr;

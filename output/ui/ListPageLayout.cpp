@@ -247,8 +247,7 @@ bool TListPageLayout::DrawPage(QPainter& canvas, const QRect& page) {
 int TListPageLayout::CountPages(QPainter& canvas, const QRect& page, const TPageStep& step) {
     // Only the number of pages counts here: the measuring draws nothing.
     FMeasureOnly = true;
-    NextRow = 0;
-    PageNumber = 1;
+    Restart();
     int pages = 1;
     while (DrawPage(canvas, page)) {
         ++PageNumber;
@@ -262,14 +261,23 @@ int TListPageLayout::CountPages(QPainter& canvas, const QRect& page, const TPage
     return pages;
 }
 
-bool TListPageLayout::BuildPages(QPainter& firstCanvas, const QRect& page,
-                                 const std::function<QPainter&()>& newPage, const TPageStep& step) {
+void TListPageLayout::Restart() {
     NextRow = 0;
     PageNumber = 1;
+}
+
+bool TListPageLayout::DrawNextPage(QPainter& canvas, const QRect& page) {
+    const bool more = DrawPage(canvas, page);
+    if (more) ++PageNumber;
+    return more;
+}
+
+bool TListPageLayout::BuildPages(QPainter& firstCanvas, const QRect& page,
+                                 const std::function<QPainter&()>& newPage, const TPageStep& step) {
+    Restart();
     QPainter* canvas = &firstCanvas;
-    while (DrawPage(*canvas, page)) {
+    while (DrawNextPage(*canvas, page)) {
         canvas = &newPage();
-        ++PageNumber;
         if (!step(PageNumber, NextRow)) return false;
     }
     return true;

@@ -54,6 +54,12 @@ class TListPageLayout {
     // Every page takes at least one row, so the passes below always end.
     bool DrawPage(QPainter& canvas, const QRect& page);
 
+    // Starts the pages over: page 1 from the first row.
+    void Restart();
+    // Draws the page due (PageNumber from NextRow) and moves on to the next one: true while
+    // more pages follow. The preview records its pages one at a time through it.
+    bool DrawNextPage(QPainter& canvas, const QRect& page);
+
     // The counting pass: every page drawn over the same canvas; the number of pages, or 0
     // when step stopped it.
     int CountPages(QPainter& canvas, const QRect& page, const TPageStep& step);

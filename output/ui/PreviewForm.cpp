@@ -1,6 +1,7 @@
 #include "output/ui/PreviewForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/scanning/ProgressManager.h"
 #include "core/scanning/ProgressWindow.h"
 #include "output/preview/PrintPreview.h"
 
@@ -43,6 +44,7 @@ struct TPreviewForm::Impl {
     QToolButton* CloseButton = nullptr;
     std::array<QLabel*, 3> StatusPanels{};
     IProgressWindow* ProgressWindow = nullptr;
+    bool ShowsRecording = false; // StatusPanel2 tells of the pages being recorded
 };
 
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent), d(new Impl) {
@@ -80,6 +82,10 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent), d(new Impl) {
 
     connect(d->Preview, &TKZRPrintPreview::OnChange, this, &TPreviewForm::PreviewChanged);
     connect(d->Preview, &TKZRPrintPreview::OnPrintProgress, this, &TPreviewForm::PrintProgress);
+    // A page that could not be recorded ends the preview; the calling dialog says why.
+    connect(d->Preview, &TKZRPrintPreview::OnBuildFailed, this, [this] {
+        if (isVisible()) done(ResultCancel);
+    });
     Retranslate();
     PreviewChanged();
 }
@@ -190,7 +196,8 @@ void TPreviewForm::SetProgressWindow(IProgressWindow* window) {
 
 void TPreviewForm::GoToPage(int button) {
     TKZRPrintPreview& preview = *d->Preview;
-    const int targets[] = {1, preview.CurrentPage() - 1, preview.CurrentPage() + 1, preview.PageCount()};
+    const int targets[] = {1, preview.CurrentPage() - 1, preview.CurrentPage() + 1,
+                           preview.DocumentPageCount()};
     preview.SetCurrentPage(targets[button]);
     preview.setFocus();
 }
@@ -198,15 +205,24 @@ void TPreviewForm::GoToPage(int button) {
 void TPreviewForm::PreviewChanged() {
     const TKZRPrintPreview& preview = *d->Preview;
     const int page = preview.CurrentPage();
+    // While the pages are still being recorded the count is the one the document will have.
+    const int pages = preview.DocumentPageCount();
     if (page == 0)
         d->StatusPanels[1]->setText(Tr("No Page"));
     else
-        d->StatusPanels[1]->setText(
-            TranslateFormat(QStringLiteral("Page %d of %d"), {page, preview.PageCount()}));
+        d->StatusPanels[1]->setText(TranslateFormat(QStringLiteral("Page %d of %d"), {page, pages}));
     d->PageButtons[0]->setEnabled(page > 1);
     d->PageButtons[1]->setEnabled(page > 1);
-    d->PageButtons[2]->setEnabled(page > 0 && page < preview.PageCount());
-    d->PageButtons[3]->setEnabled(page > 0 && page < preview.PageCount());
+    d->PageButtons[2]->setEnabled(page > 0 && page < pages);
+    d->PageButtons[3]->setEnabled(page > 0 && page < pages);
+    if (preview.Recording() && preview.PageCount() > 0) {
+        d->StatusPanels[2]->setText(TranslateFormat(QStringLiteral("Processing page %d of %d..."),
+                                                    {preview.PageCount() + 1, pages}));
+        d->ShowsRecording = true;
+    } else if (d->ShowsRecording) {
+        d->StatusPanels[2]->clear();
+        d->ShowsRecording = false;
+    }
 }
 
 void TPreviewForm::PrintProgress(int pageNum, int progress, bool* abortIt) {
@@ -223,7 +239,8 @@ void TPreviewForm::PrintProgress(int pageNum, int progress, bool* abortIt) {
     window->SetTexts(Tr("Printing..."),
                      TranslateFormat(QStringLiteral("Printing page %s"), {QString::number(pageNum)}),
                      Tr("Please wait..."));
-    window->SetGaugeValue(pageNum);
+    // The position goes through the progress manager, which scales it to the gauge.
+    if (ProgressManager) ProgressManager->SetPosition(pageNum);
     if (window->IsCancelled() && abortIt) *abortIt = true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui/MessageAsk.h"
 #include "core/ui/ProgressRun.h"
 #include "engine/ColumnObject.h"
+#include "output/ui/ListPageLayout.h"
 #include "output/ui/PrintSettings.h"
 
 #include <QDialog>
@@ -64,9 +65,12 @@ class TPrintForm : public QDialog {
     TPrintSettings Settings() const;
     void ApplySettings(const TPrintSettings& settings);
     void SaveSettings() const;
-    // Lays the rows out on the preview's pages in the progress window: false when cancelled.
-    bool BuildDocument();
-    // Prints the pages built; true when every page went to the printer.
+    // Counts the pages and records the first (every page with wholeDocument) in the progress
+    // window: false when cancelled or failed. The pages not recorded yet are the preview's to
+    // record while it shows.
+    bool BuildDocument(bool wholeDocument = true);
+    // Prints the pages built, recording the missing ones first; true when every page went to
+    // the printer.
     bool PrintDocument();
     TPreviewForm* PreviewWindow() const;
 
@@ -92,6 +96,10 @@ class TPrintForm : public QDialog {
     void TakeFromPrinter();
     void UpdatePrinterLabel();
     void UpdateFontTexts();
+    TPageStep ProgressStep(const QString& line, int base) const;
+    bool RecordPages(bool toTheEnd);
+    bool RecordRemainingPages();
+    void ShowBuildFailure();
 
     struct Impl;
     Impl* d;

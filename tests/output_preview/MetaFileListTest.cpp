@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -94,6 +96,27 @@ TEST_F(MetaFileListTest, PassingTheMemoryLimitMovesTheStoreToAFile) {
             EXPECT_EQ(pages.GetPage(i), PageBytes(i, 1000)) << i;
     }
     EXPECT_FALSE(Exists(name)) << "the destroyed store left its file behind";
+}
+
+// Planned for the whole document after its first page: a document that will not fit the
+// memory goes to the file at once; one that fits stays in memory.
+TEST_F(MetaFileListTest, PlanningForTheWholeDocumentChoosesTheStoreAtOnce) {
+    const struct {
+        int Pages;
+        bool InFile;
+    } cases[] = {{1, false}, {4, false}, {5, true}, {1000, true}};
+    for (const auto& c : cases) {
+        TMetaFileList pages;
+        pages.SetMemoryLimit(4096);
+        pages.Add(PageBytes(0, 1000));
+        ASSERT_TRUE(pages.PlanFor(c.Pages));
+        EXPECT_EQ(pages.InTempFile(), c.InFile) << c.Pages;
+        for (int i = 1; i < std::min(c.Pages, 4); ++i)
+            pages.Add(PageBytes(i, 1000));
+        EXPECT_EQ(pages.InTempFile(), c.InFile) << c.Pages;
+        EXPECT_EQ(pages.GetPage(0), PageBytes(0, 1000)) << c.Pages;
+        EXPECT_EQ(pages.GetPage(std::min(c.Pages, 4) - 1), PageBytes(std::min(c.Pages, 4) - 1, 1000)) << c.Pages;
+    }
 }
 
 } // namespace

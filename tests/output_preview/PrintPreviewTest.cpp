@@ -1,5 +1,6 @@
 #include "output/preview/PrintPreview.h"
 #include "output/preview/MetaFileList.h"
+#include "output_preview/CountedPageSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +232,107 @@ TEST_F(PrintPreviewTest, TheTemporaryFileGoesWithTheDocument) {
     EXPECT_TRUE(QFile::exists(QFile::decodeName(name)));
     FPreview.Clear();
     EXPECT_FALSE(QFile::exists(QFile::decodeName(name)));
+}
+
+// Runs the event loop until the recording ends (or a minute passes).
+void RunUntilRecorded(const TKZRPrintPreview& preview) {
+    QDeadlineTimer deadline(60000);
+    while (preview.Recording() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Pages come one at a time: the count of the whole document from the start, a page asked for
+// before it exists becomes current when it is recorded, and every page is drawn once.
+TEST_F(PrintPreviewTest, PagesRecordedOneAtATimeKeepTheDocumentsCount) {
+    test::CountedPageSource source{5};
+    FPreview.BeginDoc(std::ref(source), 5);
+    EXPECT_EQ(FPreview.PageCount(), 0);
+    EXPECT_TRUE(FPreview.Recording());
+    EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateBuilding);
+    ASSERT_TRUE(FPreview.RecordNextPage());
+    EXPECT_EQ(FPreview.PageCount(), 1);
+    EXPECT_EQ(FPreview.CurrentPage(), 1);
+    EXPECT_EQ(FPreview.DocumentPageCount(), 5);
+    FPreview.SetCurrentPage(4);
+    EXPECT_EQ(FPreview.CurrentPage(), 1);
+    EXPECT_EQ(FPreview.WantedPage(), 4);
+    FPreview.SetCurrentPage(99); // clamped to the document
+    EXPECT_EQ(FPreview.WantedPage(), 5);
+    FPreview.SetCurrentPage(3);
+    EXPECT_TRUE(FPreview.RecordNextPage());
+    EXPECT_TRUE(FPreview.RecordNextPage());
+    EXPECT_EQ(FPreview.CurrentPage(), 3);
+    EXPECT_EQ(FPreview.WantedPage(), 0);
+    EXPECT_TRUE(FPreview.RecordNextPage());
+    EXPECT_FALSE(FPreview.RecordNextPage());
+    EXPECT_FALSE(FPreview.RecordNextPage()); // nothing after the last page
+    EXPECT_EQ(source.Drawn, 5);
+    EXPECT_FALSE(FPreview.Recording());
+    EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
+    EXPECT_EQ(FPreview.PageCount(), 5);
+    EXPECT_EQ(FPreview.DocumentPageCount(), 5);
+    PrintToPdf();
+    FPreview.Print();
+    EXPECT_EQ(PdfPageCount(PdfPath()), 5);
+}
+
+// The event loop records the rest; a long document goes to the temporary file as soon as its
+// first page shows how long it will be.
+TEST_F(PrintPreviewTest, TheEventLoopRecordsTheRestIntoOneStore) {
+    test::CountedPageSource source{400};
+    FPreview.Pages().SetMemoryLimit(64 << 10);
+    FPreview.BeginDoc(std::ref(source), 400);
+    FPreview.RecordNextPage();
+    EXPECT_TRUE(FPreview.Pages().InTempFile());
+    const QByteArray file = FPreview.Pages().TempFileName();
+    FPreview.RecordInBackground();
+    RunUntilRecorded(FPreview);
+    EXPECT_EQ(FPreview.PageCount(), 400);
+    EXPECT_EQ(source.Drawn, 400);
+    EXPECT_EQ(FPreview.Pages().TempFileName(), file);
+    FPreview.Clear();
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(file)));
+}
+
+// Clear in the middle of the recording stops it and takes the pages and the temporary file.
+TEST_F(PrintPreviewTest, ClearStopsTheRecording) {
+    test::CountedPageSource source{1000};
+    FPreview.SetUseTempFile(true);
+    FPreview.BeginDoc(std::ref(source), 1000);
+    FPreview.RecordNextPage();
+    FPreview.RecordInBackground();
+    QCoreApplication::processEvents();
+    const QByteArray file = FPreview.Pages().TempFileName();
+    ASSERT_TRUE(QFile::exists(QFile::decodeName(file)));
+    FPreview.Clear();
+    const int drawn = source.Drawn;
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(source.Drawn, drawn);
+    EXPECT_FALSE(FPreview.Recording());
+    EXPECT_EQ(FPreview.PageCount(), 0);
+    EXPECT_EQ(FPreview.DocumentPageCount(), 0);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(file)));
+}
+
+// A page that cannot be made ends the document with the reason, whatever it throws, and
+// nothing escapes into the event loop.
+TEST_F(PrintPreviewTest, AFailingPageEndsTheDocumentWithTheReason) {
+    test::CountedPageSource source{50, 7};
+    FPreview.SetUseTempFile(true);
+    QStringList reasons;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnBuildFailed,
+                     [&](const QString& reason) { reasons << reason; });
+    FPreview.BeginDoc(std::ref(source), 50);
+    FPreview.RecordNextPage();
+    const QByteArray file = FPreview.Pages().TempFileName();
+    FPreview.RecordInBackground();
+    RunUntilRecorded(FPreview);
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("No space left on device")});
+    EXPECT_EQ(source.Drawn, 7);
+    EXPECT_EQ(FPreview.PageCount(), 0);
+    EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(file)));
 }
 
 } // namespace

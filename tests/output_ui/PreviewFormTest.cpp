@@ -1,8 +1,10 @@
 #include "output/ui/PreviewForm.h"
 
+#include "core/scanning/ProgressManager.h"
 #include "core/scanning/ProgressWindow.h"
 #include "output/preview/PaperPreview.h"
 #include "output/preview/PrintPreview.h"
+#include "output_preview/CountedPageSource.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
 using namespace qm;
 
@@ -45,14 +49,16 @@ QList<QToolButton*> PageButtons(const TPreviewForm& form) {
     return buttons;
 }
 
+// Cancels once its gauge (0..1000) reaches half way.
 class TCancellingWindow : public TUnseenProgressWindow {
   public:
     void SetGaugeValue(int value) override {
         Positions << value;
-        Cancelled = value >= 2;
+        Cancelled = value >= 500;
     }
     QList<int> Positions;
 };
+
 
 } // namespace
 
@@ -203,6 +209,7 @@ class PreviewFormTest : public QObject {
     }
 
     // Cancel in the calling dialog's progress window stops the printing, and nothing is written.
+    // The page number reaches the gauge through the progress manager, scaled to its 1000 steps.
     void ProgressWindowCancelAbortsPrinting() {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
@@ -211,14 +218,61 @@ class PreviewFormTest : public QObject {
         preview.Printer()->setOutputFileName(pdf);
         BuildPages(preview, 4);
         TCancellingWindow window;
+        TProgressManager manager;
+        manager.SetMax(4);
+        manager.SetForm(&window);
+        ProgressManager = &manager;
         form.SetProgressWindow(&window);
         preview.Print();
+        ProgressManager = nullptr;
         QVERIFY(preview.Aborted());
         QVERIFY(!QFile::exists(pdf));
-        QCOMPARE(window.Positions.first(), 1);
-        QCOMPARE(window.Positions.last(), 2);
+        QCOMPARE(window.Positions.first(), 250);
+        QCOMPARE(window.Positions.last(), 500);
         QCOMPARE(StatusText(form, 2), QStringLiteral("Printing: Page 2 of 4..."));
         QCOMPARE(StatusText(form, 0), QStringLiteral("25%"));
+    }
+
+    // While the pages are still being recorded the status bar counts the whole document, a
+    // page not recorded yet is shown as soon as it is, and the recording tells how far it is.
+    void PagesStillRecordingCountTheWholeDocument() {
+        TPreviewForm form;
+        TKZRPrintPreview& preview = *form.PrintPreview();
+        test::CountedPageSource source{30};
+        preview.BeginDoc(std::ref(source), 30);
+        preview.RecordNextPage();
+        form.show();
+        QCOMPARE(StatusText(form, 1), QStringLiteral("Page 1 of 30"));
+        QCOMPARE(StatusText(form, 2), QStringLiteral("Processing page 2 of 30..."));
+        const QList<QToolButton*> buttons = PageButtons(form);
+        QVERIFY(buttons[3]->isEnabled());
+        buttons[3]->click();
+        QCOMPARE(preview.CurrentPage(), 1);
+        QCOMPARE(preview.WantedPage(), 30);
+        preview.RecordInBackground();
+        QTRY_VERIFY(!preview.Recording());
+        QCOMPARE(preview.CurrentPage(), 30);
+        QCOMPARE(source.Drawn, 30);
+        QCOMPARE(StatusText(form, 1), QStringLiteral("Page 30 of 30"));
+        QCOMPARE(StatusText(form, 2), QString());
+        QVERIFY(!buttons[3]->isEnabled());
+    }
+
+    // A page that cannot be recorded closes the preview; its pages are gone.
+    void AFailingPageClosesThePreview() {
+        TPreviewForm form;
+        TKZRPrintPreview& preview = *form.PrintPreview();
+        test::CountedPageSource source{30, 5};
+        QSignalSpy failures(&preview, &TKZRPrintPreview::OnBuildFailed);
+        preview.BeginDoc(std::ref(source), 30);
+        preview.RecordNextPage();
+        preview.RecordInBackground();
+        QCOMPARE(form.Execute(), int(TPreviewForm::ResultCancel));
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.first().first().toString(), QStringLiteral("No space left on device"));
+        QCOMPARE(preview.PageCount(), 0);
+        QVERIFY(!preview.Recording());
+        QCOMPARE(StatusText(form, 1), QStringLiteral("No Page"));
     }
 };
 

@@ -9,18 +9,23 @@
 #include "engine/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
 #include "output/ExportTestSupport.h"
+#include "output/preview/MetaFileList.h"
 #include "output/preview/PrintPreview.h"
 #include "output/ui/PreviewForm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace qm;
 
@@ -31,13 +36,14 @@ struct Shown {
     int Kind;
 };
 
-// 120 files, the Name and Size columns, and a dialog whose messages are recorded.
+// 120 files (or as many as asked), the Name and Size columns, and a dialog whose messages are
+// recorded.
 struct Fixture : EngineTest {
     void TestBody() override {}
-    Fixture() {
+    explicit Fixture(int files = 120) {
         ProgressManager = &Progress;
         Root.reset(TItem::Create<TestRoot>("/data/"));
-        for (int i = 0; i < 120; ++i)
+        for (int i = 0; i < files; ++i)
             Rows.push_back(AddFile(Root.get(), "f" + std::to_string(1000 + i) + ".txt", i));
         Columns = std::make_unique<TColumnGroup>(nullptr, QStringLiteral("Print"),
                                                  std::vector<int32_t>{kColName, kColSize}, -1);
@@ -72,6 +78,34 @@ struct Fixture : EngineTest {
     int CancelAt = 0;
 };
 
+int PdfPageCount(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// What the preview window saw when it opened.
+struct Opened {
+    int Recorded = -1;
+    int Pages = -1;
+    bool Recording = false;
+};
+
+// A preview window that notes what it opened on and closes at once with result; then runs
+// before, if given.
+std::function<int(TPreviewForm&)> NotingPreview(Opened& opened, int result,
+                                                const std::function<void()>& before = {}) {
+    return [&opened, result, before](TPreviewForm& preview) {
+        const TKZRPrintPreview& component = *preview.PrintPreview();
+        opened = {component.PageCount(), component.DocumentPageCount(), component.Recording()};
+        if (before) before();
+        return result;
+    };
+}
+
 QByteArray Head(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(5) : QByteArray();
@@ -97,6 +131,12 @@ class PrintFormTest : public QObject {
     void cancelledBuildPrintsNothing();
     void noPrinterDisablesPreviewAndPrint();
     void titlesArePlainText();
+    void previewOpensOnTheFirstPage();
+    void printFromThePreviewRecordsTheMissingPagesFirst_data();
+    void printFromThePreviewRecordsTheMissingPagesFirst();
+    void leavingThePreviewFreesItsPages_data();
+    void leavingThePreviewFreesItsPages();
+    void aPageThatFailsClosesThePreviewAndSaysWhy();
 
   private:
     std::unique_ptr<test::TempConfigDir> FConfig;
@@ -214,6 +254,122 @@ void PrintFormTest::titlesArePlainText() {
     QLabel* label = f.Named<QLabel>("TitleLabel1");
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QStringLiteral("<b>x</b> of"));
+}
+
+// Only the counting pass and the first page are made before the preview opens; the window
+// counts the whole document from the start, and leaving it drops the pages.
+void PrintFormTest::previewOpensOnTheFirstPage() {
+    QTemporaryDir dir;
+    qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
+    Fixture f(600);
+    f.Prepare();
+    Opened opened;
+    f.Form->ShowPreview = NotingPreview(opened, TPreviewForm::ResultCancel);
+    f.Named<QPushButton>("PreviewButton")->click();
+    QCOMPARE(opened.Recorded, 1);
+    QVERIFY2(opened.Pages >= 5, qPrintable(QString::number(opened.Pages)));
+    QVERIFY(opened.Recording);
+    QCOMPARE(f.Form->PreviewWindow()->PrintPreview()->PageCount(), 0);
+    QVERIFY(!f.Form->PreviewWindow()->PrintPreview()->Recording());
+    QVERIFY(f.Messages.empty());
+}
+
+// Print in the preview while pages are still missing records them first in the progress
+// window, then prints them all; Cancel there prints nothing.
+void PrintFormTest::printFromThePreviewRecordsTheMissingPagesFirst_data() {
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("recorded and printed") << 0;
+    QTest::newRow("cancelled while recording") << 2;
+}
+void PrintFormTest::printFromThePreviewRecordsTheMissingPagesFirst() {
+    QFETCH(int, cancelAt);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    qputenv("QM_TEST_PRINT_PDF", pdf.toLocal8Bit());
+    Fixture f(600);
+    f.Prepare();
+    Opened opened;
+    f.Form->ShowPreview = NotingPreview(opened, TPreviewForm::ResultOk, [&] { f.CancelAt = cancelAt; });
+    f.Named<QPushButton>("PreviewButton")->click();
+    QCOMPARE(opened.Recorded, 1);
+    const TKZRPrintPreview& component = *f.Form->PreviewWindow()->PrintPreview();
+    if (cancelAt > 0) {
+        QVERIFY(f.Messages.empty());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(component.PageCount(), 0);
+        QVERIFY(!component.Recording());
+        return;
+    }
+    QCOMPARE(f.Messages.size(), size_t(1));
+    QCOMPARE(f.Messages[0].Text, QStringLiteral("Printing Completed."));
+    QCOMPARE(component.PageCount(), opened.Pages);
+    QCOMPARE(PdfPageCount(pdf), opened.Pages);
+}
+
+// Close, Setup, Escape and the frame stop the recording and free the pages and the temporary
+// file.
+void PrintFormTest::leavingThePreviewFreesItsPages_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close") << QStringLiteral("CloseButton");
+    QTest::newRow("setup") << QStringLiteral("SetupButton");
+    QTest::newRow("escape") << QStringLiteral("Escape");
+    QTest::newRow("frame") << QString();
+}
+void PrintFormTest::leavingThePreviewFreesItsPages() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    Fixture f(600);
+    f.Prepare();
+    TKZRPrintPreview& component = *f.Form->PreviewWindow()->PrintPreview();
+    component.SetUseTempFile(true);
+    QByteArray file;
+    int recordedAtExit = 0;
+    f.Form->ShowPreview = [&](TPreviewForm& preview) {
+        QTimer::singleShot(0, &preview, [&] {
+            file = component.Pages().TempFileName();
+            recordedAtExit = component.PageCount();
+            if (how.isEmpty())
+                preview.close();
+            else if (how == QLatin1String("Escape"))
+                QTest::keyClick(&component, Qt::Key_Escape);
+            else
+                preview.findChild<QToolButton*>(how)->click();
+        });
+        return preview.Execute();
+    };
+    f.Named<QPushButton>("PreviewButton")->click();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QVERIFY(!file.isEmpty());
+    QVERIFY(recordedAtExit >= 1);
+    QVERIFY(!QFile::exists(QFile::decodeName(file)));
+    QCOMPARE(component.PageCount(), 0);
+    QVERIFY(!component.Recording());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(f.Messages.empty());
+}
+
+// A page that cannot be recorded while the preview shows closes it and the dialog says why.
+void PrintFormTest::aPageThatFailsClosesThePreviewAndSaysWhy() {
+    QTemporaryDir dir;
+    qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
+    Fixture f(600);
+    f.Prepare();
+    f.Form->ShowPreview = [&](TPreviewForm& preview) {
+        TKZRPrintPreview& component = *preview.PrintPreview();
+        // The document's next pages fail as a full disk under the temporary file would.
+        component.Clear();
+        component.BeginDoc([](QPainter&) -> bool { throw std::runtime_error("No space left on device"); }, 9);
+        component.RecordInBackground();
+        return preview.Execute();
+    };
+    f.Named<QPushButton>("PreviewButton")->click();
+    QCOMPARE(f.Messages.size(), size_t(1));
+    QCOMPARE(f.Messages[0].Kind, MsgKind::Error);
+    QCOMPARE(f.Messages[0].Text, QStringLiteral("No space left on device"));
+    QCOMPARE(f.Form->PreviewWindow()->PrintPreview()->PageCount(), 0);
 }
 
 QTEST_MAIN(PrintFormTest)
