@@ -280,7 +280,7 @@ TEST_F(PrintPreviewTest, PagesRecordedOneAtATimeKeepTheDocumentsCount) {
 // first page shows how long it will be.
 TEST_F(PrintPreviewTest, TheEventLoopRecordsTheRestIntoOneStore) {
     test::CountedPageSource source{400};
-    FPreview.Pages().SetMemoryLimit(64 << 10);
+    FPreview.Pages().SetMemoryLimit(4096);
     FPreview.BeginDoc(std::ref(source), 400);
     FPreview.RecordNextPage();
     EXPECT_TRUE(FPreview.Pages().InTempFile());
