@@ -8,6 +8,7 @@
 //                         selected three times (the list filled, sorted and painted).
 // Each mode prints "key value" lines: times, files and folders, memory growth per file.
 #include "../tests/gui/EntryNode.h"
+#include "OffscreenProgram.h"
 #include "core/items/FolderItem.h"
 #include "core/scanning/Scanner.h"
 #include "core/topitems/ManualItems.h"
@@ -209,12 +210,7 @@ int RunWindow(const QString& path, const QString& bigName) {
     TScanProgressForm::SetAutoCloseStore([] { return true; }, [](bool) {});
     TMainForm form;
     const TScanWindowRunners scanWindows(&form);
-    {
-        QEventLoop started;
-        QObject::connect(&form, &TMainForm::StartupFinished, &started, &QEventLoop::quit);
-        form.show();
-        started.exec();
-    }
+    bench::StartMainWindow(form);
 
     // The parts of the command: the scan window open, and the scan inside it.
     GapMeter gaps;
@@ -279,13 +275,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s scanner|window FOLDER [BIG-SUBFOLDER]\n", argv[0]);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings go to a folder of their own, so that a run neither reads nor changes the user's.
-    QTemporaryDir config;
-    qputenv("QUARRYMAPPER_CONFIG_DIR", QFile::encodeName(config.path()));
     int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    TProgramSingletons singletons({});
+    const bench::OffscreenProgram program(qtArgc, argv);
     WarmUp();
     const QString path = QString::fromLocal8Bit(argv[2]);
     if (std::string_view(argv[1]) == "window")

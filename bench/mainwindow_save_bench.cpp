@@ -2,22 +2,16 @@
 // on its own: the window's path adds the save choice, the marks, the progress window
 // (offscreen) and, when loading, the tree nodes of each loaded file and the refreshed view.
 // Usage: bench_mainwindow_save_bench [FILES [FOLDER [RUNS]]]   (defaults: 1000000, the temp folder, 3)
+#include "OffscreenProgram.h"
 #include "SavedScanTree.h"
 #include "core/items/FileItem.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "gui/tree/ExplorationTreeModel.h"
-#include "gui/main/MainActions.h"
-#include "gui/main/MainForm.h"
-#include "gui/app/ProgramStartup.h"
 #include "gui/dialogs/SaveForm.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -44,33 +38,14 @@ void AddExploration(qm::TRootItem* root, long files) {
     root->RecomputeTotals();
 }
 
-void StartUp(qm::TMainForm& form) {
-    QEventLoop loop;
-    QObject::connect(&form, &qm::TMainForm::StartupFinished, &loop, &QEventLoop::quit);
-    form.show();
-    loop.exec();
-}
-
-bool Trigger(qm::TMainForm& form, qm::MainActionId id) {
-    form.UpdateActions();
-    QAction* action = form.Actions().Get(id);
-    if (!action->isEnabled()) return false;
-    action->trigger();
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUARRYMAPPER_CONFIG_DIR", QFile::encodeName(config.path()));
-    QApplication application(argc, argv);
+    const qm::bench::OffscreenProgram program(argc, argv);
     const long files = argc > 1 ? std::atol(argv[1]) : 1000000;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const QString path = folder + "/mainwindow_save_bench.qmf";
-    qm::TProgramSingletons singletons({});
 
     qm::TMainForm form;
     int messages = 0;
@@ -85,7 +60,7 @@ int main(int argc, char** argv) {
     };
     form.ExplorationAsks.SaveFileName = [&path](QWidget*) { return path; };
     form.ExplorationAsks.LoadFileNames = [&path](QWidget*) { return QStringList{path}; };
-    StartUp(form);
+    qm::bench::StartMainWindow(form);
     form.AskSave = false;
     AddExploration(form.Root(), files);
 
@@ -99,7 +74,7 @@ int main(int argc, char** argv) {
         form.Root()->ClearSaveMarks();
         const double alone = SecondsSince(start);
         start = Clock::now();
-        const bool triggered = Trigger(form, qm::MainActionId::Save);
+        const bool triggered = qm::bench::TriggerCommand(form, qm::MainActionId::Save);
         const double through = SecondsSince(start);
         if (!saved || !triggered || messages > 0) {
             std::fprintf(stderr, "save failed\n");
@@ -116,7 +91,7 @@ int main(int argc, char** argv) {
     long records = 0;
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
-        if (!Trigger(form, qm::MainActionId::Load) || messages > 0) {
+        if (!qm::bench::TriggerCommand(form, qm::MainActionId::Load) || messages > 0) {
             std::fprintf(stderr, "load failed\n");
             return 1;
         }
@@ -128,7 +103,7 @@ int main(int argc, char** argv) {
         std::printf("run %d: load %.2f s (%d loaded file shown)\n", run + 1, seconds,
                     form.TreeModel()->rowCount(form.SelectedNode()));
         form.SelectNode(form.TreeModel()->IndexOf(file));
-        Trigger(form, qm::MainActionId::Close);
+        qm::bench::TriggerCommand(form, qm::MainActionId::Close);
     }
     std::printf("load through the window: %ld records in %.2f s, %.2f M records/s\n", records, best,
                 records / best / 1e6);

@@ -118,7 +118,13 @@ void TProgressForm::CancelRunning() {
 }
 
 void TProgressForm::SetGaugeValue(int value) {
-    Gauge1->setValue(value);
+    // The bar would repaint itself at once whenever the change shows, dozens of synchronous
+    // paints (and, on a display, flushes) per run. It is drawn when events next run instead.
+    if (value != Gauge1->value()) {
+        Gauge1->setUpdatesEnabled(false);
+        Gauge1->setValue(value);
+        Gauge1->setUpdatesEnabled(true); // schedules the paint
+    }
     FPump.Pump();
 }
 

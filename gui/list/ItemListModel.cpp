@@ -14,8 +14,6 @@
 #include <QColor>
 #include <QIcon>
 
-#include <unordered_map>
-
 namespace qm {
 
 namespace {
@@ -24,40 +22,9 @@ bool IsPercentColumn(int32_t id) {
     return id == 17 || id == 18 || id == 26 || id == 28 || id == 31;
 }
 
-Qt::Alignment AlignmentOf(uint8_t alignment) {
-    const Qt::Alignment horizontal = alignment == kAlignRight    ? Qt::AlignRight
-                                     : alignment == kAlignCenter ? Qt::AlignHCenter
-                                                                 : Qt::AlignLeft;
-    return horizontal | Qt::AlignVCenter;
-}
-
 } // namespace
 
-TItemListModel::TItemListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-int TItemListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(FItems.size());
-}
-
-int TItemListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
-}
-
-int32_t TItemListModel::ColumnId(int column) const {
-    return column >= 0 && column < static_cast<int>(FColumns.size())
-               ? FColumns[static_cast<size_t>(column)].id
-               : -1;
-}
-
-TItem* TItemListModel::Item(int row) const {
-    return row >= 0 && row < static_cast<int>(FItems.size()) ? FItems[static_cast<size_t>(row)] : nullptr;
-}
-
-int TItemListModel::RowOf(const TItem* item) const {
-    for (size_t row = 0; row < FItems.size(); ++row)
-        if (FItems[row] == item) return static_cast<int>(row);
-    return -1;
-}
+TItemListModel::TItemListModel(QObject* parent) : TRowTableModel<TItem>(parent) {}
 
 QVariant TItemListModel::Icon(TItem* item) const {
     TMimeIconProvider* table = TMimeIconProvider::Installed();
@@ -98,8 +65,6 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
         return index.column() == 0 ? Icon(item) : QVariant();
     case Qt::CheckStateRole:
         return index.column() == 0 ? StateMark(item) : QVariant();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
     case Qt::ToolTipRole:
         return UnreadableTip(item);
     case Qt::ForegroundRole:
@@ -110,14 +75,14 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         if (FDuplicatesMode && DuplicateGroup(index.row()) >= 0 && DuplicateGroup(index.row()) % 2 == 0)
             return QColor(0xE0, 0xE0, 0xE0);
-        return index.column() == FSortColumn ? QVariant(QColor(0xF7, 0xF7, 0xF7)) : QVariant();
+        return ColumnData(index, role);
     case kBandedRole:
         return FDuplicatesMode && DuplicateGroup(index.row()) >= 0 && DuplicateGroup(index.row()) % 2 == 0;
     case kPercentRole:
         if (!item || !ColumnList || !IsPercentColumn(id)) return {};
         return ColumnList->GetPercent(id, item);
     default:
-        return {};
+        return ColumnData(index, role);
     }
 }
 
@@ -127,23 +92,12 @@ int32_t TItemListModel::DuplicateGroup(int row) const {
     return duplicate ? duplicate->DupGroup : -1;
 }
 
-QVariant TItemListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size()))
-        return {};
-    const Column& column = FColumns[static_cast<size_t>(section)];
-    if (role == Qt::DisplayRole) return column.caption;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
-    return {};
-}
-
 // The view asks this of every row when it lays the list out, so it reads nothing of the
 // item: whether a name may really be edited is asked of the item when editing starts.
 Qt::ItemFlags TItemListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (!FItems[static_cast<size_t>(index.row())] || index.column() >= static_cast<int>(FColumns.size()) ||
-        FColumns[static_cast<size_t>(index.column())].id != 0)
-        return flags;
+    if (!Item(index.row()) || ColumnId(index.column()) != 0) return flags;
     flags |= Qt::ItemIsDragEnabled;
     if (!FReadOnly) flags |= Qt::ItemIsEditable;
     return flags;
@@ -158,62 +112,17 @@ bool TItemListModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-void TItemListModel::SetColumns(std::vector<Column> columns) {
-    beginResetModel();
-    FColumns = std::move(columns);
-    endResetModel();
-}
-
-void TItemListModel::AddItems(const std::vector<TItem*>& items) {
-    if (items.empty()) return;
-    const int first = static_cast<int>(FItems.size());
-    beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
-    FItems.insert(FItems.end(), items.begin(), items.end());
-    endInsertRows();
-}
-
-void TItemListModel::SetItems(std::vector<TItem*> items) {
-    beginResetModel();
-    FItems = std::move(items);
-    endResetModel();
-}
-
-void TItemListModel::Clear() {
-    SetItems({});
-}
-
 void TItemListModel::Sort(const std::function<void(std::vector<TItem*>&)>& sorter) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    // Only the items persistent indexes point at need their new row.
-    std::vector<const TItem*> heldItems;
-    heldItems.reserve(static_cast<size_t>(before.size()));
-    std::unordered_map<const TItem*, int> newRow;
-    for (const QModelIndex& index : before) {
-        heldItems.push_back(Item(index.row()));
-        newRow.emplace(heldItems.back(), -1);
-    }
-    sorter(FItems);
-    if (!before.isEmpty()) {
-        for (size_t row = 0; row < FItems.size(); ++row) {
-            const auto found = newRow.find(FItems[row]);
-            if (found != newRow.end() && found->second < 0) found->second = static_cast<int>(row);
-        }
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (qsizetype i = 0; i < before.size(); ++i)
-            after.push_back(index(newRow[heldItems[static_cast<size_t>(i)]], before[i].column()));
-        changePersistentIndexList(before, after);
-    }
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    SortRows(sorter);
 }
 
 void TItemListModel::RemoveRowsIf(const std::function<bool(const TItem*)>& gone) {
-    std::vector<int> newRowOf(FItems.size(), -1);
+    std::vector<TItem*>& rows = MutableRows();
+    std::vector<int> newRowOf(rows.size(), -1);
     size_t kept = 0;
     bool any = false;
-    for (size_t row = 0; row < FItems.size(); ++row) {
-        if (FItems[row] && gone(FItems[row])) {
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row] && gone(rows[row])) {
             any = true;
             continue;
         }
@@ -222,9 +131,9 @@ void TItemListModel::RemoveRowsIf(const std::function<bool(const TItem*)>& gone)
     if (!any) return;
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
-    for (size_t row = 0; row < FItems.size(); ++row)
-        if (newRowOf[row] >= 0) FItems[static_cast<size_t>(newRowOf[row])] = FItems[row];
-    FItems.resize(kept);
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (newRowOf[row] >= 0) rows[static_cast<size_t>(newRowOf[row])] = rows[row];
+    rows.resize(kept);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& old : before) {
@@ -240,20 +149,11 @@ void TItemListModel::DropFreed(const TFreedItems& freed) {
 }
 
 void TItemListModel::ItemChanged(const TItem* item) {
-    for (size_t row = 0; row < FItems.size(); ++row)
-        if (FItems[row] == item)
+    const std::vector<TItem*>& items = Rows();
+    for (size_t row = 0; row < items.size(); ++row)
+        if (items[row] == item)
             emit dataChanged(index(static_cast<int>(row), 0),
                              index(static_cast<int>(row), columnCount() - 1));
-}
-
-void TItemListModel::SetSortColumn(int column) {
-    FSortColumn = column;
-    RepaintAll();
-}
-
-void TItemListModel::RepaintAll() {
-    if (!FItems.empty() && !FColumns.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 } // namespace qm

@@ -6,8 +6,7 @@
 #pragma once
 
 #include "core/items/ItemFreeSubscription.h"
-
-#include <QAbstractTableModel>
+#include "gui/list/RowTableModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,39 +17,22 @@ namespace qm {
 class TItem;
 class TFreedItems;
 
-class TItemListModel : public QAbstractTableModel {
+class TItemListModel : public TRowTableModel<TItem> {
     Q_OBJECT
   public:
-    struct Column {
-        QString caption;
-        uint8_t alignment = 0; // 0 left, 1 right, 2 centre
-        int32_t id = -1;
-    };
-
     explicit TItemListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The header's columns, as the column set laid them out.
-    void SetColumns(std::vector<Column> columns);
-    const std::vector<Column>& Columns() const { return FColumns; }
-    int32_t ColumnId(int column) const;
-
     // Appends rows; the view shows them after one insert notice.
-    void AddItems(const std::vector<TItem*>& items);
-    void AddItem(TItem* item) { AddItems({item}); }
-    void SetItems(std::vector<TItem*> items);
-    void Clear();
-    TItem* Item(int row) const;
-    TItem* Item(const QModelIndex& index) const { return index.isValid() ? Item(index.row()) : nullptr; }
-    const std::vector<TItem*>& Items() const { return FItems; }
-    // First row holding the item, -1 when none.
-    int RowOf(const TItem* item) const;
+    void AddItems(const std::vector<TItem*>& items) { AddRows(items); }
+    void AddItem(TItem* item) { AddRows({item}); }
+    void SetItems(std::vector<TItem*> items) { SetRows(std::move(items)); }
+    TItem* Item(int row) const { return RowAt(row); }
+    TItem* Item(const QModelIndex& index) const { return RowAt(index); }
+    const std::vector<TItem*>& Items() const { return Rows(); }
 
     // Sorts the rows with a three-way comparator, always ascending (the comparator decides the
     // direction); selections and the current row follow their items.
@@ -59,15 +41,11 @@ class TItemListModel : public QAbstractTableModel {
     void RemoveRowsIf(const std::function<bool(const TItem*)>& gone);
     // Repaints the rows of an item (after a rename).
     void ItemChanged(const TItem* item);
-    // Repaints every row (cut marks, display unit).
-    void RepaintAll();
 
     // Duplicate groups: rows of even group numbers are shaded.
     void SetDuplicatesMode(bool on) { FDuplicatesMode = on; }
     // The duplicate group of a row's item, -1 when it carries none.
     int32_t DuplicateGroup(int row) const;
-    // The header column sorted by (-1 for none) gets a light background.
-    void SetSortColumn(int column);
     void SetContext(TItem* context) { FContext = context; }
     void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
     // The first column of these rows shows ghosted (cut or copied to the clipboard).
@@ -86,10 +64,7 @@ class TItemListModel : public QAbstractTableModel {
     QVariant Icon(TItem* item) const;
     QVariant StateMark(const TItem* item) const;
 
-    std::vector<TItem*> FItems;
-    std::vector<Column> FColumns;
     TItem* FContext = nullptr;
-    int FSortColumn = -1;
     bool FDuplicatesMode = false;
     bool FReadOnly = false;
     bool FShowStateImages = false;

@@ -28,7 +28,7 @@ void TListHeaderAdapter::AddColumn(const QString& caption, int minWidth, int max
 // The model takes the new columns at once (one reset); the header then gets the widths.
 void TListHeaderAdapter::Apply() {
     FChanged = false;
-    std::vector<TItemListModel::Column> columns;
+    std::vector<TColumnTableModel::Column> columns;
     for (const Pending& pending : FPending)
         columns.push_back(pending.column);
     FSetColumns(std::move(columns));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/ColumnHeader.h"
-#include "gui/list/ItemListModel.h"
+#include "gui/list/ColumnTableModel.h"
 
 #include <functional>
 #include <vector>
@@ -15,10 +15,10 @@ namespace qm {
 
 class TListHeaderAdapter : public TColumnHeader {
   public:
-    using TSetColumns = std::function<void(std::vector<TItemListModel::Column>)>;
+    using TSetColumns = std::function<void(std::vector<TColumnTableModel::Column>)>;
 
-    TListHeaderAdapter(TItemListModel* model, QHeaderView* header)
-        : FSetColumns([model](std::vector<TItemListModel::Column> columns) {
+    TListHeaderAdapter(TColumnTableModel* model, QHeaderView* header)
+        : FSetColumns([model](std::vector<TColumnTableModel::Column> columns) {
               model->SetColumns(std::move(columns));
           }),
           FHeader(header) {}
@@ -45,7 +45,7 @@ class TListHeaderAdapter : public TColumnHeader {
 
   private:
     struct Pending {
-        TItemListModel::Column column;
+        TColumnTableModel::Column column;
         int minWidth = 0;
         int maxWidth = 0;
         int width = 0;

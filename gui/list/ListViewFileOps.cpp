@@ -16,6 +16,7 @@
 #include "gui/list/ItemFileSteps.h"
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
+#include "gui/list/ListViewParts.h"
 #include "gui/main/SystemSubmenu.h"
 
 #include <QClipboard>
@@ -219,14 +220,10 @@ void TListViewForm::ClipboardChanged() {
 }
 
 void TListViewForm::CopyTexts(const std::function<QString(TItem*)>& text) {
-    const std::vector<TItem*> items = GetSelectedItems();
-    QString all;
-    if (items.size() == 1)
-        all = text(items.front());
-    else
-        for (TItem* item : items)
-            all += text(item) + QLatin1Char('\n');
-    if (!all.isEmpty()) QGuiApplication::clipboard()->setText(all);
+    QStringList texts;
+    for (TItem* item : GetSelectedItems())
+        texts.push_back(text(item));
+    CopyLines(texts);
 }
 
 void TListViewForm::CopyFileName() {

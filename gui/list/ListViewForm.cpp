@@ -15,10 +15,11 @@
 #include "engine/ItemSort.h"
 #include "gui/list/ItemFileSteps.h"
 #include "gui/list/ItemListModel.h"
-#include "gui/list/ListCellDelegate.h"
 #include "gui/list/ListHeaderAdapter.h"
 #include "gui/list/ListTreeView.h"
+#include "gui/list/ListViewParts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -28,56 +29,34 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
 namespace qm {
 
-namespace {
-
-QTimer* MakeTimer(QObject* parent) {
-    auto* timer = new QTimer(parent);
-    timer->setInterval(100);
-    timer->setSingleShot(true);
-    return timer;
-}
-
-} // namespace
-
 TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ListViewForm"));
-    FTree = new TListTreeView(this);
-    FTree->setObjectName(QStringLiteral("VST"));
     FModel = new TItemListModel(this);
-    FTree->setModel(FModel);
-    FTree->setRootIsDecorated(false);
-    FTree->setUniformRowHeights(true); // no per-row measuring: a million rows lay out at once
-    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TListViewParts parts = BuildListViewParts(this, FModel);
+    FTree = parts.Tree;
+    FHeader = std::move(parts.Header);
+    FHeaderMenu = parts.HeaderMenu;
+    FSortAscending = parts.SortAscending;
+    FSortDescending = parts.SortDescending;
+    FCustomizeColumns = parts.CustomizeColumns;
+    FUnitTimer = parts.UnitTimer;
+    FPopupTimer = parts.PopupTimer;
     FTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     FTree->setDragDropMode(QAbstractItemView::DragDrop);
     FTree->setDragEnabled(true);
     FTree->setAcceptDrops(false);
-    FTree->setAllColumnsShowFocus(true);
-    FTree->setSortingEnabled(false);
-    FTree->setItemDelegate(new TListCellDelegate(FTree));
     QHeaderView* header = FTree->header();
-    header->setSectionsMovable(true);
-    header->setSectionsClickable(true);
-    header->setStretchLastSection(false);
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    FHeader = std::make_unique<TListHeaderAdapter>(FModel, header);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FTree);
 
     FLang = new TKZRWLang(this);
     FFont = new TKZRFont(this);
-    FUnitTimer = MakeTimer(this);
-    FPopupTimer = MakeTimer(this);
-    BuildHeaderMenu();
+    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
+    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
+    connect(FCustomizeColumns, &QAction::triggered, this, &TListViewForm::CustomizeColumns);
 
     FOwnClipboard = std::make_unique<ClipboardFileList>();
     FClipboardSource = FOwnClipboard.get();
@@ -95,7 +74,6 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     connect(FPopupTimer, &QTimer::timeout, this, &TListViewForm::ShowPendingPopup);
     connect(header, &QHeaderView::sectionClicked, this, &TListViewForm::HeaderClicked);
     connect(header, &QHeaderView::customContextMenuRequested, this, &TListViewForm::HeaderContextMenu);
-    connect(header, &QHeaderView::sectionMoved, this, &TListViewForm::SectionMoved);
     connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateSelectionStatus(); });
     connect(FModel, &QAbstractItemModel::layoutChanged, this, [this] { UpdateSelectionStatus(); });
@@ -122,26 +100,6 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
 TListViewForm::~TListViewForm() {
     // The tree goes before the model's owner would free it, so no view asks a dying model.
     FTree->setModel(nullptr);
-}
-
-void TListViewForm::BuildHeaderMenu() {
-    FHeaderMenu = new QMenu(this);
-    FHeaderMenu->setObjectName(QStringLiteral("TntPopupMenu1"));
-    FSortAscending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Ascending")));
-    FSortAscending->setObjectName(QStringLiteral("SortAscending1"));
-    FSortAscending->setCheckable(true);
-    FSortDescending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Descending")));
-    FSortDescending->setObjectName(QStringLiteral("SortDescending1"));
-    FSortDescending->setCheckable(true);
-    FHeaderMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
-    FCustomizeColumns = FHeaderMenu->addAction(Translate(QStringLiteral("&Customize Columns...")));
-    FCustomizeColumns->setObjectName(QStringLiteral("CustomizeColumns2"));
-    FCustomizeColumns->setShortcut(Qt::Key_F9);
-    FCustomizeColumns->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(FCustomizeColumns);
-    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
-    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
-    connect(FCustomizeColumns, &QAction::triggered, this, &TListViewForm::CustomizeColumns);
 }
 
 // Set-up and content.
@@ -275,12 +233,7 @@ void TListViewForm::Resort() {
 }
 
 void TListViewForm::MarkSortColumn() {
-    int sortColumn = -1;
-    for (int column = 0; column < FHeader->ColumnCount(); ++column)
-        if (FHeader->ColumnTag(column) == FColumns->SortKey / 2) sortColumn = column;
-    FHeader->SetSortColumn(sortColumn);
-    FHeader->SetSortDescending(FColumns->SortKey % 2 != 0);
-    FModel->SetSortColumn(sortColumn);
+    qm::MarkSortColumn(*FHeader, *FModel, FColumns->SortKey);
 }
 
 void TListViewForm::HeaderClicked(int section) {
@@ -296,9 +249,7 @@ void TListViewForm::HeaderContextMenu(const QPoint& point) {
     const int section = header->logicalIndexAt(point);
     FHeaderMenuColumn = section;
     const int32_t id = FModel->ColumnId(section);
-    const bool sorted = section >= 0 && section == FHeader->SortColumn();
-    FSortAscending->setChecked(sorted && !FHeader->SortDescending());
-    FSortDescending->setChecked(sorted && FHeader->SortDescending());
+    CheckSortItems(*FHeader, FSortAscending, FSortDescending, section);
     FSortAscending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id)) != nullptr);
     FSortDescending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id + 1)) != nullptr);
     FHeaderMenu->popup(header->mapToGlobal(point));
@@ -312,14 +263,6 @@ void TListViewForm::SortFromMenu(bool descending) {
         Resort();
     }
     FHeaderMenuColumn = -1;
-}
-
-// The first column stays first: it holds the name, the icon and the drop target.
-void TListViewForm::SectionMoved(int logical, int oldVisual, int newVisual) {
-    if (logical != 0 && newVisual != 0) return;
-    QHeaderView* header = FTree->header();
-    const QSignalBlocker blocker(header);
-    header->moveSection(newVisual, oldVisual);
 }
 
 void TListViewForm::CheckDisplayUnit() {
@@ -339,9 +282,7 @@ int TListViewForm::SelectedCount() const {
 }
 
 std::vector<TItem*> TListViewForm::GetSelectedItems(bool includeBlanks) const {
-    QModelIndexList rows = FTree->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QModelIndexList rows = SelectedRowsInOrder(FTree);
     std::vector<TItem*> items;
     items.reserve(static_cast<size_t>(rows.size()));
     for (const QModelIndex& row : rows) {
@@ -383,9 +324,7 @@ void TListViewForm::ClearSelection() {
 }
 
 void TListViewForm::SelectFirst() {
-    if (FModel->rowCount() == 0) return;
-    FTree->selectionModel()->setCurrentIndex(FModel->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    SelectFirstRow(FTree);
 }
 
 void TListViewForm::SelectItem(TItem* item) {

@@ -186,12 +186,10 @@ class TListViewForm : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void BuildHeaderMenu();
     void HeaderClicked(int section);
     void HeaderContextMenu(const QPoint& point);
     void SortFromMenu(bool descending);
     void MarkSortColumn();
-    void SectionMoved(int logical, int oldVisual, int newVisual);
     void CheckDisplayUnit();
     void ContextMenuAt(const QPoint& point);
     void ShowPendingPopup();

@@ -1,6 +1,7 @@
 #include "core/ui/ProgressForm.h"
 #include "core/scanning/ProgressManager.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -9,6 +10,16 @@
 #include <stdexcept>
 
 using namespace qm;
+
+// Counts the paints of the widget it watches.
+class PaintCounter : public QObject {
+  public:
+    int Count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class ProgressFormTest : public QObject {
     Q_OBJECT
@@ -87,6 +98,36 @@ class ProgressFormTest : public QObject {
         manager.SetForm(nullptr);
         QCOMPARE(manager.Position(), position);
         QCOMPARE(Gauge(form)->value(), gauge);
+    }
+
+    // A load reports its progress thousands of times; the bar is drawn when events next run,
+    // never inside a report, so reports between two turns of the event loop cost no paint.
+    void gaugeIsDrawnWhenEventsRunNotOnEveryValue() {
+        TProgressForm form;
+        PaintCounter paints;
+        Gauge(form)->installEventFilter(&paints);
+        int reports = 0;
+        int paintsInReports = 0;
+        int turnsAllowed = 0;
+        form.Execute(
+            [&](void*, IProgressWindow& window) {
+                QCoreApplication::processEvents();
+                const int before = paints.Count;
+                QElapsedTimer clock;
+                clock.start();
+                for (int value = 0; value <= 1000; ++value, ++reports)
+                    window.SetGaugeValue(value);
+                paintsInReports = paints.Count - before;
+                // Reports let events run at most once per pump interval, and each run may
+                // paint the bar once.
+                turnsAllowed = 1 + static_cast<int>(clock.elapsed() / EventPump::Interval.count());
+                QCoreApplication::processEvents();
+            },
+            nullptr);
+        QCOMPARE(reports, 1001);
+        QVERIFY2(paintsInReports <= turnsAllowed,
+                 qPrintable(QStringLiteral("%1 paints for %2 turns").arg(paintsInReports).arg(turnsAllowed)));
+        QCOMPARE(Gauge(form)->value(), 1000);
     }
 
     void notCancelledWithoutWindow() {

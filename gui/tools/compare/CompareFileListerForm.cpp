@@ -451,7 +451,7 @@ void TCompareFileListerForm::closeEvent(QCloseEvent* event) {
     }
     if (FList && !FClosed) {
         SaveLayout();
-        WriteCompareListerRowsIfAsked(FMode, FList->CollectAll());
+        if (CompareDumpAsked()) WriteCompareListerRows(FMode, FList->CollectAll());
         // Nothing of the tree stays in the list once the lister is closed.
         FList->Clear();
     }

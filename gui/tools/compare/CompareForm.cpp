@@ -624,13 +624,15 @@ void TCompareForm::closeEvent(QCloseEvent* event) {
         for (const QPointer<TCompareFileListerForm>& lister : FListers)
             if (lister) lister->close();
         WriteSettings();
-        std::vector<TCompareRowDump> rows;
-        for (int row = 0; row < FList->NodeCount(); ++row)
-            rows.push_back(
-                {FList->Model()->Node(row),
-                 FList->Model()->data(FList->Model()->index(row, 0), Qt::ForegroundRole).value<QColor>()});
-        WriteCompareWindowIfAsked(FRoot.get(), rows,
-                                  {{0, FSortKeys[0], FViewColumns[0]}, {1, FSortKeys[1], FViewColumns[1]}});
+        if (CompareDumpAsked()) {
+            std::vector<TCompareRowDump> rows;
+            for (int row = 0; row < FList->NodeCount(); ++row)
+                rows.push_back({FList->Model()->Node(row),
+                                FList->Model()->data(FList->Model()->index(row, 0), Qt::ForegroundRole)
+                                    .value<QColor>()});
+            WriteCompareWindow(FRoot.get(), rows,
+                               {{0, FSortKeys[0], FViewColumns[0]}, {1, FSortKeys[1], FViewColumns[1]}});
+        }
         FList->Clear();
         FLastNode = nullptr;
         FTreeModel->SetRoot(nullptr);

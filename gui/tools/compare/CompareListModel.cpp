@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace qm {
 
@@ -21,13 +20,6 @@ namespace {
 bool IsPercentColumn(int32_t id) {
     const int32_t sub = id % 100;
     return id >= 200 && (sub == 17 || sub == 18);
-}
-
-Qt::Alignment AlignmentOf(uint8_t alignment) {
-    const Qt::Alignment horizontal = alignment == kAlignRight    ? Qt::AlignRight
-                                     : alignment == kAlignCenter ? Qt::AlignHCenter
-                                                                 : Qt::AlignLeft;
-    return horizontal | Qt::AlignVCenter;
 }
 
 QVariant NodeIcon(TCompareItem* node) {
@@ -40,30 +32,7 @@ QVariant NodeIcon(TCompareItem* node) {
 
 } // namespace
 
-TCompareListModel::TCompareListModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-int TCompareListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(FNodes.size());
-}
-
-int TCompareListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
-}
-
-int32_t TCompareListModel::ColumnId(int column) const {
-    return column >= 0 && column < static_cast<int>(FColumns.size())
-               ? FColumns[static_cast<size_t>(column)].id
-               : -1;
-}
-
-TCompareItem* TCompareListModel::Node(int row) const {
-    return row >= 0 && row < static_cast<int>(FNodes.size()) ? FNodes[static_cast<size_t>(row)] : nullptr;
-}
-
-int TCompareListModel::RowOf(const TCompareItem* node) const {
-    const auto found = std::find(FNodes.begin(), FNodes.end(), node);
-    return found == FNodes.end() ? -1 : static_cast<int>(found - FNodes.begin());
-}
+TCompareListModel::TCompareListModel(QObject* parent) : TRowTableModel<TCompareItem>(parent) {}
 
 QVariant TCompareListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -74,30 +43,17 @@ QVariant TCompareListModel::data(const QModelIndex& index, int role) const {
         return node && ColumnList ? ColumnList->GetText(id, node) : QString();
     case Qt::DecorationRole:
         return index.column() == 0 ? NodeIcon(node) : QVariant();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
     case Qt::ForegroundRole: {
         const QColor color = node ? CompareStatusColor(node->GetStatus()) : QColor();
         return color.isValid() ? QVariant(color) : QVariant();
     }
-    case Qt::BackgroundRole:
-        return index.column() == FSortColumn ? QVariant(QColor(0xF7, 0xF7, 0xF7)) : QVariant();
     case kPercentRole:
         if (!node || !ColumnList || !IsPercentColumn(id) || !ColumnList->HasPercent(id, node)) return {};
         // A shrinking share still draws a bar as long as the change.
         return std::fabs(ColumnList->GetPercent(id, node));
     default:
-        return {};
+        return ColumnData(index, role);
     }
-}
-
-QVariant TCompareListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size()))
-        return {};
-    const Column& column = FColumns[static_cast<size_t>(section)];
-    if (role == Qt::DisplayRole) return column.caption;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
-    return {};
 }
 
 Qt::ItemFlags TCompareListModel::flags(const QModelIndex& index) const {
@@ -105,60 +61,11 @@ Qt::ItemFlags TCompareListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void TCompareListModel::SetColumns(std::vector<Column> columns) {
-    beginResetModel();
-    FColumns = std::move(columns);
-    endResetModel();
-}
-
-void TCompareListModel::AddNodes(const std::vector<TCompareItem*>& nodes) {
-    if (nodes.empty()) return;
-    const int first = static_cast<int>(FNodes.size());
-    beginInsertRows({}, first, first + static_cast<int>(nodes.size()) - 1);
-    FNodes.insert(FNodes.end(), nodes.begin(), nodes.end());
-    endInsertRows();
-}
-
-void TCompareListModel::Clear() {
-    beginResetModel();
-    FNodes.clear();
-    FNodes.shrink_to_fit();
-    endResetModel();
-}
-
 void TCompareListModel::Sort(TCompareNodeCompare compare) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<const TCompareItem*> held;
-    held.reserve(static_cast<size_t>(before.size()));
-    std::unordered_map<const TCompareItem*, int> newRow;
-    for (const QModelIndex& index : before) {
-        held.push_back(Node(index.row()));
-        newRow.emplace(held.back(), -1);
-    }
-    std::stable_sort(FNodes.begin(), FNodes.end(),
-                     [compare](TCompareItem* a, TCompareItem* b) { return compare(a, b) < 0; });
-    if (!before.isEmpty()) {
-        for (size_t row = 0; row < FNodes.size(); ++row)
-            if (const auto found = newRow.find(FNodes[row]); found != newRow.end() && found->second < 0)
-                found->second = static_cast<int>(row);
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (qsizetype i = 0; i < before.size(); ++i)
-            after.push_back(index(newRow[held[static_cast<size_t>(i)]], before[i].column()));
-        changePersistentIndexList(before, after);
-    }
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void TCompareListModel::SetSortColumn(int column) {
-    FSortColumn = column;
-    RepaintAll();
-}
-
-void TCompareListModel::RepaintAll() {
-    if (!FNodes.empty() && !FColumns.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    SortRows([compare](std::vector<TCompareItem*>& rows) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [compare](TCompareItem* a, TCompareItem* b) { return compare(a, b) < 0; });
+    });
 }
 
 } // namespace qm

@@ -5,9 +5,7 @@
 #pragma once
 
 #include "engine/CompareSort.h"
-#include "gui/list/ItemListModel.h"
-
-#include <QAbstractTableModel>
+#include "gui/list/RowTableModel.h"
 
 #include <vector>
 
@@ -15,42 +13,22 @@ namespace qm {
 
 class TCompareItem;
 
-class TCompareListModel : public QAbstractTableModel {
+class TCompareListModel : public TRowTableModel<TCompareItem> {
     Q_OBJECT
   public:
-    using Column = TItemListModel::Column;
-
     explicit TCompareListModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    void SetColumns(std::vector<Column> columns);
-    int32_t ColumnId(int column) const;
-
-    void AddNodes(const std::vector<TCompareItem*>& nodes);
-    void Clear();
-    TCompareItem* Node(int row) const;
-    TCompareItem* Node(const QModelIndex& index) const {
-        return index.isValid() ? Node(index.row()) : nullptr;
-    }
-    const std::vector<TCompareItem*>& Nodes() const { return FNodes; }
-    int RowOf(const TCompareItem* node) const;
+    void AddNodes(const std::vector<TCompareItem*>& nodes) { AddRows(nodes); }
+    TCompareItem* Node(int row) const { return RowAt(row); }
+    TCompareItem* Node(const QModelIndex& index) const { return RowAt(index); }
+    const std::vector<TCompareItem*>& Nodes() const { return Rows(); }
 
     // Sorts the rows (stable) with a three-way comparator; selections and the current row
     // follow their nodes.
     void Sort(TCompareNodeCompare compare);
-    // The header column sorted by (-1 for none) gets a light background.
-    void SetSortColumn(int column);
-    void RepaintAll();
-
-  private:
-    std::vector<TCompareItem*> FNodes;
-    std::vector<Column> FColumns;
-    int FSortColumn = -1;
 };
 
 } // namespace qm

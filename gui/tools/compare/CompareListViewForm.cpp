@@ -4,66 +4,37 @@
 #include "core/ui/BusyCursor.h"
 #include "engine/Column.h"
 #include "engine/CompareItem2.h"
-#include "gui/list/ListCellDelegate.h"
 #include "gui/list/ListHeaderAdapter.h"
 #include "gui/list/ListTreeView.h"
+#include "gui/list/ListViewParts.h"
 #include "gui/tools/compare/CompareListModel.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
-#include <QVBoxLayout>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace qm {
 
-namespace {
-
-QTimer* MakeTimer(QObject* parent) {
-    auto* timer = new QTimer(parent);
-    timer->setInterval(100);
-    timer->setSingleShot(true);
-    return timer;
-}
-
-} // namespace
-
 TCompareListViewForm::TCompareListViewForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CompareListViewForm"));
-    FTree = new TListTreeView(this);
-    FTree->setObjectName(QStringLiteral("VST"));
     FModel = new TCompareListModel(this);
-    FTree->setModel(FModel);
-    FTree->setRootIsDecorated(false);
-    FTree->setUniformRowHeights(true);
-    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TListViewParts parts = BuildListViewParts(this, FModel);
+    FTree = parts.Tree;
+    FHeader = std::move(parts.Header);
+    FHeaderMenu = parts.HeaderMenu;
+    FSortAscending = parts.SortAscending;
+    FSortDescending = parts.SortDescending;
+    FUnitTimer = parts.UnitTimer;
+    FPopupTimer = parts.PopupTimer;
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FTree->setAllColumnsShowFocus(true);
-    FTree->setSortingEnabled(false);
-    FTree->setItemDelegate(new TListCellDelegate(FTree));
     QHeaderView* header = FTree->header();
-    header->setSectionsMovable(true);
-    header->setSectionsClickable(true);
-    header->setStretchLastSection(false);
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    FHeader = std::make_unique<TListHeaderAdapter>(
-        [model = FModel](std::vector<TItemListModel::Column> columns) {
-            model->SetColumns(std::move(columns));
-        },
-        header);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FTree);
-    FUnitTimer = MakeTimer(this);
-    FPopupTimer = MakeTimer(this);
-    BuildHeaderMenu();
+    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
+    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
+    connect(parts.CustomizeColumns, &QAction::triggered, this, &TCompareListViewForm::Customize);
 
     connect(FUnitTimer, &QTimer::timeout, this, [this] {
         SyncDisplayUnit();
@@ -72,7 +43,6 @@ TCompareListViewForm::TCompareListViewForm(QWidget* parent) : QWidget(parent) {
     connect(FPopupTimer, &QTimer::timeout, this, &TCompareListViewForm::ShowPendingPopup);
     connect(header, &QHeaderView::sectionClicked, this, &TCompareListViewForm::HeaderClicked);
     connect(header, &QHeaderView::customContextMenuRequested, this, &TCompareListViewForm::HeaderContextMenu);
-    connect(header, &QHeaderView::sectionMoved, this, &TCompareListViewForm::SectionMoved);
     connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateSelection(); });
     connect(FTree, &QAbstractItemView::doubleClicked, this, [this] {
@@ -95,22 +65,6 @@ TCompareListViewForm::TCompareListViewForm(QWidget* parent) : QWidget(parent) {
 
 TCompareListViewForm::~TCompareListViewForm() {
     FTree->setModel(nullptr);
-}
-
-void TCompareListViewForm::BuildHeaderMenu() {
-    FHeaderMenu = new QMenu(this);
-    FSortAscending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Ascending")));
-    FSortAscending->setCheckable(true);
-    FSortDescending = FHeaderMenu->addAction(Translate(QStringLiteral("Sort &Descending")));
-    FSortDescending->setCheckable(true);
-    FHeaderMenu->addSeparator();
-    QAction* customize = FHeaderMenu->addAction(Translate(QStringLiteral("&Customize Columns...")));
-    customize->setShortcut(Qt::Key_F9);
-    customize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(customize);
-    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
-    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
-    connect(customize, &QAction::triggered, this, &TCompareListViewForm::Customize);
 }
 
 void TCompareListViewForm::SetColumns(const QString& caption, const std::vector<int32_t>& ids,
@@ -154,9 +108,7 @@ void TCompareListViewForm::ClearSelection() {
 }
 
 void TCompareListViewForm::SelectFirst() {
-    if (FModel->rowCount() == 0) return;
-    FTree->selectionModel()->setCurrentIndex(FModel->index(0, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    SelectFirstRow(FTree);
 }
 
 void TCompareListViewForm::SelectAll() {
@@ -181,9 +133,7 @@ TCompareItem* TCompareListViewForm::FirstSelected() const {
 }
 
 std::vector<TCompareItem*> TCompareListViewForm::CollectSelected() const {
-    QModelIndexList rows = FTree->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QModelIndexList rows = SelectedRowsInOrder(FTree);
     std::vector<TCompareItem*> nodes;
     nodes.reserve(static_cast<size_t>(rows.size()));
     for (const QModelIndex& row : rows)
@@ -217,12 +167,7 @@ void TCompareListViewForm::Sort() {
 }
 
 void TCompareListViewForm::MarkSortColumn() {
-    int sortColumn = -1;
-    for (int column = 0; column < FHeader->ColumnCount(); ++column)
-        if (FHeader->ColumnTag(column) == FColumns->SortKey / 2) sortColumn = column;
-    FHeader->SetSortColumn(sortColumn);
-    FHeader->SetSortDescending(FColumns->SortKey % 2 != 0);
-    FModel->SetSortColumn(sortColumn);
+    qm::MarkSortColumn(*FHeader, *FModel, FColumns->SortKey);
 }
 
 void TCompareListViewForm::HeaderClicked(int section) {
@@ -237,9 +182,7 @@ void TCompareListViewForm::HeaderContextMenu(const QPoint& point) {
     QHeaderView* header = FTree->header();
     const int section = header->logicalIndexAt(point);
     FHeaderMenuColumn = section;
-    const bool sorted = section >= 0 && section == FHeader->SortColumn();
-    FSortAscending->setChecked(sorted && !FHeader->SortDescending());
-    FSortDescending->setChecked(sorted && FHeader->SortDescending());
+    CheckSortItems(*FHeader, FSortAscending, FSortDescending, section);
     FSortAscending->setEnabled(true);
     FSortDescending->setEnabled(true);
     FHeaderMenu->popup(header->mapToGlobal(point));
@@ -253,14 +196,6 @@ void TCompareListViewForm::SortFromMenu(bool descending) {
     if (FColumns->SortKey == key) return;
     FColumns->SortKey = key;
     Sort();
-}
-
-// The first column stays first: it holds the name and the icon.
-void TCompareListViewForm::SectionMoved(int logical, int oldVisual, int newVisual) {
-    if (logical != 0 && newVisual != 0) return;
-    QHeaderView* header = FTree->header();
-    const QSignalBlocker blocker(header);
-    header->moveSection(newVisual, oldVisual);
 }
 
 void TCompareListViewForm::ReadColumnsBack() {
@@ -278,14 +213,10 @@ void TCompareListViewForm::Customize() {
 }
 
 void TCompareListViewForm::CopyTexts(const std::function<QString(TCompareItem*)>& text) {
-    const std::vector<TCompareItem*> nodes = CollectSelected();
-    QString all;
-    if (nodes.size() == 1)
-        all = text(nodes.front());
-    else
-        for (TCompareItem* node : nodes)
-            all += text(node) + QLatin1Char('\n');
-    if (!all.isEmpty()) QGuiApplication::clipboard()->setText(all);
+    QStringList texts;
+    for (TCompareItem* node : CollectSelected())
+        texts.push_back(text(node));
+    CopyLines(texts);
 }
 
 void TCompareListViewForm::CopyNames() {

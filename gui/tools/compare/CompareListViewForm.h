@@ -89,11 +89,9 @@ class TCompareListViewForm : public QWidget {
     void HeaderClicked(int section);
 
   private:
-    void BuildHeaderMenu();
     void HeaderContextMenu(const QPoint& point);
     void SortFromMenu(bool descending);
     void MarkSortColumn();
-    void SectionMoved(int logical, int oldVisual, int newVisual);
     void ContextMenuAt(const QPoint& point);
     void ShowPendingPopup();
     void CopyTexts(const std::function<QString(TCompareItem*)>& text);

@@ -23,15 +23,15 @@ void Append(const QByteArray& record) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(record);
 }
 
-bool Asked() {
+} // namespace
+
+bool CompareDumpAsked() {
     return !qEnvironmentVariable("QM_TEST_COMPARE_ROWS").isEmpty();
 }
 
-} // namespace
-
-void WriteCompareWindowIfAsked(TCompareRootItem* root, const std::vector<TCompareRowDump>& rows,
-                               const std::vector<TCompareViewDump>& views) {
-    if (!Asked() || !root) return;
+void WriteCompareWindow(TCompareRootItem* root, const std::vector<TCompareRowDump>& rows,
+                        const std::vector<TCompareViewDump>& views) {
+    if (!root) return;
     QByteArray record;
     std::vector<TCompareFolderItem*> folders{root};
     while (!folders.empty()) {
@@ -63,8 +63,7 @@ void WriteCompareWindowIfAsked(TCompareRootItem* root, const std::vector<TCompar
     Append(record);
 }
 
-void WriteCompareListerRowsIfAsked(int32_t mode, const std::vector<TCompareItem*>& rows) {
-    if (!Asked()) return;
+void WriteCompareListerRows(int32_t mode, const std::vector<TCompareItem*>& rows) {
     QByteArray record;
     AddField(record, "LISTER");
     AddField(record, QByteArray::number(mode));

@@ -25,8 +25,10 @@ struct TCompareRowDump {
     QColor Color; // invalid: the skin's text colour
 };
 
-void WriteCompareWindowIfAsked(TCompareRootItem* root, const std::vector<TCompareRowDump>& rows,
-                               const std::vector<TCompareViewDump>& views);
-void WriteCompareListerRowsIfAsked(int32_t mode, const std::vector<TCompareItem*>& rows);
+// Whether a program check asked for the dump; the windows gather nothing for it otherwise.
+bool CompareDumpAsked();
+void WriteCompareWindow(TCompareRootItem* root, const std::vector<TCompareRowDump>& rows,
+                        const std::vector<TCompareViewDump>& views);
+void WriteCompareListerRows(int32_t mode, const std::vector<TCompareItem*>& rows);
 
 } // namespace qm

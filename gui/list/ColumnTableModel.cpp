@@ -1,0 +1,63 @@
+#include "gui/list/ColumnTableModel.h"
+
+#include "engine/Column.h"
+
+#include <QColor>
+
+namespace qm {
+
+namespace {
+
+Qt::Alignment AlignmentOf(uint8_t alignment) {
+    const Qt::Alignment horizontal = alignment == kAlignRight    ? Qt::AlignRight
+                                     : alignment == kAlignCenter ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+    return horizontal | Qt::AlignVCenter;
+}
+
+} // namespace
+
+int TColumnTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(FColumns.size());
+}
+
+int32_t TColumnTableModel::ColumnId(int column) const {
+    return column >= 0 && column < static_cast<int>(FColumns.size())
+               ? FColumns[static_cast<size_t>(column)].id
+               : -1;
+}
+
+QVariant TColumnTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(FColumns.size()))
+        return {};
+    const Column& column = FColumns[static_cast<size_t>(section)];
+    if (role == Qt::DisplayRole) return column.caption;
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
+    return {};
+}
+
+QVariant TColumnTableModel::ColumnData(const QModelIndex& index, int role) const {
+    if (index.column() < 0 || index.column() >= static_cast<int>(FColumns.size())) return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
+    if (role == Qt::BackgroundRole && index.column() == FSortColumn) return QColor(0xF7, 0xF7, 0xF7);
+    return {};
+}
+
+void TColumnTableModel::SetColumns(std::vector<Column> columns) {
+    beginResetModel();
+    FColumns = std::move(columns);
+    endResetModel();
+}
+
+void TColumnTableModel::SetSortColumn(int column) {
+    FSortColumn = column;
+    RepaintAll();
+}
+
+void TColumnTableModel::RepaintAll() {
+    const int rows = rowCount();
+    if (rows > 0 && !FColumns.empty()) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+}
+
+} // namespace qm
