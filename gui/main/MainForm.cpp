@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
@@ -88,6 +89,7 @@ void TMainForm::FormCreate() {
     if (IsViewerEdition()) {
         setAcceptDrops(true);
         FListWindow->Tree()->viewport()->setAcceptDrops(false); // the window takes the drop
+        FListWindow->Tree()->installEventFilter(this);
     }
 }
 
@@ -212,7 +214,16 @@ void TMainForm::AttachListStatusHook() {
 }
 
 // The tree getting the focus updates the commands and the status bar.
+// The viewer puts nothing on the clipboard: with its Cut, Copy and Paste gone, the views would
+// copy their current row's text themselves.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsViewerEdition() &&
+        (watched == FTreeView || watched == FListWindow->Tree())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+            key->matches(QKeySequence::Paste))
+            return true;
+    }
     if (watched == FTreeView && event->type() == QEvent::FocusIn) {
         UpdateActions();
         UpdateStatusBar();
