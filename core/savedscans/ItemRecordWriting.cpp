@@ -142,20 +142,34 @@ void TFolderItem::SaveChildrenWithData(TStream& stream) {
     }
 }
 
+// The save date is the one the tree's root took when the save began: the main program's root,
+// or the viewer's loaded explorations at the top of its tree.
 void TFolderItem::StampSaveDate() {
-    const TRootItem* root = GetRootItem();
+    const TItem* top = this;
+    while (top->GetParent())
+        top = top->GetParent();
+    const auto* root = dynamic_cast<const TRootTopItem*>(top);
     SetCreated(root ? root->GetCreated() : DateTimeNow());
 }
 
-void TRootItem::SaveToStream(TStream& stream) {
+void TRootTopItem::SaveRootRecord(TStream& stream) {
     SaveFolderRecord(stream, kRecRoot);
 }
 
-uint8_t TRootItem::GetRecordKind() const {
+void TLoadedRootItem::SaveToStream(TStream& stream) {
+    // Each loaded scan passes the save on to its drives and folders, so the tops of all of
+    // them follow one another inside the one root record.
+    if (GetParent())
+        SaveAllChildren(stream);
+    else
+        SaveRootRecord(stream);
+}
+
+uint8_t TRootTopItem::GetRecordKind() const {
     return kRecRoot;
 }
 
-void TRootItem::SaveRecordFields(TStream& stream, uint8_t) {
+void TRootTopItem::SaveRecordFields(TStream& stream, uint8_t) {
     stream.WriteU64(static_cast<uint64_t>(GetMarkedFileCount()));
 }
 

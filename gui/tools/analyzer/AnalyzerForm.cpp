@@ -4,8 +4,10 @@
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/ui/OwnTaskbarWindow.h"
 #include "engine/SearchFilter.h"
 #include "gui/search/SearchForm.h"
 #include "gui/tools/analyzer/AnalyzerChartListForm.h"
@@ -78,6 +80,7 @@ struct TAnalyzerForm::Impl {
 TAnalyzerForm::TAnalyzerForm(QWidget* owner) : QMainWindow(owner), d(new Impl) {
     setObjectName(QStringLiteral("AnalyzerForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (IsViewerEdition()) MakeOwnTaskbarWindow(*this);
     RunLister = [this](QWidget* listOwner, const TAnalyzerListerRun& run) {
         return RunListerWindow(listOwner, run);
     };

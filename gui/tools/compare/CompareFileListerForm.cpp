@@ -3,7 +3,9 @@
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
+#include "core/ui/OwnTaskbarWindow.h"
 #include "engine/Column.h"
 #include "engine/ColumnArrayBytes.h"
 #include "engine/CompareItem2.h"
@@ -54,6 +56,7 @@ TCompareFileListerForm::TCompareFileListerForm(QWidget* owner) : QMainWindow(own
     setObjectName(QStringLiteral("CompareFileListerForm"));
     setWindowTitle(Translate(QStringLiteral("File Lister")));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    if (IsViewerEdition()) MakeOwnTaskbarWindow(*this);
     resize(623, 502);
     Dialogs.Level = [](TCustomLevelForm& form) { return form.exec() == QDialog::Accepted; };
     CreateActions();
