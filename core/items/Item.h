@@ -28,6 +28,7 @@ namespace qm {
 class TFolderItem;
 class TItemExtension;
 class TRootItem;
+class TRootTopItem;
 class TFileRootItem;
 class TStream;
 class TSavedScanInput;
@@ -177,7 +178,7 @@ class TItem {
 
     bool IsWithin(const TItem* folder) const;
     int GetDepth(const TItem* ancestor) const;
-    TRootItem* GetRootItem() const;
+    TRootTopItem* GetRootItem() const;
     TFileRootItem* GetFileRootItem() const;
     bool IsInManualRoot() const;
     bool IsInLoadedRoot() const;

@@ -143,19 +143,28 @@ void TFolderItem::SaveChildrenWithData(TStream& stream) {
 }
 
 void TFolderItem::StampSaveDate() {
-    const TRootItem* root = GetRootItem();
+    const TRootTopItem* root = GetRootItem();
     SetCreated(root ? root->GetCreated() : DateTimeNow());
 }
 
-void TRootItem::SaveToStream(TStream& stream) {
+void TRootTopItem::SaveRootRecord(TStream& stream) {
     SaveFolderRecord(stream, kRecRoot);
 }
 
-uint8_t TRootItem::GetRecordKind() const {
+void TLoadedRootItem::SaveToStream(TStream& stream) {
+    // Each loaded scan passes the save on to its drives and folders, so the tops of all of
+    // them follow one another inside the one root record.
+    if (GetParent())
+        SaveAllChildren(stream);
+    else
+        SaveRootRecord(stream);
+}
+
+uint8_t TRootTopItem::GetRecordKind() const {
     return kRecRoot;
 }
 
-void TRootItem::SaveRecordFields(TStream& stream, uint8_t) {
+void TRootTopItem::SaveRecordFields(TStream& stream, uint8_t) {
     stream.WriteU64(static_cast<uint64_t>(GetMarkedFileCount()));
 }
 

@@ -1,4 +1,4 @@
-// TRootItem::SaveToFile: the header, the compressed tree, the owner table and the seal.
+// TRootTopItem::SaveToFile: the header, the compressed tree, the owner table and the seal.
 // The file is built beside the target under a temporary name and takes the target's name
 // only once it is complete and on disk, so a full disk, an error or a cancel leaves any
 // earlier file of that name as it was.
@@ -22,7 +22,7 @@ bool Cancelled() {
 
 } // namespace
 
-bool TRootItem::SaveToFile(const QString& fileName) {
+bool TRootTopItem::SaveToFile(const QString& fileName) {
     SetCreated(DateTimeNow());
     const std::string target = QFile::encodeName(fileName).toStdString();
     try {

@@ -62,6 +62,10 @@ TManualRootItem* TRootItem::GetOrCreateManualRoot() {
     return AddNamed<TManualRootItem>(this, "My Manual Explorations");
 }
 
+TLoadedRootItem* TRootItem::LoadedExplorations(bool create) {
+    return create ? GetOrCreateLoadedRoot() : GetLoadedRoot();
+}
+
 TLoadedRootItem* TRootItem::GetOrCreateLoadedRoot() {
     if (auto* found = GetLoadedRoot()) return found;
     return AddNamed<TLoadedRootItem>(this, "My Loaded Explorations");

@@ -27,22 +27,31 @@ class TTopItem : public TFolderItem {
     explicit TTopItem(TFolderItem* parent) : TFolderItem(parent) { AddFlags(kFlagTop); }
 };
 
-// Common base of the tree root and the loaded explorations root.
+// Common base of the tree root and the loaded explorations root. Either is the top of the
+// exploration tree (the loaded explorations are in the viewer) and then writes the root record
+// of a saved scan around everything marked below it.
 class TRootTopItem : public TTopItem {
+  public:
+    // Writes the items marked for saving to a saved scan (SavedScanWriter.cpp); false on an
+    // error or a cancel, and the file that was there before is left as it was.
+    bool SaveToFile(const QString& fileName);
+    uint8_t GetRecordKind() const override;
+    void SaveRecordFields(TStream& stream, uint8_t kind) override;
+    // The loaded explorations of this tree; null when there are none and create is false.
+    virtual TLoadedRootItem* LoadedExplorations(bool create) = 0;
+
   protected:
     explicit TRootTopItem(TFolderItem* parent) : TTopItem(parent) {}
+    // The root record: its name, the marked file count, its folder part and what is marked.
+    void SaveRootRecord(TStream& stream);
 };
 
 // The root of the exploration tree.
 class TRootItem : public TRootTopItem {
   public:
     explicit TRootItem(TFolderItem* parent = nullptr) : TRootTopItem(parent) {}
-    // Writes the items marked for saving to a saved scan (SavedScanWriter.cpp); false on an
-    // error or a cancel, and the file that was there before is left as it was.
-    bool SaveToFile(const QString& fileName);
-    void SaveToStream(TStream& stream) override;
-    uint8_t GetRecordKind() const override;
-    void SaveRecordFields(TStream& stream, uint8_t kind) override;
+    void SaveToStream(TStream& stream) override { SaveRootRecord(stream); }
+    TLoadedRootItem* LoadedExplorations(bool create) override;
     int32_t GetClusterSize() const override { return 1; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     // Makes the five top items that are missing (the network node only while network file
@@ -80,10 +89,14 @@ template <class Base> class TOwnedListRoot : public Base {
     bool Refresh() override { return true; }
 };
 
-// "My Loaded Explorations": holds one TFileRootItem per loaded saved scan.
+// "My Loaded Explorations": holds one TFileRootItem per loaded saved scan. Below the main
+// program's root it writes no record of its own; as the viewer's tree root it writes the root
+// record, so all the scans it holds are saved together in one file.
 class TLoadedRootItem : public TOwnedListRoot<TRootTopItem> {
   public:
     explicit TLoadedRootItem(TFolderItem* parent);
+    void SaveToStream(TStream& stream) override;
+    TLoadedRootItem* LoadedExplorations(bool) override { return this; }
     bool CanDo(int action, bool multiple, bool fromList) const override;
     void Clear() override; // keeps listed and sub-level listed
 };

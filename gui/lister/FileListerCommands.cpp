@@ -4,6 +4,7 @@
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
+#include "core/ui/MenuSeparators.h"
 #include "core/ui/ShellUtilUi.h"
 #include "engine/ChecksumColumns.h"
 #include "engine/Column.h"
@@ -238,17 +239,8 @@ void TFileListerForm::HideForModeless() {
     for (const Id id : {Id::Open, Id::Delete, Id::Rename, Id::Cut, Id::Copy, Id::Compress, Id::Calculate})
         Action(id)->setVisible(false);
     // Separators left with nothing between them would stack up.
-    for (QMenu* menu : findChildren<QMenu*>()) {
-        bool previousSeparator = true;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator()) {
-                action->setVisible(!previousSeparator);
-                previousSeparator = true;
-            } else if (action->isVisible()) {
-                previousSeparator = false;
-            }
-        }
-    }
+    for (QMenu* menu : findChildren<QMenu*>())
+        HideSpareSeparators(*menu);
 }
 
 // Commands.

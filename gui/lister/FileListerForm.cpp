@@ -1,5 +1,7 @@
 #include "gui/lister/FileListerForm.h"
 
+#include "core/settings/Edition.h"
+#include "core/ui/OwnTaskbarWindow.h"
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
@@ -84,6 +86,7 @@ TFileListerForm::TFileListerForm(QWidget* owner) : QMainWindow(owner, Qt::Window
     FBuildTimer->setInterval(100);
     FBuildTimer->setSingleShot(true);
     connect(FBuildTimer, &QTimer::timeout, this, &TFileListerForm::RebuildList);
+    if (IsViewerEdition()) MakeOwnTaskbarWindow(*this);
 }
 
 TFileListerForm::~TFileListerForm() {
@@ -160,6 +163,8 @@ int TFileListerForm::Execute(TItem* item, TItem* root, int32_t mode, TAnalyzerDa
                              bool ownsItem) {
     if (!Setup(item, root, mode, group, ids, modeless, searchForm, ownsItem)) return 0;
     setWindowModality(modeless ? Qt::NonModal : Qt::ApplicationModal);
+    // Nobody waits for a modeless lister: it goes when the user closes it.
+    if (modeless) setAttribute(Qt::WA_DeleteOnClose);
     show();
     FBuildTimer->start();
     if (modeless) return 0;

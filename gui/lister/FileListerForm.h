@@ -131,6 +131,7 @@ class TFileListerForm : public QMainWindow {
     bool Cancelled() const { return FCancelled; }
     bool FilesChanged() const { return FFilesChanged; }
     bool IsModeless() const { return FModeless; }
+    TItem* Item() const { return FItem; }
 
     // The commands that need more than one call on the list.
     void RebuildList();

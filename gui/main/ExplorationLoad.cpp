@@ -34,7 +34,7 @@ QStringList AskLoadFileNamesWithDialog(QWidget* owner) {
     return dialog.selectedFiles();
 }
 
-TExplorationLoad::TExplorationLoad(TRootItem* root, QWidget* owner)
+TExplorationLoad::TExplorationLoad(TRootTopItem* root, QWidget* owner)
     : AskFileNames(AskLoadFileNamesWithDialog), FRoot(root), FOwner(owner) {}
 
 std::vector<int> TExplorationLoad::OpenLoadDialog() {
@@ -60,7 +60,7 @@ int TExplorationLoad::LoadOneFile(const QString& fileName) {
         const TProgressTexts texts = LoadingTexts(fileName);
         ProgressManager->SetTexts(texts.Caption, texts.Line1, texts.Line2);
     }
-    TLoadedRootItem* loadedRoot = FRoot->GetOrCreateLoadedRoot();
+    TLoadedRootItem* loadedRoot = FRoot->LoadedExplorations(true);
     // The node is named after the file's path, so two files of one name stay apart.
     auto* loaded = TItem::Create<TFileRootItem>(fileName, loadedRoot, fileName);
     const int result = loaded->LoadFromFile(fileName);
@@ -92,10 +92,10 @@ std::vector<TFileRootItem*> LoadedFilesToClose(const std::vector<TItem*>& items)
     return files;
 }
 
-void CloseLoadedFiles(TRootItem* root, const std::vector<TFileRootItem*>& files,
+void CloseLoadedFiles(TRootTopItem* root, const std::vector<TFileRootItem*>& files,
                       const std::function<void(TFileRootItem*)>& closeToolWindows,
                       const std::function<void(TFileRootItem*)>& removeNode) {
-    TLoadedRootItem* loadedRoot = root ? root->GetLoadedRoot() : nullptr;
+    TLoadedRootItem* loadedRoot = root ? root->LoadedExplorations(false) : nullptr;
     if (!loadedRoot) return;
     std::vector<TItem*> closing;
     {

@@ -19,11 +19,11 @@ namespace qm {
 
 class TFileRootItem;
 class TItem;
-class TRootItem;
+class TRootTopItem;
 
 class TExplorationLoad {
   public:
-    TExplorationLoad(TRootItem* root, QWidget* owner);
+    TExplorationLoad(TRootTopItem* root, QWidget* owner);
 
     // Asks for files ("Load" dialog) and loads them; the result of each (none when the user
     // cancelled the dialog).
@@ -43,7 +43,7 @@ class TExplorationLoad {
   private:
     int LoadOneFile(const QString& fileName);
 
-    TRootItem* FRoot;
+    TRootTopItem* FRoot;
     QWidget* FOwner;
 };
 
@@ -54,7 +54,7 @@ std::vector<TFileRootItem*> LoadedFilesToClose(const std::vector<TItem*>& items)
 // Takes the loaded files out of the loaded root and frees them (each after closeToolWindows
 // and removeNode have dropped what shows it). Files that are not children of the loaded
 // root any more are skipped. An emptied loaded root is marked not complete and without data.
-void CloseLoadedFiles(TRootItem* root, const std::vector<TFileRootItem*>& files,
+void CloseLoadedFiles(TRootTopItem* root, const std::vector<TFileRootItem*>& files,
                       const std::function<void(TFileRootItem*)>& closeToolWindows,
                       const std::function<void(TFileRootItem*)>& removeNode);
 

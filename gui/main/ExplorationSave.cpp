@@ -4,6 +4,7 @@
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/settings/Edition.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
@@ -42,12 +43,13 @@ QString AskSaveFileNameWithDialog(QWidget* owner) {
 int ChooseWithSaveForm(QWidget* owner, bool selectedFirst, const QString& selectionText, bool& selectedOnly) {
     TSaveForm form(owner);
     TShellUtilUi::CenterForm(&form, owner);
-    const int result = form.Execute(0, selectedFirst, selectionText);
+    // The viewer's tree holds only loaded scans: "everything" is all of them.
+    const int result = form.Execute(IsViewerEdition() ? TSaveForm::ModeLoaded : 0, selectedFirst, selectionText);
     selectedOnly = form.SelectedOnly();
     return result;
 }
 
-TExplorationSave::TExplorationSave(TRootItem* root, QWidget* owner)
+TExplorationSave::TExplorationSave(TRootTopItem* root, QWidget* owner)
     : AskFileName(AskSaveFileNameWithDialog), ChooseWhat(ChooseWithSaveForm), FRoot(root), FOwner(owner) {}
 
 int TExplorationSave::SaveExploration(bool selectedFirst, const std::vector<TItem*>& selection) {

@@ -17,7 +17,7 @@ class QWidget;
 namespace qm {
 
 class TItem;
-class TRootItem;
+class TRootTopItem;
 
 // How a save ended.
 enum class TSaveOutcome {
@@ -31,7 +31,7 @@ enum class TSaveOutcome {
 
 class TExplorationSave {
   public:
-    TExplorationSave(TRootItem* root, QWidget* owner);
+    TExplorationSave(TRootTopItem* root, QWidget* owner);
 
     // Asks what to save ("Save Exploration" dialog; the selection preselected when
     // selectedFirst) and saves it. selection: the list's selected folders when the list has
@@ -63,7 +63,7 @@ class TExplorationSave {
     TSaveOutcome WriteFile(const QString& fileName, int64_t files);
     void ShowFailure(TSaveOutcome outcome);
 
-    TRootItem* FRoot;
+    TRootTopItem* FRoot;
     QWidget* FOwner;
     TSaveOutcome FLastOutcome = TSaveOutcome::NoFileChosen;
 };

@@ -1,7 +1,7 @@
 #include "gui/main/MainForm.h"
 
 #include "core/language/KZRWLang.h"
-#include "core/topitems/TopItem.h"
+#include "core/items/IconManager.h"
 #include "core/settings/Edition.h"
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
@@ -9,6 +9,7 @@
 #include "core/topitems/TopItem.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
+#include "core/ui/MenuSeparators.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
 #include "core/ui/SkinForm.h"
@@ -18,22 +19,31 @@
 #include "gui/main/MainToolBar.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainLayout.h"
 #include "gui/main/MainViewSwitcher.h"
+#include "gui/main/ViewerCommands.h"
 #include "gui/options/OptionsFileLists.h"
 #include "gui/tree/TreePanel.h"
 #include "gui/dialogs/TipsForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QItemSelectionModel>
 #include <QSplitter>
+#include <QToolButton>
+#include <QAction>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -59,6 +69,10 @@ TMainForm::~TMainForm() {
     if (RootItem) FreeItem(RootItem);
 }
 
+TRootItem* TMainForm::Root() const {
+    return dynamic_cast<TRootItem*>(RootItem);
+}
+
 void TMainForm::FormCreate() {
     HelpFile = QApplication::applicationDirPath() + QLatin1Char('/') + HelpFileName;
     BuildFrame();
@@ -72,6 +86,11 @@ void TMainForm::FormCreate() {
     ShowTimer.setSingleShot(true);
     ShowTimer.setInterval(ShowTimerInterval);
     connect(&ShowTimer, &QTimer::timeout, this, &TMainForm::ShowTimerTimer);
+    if (IsViewerEdition()) {
+        setAcceptDrops(true);
+        FListWindow->Tree()->viewport()->setAcceptDrops(false); // the window takes the drop
+        FListWindow->Tree()->installEventFilter(this);
+    }
 }
 
 void TMainForm::BuildFrame() {
@@ -159,7 +178,7 @@ void TMainForm::BuildClientArea() {
     FListWindow->SetColumns(Translate(QString::fromLatin1(first.Caption)),
                             std::vector<int32_t>(first.Columns.begin(), first.Columns.end()),
                             first.VisibleCount);
-    FListWindow->Open(nullptr, false, nullptr);
+    FListWindow->Open(nullptr, IsViewerEdition(), nullptr);
     FViews->OnShowDisplayUnit = [this](bool forList) { ShowDisplayUnit(forList); };
     AttachListHooks();
 }
@@ -195,7 +214,16 @@ void TMainForm::AttachListStatusHook() {
 }
 
 // The tree getting the focus updates the commands and the status bar.
+// The viewer puts nothing on the clipboard: with its Cut, Copy and Paste gone, the views would
+// copy their current row's text themselves.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && IsViewerEdition() &&
+        (watched == FTreeView || watched == FListWindow->Tree())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+            key->matches(QKeySequence::Paste))
+            return true;
+    }
     if (watched == FTreeView && event->type() == QEvent::FocusIn) {
         UpdateActions();
         UpdateStatusBar();
@@ -209,6 +237,43 @@ QRect TMainForm::AvailableScreen() const {
 }
 
 // The position is not stored: the window opens centred at its stored size.
+QStringList TMainForm::DroppedSavedScans(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) return {};
+        const QString file = url.toLocalFile();
+        if (!file.endsWith(QStringLiteral(".qmf"), Qt::CaseInsensitive)) return {};
+        files.append(file);
+    }
+    return files;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (IsViewerEdition() && !DroppedSavedScans(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event) {
+    if (IsViewerEdition() && !DroppedSavedScans(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QStringList files = IsViewerEdition() ? DroppedSavedScans(event->mimeData()) : QStringList();
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag source waits for the drop to return: the files load once it has.
+    QTimer::singleShot(0, this, [this, files] { LoadExplorationFiles(files); });
+}
+
 void TMainForm::CenterOnScreen() {
     const QRect screen = AvailableScreen();
     if (!screen.isEmpty()) move(screen.center() - rect().center());
@@ -274,6 +339,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::ApplyStartupSettings() {
     setWindowTitle(ProgramTitle());
+    if (IsViewerEdition()) ApplyViewerStartup();
     LoadSettings();
     ApplyShellIntegration();
     ApplyBackupPrivilege();
@@ -281,15 +347,36 @@ void TMainForm::ApplyStartupSettings() {
     if (Options) Options->SetSkinFile(QString());
 }
 
+// The viewer does not read its settings for these switches, so they are turned off here and
+// stay off whatever its settings apply afterwards.
+void TMainForm::ApplyViewerStartup() {
+    Settings.UseLocalRealIcon = Settings.UseRemovableRealIcon = Settings.UseNetworkRealIcon = false;
+    if (IconManager)
+        IconManager->UseLocalRealIcon = IconManager->UseRemovableRealIcon = IconManager->UseNetworkRealIcon =
+            false;
+    TMainToolBar* toolBar = FCoolBar->ToolBar();
+    for (ToolButtonId id : ViewerHiddenButtons())
+        toolBar->Button(id)->setVisible(false);
+    toolBar->SetFileButtonsShown(true);
+    toolBar->LayoutToolbarButtons();
+    for (MainActionId id : ViewerHiddenActions()) {
+        FActions->Get(id)->setVisible(false);
+        FActions->Get(id)->setEnabled(false);
+    }
+    for (const MainMenuSpec& spec : MainMenus())
+        if (QMenu* menu = FActions->Menu(spec.Name)) HideSpareSeparators(*menu);
+}
+
 void TMainForm::ShowTimerTimer() {
     ShowTimer.stop();
+    const bool viewer = IsViewerEdition();
     if (Maximized) showMaximized();
     BuildRootTree();
-    LoadFavorites();
+    if (!viewer) LoadFavorites();
     QApplication::restoreOverrideCursor();
     AttachListStatusHook();
     if (Options) Options->SetSkinFile(LoadedSkinFile);
-    SelectFirstTreeNode();
+    if (!viewer) SelectFirstTreeNode();
     if (!ProcessCommandLine() && ShowTips) ShowTipOfTheDay();
     emit StartupFinished();
 }
@@ -313,6 +400,7 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::StoreAskSave() {
+    if (IsViewerEdition()) return; // the viewer keeps no AskSave value
     WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write,
                     [&](TRegistry& registry) { registry.WriteBool(QStringLiteral("AskSave"), AskSave); });
 }
@@ -330,7 +418,7 @@ void TMainForm::FormClose() {
     if (FClosed) return;
     FClosed = true;
     SaveSettings();
-    SaveFavorites();
+    if (!IsViewerEdition()) SaveFavorites();
 }
 
 void TMainForm::ShowAbout() {

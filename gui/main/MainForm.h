@@ -25,6 +25,9 @@
 #include <vector>
 
 class QDrag;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -47,6 +50,7 @@ class TManualScanForm;
 class TMainLayout;
 class TMainViewSwitcher;
 class TRootItem;
+class TRootTopItem;
 class TSearchForm;
 class TTreePanel;
 
@@ -73,8 +77,10 @@ class TMainForm : public QMainWindow {
     // tool bar follows unless menusOnly.
     void UpdateActions(bool menusOnly = false);
 
-    // The exploration tree and the list beside it.
-    TRootItem* Root() const { return RootItem; }
+    // The exploration tree and the list beside it. The tree's root is the main program's root
+    // item, or in the viewer the loaded explorations; Root() is null in the viewer.
+    TRootItem* Root() const;
+    TRootTopItem* TreeRoot() const { return RootItem; }
     TExplorationTreeView* TreeView() const { return FTreeView; }
     TExplorationTreeModel* TreeModel() const { return FTreeModel; }
     TListViewForm* ListWindow() const { return FListWindow; }
@@ -138,6 +144,9 @@ class TMainForm : public QMainWindow {
     // them); their folders on disk stay as they are.
     void RemoveEntryItems(const std::vector<TItem*>& entries);
 
+    // The saved scans a drop offers: every dropped file, when all are local .qmf files; else none.
+    static QStringList DroppedSavedScans(const QMimeData* data);
+
   signals:
     // The start-up timer has done its steps (the window is ready for the user).
     void StartupFinished();
@@ -146,6 +155,10 @@ class TMainForm : public QMainWindow {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The viewer loads saved scans dropped on its window and refuses anything else.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The steps of start-up and shutdown that tests may replace.
     virtual void LoadSettings();          // the window's stored layout and options
@@ -177,6 +190,9 @@ class TMainForm : public QMainWindow {
     void LoadSkin();
     void FormShow();
     void ApplyStartupSettings();
+    // The viewer's own start-up steps: no real icons, and no command that explores or
+    // changes files.
+    void ApplyViewerStartup();
     void ShowTimerTimer();
     void FormClose();
     void StoreAskSave();
@@ -246,6 +262,8 @@ class TMainForm : public QMainWindow {
     void ShowToolTarget(TItem* target);
     void ListerCommand(int32_t mode);
     void FolderListerCommand();
+    // The confirmed search dialog, or null; `local` holds it when it goes with the command.
+    TSearchForm* AskToolSearch(TItem* target, int32_t dialogMode, std::unique_ptr<TSearchForm>& local);
     void SearchCommand(int32_t dialogMode, int32_t listerMode);
     void DuplicatesCommand();
     std::vector<TItem*> ItemsForChecksums();
@@ -322,7 +340,7 @@ class TMainForm : public QMainWindow {
     TListViewForm* FListWindow = nullptr;
     TMainLayout* FLayout = nullptr;
     std::unique_ptr<TMainViewSwitcher> FViews;
-    TRootItem* RootItem = nullptr; // owned; freed after the tree and the list let go
+    TRootTopItem* RootItem = nullptr; // owned; freed after the tree and the list let go
     QPersistentModelIndex LastShownNode;
     QPersistentModelIndex ContextNode;
     // File operations of the tree and the popup menus.

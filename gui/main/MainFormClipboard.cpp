@@ -17,6 +17,7 @@
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 
+#include "core/settings/Edition.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -64,6 +65,7 @@ void TMainForm::CutCommand() {
 // The selected node's item, or the list's selected rows, go on the clipboard when every one
 // allows it; a cut shows its rows as cut until it is pasted or replaced.
 bool TMainForm::PutOnClipboard(bool cut) {
+    if (IsViewerEdition()) return false; // hands no files on
     ReleaseClipboard();
     const CommandSide side = TakeCommandSide();
     std::vector<TItem*> items;
@@ -172,6 +174,7 @@ void TMainForm::Paste2Click() {
 }
 
 void TMainForm::PasteFiles(const QModelIndex& node) {
+    if (IsViewerEdition()) return;
     if (!FTreeModel->FolderOf(node)) return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !OffersFiles(*data)) return;
@@ -223,6 +226,14 @@ void TMainForm::OnListViewAfterDrop(TFolderItem* folder) {
 // Dragging and dropping.
 
 void TMainForm::AttachTreeDragAndDrop() {
+    // The viewer's tree starts no drag and takes no drop: a dropped saved scan goes to the
+    // window, which loads it.
+    if (IsViewerEdition()) {
+        FTreeView->setDragEnabled(false);
+        FTreeView->setAcceptDrops(false);
+        FTreeView->viewport()->setAcceptDrops(false);
+        return;
+    }
     FTreeView->setDragEnabled(false); // the window starts its drags itself
     FTreeView->setAcceptDrops(true);
     FTreeView->viewport()->setAcceptDrops(true);

@@ -6,6 +6,8 @@
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainToolBar.h"
+#include "gui/main/ViewerCommands.h"
+#include "core/settings/Edition.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 
@@ -47,12 +49,16 @@ MainSelection TMainForm::CurrentSelection() const {
 }
 
 void TMainForm::UpdateActions(bool menusOnly) {
-    const MainActionState state = qm::UpdateActions(CurrentSelection());
+    MainActionState state = qm::UpdateActions(CurrentSelection());
+    if (IsViewerEdition())
+        for (MainActionId id : ViewerHiddenActions())
+            state.Enabled[static_cast<std::size_t>(id)] = false;
     FActions->Apply(state);
     if (!menusOnly && FCoolBar) FCoolBar->ToolBar()->Apply(state);
 }
 
 void TMainForm::RunCommand(MainActionId id) {
+    if (ViewerRefusesCommand(id)) return;
     const ModalStepDepth::Guard step(&FModalSteps);
     if (RunExplorationCommand(id) || RunFileCommand(id) || RunToolCommand(id)) return;
     switch (id) {

@@ -8,12 +8,14 @@
 #include "core/topitems/FavoritesStore.h"
 #include "core/topitems/ManualEntries.h"
 #include "core/topitems/ManualItems.h"
+#include "core/settings/Edition.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
 #include "gui/dialogs/ManualScanForm.h"
 #include "gui/dialogs/SaveForm.h"
+#include "gui/lister/FileListerForm.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/ExplorationLoad.h"
 #include "gui/main/ExplorationSave.h"
@@ -26,6 +28,7 @@
 #include "platform/LosslessText.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -124,6 +127,7 @@ void TMainForm::ReselectContextNode() {
 QModelIndex TMainForm::TopNodeOf(const TItem* topItem) const {
     const QModelIndex rootNode = FTreeModel->RootNode();
     if (!topItem || !rootNode.isValid()) return {};
+    if (topItem == RootItem) return rootNode; // the viewer's loaded explorations
     QModelIndex node = FTreeModel->FindChildNode(rootNode, topItem);
     if (!node.isValid()) { // a top item made just now gets its node
         FTreeModel->RebuildChildren(rootNode);
@@ -135,6 +139,7 @@ QModelIndex TMainForm::TopNodeOf(const TItem* topItem) const {
 // ---- Manual and favourite explorations -------------------------------------------------
 
 void TMainForm::NewManualExploration() {
+    if (IsViewerEdition()) return; // explores nothing
     TManualScanForm dialog(this);
     dialog.Ask = ExplorationAsks.Ask;
     TShellUtilUi::CenterForm(&dialog, this);
@@ -149,17 +154,17 @@ void TMainForm::AddFavorite() {
 }
 
 TFolderItem* TMainForm::AddManualExploration(const TManualScanForm& dialog, bool favourite) {
-    if (!RootItem || dialog.GetPath().isEmpty()) return nullptr;
+    if (!Root() || dialog.GetPath().isEmpty()) return nullptr;
     const QByteArray path = LosslessEncode(dialog.GetPath());
     const std::string_view bytes(path.constData(), static_cast<size_t>(path.size()));
     TManualRootItem* entryRoot = nullptr;
     TFolderItem* entry = nullptr;
     if (favourite) {
-        TPreferredRootItem* favourites = RootItem->GetOrCreateFavoritesRoot();
+        TPreferredRootItem* favourites = Root()->GetOrCreateFavoritesRoot();
         entryRoot = favourites;
         entry = AddFavoriteByPath(*favourites, bytes, dialog.IsAutoExplore());
     } else {
-        entryRoot = RootItem->GetOrCreateManualRoot();
+        entryRoot = Root()->GetOrCreateManualRoot();
         const auto volume = dialog.IsDriveRoot() ? DriveOfRootPath(bytes) : std::nullopt;
         if (volume)
             entry = TLocalDriveItem::Add<TManualDriveItem>(entryRoot, *volume);
@@ -173,7 +178,7 @@ TFolderItem* TMainForm::AddManualExploration(const TManualScanForm& dialog, bool
         return nullptr;
     }
     if (!favourite) entryRoot->SetComplete(true);
-    RootItem->RecomputeFromTop();
+    Root()->RecomputeFromTop();
     ShowNewEntry(entryRoot, entry);
     return entry;
 }
@@ -194,12 +199,12 @@ void TMainForm::ShowNewEntry(TFolderItem* entryRoot, TFolderItem* entry) {
 // The target's folder joins the favourites, unexplored and without auto-explore.
 void TMainForm::AddCurrentToFavorites() {
     TItem* target = GetTargetItem();
-    if (!RootItem || !target || !target->IsFolder()) return;
+    if (!Root() || !target || !target->IsFolder()) return;
     const std::string path = target->GetFullPathUTF8();
     if (!IsFavoritePath(path)) return;
-    TPreferredRootItem* favourites = RootItem->GetOrCreateFavoritesRoot();
+    TPreferredRootItem* favourites = Root()->GetOrCreateFavoritesRoot();
     TFolderItem* entry = AddFavoriteByPath(*favourites, path, false);
-    RootItem->RecomputeFromTop();
+    Root()->RecomputeFromTop();
     ShowNewEntry(favourites, entry);
 }
 
@@ -233,8 +238,8 @@ void TMainForm::RemoveEntryItems(const std::vector<TItem*>& entries) {
 
 // Takes the entries out of the tree and frees them; the folders on disk stay as they are.
 void TMainForm::RemoveManualEntries(const std::vector<TItem*>& items, bool favourites) {
-    if (!RootItem) return;
-    TManualRootItem* entryRoot = favourites ? RootItem->GetFavoritesRoot() : RootItem->GetManualRoot();
+    if (!Root()) return;
+    TManualRootItem* entryRoot = favourites ? Root()->GetFavoritesRoot() : Root()->GetManualRoot();
     const QPersistentModelIndex rootNode = TopNodeOf(entryRoot);
     if (!rootNode.isValid()) return;
     BusyCursor busy;
@@ -249,14 +254,14 @@ void TMainForm::RemoveManualEntries(const std::vector<TItem*>& items, bool favou
 }
 
 void TMainForm::UpdateFavoritesComplete() {
-    if (TPreferredRootItem* favourites = RootItem ? RootItem->GetFavoritesRoot() : nullptr)
+    if (TPreferredRootItem* favourites = Root() ? Root()->GetFavoritesRoot() : nullptr)
         qm::UpdateFavoritesComplete(*favourites);
 }
 
 // ---- Favourites in the settings ---------------------------------------------------------
 
 void TMainForm::LoadFavorites() {
-    TPreferredRootItem* favourites = RootItem ? RootItem->GetFavoritesRoot() : nullptr;
+    TPreferredRootItem* favourites = Root() ? Root()->GetFavoritesRoot() : nullptr;
     if (!favourites) return;
     qm::LoadFavorites(*favourites);
     FFavoritesLoaded = true;
@@ -270,7 +275,7 @@ void TMainForm::LoadFavorites() {
 }
 
 void TMainForm::SaveFavorites() {
-    TPreferredRootItem* favourites = RootItem ? RootItem->GetFavoritesRoot() : nullptr;
+    TPreferredRootItem* favourites = Root() ? Root()->GetFavoritesRoot() : nullptr;
     // A start-up that never read them must not write an empty list over the stored one.
     if (favourites && FFavoritesLoaded) qm::SaveFavorites(*favourites);
 }
@@ -320,7 +325,7 @@ void TMainForm::OpenLoadDialog() {
 // Each file that loads gets its node at once; each that does not is named in a message.
 void TMainForm::LoadExplorationFiles(const QStringList& files) {
     if (!RootItem) return;
-    const QPersistentModelIndex loadedNode = TopNodeOf(RootItem->GetOrCreateLoadedRoot());
+    const QPersistentModelIndex loadedNode = TopNodeOf(RootItem->LoadedExplorations(true));
     FListWindow->Clear();
     FTreeView->setUpdatesEnabled(false);
     TExplorationLoad load(RootItem, this);
@@ -349,7 +354,7 @@ void TMainForm::CloseLoadedExploration() {
 
 void TMainForm::CloseLoadedFiles(const std::vector<TFileRootItem*>& files) {
     if (!RootItem || files.empty()) return;
-    const QPersistentModelIndex loadedNode = TopNodeOf(RootItem->GetLoadedRoot());
+    const QPersistentModelIndex loadedNode = TopNodeOf(RootItem->LoadedExplorations(false));
     if (!loadedNode.isValid()) return;
     BusyCursor busy;
     SelectNode(loadedNode); // no row of a closed file stays the current one
@@ -364,21 +369,35 @@ void TMainForm::CloseLoadedFiles(const std::vector<TFileRootItem*>& files) {
     RefreshView();
 }
 
-// The analyzer windows left open (modeless ones) that show anything of the item close with
-// it: the folder they analyse lies within it or contains it, or their virtual folder lists
-// its files. Modal tool windows cannot be open while the main window takes a command.
+// The analyzers and listers left open (modeless ones, also a lister closed but not yet deleted)
+// that show anything of the item close with it: the folder they show lies within it or
+// contains it, or their virtual folder lists its files. Modal tool windows cannot be open while
+// the main window takes a command. A window may own others (an analyzer its listers), so each
+// is looked at only while it still exists.
 void TMainForm::CloseToolWindowsFor(TItem* item) {
     if (!item) return;
-    for (TAnalyzerForm* analyzer : findChildren<TAnalyzerForm*>()) {
-        if (analyzer->isModal() || !AnalyzerShows(analyzer->Item(), item)) continue;
-        analyzer->close();
-        delete analyzer;
+    std::vector<QPointer<QWidget>> closing;
+    for (TAnalyzerForm* analyzer : findChildren<TAnalyzerForm*>())
+        if (!analyzer->isModal() && AnalyzerShows(analyzer->Item(), item)) closing.emplace_back(analyzer);
+    for (TFileListerForm* lister : findChildren<TFileListerForm*>())
+        if (!lister->isModal() && AnalyzerShows(lister->Item(), item)) closing.emplace_back(lister);
+    for (const QPointer<QWidget>& window : closing) {
+        if (!window) continue;
+        window->close();
+        delete window.data();
     }
 }
 
 // ---- Command line ----------------------------------------------------------------------
 
+// The viewer takes one saved scan to open and nothing else: any other command line, switches
+// included, is ignored.
 bool TMainForm::ProcessCommandLine() {
+    if (IsViewerEdition()) {
+        if (CommandLine.size() != 1) return false;
+        LoadExplorationFiles(CommandLine);
+        return true;
+    }
     MainCommandLineHooks hooks;
     hooks.explorePath = [this](const QString& path) { return ExploreParamPath(path); };
     hooks.loadFiles = [this](const QStringList& files) { LoadExplorationFiles(files); };

@@ -19,6 +19,7 @@
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 
+#include "core/settings/Edition.h"
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -134,7 +135,7 @@ void TMainForm::TreeViewContextPopup(const QModelIndex& node, const QPoint& glob
         if (choice.Shown) {
             ContextNode = node;
             QMenu* menu = FPopupMenus->Menu(choice.Menu);
-            if (choice.UseShellMenu)
+            if (choice.UseShellMenu && !IsViewerEdition())
                 TreeShellContextMenu(menu, globalPos);
             else
                 menu->exec(globalPos);
@@ -150,7 +151,7 @@ void TMainForm::OnListViewGetPopupMenu(TListViewForm* list, TItem* item, QMenu*&
     if (!choice.Shown) return;
     UpdateActions(true);
     menu = FPopupMenus->Menu(choice.Menu);
-    useShellMenu = choice.UseShellMenu;
+    useShellMenu = choice.UseShellMenu && !IsViewerEdition(); // its entries open files
 }
 
 // The menu with the system submenu for the selected node's folder, when its item allows it.
@@ -185,7 +186,7 @@ void TMainForm::DeleteCommand() {
 // The Delete key does what the Delete command does; Shift alone deletes for good instead of
 // to the trash.
 void TMainForm::TreeViewDeletePressed(const QModelIndex& node, bool shiftOnly) {
-    if (!node.isValid()) return;
+    if (!node.isValid() || IsViewerEdition()) return;
     const ModalStepDepth::Guard step(&FModalSteps);
     UpdateActions();
     if (!FActions->Get(MainActionId::Delete)->isEnabled()) return;
@@ -263,7 +264,7 @@ void TMainForm::RenameCommand() {
 }
 
 bool TMainForm::CanEditNode(const QModelIndex& node) const {
-    if (FTreeView->DragHovering() || FTreeDragging) return false;
+    if (FTreeView->DragHovering() || FTreeDragging || IsViewerEdition()) return false;
     const TItem* item = FTreeModel->ItemOf(node);
     return item && item->CanDo(kActRename, false, false);
 }

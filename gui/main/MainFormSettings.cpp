@@ -3,12 +3,14 @@
 #include "core/items/IconManager.h"
 #include "core/items/OwnerList.h"
 #include "core/scanning/ExcludeFolderList.h"
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "engine/Column.h"
 #include "engine/ColumnArrayBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qm {
 namespace {
@@ -21,8 +23,25 @@ template <typename T, typename ReadFn> void ReadOr(T& target, ReadFn read) {
     }
 }
 
+// The viewer offers none of the options behind these values, so it neither reads nor writes
+// them: its options keep their defaults, and nothing of the main program's leaks into its key.
+bool EditionStores(const char* name) {
+    static constexpr const char* kMainProgramOnly[] = {
+        "ShowMap", "AskSave", "ShellIntegration", "BypassAccessDenied", "DragDrop", "OwnerInformation",
+        "UseLocalRealIcon", "UseRemovableRealIcon", "UseNetworkRealIcon", "ExcludeFolderList",
+        "ExcludeFolderActive"};
+    if (!IsViewerEdition()) return true;
+    for (const char* only : kMainProgramOnly)
+        if (std::strcmp(only, name) == 0) return false;
+    return true;
+}
+
 void ReadBool(TRegistry& registry, const char* name, bool& target) {
-    ReadOr(target, [&] { return registry.ReadBool(QLatin1String(name)); });
+    if (EditionStores(name)) ReadOr(target, [&] { return registry.ReadBool(QLatin1String(name)); });
+}
+
+void WriteBool(TRegistry& registry, const char* name, bool value) {
+    if (EditionStores(name)) registry.WriteBool(QLatin1String(name), value);
 }
 
 void ReadInteger(TRegistry& registry, const char* name, int32_t& target) {
@@ -73,7 +92,8 @@ void TMainFormSettings::Read(TRegistry& registry, const QRect& screen) {
     ReadBool(registry, "UseLocalRealIcon", UseLocalRealIcon);
     ReadBool(registry, "UseRemovableRealIcon", UseRemovableRealIcon);
     ReadBool(registry, "UseNetworkRealIcon", UseNetworkRealIcon);
-    ReadOr(ExcludeFolderList, [&] { return registry.ReadString(QStringLiteral("ExcludeFolderList")); });
+    if (EditionStores("ExcludeFolderList"))
+        ReadOr(ExcludeFolderList, [&] { return registry.ReadString(QStringLiteral("ExcludeFolderList")); });
     ReadBool(registry, "ExcludeFolderActive", ExcludeFolderActive);
     ClampSize(screen);
 }
@@ -81,41 +101,42 @@ void TMainFormSettings::Read(TRegistry& registry, const QRect& screen) {
 void TMainFormSettings::Write(TRegistry& registry) const {
     for (int view = 0; view < ColumnSetCount; ++view)
         registry.WriteBinaryData(ColumnsValueName(view), ColumnArrayToBytes(Columns[view]));
-    registry.WriteBool(QStringLiteral("Maximized"), Maximized);
+    WriteBool(registry, "Maximized", Maximized);
     registry.WriteInteger(QStringLiteral("Width"), Width);
     registry.WriteInteger(QStringLiteral("Height"), Height);
     registry.WriteInteger(QStringLiteral("TreeViewWidth"), TreeViewWidth);
-    registry.WriteBool(QStringLiteral("ShowTreeView"), ShowTreeView);
-    registry.WriteBool(QStringLiteral("ShowToolbar"), ShowToolbar);
-    registry.WriteBool(QStringLiteral("ShowMap"), ShowMap);
-    registry.WriteBool(QStringLiteral("ShowButtonLabel"), ShowButtonLabel);
-    registry.WriteBool(QStringLiteral("ShowPath"), ShowPath);
-    registry.WriteBool(QStringLiteral("ShowStatusBar"), ShowStatusBar);
-    registry.WriteBool(QStringLiteral("ShowTips"), ShowTips);
-    registry.WriteBool(QStringLiteral("AskSave"), AskSave);
-    registry.WriteBool(QStringLiteral("ShellIntegration"), ShellIntegration);
-    registry.WriteBool(QStringLiteral("BypassAccessDenied"), BypassAccessDenied);
-    registry.WriteBool(QStringLiteral("OwnerInformation"), OwnerInformation);
-    registry.WriteBool(QStringLiteral("DragDrop"), DragDrop);
-    registry.WriteBool(QStringLiteral("UseLocalRealIcon"), UseLocalRealIcon);
-    registry.WriteBool(QStringLiteral("UseRemovableRealIcon"), UseRemovableRealIcon);
-    registry.WriteBool(QStringLiteral("UseNetworkRealIcon"), UseNetworkRealIcon);
-    registry.WriteString(QStringLiteral("ExcludeFolderList"), ExcludeFolderList);
-    registry.WriteBool(QStringLiteral("ExcludeFolderActive"), ExcludeFolderActive);
+    WriteBool(registry, "ShowTreeView", ShowTreeView);
+    WriteBool(registry, "ShowToolbar", ShowToolbar);
+    WriteBool(registry, "ShowMap", ShowMap);
+    WriteBool(registry, "ShowButtonLabel", ShowButtonLabel);
+    WriteBool(registry, "ShowPath", ShowPath);
+    WriteBool(registry, "ShowStatusBar", ShowStatusBar);
+    WriteBool(registry, "ShowTips", ShowTips);
+    WriteBool(registry, "AskSave", AskSave);
+    WriteBool(registry, "ShellIntegration", ShellIntegration);
+    WriteBool(registry, "BypassAccessDenied", BypassAccessDenied);
+    WriteBool(registry, "OwnerInformation", OwnerInformation);
+    WriteBool(registry, "DragDrop", DragDrop);
+    WriteBool(registry, "UseLocalRealIcon", UseLocalRealIcon);
+    WriteBool(registry, "UseRemovableRealIcon", UseRemovableRealIcon);
+    WriteBool(registry, "UseNetworkRealIcon", UseNetworkRealIcon);
+    if (EditionStores("ExcludeFolderList"))
+        registry.WriteString(QStringLiteral("ExcludeFolderList"), ExcludeFolderList);
+    WriteBool(registry, "ExcludeFolderActive", ExcludeFolderActive);
     registry.WriteInteger(QStringLiteral("SizeListView"), SizeListView);
     registry.WriteInteger(QStringLiteral("SizeAnalyzer"), SizeAnalyzer);
     registry.WriteInteger(QStringLiteral("SizeDrive"), SizeDrive);
 }
 
 bool TMainFormSettings::Load(const QRect& screen) {
-    const bool found = WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read,
+    const bool found = WithRegistryKey(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Read,
                                        [&](TRegistry& registry) { Read(registry, screen); });
     if (!found) ClampSize(screen); // the design size may not fit a small screen either
     return found;
 }
 
 bool TMainFormSettings::Save() const {
-    return WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write,
+    return WithRegistryKey(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Write,
                            [&](TRegistry& registry) { Write(registry); });
 }
 

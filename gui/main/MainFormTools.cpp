@@ -4,6 +4,7 @@
 #include "core/items/FolderItem.h"
 #include "core/items/Item.h"
 #include "core/language/KZRWLang.h"
+#include "core/settings/Edition.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/HelpAsk.h"
 #include "core/ui/HelpTopic.h"
@@ -95,8 +96,11 @@ TItem* TMainForm::TakeToolTarget() {
 
 // The window's RunCommand holds a modal step across every command, so nothing frees the
 // target or the rows while the lister runs.
+// The viewer's listers are modeless: the command returns at once, and since the viewer changes
+// no data, the tree and the list need nothing afterwards.
 int TMainForm::RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm) {
-    return ToolWindows.RunLister(this, ListerHost(), TListerRun{target, RootItem, mode, searchForm});
+    return ToolWindows.RunLister(this, ListerHost(),
+                                 TListerRun{target, RootItem, mode, searchForm, IsViewerEdition()});
 }
 
 TListerHost TMainForm::ListerHost() {
@@ -119,6 +123,7 @@ void TMainForm::ListerCommand(int32_t mode) {
     TItem* target = TakeToolTarget();
     if (!target) return;
     const int result = RunListerOn(target, mode);
+    if (IsViewerEdition()) return;
     const bool changesOnly = mode == ListerMode::Top100 || mode == ListerMode::SizeZero;
     if (!changesOnly || result == -1) ShowToolTarget(target);
 }
@@ -129,6 +134,7 @@ void TMainForm::FolderListerCommand() {
     TItem* target = TakeToolTarget();
     if (!target) return;
     RunListerOn(target, ListerMode::Folders);
+    if (IsViewerEdition()) return;
     const QModelIndex node = SelectedNode();
     const bool expanded = FTreeView->isExpanded(node);
     RebuildNode(node); // refreshes the view
@@ -136,13 +142,23 @@ void TMainForm::FolderListerCommand() {
     FListWindow->SelectItem(target);
 }
 
+// A modeless window keeps using the search dialog it was handed, so the viewer's dialog stays
+// with the main window rather than going when the command ends.
+TSearchForm* TMainForm::AskToolSearch(TItem* target, int32_t dialogMode, std::unique_ptr<TSearchForm>& local) {
+    TSearchForm* dialog = IsViewerEdition() ? new TSearchForm(this) : (local = std::make_unique<TSearchForm>(this)).get();
+    if (ToolWindows.AskSearch(*dialog, target, dialogMode, target->GetFullPath())) return dialog;
+    if (!local) delete dialog;
+    return nullptr;
+}
+
 void TMainForm::SearchCommand(int32_t dialogMode, int32_t listerMode) {
     TItem* target = TakeToolTarget();
     if (!target) return;
-    TSearchForm dialog(this);
-    if (!ToolWindows.AskSearch(dialog, target, dialogMode, target->GetFullPath())) return;
-    RunListerOn(target, listerMode, &dialog);
-    ShowToolTarget(target);
+    std::unique_ptr<TSearchForm> local;
+    TSearchForm* dialog = AskToolSearch(target, dialogMode, local);
+    if (!dialog) return;
+    RunListerOn(target, listerMode, dialog);
+    if (!IsViewerEdition()) ShowToolTarget(target);
 }
 
 int TMainForm::RunAnalyzerOn(TItem* target, TSearchForm* searchForm) {
@@ -153,17 +169,18 @@ void TMainForm::AnalyzerCommand(TSearchForm* searchForm) {
     TItem* target = TakeToolTarget();
     if (!target) return;
     RunAnalyzerOn(target, searchForm);
-    ShowToolTarget(target);
+    if (!IsViewerEdition()) ShowToolTarget(target);
 }
 
 // Only the files the search accepts are counted.
 void TMainForm::SearchAnalyzerCommand() {
     TItem* target = TakeToolTarget();
     if (!target) return;
-    TSearchForm dialog(this);
-    if (!ToolWindows.AskSearch(dialog, target, TSearchForm::ModeAnalyze, target->GetFullPath())) return;
-    RunAnalyzerOn(target, &dialog);
-    ShowToolTarget(target);
+    std::unique_ptr<TSearchForm> local;
+    TSearchForm* dialog = AskToolSearch(target, TSearchForm::ModeAnalyze, local);
+    if (!dialog) return;
+    RunAnalyzerOn(target, dialog);
+    if (!IsViewerEdition()) ShowToolTarget(target);
 }
 
 // The content of files inside a loaded exploration is not on this disk: it cannot be compared.
@@ -171,10 +188,10 @@ void TMainForm::DuplicatesCommand() {
     TItem* target = TakeToolTarget();
     if (!target) return;
     const int32_t criteria =
-        ToolWindows.AskDuplicateCriteria(this, target->GetFullPath(), target->IsInLoadedRoot());
+        ToolWindows.AskDuplicateCriteria(this, target->GetFullPath(), IsViewerEdition() || target->IsInLoadedRoot());
     if (criteria <= 0) return;
     RunListerOn(target, ListerMode::DuplicatesBase + criteria);
-    ShowToolTarget(target);
+    if (!IsViewerEdition()) ShowToolTarget(target);
 }
 
 // Hashing and compressing take every selected row of the focused list, files too, or else the

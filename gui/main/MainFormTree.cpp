@@ -8,6 +8,7 @@
 #include "core/scanning/ProgressWindow.h"
 #include "core/scanning/Scanner.h"
 #include "core/topitems/ComputerRootItem.h"
+#include "core/settings/Edition.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MimeIconProvider.h"
@@ -63,8 +64,11 @@ void TMainForm::BuildRootTree() {
     LastShownNode = QPersistentModelIndex();
     FTreeModel->SetRoot(nullptr); // the rows let go of the old tree before it is freed
     if (RootItem) FreeItem(RootItem);
-    RootItem = TItem::Create<TRootItem>(Translate(QStringLiteral("My Quarrymapper")), nullptr);
-    FListWindow->Open(RootItem, false, RootItem);
+    if (IsViewerEdition())
+        RootItem = TItem::Create<TLoadedRootItem>(Translate(QStringLiteral("My Loaded Explorations")), nullptr);
+    else
+        RootItem = TItem::Create<TRootItem>(Translate(QStringLiteral("My Quarrymapper")), nullptr);
+    FListWindow->Open(RootItem, IsViewerEdition(), RootItem);
     RootItem->Explore();
 
     if (TMimeIconProvider* table = TMimeIconProvider::Installed()) {
@@ -286,6 +290,7 @@ void TMainForm::CollapseAll() {
 // placeholder row explores the shown folder.
 void TMainForm::OnListViewDblClick() {
     if (FListWindow->IsBlankRowSelected() && FListWindow->SelectedCount() == 1) {
+        if (IsViewerEdition()) return; // explores nothing
         RefreshExplore();
         return;
     }
@@ -296,7 +301,7 @@ void TMainForm::OnListViewDblClick() {
         if (!FTreeView->isExpanded(node)) OpenOrToggleNode(true);
         const QModelIndex child = FindSelectedChildNode(item);
         if (child.isValid()) SelectNode(child);
-    } else {
+    } else if (!IsViewerEdition()) { // the viewer opens no file
         FListWindow->OpenSelected();
     }
 }

@@ -1,9 +1,11 @@
 #include "gui/main/MainViews.h"
 
+#include "core/settings/Edition.h"
 #include "engine/Column.h"
 #include "engine/DriveCompare.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 namespace qm {
@@ -36,6 +38,14 @@ constexpr int32_t kFileFolderColumns[] = {kColName,
                                           kColModifiedReal,
                                           kColCreatedReal,
                                           kColAccessedReal};
+// The viewer cannot read the files of a saved scan, so it offers no checksum columns.
+constexpr auto kViewerFileFolderColumns = [] {
+    std::array<int32_t, std::size(kFileFolderColumns) - 2> ids{};
+    std::size_t count = 0;
+    for (const int32_t id : kFileFolderColumns)
+        if (id != kColMD5 && id != kColCRC32) ids[count++] = id;
+    return ids;
+}();
 constexpr int32_t kDriveColumns[] = {kColName,
                                      kColSpaceUsed,
                                      kColFiles,
@@ -76,6 +86,9 @@ const TMainViewDefaults kViews[kMainViewCount] = {
     {"&Load View", kLoadColumns, 5, 3, kNameAscending},
 };
 
+const TMainViewDefaults kViewerFileFolderView = {"&File/Folder View", kViewerFileFolderColumns, 9, 0,
+                                               kSizeDescending};
+
 bool HasColumn(std::initializer_list<int32_t> columns, int sortCode) {
     return std::find(columns.begin(), columns.end(), sortCode / 2) != columns.end();
 }
@@ -83,6 +96,7 @@ bool HasColumn(std::initializer_list<int32_t> columns, int sortCode) {
 } // namespace
 
 const TMainViewDefaults& MainViewDefaults(int view) {
+    if (view == kViewFileFolder && IsViewerEdition()) return kViewerFileFolderView;
     return kViews[view];
 }
 

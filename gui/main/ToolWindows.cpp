@@ -1,5 +1,6 @@
 #include "gui/main/ToolWindows.h"
 
+#include "core/settings/Edition.h"
 #include "core/shell/ShellUtil.h"
 #include "core/ui/MessageAsk.h"
 #include "core/ui/MessageKinds.h"
@@ -24,8 +25,8 @@ int RunListerWindow(QWidget* owner, const TListerHost& host, const TListerRun& r
     QPointer<TFileListerForm> lister = new TFileListerForm(owner);
     lister->SetHost(host);
     const int result =
-        lister->Execute(run.Item, run.Root, run.Mode, nullptr, {}, false, run.SearchForm, false);
-    delete lister.data();
+        lister->Execute(run.Item, run.Root, run.Mode, nullptr, {}, run.Modeless, run.SearchForm, false);
+    if (!run.Modeless) delete lister.data();
     return result;
 }
 
@@ -57,8 +58,9 @@ int RunAnalyzerWindow(QWidget* owner, const TListerHost& host, TItem* item, TIte
                       TSearchForm* searchForm) {
     QPointer<TAnalyzerForm> analyzer = new TAnalyzerForm(owner);
     analyzer->SetHost(host);
-    const int result = analyzer->Execute(item, root, false, searchForm, false);
-    delete analyzer.data();
+    const bool modeless = IsViewerEdition();
+    const int result = analyzer->Execute(item, root, modeless, searchForm, false);
+    if (!modeless) delete analyzer.data(); // a modeless one is deleted when it closes
     return result;
 }
 

@@ -29,6 +29,8 @@ struct TListerRun {
     TItem* Root = nullptr;
     int32_t Mode = ListerMode::Files;
     TSearchForm* SearchForm = nullptr;
+    // Shown beside the main window and left open: the call returns at once.
+    bool Modeless = false;
 };
 
 struct TToolWindows {
@@ -36,6 +38,7 @@ struct TToolWindows {
     TToolWindows();
 
     // Runs a lister owned by the window, modally, and frees it: -1 when files were changed.
+    // A modeless one is shown and left to the user.
     std::function<int(QWidget* owner, const TListerHost& host, const TListerRun& run)> RunLister;
     // Sets the search dialog up for the item in the dialog mode and shows it; true on OK.
     std::function<bool(TSearchForm& dialog, TItem* item, int32_t mode, const QString& path)> AskSearch;
@@ -49,7 +52,8 @@ struct TToolWindows {
     // Asks how to store the items in a new ZIP file and writes it: 1 when it was written.
     std::function<int(QWidget* owner, const std::vector<TItem*>& items)> CompressItems;
     // Runs an analyzer owned by the window on the item, modally, and frees it; with a search
-    // dialog only the files its filter accepts count.
+    // dialog only the files its filter accepts count. The viewer's is modeless: shown and left
+    // to the user.
     std::function<int(QWidget* owner, const TListerHost& host, TItem* item, TItem* root,
                       TSearchForm* searchForm)>
         RunAnalyzer;

@@ -1,5 +1,7 @@
 #include "gui/tools/analyzer/AnalyzerForm.h"
 
+#include "core/settings/Edition.h"
+#include "core/ui/OwnTaskbarWindow.h"
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
@@ -78,6 +80,7 @@ struct TAnalyzerForm::Impl {
 TAnalyzerForm::TAnalyzerForm(QWidget* owner) : QMainWindow(owner), d(new Impl) {
     setObjectName(QStringLiteral("AnalyzerForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (IsViewerEdition()) MakeOwnTaskbarWindow(*this);
     RunLister = [this](QWidget* listOwner, const TAnalyzerListerRun& run) {
         return RunListerWindow(listOwner, run);
     };

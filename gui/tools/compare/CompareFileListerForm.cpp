@@ -1,5 +1,7 @@
 #include "gui/tools/compare/CompareFileListerForm.h"
 
+#include "core/settings/Edition.h"
+#include "core/ui/OwnTaskbarWindow.h"
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
@@ -54,6 +56,7 @@ TCompareFileListerForm::TCompareFileListerForm(QWidget* owner) : QMainWindow(own
     setObjectName(QStringLiteral("CompareFileListerForm"));
     setWindowTitle(Translate(QStringLiteral("File Lister")));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    if (IsViewerEdition()) MakeOwnTaskbarWindow(*this);
     resize(623, 502);
     Dialogs.Level = [](TCustomLevelForm& form) { return form.exec() == QDialog::Accepted; };
     CreateActions();
