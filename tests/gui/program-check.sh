@@ -302,6 +302,8 @@ if [ "$mode" = drive-viewer ]; then
         local WIDTH HEIGHT
         eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=')"
         focused "$main" && xdotool mousemove --window "$main" $((WIDTH * $1 / 100)) $((HEIGHT * $2 / 100)) click 1
+        # Away from the window again, so that no tool tip counts as a window opened.
+        xdotool mousemove 1279 1023
         sleep 0.3
     }
     file_keys() { # what: each key in turn on what has the focus
@@ -625,8 +627,11 @@ JSON
     echo "$output"
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     grep -qx 'window: MainForm "Quarrymapper Viewer"' <<<"$output" || { echo "no main window titled Quarrymapper Viewer"; exit 1; }
-    expected="loaded: $files1 files, $folders1 folders, $bytes1 bytes"
-    [ "$(grep '^loaded: ' <<<"$output")" = "$expected" ] || { echo "expected one \"$expected\""; exit 1; }
+    # The loaded explorations are selected, with the one scan below them.
+    grep -qx 'selected: My Loaded Explorations' <<<"$output" || { echo "the loaded explorations are not selected"; exit 1; }
+    grep -qx "totals: $files1 files, [0-9]* folders, $bytes1 bytes" <<<"$output" ||
+        { echo "expected the totals $files1 files, $bytes1 bytes"; exit 1; }
+    [ "$(grep -c '^node: ' <<<"$output")" = 1 ] || { echo "expected one loaded scan"; exit 1; }
     python3 "$here/viewer-check.py" commands "$config/commands" || exit 1
 
     output=$(QM_SELF_CHECK=1 on_x "$program" /E "$first" 2>&1)
@@ -634,7 +639,8 @@ JSON
     echo "$output"
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     grep -qx 'window: MainForm "Quarrymapper Viewer"' <<<"$output" || { echo "/E: no main window"; exit 1; }
-    ! grep -q '^loaded: ' <<<"$output" || { echo "/E loaded or explored something"; exit 1; }
+    ! grep -q -e '^totals: [1-9]' -e '^totals: 0 files, [1-9]' -e '^node: /' <<<"$output" ||
+        { echo "/E loaded or explored something"; exit 1; }
 
     on_x bash "$0" drive-viewer "$program" "$first" "$work"
     status=$?
