@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
