@@ -217,13 +217,8 @@ template <class T> T* NearestOfClass(const TItem* start) {
 
 } // namespace
 
-// The item at the top of the tree: the main program's root, or the viewer's loaded
-// explorations when they are the tree's root.
-TRootTopItem* TItem::GetRootItem() const {
-    const TItem* top = this;
-    while (top->GetParent())
-        top = top->GetParent();
-    return dynamic_cast<TRootTopItem*>(const_cast<TItem*>(top));
+TRootItem* TItem::GetRootItem() const {
+    return NearestOfClass<TRootItem>(this);
 }
 TFileRootItem* TItem::GetFileRootItem() const {
     return NearestOfClass<TFileRootItem>(this);

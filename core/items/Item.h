@@ -28,7 +28,6 @@ namespace qm {
 class TFolderItem;
 class TItemExtension;
 class TRootItem;
-class TRootTopItem;
 class TFileRootItem;
 class TStream;
 class TSavedScanInput;
@@ -178,7 +177,7 @@ class TItem {
 
     bool IsWithin(const TItem* folder) const;
     int GetDepth(const TItem* ancestor) const;
-    TRootTopItem* GetRootItem() const;
+    TRootItem* GetRootItem() const;
     TFileRootItem* GetFileRootItem() const;
     bool IsInManualRoot() const;
     bool IsInLoadedRoot() const;

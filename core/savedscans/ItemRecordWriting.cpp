@@ -142,8 +142,13 @@ void TFolderItem::SaveChildrenWithData(TStream& stream) {
     }
 }
 
+// The save date is the one the tree's root took when the save began: the main program's root,
+// or the viewer's loaded explorations at the top of its tree.
 void TFolderItem::StampSaveDate() {
-    const TRootTopItem* root = GetRootItem();
+    const TItem* top = this;
+    while (top->GetParent())
+        top = top->GetParent();
+    const auto* root = dynamic_cast<const TRootTopItem*>(top);
     SetCreated(root ? root->GetCreated() : DateTimeNow());
 }
 

@@ -44,7 +44,8 @@ int ChooseWithSaveForm(QWidget* owner, bool selectedFirst, const QString& select
     TSaveForm form(owner);
     TShellUtilUi::CenterForm(&form, owner);
     // The viewer's tree holds only loaded scans: "everything" is all of them.
-    const int result = form.Execute(IsViewerEdition() ? TSaveForm::ModeLoaded : 0, selectedFirst, selectionText);
+    const int result =
+        form.Execute(IsViewerEdition() ? TSaveForm::ModeLoaded : 0, selectedFirst, selectionText);
     selectedOnly = form.SelectedOnly();
     return result;
 }

@@ -1,7 +1,7 @@
 #include "gui/main/MainForm.h"
 
-#include "core/language/KZRWLang.h"
 #include "core/items/IconManager.h"
+#include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
@@ -15,36 +15,36 @@
 #include "core/ui/SkinForm.h"
 #include "engine/Column.h"
 #include "gui/dialogs/AboutForm.h"
-#include "gui/main/CoolBar.h"
-#include "gui/main/MainToolBar.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
+#include "gui/dialogs/TipsForm.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
+#include "gui/main/CoolBar.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainLayout.h"
+#include "gui/main/MainToolBar.h"
 #include "gui/main/MainViewSwitcher.h"
 #include "gui/main/ViewerCommands.h"
 #include "gui/options/OptionsFileLists.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 #include "gui/tree/TreePanel.h"
-#include "gui/dialogs/TipsForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
-#include <QItemSelectionModel>
 #include <QSplitter>
-#include <QToolButton>
-#include <QAction>
 #include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace qm {

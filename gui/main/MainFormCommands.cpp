@@ -1,13 +1,13 @@
 // The main window's commands: what the current selection is, which commands it allows, and
 // running the chosen one.
 #include "core/items/FolderItem.h"
+#include "core/settings/Edition.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/CoolBar.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainToolBar.h"
 #include "gui/main/ViewerCommands.h"
-#include "core/settings/Edition.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 

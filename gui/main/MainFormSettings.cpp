@@ -26,10 +26,17 @@ template <typename T, typename ReadFn> void ReadOr(T& target, ReadFn read) {
 // The viewer offers none of the options behind these values, so it neither reads nor writes
 // them: its options keep their defaults, and nothing of the main program's leaks into its key.
 bool EditionStores(const char* name) {
-    static constexpr const char* kMainProgramOnly[] = {
-        "ShowMap", "AskSave", "ShellIntegration", "BypassAccessDenied", "DragDrop", "OwnerInformation",
-        "UseLocalRealIcon", "UseRemovableRealIcon", "UseNetworkRealIcon", "ExcludeFolderList",
-        "ExcludeFolderActive"};
+    static constexpr const char* kMainProgramOnly[] = {"ShowMap",
+                                                       "AskSave",
+                                                       "ShellIntegration",
+                                                       "BypassAccessDenied",
+                                                       "DragDrop",
+                                                       "OwnerInformation",
+                                                       "UseLocalRealIcon",
+                                                       "UseRemovableRealIcon",
+                                                       "UseNetworkRealIcon",
+                                                       "ExcludeFolderList",
+                                                       "ExcludeFolderActive"};
     if (!IsViewerEdition()) return true;
     for (const char* only : kMainProgramOnly)
         if (std::strcmp(only, name) == 0) return false;

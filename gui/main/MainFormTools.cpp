@@ -95,9 +95,9 @@ TItem* TMainForm::TakeToolTarget() {
 }
 
 // The window's RunCommand holds a modal step across every command, so nothing frees the
-// target or the rows while the lister runs.
-// The viewer's listers are modeless: the command returns at once, and since the viewer changes
-// no data, the tree and the list need nothing afterwards.
+// target or the rows while the lister runs. The viewer's listers are modeless: the command
+// returns at once, and since the viewer changes no data, the tree and the list need nothing
+// afterwards.
 int TMainForm::RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm) {
     return ToolWindows.RunLister(this, ListerHost(),
                                  TListerRun{target, RootItem, mode, searchForm, IsViewerEdition()});
@@ -144,8 +144,10 @@ void TMainForm::FolderListerCommand() {
 
 // A modeless window keeps using the search dialog it was handed, so the viewer's dialog stays
 // with the main window rather than going when the command ends.
-TSearchForm* TMainForm::AskToolSearch(TItem* target, int32_t dialogMode, std::unique_ptr<TSearchForm>& local) {
-    TSearchForm* dialog = IsViewerEdition() ? new TSearchForm(this) : (local = std::make_unique<TSearchForm>(this)).get();
+TSearchForm* TMainForm::AskToolSearch(TItem* target, int32_t dialogMode,
+                                      std::unique_ptr<TSearchForm>& local) {
+    if (!IsViewerEdition()) local = std::make_unique<TSearchForm>(this);
+    TSearchForm* dialog = local ? local.get() : new TSearchForm(this);
     if (ToolWindows.AskSearch(*dialog, target, dialogMode, target->GetFullPath())) return dialog;
     if (!local) delete dialog;
     return nullptr;
@@ -187,8 +189,8 @@ void TMainForm::SearchAnalyzerCommand() {
 void TMainForm::DuplicatesCommand() {
     TItem* target = TakeToolTarget();
     if (!target) return;
-    const int32_t criteria =
-        ToolWindows.AskDuplicateCriteria(this, target->GetFullPath(), IsViewerEdition() || target->IsInLoadedRoot());
+    const int32_t criteria = ToolWindows.AskDuplicateCriteria(this, target->GetFullPath(),
+                                                              IsViewerEdition() || target->IsInLoadedRoot());
     if (criteria <= 0) return;
     RunListerOn(target, ListerMode::DuplicatesBase + criteria);
     if (!IsViewerEdition()) ShowToolTarget(target);

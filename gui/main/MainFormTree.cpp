@@ -7,8 +7,8 @@
 #include "core/scanning/ExcludeFolderList.h"
 #include "core/scanning/ProgressWindow.h"
 #include "core/scanning/Scanner.h"
-#include "core/topitems/ComputerRootItem.h"
 #include "core/settings/Edition.h"
+#include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MimeIconProvider.h"
@@ -65,7 +65,8 @@ void TMainForm::BuildRootTree() {
     FTreeModel->SetRoot(nullptr); // the rows let go of the old tree before it is freed
     if (RootItem) FreeItem(RootItem);
     if (IsViewerEdition())
-        RootItem = TItem::Create<TLoadedRootItem>(Translate(QStringLiteral("My Loaded Explorations")), nullptr);
+        RootItem =
+            TItem::Create<TLoadedRootItem>(Translate(QStringLiteral("My Loaded Explorations")), nullptr);
     else
         RootItem = TItem::Create<TRootItem>(Translate(QStringLiteral("My Quarrymapper")), nullptr);
     FListWindow->Open(RootItem, IsViewerEdition(), RootItem);

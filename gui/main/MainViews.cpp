@@ -87,7 +87,7 @@ const TMainViewDefaults kViews[kMainViewCount] = {
 };
 
 const TMainViewDefaults kViewerFileFolderView = {"&File/Folder View", kViewerFileFolderColumns, 9, 0,
-                                               kSizeDescending};
+                                                 kSizeDescending};
 
 bool HasColumn(std::initializer_list<int32_t> columns, int sortCode) {
     return std::find(columns.begin(), columns.end(), sortCode / 2) != columns.end();

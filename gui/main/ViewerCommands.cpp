@@ -10,11 +10,11 @@ namespace {
 
 using Id = MainActionId;
 
-constexpr MainActionId kHiddenActions[] = {
-    Id::Refresh, Id::Manual,   Id::AddFav,   Id::Open,    Id::Delete,    Id::Rename,    Id::Properties, Id::Cut,
-    Id::Copy,    Id::Paste,    Id::ViewMap,  Id::Compress, Id::Calculate, Id::Map,      Id::Disconnect,
-    // The popup menus' copy of Paste.
-    Id::Paste2};
+constexpr MainActionId kHiddenActions[] = {Id::Refresh, Id::Manual, Id::AddFav, Id::Open, Id::Delete,
+                                           Id::Rename, Id::Properties, Id::Cut, Id::Copy, Id::Paste,
+                                           Id::ViewMap, Id::Compress, Id::Calculate, Id::Map, Id::Disconnect,
+                                           // The popup menus' copy of Paste.
+                                           Id::Paste2};
 
 constexpr ToolButtonId kHiddenButtons[] = {ToolButtonId::Refresh, ToolButtonId::Manual, ToolButtonId::Delete,
                                            ToolButtonId::MapDrive, ToolButtonId::Disconnect};
@@ -30,8 +30,8 @@ std::span<const ToolButtonId> ViewerHiddenButtons() {
 }
 
 bool ViewerRefusesCommand(MainActionId id) {
-    return IsViewerEdition() && std::find(std::begin(kHiddenActions), std::end(kHiddenActions), id) !=
-                                    std::end(kHiddenActions);
+    return IsViewerEdition() &&
+           std::find(std::begin(kHiddenActions), std::end(kHiddenActions), id) != std::end(kHiddenActions);
 }
 
 } // namespace qm

@@ -1,7 +1,7 @@
 // What the viewer edition takes away from the main window: every command that explores, or
 // that changes, opens or hands on files, with its tool bar button and the menu separators
-// that would be left standing alone (core/ui/MenuSeparators.h). Hidden commands stay disabled, and the window refuses them
-// should one be fired all the same.
+// that would be left standing alone (core/ui/MenuSeparators.h). Hidden commands stay disabled, and the window
+// refuses them should one be fired all the same.
 #pragma once
 
 #include "gui/main/MainActionTable.h"

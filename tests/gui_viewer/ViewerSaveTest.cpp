@@ -77,8 +77,8 @@ void ViewerSaveTest::AllLoadedScansAreWrittenAsTheMainProgramsRootWritesThem() {
     QCOMPARE(written, WrittenTree(main.get()));
     // One root record (kind 1) whose name is the root's, and the drive stamped with its date.
     QCOMPARE(static_cast<uint8_t>(written.at(0)) & 0x07, 1);
-    TLoadedDriveItem* drive = static_cast<TLoadedDriveItem*>(
-        static_cast<TFolderItem*>(viewer->GetChild(0))->GetChild(0));
+    TLoadedDriveItem* drive =
+        static_cast<TLoadedDriveItem*>(static_cast<TFolderItem*>(viewer->GetChild(0))->GetChild(0));
     QCOMPARE(drive->GetCreated(), 46000.5);
 }
 

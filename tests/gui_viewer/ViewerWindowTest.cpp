@@ -19,10 +19,10 @@
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/lister/FileListerForm.h"
+#include "gui/main/CoolBar.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainToolBar.h"
-#include "gui/main/CoolBar.h"
 #include "gui/main/MainViews.h"
 #include "gui/main/ViewerCommands.h"
 #include "gui/search/SearchForm.h"
@@ -112,7 +112,8 @@ class ViewerWindow {
             if (Model().ItemOf(scan) == item) return scan;
             Form->TreeView()->expand(scan);
             for (int inner = 0; inner < Model().rowCount(scan); ++inner)
-                if (Model().ItemOf(Model().index(inner, 0, scan)) == item) return Model().index(inner, 0, scan);
+                if (Model().ItemOf(Model().index(inner, 0, scan)) == item)
+                    return Model().index(inner, 0, scan);
         }
         return {};
     }
@@ -210,9 +211,10 @@ void ViewerWindowTest::CommandLineOpensOneScanOnly_data() {
     QTest::addColumn<bool>("scanOnly");
     QTest::addColumn<int>("loaded");
     QTest::newRow("the scan alone") << QStringList() << true << 1;
-    QTest::newRow("explore switch and folder") << QStringList{QStringLiteral("/E"), QStringLiteral("/tmp")}
-                                              << false << 0;
-    QTest::newRow("two parameters") << QStringList{QStringLiteral("/L"), QStringLiteral("x.qmf")} << false << 0;
+    QTest::newRow("explore switch and folder")
+        << QStringList{QStringLiteral("/E"), QStringLiteral("/tmp")} << false << 0;
+    QTest::newRow("two parameters") << QStringList{QStringLiteral("/L"), QStringLiteral("x.qmf")} << false
+                                    << 0;
     QTest::newRow("none") << QStringList() << false << 0;
 }
 
@@ -268,7 +270,8 @@ void ViewerWindowTest::ToolCommandsOpenModelessWindowsOfTheirOwn() {
     ViewerWindow window;
     window.Load({window.ScanA});
     std::optional<bool> hideContent;
-    window.Form->ToolWindows.AskSearch = [](TSearchForm& dialog, TItem* item, int32_t mode, const QString& path) {
+    window.Form->ToolWindows.AskSearch = [](TSearchForm& dialog, TItem* item, int32_t mode,
+                                            const QString& path) {
         dialog.SetupMode(item, mode, path);
         return true;
     };
@@ -326,8 +329,8 @@ void ViewerWindowTest::ToolsAndTitlesUseTheViewersRoot() {
         return 0;
     };
     window.Select(window.Root());
-    for (MainActionId id : {MainActionId::FileLister, MainActionId::Analyzer, MainActionId::Export,
-                            MainActionId::Print})
+    for (MainActionId id :
+         {MainActionId::FileLister, MainActionId::Analyzer, MainActionId::Export, MainActionId::Print})
         QVERIFY(window.Run(id));
     QCOMPARE(listerRoot, static_cast<TItem*>(window.Root()));
     QCOMPARE(analyzerRoot, static_cast<TItem*>(window.Root()));
@@ -408,7 +411,8 @@ void ViewerWindowTest::NoCommandKeyOrPasteReachesAFileOperation() {
                         {Qt::Key_F2, Qt::NoModifier},     {Qt::Key_X, Qt::ControlModifier},
                         {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
                         {Qt::Key_Return, Qt::NoModifier}};
-    for (QWidget* target : {static_cast<QWidget*>(window.Form->TreeView()), static_cast<QWidget*>(list.Tree())}) {
+    for (QWidget* target :
+         {static_cast<QWidget*>(window.Form->TreeView()), static_cast<QWidget*>(list.Tree())}) {
         for (const Key& key : keys) {
             if (target == window.Form->TreeView())
                 window.Select(folder);
@@ -460,8 +464,7 @@ void ViewerWindowTest::DropsLoadSavedScansOnly() {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.Form.get(), &drop);
     QCOMPARE(drop.isAccepted(), loads);
-    if (loads)
-        QTRY_COMPARE(window.Root()->GetChildCount(), 1);
+    if (loads) QTRY_COMPARE(window.Root()->GetChildCount(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(window.Root()->GetChildCount(), loads ? 1 : 0);
     // The tree and the list take no drop themselves: it goes to the window.

@@ -1,11 +1,11 @@
 #include "gui/tools/compare/CompareFileListerForm.h"
 
-#include "core/settings/Edition.h"
-#include "core/ui/OwnTaskbarWindow.h"
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
+#include "core/ui/OwnTaskbarWindow.h"
 #include "engine/Column.h"
 #include "engine/ColumnArrayBytes.h"
 #include "engine/CompareItem2.h"
