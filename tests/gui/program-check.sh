@@ -290,7 +290,7 @@ fi
 # The viewer with the first scan loaded: the keys of the file operations, explorations and
 # openings on a tree node, on all of a folder's list rows and on a file's row, each followed
 # by a look for any window it opened; then Ctrl+L with the second scan, and Ctrl+S of all
-# loaded scans. A key that could rename gets a new name typed and Return.
+# loaded scans. (F2 is the analyzer's key here, not a rename.)
 if [ "$mode" = drive-viewer ]; then
     quiet() { # the main window alone, for half a second after a key
         for _ in 1 2 3 4 5; do
@@ -312,7 +312,6 @@ if [ "$mode" = drive-viewer ]; then
             ctrl+x ctrl+c ctrl+v; do
             xdotool key "$key" && quiet || { echo "after $key on $1" >&2; return 1; }
         done
-        xdotool key F2 type renamed && xdotool key Return && quiet || { echo "after F2 on $1" >&2; return 1; }
     }
     # Tree: the first node below the scan's folder (Home: the root; plus expands a node).
     click_at 8 85 && xdotool key Home plus Down plus Down plus Down && quiet ||
