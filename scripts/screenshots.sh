@@ -2,7 +2,8 @@
 # `make screenshots`: builds the window programs, makes a small tree to show, starts each
 # program under Xvfb with fresh settings and writes a PNG of every window that exists into
 # build/screenshots/ (the file is named after the window). The main window explores the tree
-# from its command line, so its picture shows an explored tree and list.
+# from its command line, so its picture shows an explored tree and list; the viewer loads the
+# tree's saved scan from its command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/screenshots
@@ -10,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j "${JOBS:-$(nproc)}" --target quarrymapperpro
+cmake --build --preset default -j "${JOBS:-$(nproc)}" --target quarrymapperpro qmviewer qmreport
 
 # A small tree for the windows that show one.
 mkdir -p "$work/tree/documents/reports" "$work/tree/music" "$work/tree/.hidden"
@@ -29,5 +30,13 @@ QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREEN
     XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/xdg-config" \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro" /E "$work/tree"
 cd "$OLDPWD"
+# The viewer with the tree's saved scan from its command line; of its pictures only its own
+# are kept (its other windows are the main program's).
+build/default/report/qmreport /s "$work/tree" /e "$work/tree.qmf" >/dev/null
+mkdir -p "$work/viewer"
+QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$work/viewer" \
+    XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/xdg-config" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/default/bin/qmviewer "$work/tree.qmf"
+cp "$work"/viewer/Viewer*.png "$out/"
 echo "Pictures of the windows in $out/:"
 ls "$out"

@@ -6,6 +6,7 @@
 #include "core/ui/ScreenshotRunner.h"
 #include "core/ui/SkinForm.h"
 #include "gui/main/MainForm.h"
+#include "gui/main/MainTestCommands.h"
 #include "gui/app/ScanWindowRunners.h"
 #include "gui/screenshots/ScreenshotWindows.h"
 
@@ -25,6 +26,7 @@ int RunMainProgram(TGuiApplication& application, const QStringList& parameters) 
     SetDesignScale(DesignWidthScale());
     TMainForm mainForm;
     mainForm.CommandLine = parameters;
+    ListCommandsForTests(mainForm);
     application.SetMainWindow(&mainForm);
     const TScanWindowRunners scanWindows(&mainForm);
     // The skin form copies the main window's skin, so it comes second.

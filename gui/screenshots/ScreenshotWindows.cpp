@@ -1,6 +1,7 @@
 #include "gui/screenshots/ScreenshotWindows.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/settings/Edition.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
@@ -16,12 +17,19 @@
 #include "gui/screenshots/OptionsScreenshot.h"
 #include "gui/screenshots/PreviewScreenshot.h"
 #include "gui/screenshots/SearchScreenshot.h"
+#include "gui/screenshots/ViewerScreenshot.h"
 
 #include <QWidget>
 
 namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    // The viewer's windows are the main program's, pictured by its run; the viewer adds what
+    // only it shows.
+    if (IsViewerEdition()) {
+        AddViewerScreenshots(registry);
+        return;
+    }
     registry.Add(QStringLiteral("AnalyzerCustomForm"), [](QWidget*) { return MakeAnalyzerCustomFormForScreenshot(); });
     registry.Add(QStringLiteral("AnalyzerCustomNewForm"),
                  [](QWidget*) { return MakeAnalyzerCustomNewFormForScreenshot(); });

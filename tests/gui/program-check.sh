@@ -29,6 +29,17 @@
 #                    Print Data; its Print button prints the list to a PDF file (QM_TEST_PRINT_PDF)
 #                    that pdfinfo and pdftotext check: page numbers, titles, column titles,
 #                    footer and every file name once
+#   viewer PROGRAM QMREPORT
+#                    PROGRAM is qmviewer; two folders saved by "qmreport /s", the second with
+#                    names holding a newline and bytes that are not UTF-8. Under xvfb-run:
+#                    "qmviewer first.qmf" shows its window with that scan loaded as find counts
+#                    it, and the commands it offers (QM_TEST_COMMANDS) hold no file operation
+#                    and no exploration; "/E DIR" explores nothing; driven by keys, the file
+#                    operations' keys on tree and list open nothing and change no file, Ctrl+L
+#                    loads the second scan and Ctrl+S with "All Loaded Items" saves both in one
+#                    file that the independent reader and "qmreport /i" find whole; the settings
+#                    of every other program, the desktop's file-manager entries and the disk
+#                    stay as they were
 set -uo pipefail
 # Where "xvfb-run -a" starts looking for a free display: a random number, so that two X servers
 # started at the same moment (here or by another suite on this machine) rarely pick the same one.
@@ -49,6 +60,8 @@ if [[ $mode == drive-* ]]; then
         "$program" /E "$tree" /A & pid=$!
     elif [ "$mode" = drive-print ]; then
         "$program" /E "$tree" /P & pid=$!
+    elif [ "$mode" = drive-viewer ]; then
+        "$program" "$work/first.qmf" & pid=$!
     else
         "$program" /E "$tree" & pid=$!
     fi
@@ -121,10 +134,12 @@ if [[ $mode == drive-* ]]; then
         local form=""
         for _ in $(seq 1 20); do
             keys "$main" key ctrl+s || return 1
-            form=$(wait_for '^Save Exploration$' 100 2>/dev/null) && break
+            form=$(wait_for "$save_form" 100 2>/dev/null) && break
         done
         [ -n "$form" ] || gave_up "Ctrl+S shows no save window" || return 1
         keys "$form" key Return || return 1
+        # The viewer's question and file dialog have the same title: the one must go first.
+        gone "$form" || return 1
         local dialog
         dialog=$(wait_for '^Save$') || return 1
         keys "$dialog" type --delay 10 "$1" || return 1
@@ -156,7 +171,9 @@ if [[ $mode == drive-* ]]; then
         exit $?
     }
 
-    main=$(wait_for '^Quarrymapper Pro') || fail "no main window"
+    title='^Quarrymapper Pro' save_form='^Save Exploration$'
+    [ "$mode" = drive-viewer ] && title='^Quarrymapper Viewer' save_form='^Save$'
+    main=$(wait_for "$title") || fail "no main window"
     [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || [ "$mode" = drive-print ] || only_main ||
         fail "the exploration did not end"
 fi
@@ -270,6 +287,55 @@ if [ "$mode" = drive-compare ]; then
     quit
 fi
 
+# The viewer with the first scan loaded: the keys of the file operations, explorations and
+# openings on a tree node, on all of a folder's list rows and on a file's row, each followed
+# by a look for any window it opened; then Ctrl+L with the second scan, and Ctrl+S of all
+# loaded scans. (F2 is the analyzer's key here, not a rename.)
+if [ "$mode" = drive-viewer ]; then
+    quiet() { # the main window alone, for half a second after a key
+        for _ in 1 2 3 4 5; do
+            [ "$(window_count)" -le 1 ] || { gave_up "a key opened a window"; return 1; }
+            sleep 0.1
+        done
+    }
+    click_at() { # percent of the main window's width and height: a click that gives the focus
+        local WIDTH HEIGHT
+        eval "$(xdotool getwindowgeometry --shell "$main" | grep -E '^(WIDTH|HEIGHT)=')"
+        focused "$main" && xdotool mousemove --window "$main" $((WIDTH * $1 / 100)) $((HEIGHT * $2 / 100)) click 1
+        # Away from the window again, so that no tool tip counts as a window opened.
+        xdotool mousemove 1279 1023
+        sleep 0.3
+    }
+    file_keys() { # what: each key in turn on what has the focus
+        local key
+        for key in Delete shift+Delete ctrl+Delete ctrl+r F10 ctrl+o F4 ctrl+alt+h ctrl+e F5 F6 \
+            ctrl+x ctrl+c ctrl+v; do
+            xdotool key "$key" && quiet || { echo "after $key on $1" >&2; return 1; }
+        done
+    }
+    # Tree: the first node below the scan's folder (Home: the root; plus expands a node).
+    click_at 8 85 && xdotool key Home plus Down plus Down plus Down && quiet ||
+        fail "the tree took no keys"
+    file_keys "a folder node" || fail "a file key on the tree opened a window"
+    # List: the rows of the scan's folder, all selected; Return opens the first of them.
+    click_at 8 85 && xdotool key Home Down Down && quiet || fail "the tree took no keys"
+    click_at 60 85 && xdotool key Home ctrl+a || fail "the list took no keys"
+    file_keys "all rows" || fail "a file key on the list opened a window"
+    xdotool key Return && quiet || fail "Return on the list opened a window"
+    # The last row of the folder shown now: a file.
+    click_at 60 85 && xdotool key End || fail "the list took no keys"
+    file_keys "the last row" || fail "a file key on the list opened a window"
+    xdotool key Return && quiet && only_main || fail "Return on a file opened a window"
+
+    keys "$main" key ctrl+l || fail "no focus for Ctrl+L"
+    dialog=$(wait_for '^Load$') || fail "no load dialog"
+    keys "$dialog" type --delay 10 "$work/second.qmf" || fail "the load dialog took no keys"
+    xdotool key Return
+    gone "$dialog" && only_main || fail "the second scan did not load"
+    save_as "$work/all loaded.qmf" || fail "the save of all loaded scans failed"
+    quit
+fi
+
 # Explores DIR again with Ctrl+E on its node and saves what the window then holds.
 if [ "$mode" = drive-refresh ]; then
     keys "$main" key ctrl+e || fail "no focus for Ctrl+E"
@@ -357,8 +423,8 @@ make_analyzer_tree() {
     printf 'top' >"$tree/top.txt"
     truncate -s 5G "$tree/a b/sparse.img"
 }
-find_totals() { # files folders bytes
-    echo "$(find "$1" -type f | wc -l) $(find "$1" -mindepth 1 -type d | wc -l)" \
+find_totals() { # files folders bytes; one character per entry, as names may hold a newline
+    echo "$(find "$1" -type f -printf x | wc -c) $(find "$1" -mindepth 1 -type d -printf x | wc -c)" \
         "$(find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')"
 }
 # The TOTAL row of qmreport's folders report on a saved scan: files and bytes.
@@ -504,6 +570,91 @@ refresh)
     drive_keys refresh "refreshed tree"
     got=$(reader_totals "$work/refreshed.qmf")
     [ "$got" = "$files $folders $bytes" ] || { echo "after the refresh the window holds \"$got\" (files folders bytes)"; exit 1; }
+    ;;
+viewer)
+    command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
+    command -v xdotool >/dev/null || { echo "xdotool is missing (package xdotool)"; exit 1; }
+    qmreport=$3
+    first="$config/first tree" second="$config/odd names" work=$config/files
+    make_tree "$first"
+    make_lister_tree "$second"
+    mkdir -p "$work"
+    "$qmreport" /s "$first" /e "$work/first.qmf" >/dev/null || { echo "qmreport could not save the first scan"; exit 1; }
+    "$qmreport" /s "$second" /e "$work/second.qmf" >/dev/null || { echo "qmreport could not save the second scan"; exit 1; }
+    read -r files1 folders1 bytes1 < <(find_totals "$first")
+    read -r files2 folders2 bytes2 < <(find_totals "$second")
+
+    # The main program's settings with a subkey, another program's key, and the file-manager
+    # entries the main program writes: the viewer leaves them all as they are.
+    cat >"$config/CurrentUser.json" <<'JSON'
+{
+    "format": "KZRSoftware registry",
+    "root": { "keys": { "SOFTWARE": { "keys": { "KZRSoftware": { "keys": {
+        "QuarrymapperPro4": {
+            "values": { "AutoCloseScan": { "data": 1, "type": "integer" },
+                        "ShowTips": { "data": 1, "type": "integer" },
+                        "Width": { "data": 700, "type": "integer" },
+                        "SkinFile": { "data": "/nowhere/skin.qmskin", "type": "string" },
+                        "Columns 0": { "data": "AQAAAAIAAAA=", "type": "binary" } },
+            "keys": { "Analyzer": { "values": { "ChartType": { "data": 3, "type": "integer" } } } } },
+        "OtherProgram": { "values": { "Kept": { "data": "as it is", "type": "string" } } }
+    } } } } } },
+    "version": 1
+}
+JSON
+    cp "$config/CurrentUser.json" "$config/settings-before.json"
+    mkdir -p "$XDG_DATA_HOME/kio/servicemenus" "$XDG_CONFIG_HOME/Thunar"
+    echo "[Desktop Entry]" >"$XDG_DATA_HOME/kio/servicemenus/quarrymapperpro.desktop"
+    echo "<actions/>" >"$XDG_CONFIG_HOME/Thunar/uca.xml"
+    # Every entry of the scanned folders and of the desktop's folders (a trash among them).
+    disk_state() {
+        find "$first" "$second" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME/Thunar" -printf '%p\t%y %s %T@ %m %i\0' | sort -z
+        cat "$XDG_DATA_HOME/kio/servicemenus/quarrymapperpro.desktop" "$XDG_CONFIG_HOME/Thunar/uca.xml"
+    }
+    disk_state >"$config/disk-before"
+    # Files are opened through xdg-open: this one only notes that it was asked. No session
+    # bus: nothing reaches the desktop's file manager.
+    mkdir -p "$config/bin"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$config" >"$config/bin/xdg-open"
+    chmod +x "$config/bin/xdg-open"
+    export PATH="$config/bin:$PATH"
+    unset DBUS_SESSION_BUS_ADDRESS
+    on_x() { XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" "$@"; }
+
+    output=$(QM_SELF_CHECK=1 QM_TEST_COMMANDS=$config/commands on_x "$program" "$work/first.qmf" 2>&1)
+    status=$?
+    echo "$output"
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    grep -qx 'window: MainForm "Quarrymapper Viewer"' <<<"$output" || { echo "no main window titled Quarrymapper Viewer"; exit 1; }
+    # The loaded explorations are selected, with the one scan below them.
+    grep -qx 'selected: My Loaded Explorations' <<<"$output" || { echo "the loaded explorations are not selected"; exit 1; }
+    grep -qx "totals: $files1 files, [0-9]* folders, $bytes1 bytes" <<<"$output" ||
+        { echo "expected the totals $files1 files, $bytes1 bytes"; exit 1; }
+    [ "$(grep -c '^node: ' <<<"$output")" = 1 ] || { echo "expected one loaded scan"; exit 1; }
+    python3 "$here/viewer-check.py" commands "$config/commands" || exit 1
+
+    output=$(QM_SELF_CHECK=1 on_x "$program" /E "$first" 2>&1)
+    status=$?
+    echo "$output"
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    grep -qx 'window: MainForm "Quarrymapper Viewer"' <<<"$output" || { echo "/E: no main window"; exit 1; }
+    ! grep -q -e '^totals: [1-9]' -e '^totals: 0 files, [1-9]' -e '^node: /' <<<"$output" ||
+        { echo "/E loaded or explored something"; exit 1; }
+
+    on_x bash "$0" drive-viewer "$program" "$first" "$work"
+    status=$?
+    [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
+    echo "find: $files1 + $files2 files, $folders1 + $folders2 folders, $bytes1 + $bytes2 bytes"
+
+    disk_state | cmp -s - "$config/disk-before" || { echo "files on disk changed"; disk_state | tr '\0' '\n'; exit 1; }
+    [ ! -e "$config/opened" ] || { echo "files were opened:"; cat "$config/opened"; exit 1; }
+    python3 "$here/viewer-check.py" settings "$config/settings-before.json" "$config/CurrentUser.json" || exit 1
+    for other in ClassesRoot.json LocalMachine.json; do
+        [ ! -e "$config/$other" ] || { echo "the viewer wrote $other"; exit 1; }
+    done
+    python3 "$here/viewer-check.py" saved "$work/all loaded.qmf" "$first" "$second" || exit 1
+    got=$(report_totals "$work/all loaded.qmf") || { echo "qmreport could not read the saved file"; exit 1; }
+    [ "$got" = "$((files1 + files2)) $((bytes1 + bytes2))" ] || { echo "qmreport /i: \"$got\" (files bytes)"; exit 1; }
     ;;
 install)
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" /INSTALL

@@ -174,7 +174,8 @@ try:
         checked = run(["desktop-file-validate", path], env)
         if checked.returncode != 0 or checked.stdout.strip():
             fail("desktop-file-validate %s: %s%s" % (entry, checked.stdout, checked.stderr))
-    if entries != ["quarrymapperpro.desktop"] + (["qmviewer.desktop"] if os.path.exists(os.path.join(bin_dir, "qmviewer")) else []):
+    wanted = ["quarrymapperpro.desktop"] + (["qmviewer.desktop"] if os.path.exists(os.path.join(bin_dir, "qmviewer")) else [])
+    if entries != sorted(wanted):
         fail("desktop entries: %s" % entries)
 
     groups = desktop_values(os.path.join(share, "applications/quarrymapperpro.desktop"))

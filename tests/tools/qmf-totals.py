@@ -6,6 +6,10 @@ where files are the file records, folders the folder records below the top recor
 must check (magic numbers, header kind, format, body CRC-32, the header's file count) and
 exits with 1 and a line on standard error when the file fails one of them.
 
+Imported as a module, read_scan(path) gives the same totals, the root record's name and, per
+top record, its path, its files as (path below the top record, size) and its folders' paths
+below it, names as the raw bytes the file holds.
+
 It is written apart from the programs' own reader so that a fault shared by their writer
 and reader cannot hide: the tests compare its totals with the disk's and the programs'."""
 import struct
@@ -20,6 +24,9 @@ class Reader:
     def __init__(self, data, fmt):
         self.data, self.pos, self.fmt = data, 0, fmt
         self.files = self.folders = self.bytes = 0
+        self.root_name = b""
+        self.tops = []      # [top record's path, [(path below it, size)...], [folder path...]]
+        self.folder = []    # names from the top record down to the record being read
 
     def take(self, count):
         if self.pos + count > len(self.data):
@@ -62,57 +69,77 @@ class Reader:
             self.record(child, kind)
 
     def record(self, flags, kind):
-        self.string()                                      # name
+        name = self.string()
         if kind in (FILE, COMPRESSED_FILE):
             if kind == COMPRESSED_FILE:
                 self.sized(flags)                          # compressed size
-            self.bytes += self.sized(flags)
+            size = self.sized(flags)
+            self.bytes += size
             self.files += 1
             self.item_part(flags)
+            if self.tops:
+                self.tops[-1][1].append((b"/".join(self.folder[1:] + [name]), size))
             return
+        path = name
         if kind == DRIVE:
             self.take(1 + 8 + 8)                           # letter, free and total space
         elif kind == FOLDER_ROOT:
-            self.string()                                  # full path
+            path = self.string()                           # full path
         elif kind == FOLDER:
             self.folders += 1
+            if self.tops:
+                self.tops[-1][2].append(b"/".join(self.folder[1:] + [name]))
         if kind in (DRIVE, FOLDER_ROOT) and self.fmt >= 7:
             self.take(4)                                   # cluster size
+        if kind in (DRIVE, FOLDER_ROOT) and not self.folder:
+            self.tops.append([path, [], []])
+        self.folder.append(name)
         self.folder_part(flags)
+        self.folder.pop()
 
 
-def main(path):
+class ScanError(Exception):
+    pass
+
+
+def read_scan(path):
+    """The file's Reader once its tree has been read and checked; ScanError when it fails."""
     with open(path, "rb") as f:
         data = f.read()
     if len(data) < 128:
-        sys.exit("too short for a header")
+        raise ScanError("too short for a header")
     magic1, magic2 = struct.unpack_from("<II", data, 0)
     if (magic1, magic2) != (154344, 989812):
-        sys.exit("not a saved scan (magic numbers)")
+        raise ScanError("not a saved scan (magic numbers)")
     compressed = struct.unpack_from("<I", data, 32)[0] == 4532
     kind, fmt = struct.unpack_from("<ii", data, 58)
     if kind != 3 or not 6 <= fmt <= 8:
-        sys.exit("header kind %d, format %d: not read here" % (kind, fmt))
+        raise ScanError("header kind %d, format %d: not read here" % (kind, fmt))
     crc, count = struct.unpack_from("<Iq", data, 74)
     if zlib.crc32(data[128:]) != crc:
-        sys.exit("body CRC-32 differs")
+        raise ScanError("body CRC-32 differs")
     body = data[128:]
     if compressed:
         inflater = zlib.decompressobj()
         tree = inflater.decompress(body)
         if not inflater.eof:
-            sys.exit("the tree stream is cut short")
+            raise ScanError("the tree stream is cut short")
     else:
         tree = body
     reader = Reader(tree, fmt)
     flags = reader.unsigned(1)
     if flags & 0x07 != ROOT:
-        sys.exit("the first record is no root")
-    reader.string()                                        # root name
+        raise ScanError("the first record is no root")
+    reader.root_name = reader.string()
     reader.signed64()                                      # file count (a report run's is 100000)
     reader.folder_part(flags)
     if reader.files != count:
-        sys.exit("%d file records, the header says %d" % (reader.files, count))
+        raise ScanError("%d file records, the header says %d" % (reader.files, count))
+    return reader
+
+
+def main(path):
+    reader = read_scan(path)
     print("files %d, folders %d, bytes %d" % (reader.files, reader.folders, reader.bytes))
 
 
@@ -121,5 +148,5 @@ if __name__ == "__main__":
         sys.exit("usage: qmf-totals.py FILE.qmf")
     try:
         main(sys.argv[1])
-    except (OSError, ValueError, zlib.error) as error:
+    except (OSError, ValueError, zlib.error, ScanError) as error:
         sys.exit(str(error))
