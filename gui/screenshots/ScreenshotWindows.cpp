@@ -4,6 +4,7 @@
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
+#include "gui/screenshots/AnalyzerScreenshot.h"
 #include "gui/screenshots/ChartScreenshots.h"
 #include "gui/screenshots/ColumnsScreenshot.h"
 #include "gui/screenshots/CompareScreenshot.h"
@@ -21,6 +22,7 @@
 namespace qm {
 
 void AddScreenshotWindows(TScreenshotRegistry& registry) {
+    AddAnalyzerScreenshots(registry);
     registry.Add(QStringLiteral("AnalyzerCustomForm"), [](QWidget*) { return MakeAnalyzerCustomFormForScreenshot(); });
     registry.Add(QStringLiteral("AnalyzerCustomNewForm"),
                  [](QWidget*) { return MakeAnalyzerCustomNewFormForScreenshot(); });
