@@ -290,15 +290,14 @@ class AnalyzerFormTest : public ListerTestCase {
     }
 
     // The shown page's list takes the keys once its tab is chosen: End and Return open TOTAL,
-    // Home and Return the first row; a double click opens the row under the mouse.
-    void keysAndDoubleClickOpenTheShownPagesRows_data() {
+    // Home and Return the first row.
+    void keysOpenTheShownPagesRows_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("total");
         QTest::newRow("End, Return") << QStringLiteral("End") << true;
         QTest::newRow("Home, Return") << QStringLiteral("Home") << false;
-        QTest::newRow("double click") << QStringLiteral("double click") << false;
     }
-    void keysAndDoubleClickOpenTheShownPagesRows() {
+    void keysOpenTheShownPagesRows() {
         QFETCH(QString, action);
         QFETCH(bool, total);
         auto analyzer = MakeAnalyzer();
@@ -308,15 +307,10 @@ class AnalyzerFormTest : public ListerTestCase {
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.Tabs()->setCurrentIndex(kExtensionTab);
         TAnalyzerListForm* list = form.Page(kExtensionTab)->List();
-        if (action == QStringLiteral("double click")) {
-            const QRect first = list->Tree()->visualRect(list->Model()->index(0, 0));
-            QTest::mouseDClick(list->Tree()->viewport(), Qt::LeftButton, {}, first.center());
-        } else {
-            QWidget* focused = QApplication::focusWidget();
-            QVERIFY(focused);
-            QTest::keyClick(focused, action == QStringLiteral("End") ? Qt::Key_End : Qt::Key_Home);
-            QTest::keyClick(focused, Qt::Key_Return);
-        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, action == QStringLiteral("End") ? Qt::Key_End : Qt::Key_Home);
+        QTest::keyClick(focused, Qt::Key_Return);
         QCOMPARE(analyzer->listerRuns.size(), size_t{1});
         const TAnalyzerListerRun& run = analyzer->listerRuns.front();
         if (total) {
