@@ -91,8 +91,8 @@ void MemoryPerFile(benchmark::State& state) {
     }
 }
 
-BENCHMARK(EngineAnalysis)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(WindowAnalysis)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(EngineAnalysis)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WindowAnalysis)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TabSwitchAndPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(ReportSwitchAndPaint)->Unit(benchmark::kMillisecond)->Iterations(18);
 BENCHMARK(MemoryPerFile)->Unit(benchmark::kMillisecond)->Iterations(1);
