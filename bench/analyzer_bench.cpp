@@ -1,8 +1,5 @@
 // Analyzer groups, top 100 and the duplicate grouping pass over 1,000,000 files in memory.
-#include "core/items/FileItem.h"
-#include "core/items/FolderItem.h"
-#include "core/items/OwnerList.h"
-#include "core/items/TypeList.h"
+#include "AnalyzerBenchTree.h"
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerDateGroups.h"
 #include "engine/AnalyzerListGroups.h"
@@ -12,51 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <random>
-#include <string>
 #include <vector>
 
 namespace qm {
 namespace {
 
-constexpr int kFiles = 1000000;
-
-struct Tree {
-    Tree() {
-        TypeList = &types;
-        OwnerList = &owners;
-        root = TItem::Create<TFileFolderItem>(std::string_view("/bench"), nullptr);
-        std::mt19937 random(1);
-        const char* extensions[] = {".txt", ".jpg", ".c", ".h", ".pdf", ".zip", ".mp3", ".doc", "", ".log"};
-        TFolderItem* folder = root;
-        for (int i = 0; i < kFiles; ++i) {
-            if (i % 100 == 0) {
-                folder = TItem::Create<TFileFolderItem>("d" + std::to_string(i / 100), root);
-                root->AddChild(folder);
-            }
-            const std::string name = "file" + std::to_string(random() % 50000) + extensions[random() % 10];
-            TFileItem* file = NewFileItem(
-                folder, name, static_cast<int64_t>(random() % (1u << 30)) >> (random() % 30), false, 0);
-            file->SetModified(40000 + (random() % 4000) + (random() % 86400) / 86400.0);
-            file->SetCreated(file->GetModified() - 3);
-            file->SetAccessed(file->GetModified() + 1);
-            file->SetAttributes(random() % 0x200);
-            file->UpdateType();
-            folder->AddChild(file);
-            files.push_back(file);
-        }
-    }
-    ~Tree() {
-        FreeItem(root);
-        TypeList = nullptr;
-        OwnerList = nullptr;
-    }
-    TTypeList types;
-    TOwnerList owners;
-    TFileFolderItem* root;
-    std::vector<TItem*> files;
-};
+using Tree = bench::AnalyzerTree;
 
 Tree& TheTree() {
     static Tree tree;

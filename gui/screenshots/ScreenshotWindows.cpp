@@ -5,6 +5,7 @@
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
+#include "gui/screenshots/AnalyzerScreenshot.h"
 #include "gui/screenshots/ChartScreenshots.h"
 #include "gui/screenshots/ColumnsScreenshot.h"
 #include "gui/screenshots/CompareScreenshot.h"
@@ -30,6 +31,7 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
         AddViewerScreenshots(registry);
         return;
     }
+    AddAnalyzerScreenshots(registry);
     registry.Add(QStringLiteral("AnalyzerCustomForm"), [](QWidget*) { return MakeAnalyzerCustomFormForScreenshot(); });
     registry.Add(QStringLiteral("AnalyzerCustomNewForm"),
                  [](QWidget*) { return MakeAnalyzerCustomNewFormForScreenshot(); });

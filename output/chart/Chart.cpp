@@ -42,7 +42,25 @@ TChartHit HitSlice(const TChartLayout& layout, const QPointF& point) {
     return {};
 }
 
+// Halfway along a slice's arc, at two thirds of the radius: well inside the slice however thin.
+QPointF SliceSpot(const TChartLayout& layout, const TSliceShape& slice) {
+    const double angle = (slice.StartAngle + slice.SpanAngle / 2) * std::numbers::pi / 180;
+    const QRectF& pie = layout.PieRect;
+    return {pie.center().x() + std::cos(angle) * pie.width() / 3,
+            pie.center().y() - std::sin(angle) * pie.height() / 3};
+}
+
 } // namespace
+
+std::vector<TChartSpot> TChart::Spots(const QRectF& bounds) const {
+    const TChartLayout layout = LayOutChart(*this, bounds);
+    std::vector<TChartSpot> spots;
+    for (const TBarShape& bar : layout.Bars)
+        if (!bar.Rect.isEmpty()) spots.push_back({bar.Series, bar.Point, bar.Rect.center()});
+    for (const TSliceShape& slice : layout.Slices)
+        if (slice.SpanAngle > 0) spots.push_back({layout.PieSeries, slice.Point, SliceSpot(layout, slice)});
+    return spots;
+}
 
 TChartHit TChart::HitTest(const QPointF& point, const QRectF& bounds) const {
     const TChartLayout layout = LayOutChart(*this, bounds);

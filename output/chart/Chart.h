@@ -24,6 +24,13 @@ struct TChartHit {
     bool IsValid() const { return Series >= 0 && Point >= 0; }
 };
 
+// A spot inside a drawn bar or slice: where a click reaches that point of that series.
+struct TChartSpot {
+    int Series = -1;
+    int Point = -1;
+    QPointF At;
+};
+
 class TChart {
   public:
     TChart();
@@ -42,6 +49,8 @@ class TChart {
     void Draw(QPainter& painter, const QRectF& bounds) const;
     // The bar or slice at point when the chart is drawn into bounds.
     TChartHit HitTest(const QPointF& point, const QRectF& bounds) const;
+    // A spot inside every bar and every slice wider than nothing, when drawn into bounds.
+    std::vector<TChartSpot> Spots(const QRectF& bounds) const;
 
     QStringList Title;
     QColor TitleColor = Qt::blue;

@@ -1,8 +1,6 @@
-#include "output/chart/MetafileRecorder.h"
+#include "output/chart/MetafileObjectRecorder.h"
 
 #include <QFontMetricsF>
-
-#include <uemf.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +9,6 @@
 namespace qm {
 
 namespace {
-
-U_COLORREF ColorRef(const QColor& color) {
-    return colorref3_set(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
-                         static_cast<uint8_t>(color.blue()));
-}
 
 uint32_t ReadU32(const char* at) {
     uint32_t value;
@@ -32,15 +25,7 @@ U_RECTL Bounds(const QPolygon& points) {
     return rectl_set(point32_set(r.left(), r.top()), point32_set(r.right(), r.bottom()));
 }
 
-std::vector<U_POINT16> Points16(const QPolygon& points) {
-    std::vector<U_POINT16> out;
-    out.reserve(static_cast<size_t>(points.size()));
-    for (const QPoint& p : points)
-        out.push_back(point16_set(static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())));
-    return out;
-}
-
-class TEmfRecorder final : public TMetafileRecorder {
+class TEmfRecorder final : public TMetafileObjectRecorder {
   public:
     TEmfRecorder(QSize size, int dpi) {
         emf_htable_create(32, 32, &FHandles);
@@ -57,30 +42,6 @@ class TEmfRecorder final : public TMetafileRecorder {
     }
     ~TEmfRecorder() override { emf_htable_free(&FHandles); }
 
-    void SetPen(const QColor& color, int width) override {
-        const bool none = !color.isValid() || color.alpha() == 0;
-        const U_LOGPEN pen = logpen_set(none ? U_PS_NULL : U_PS_SOLID, point32_set(std::max(width, 1), 0),
-                                        ColorRef(none ? QColor(Qt::black) : color));
-        if (FHavePen && std::memcmp(&pen, &FPen, sizeof pen) == 0) return;
-        uint32_t handle = 0;
-        Append(createpen_set(&handle, FHandles, pen));
-        Replace(FPenHandle, handle);
-        FPen = pen;
-        FHavePen = true;
-    }
-
-    void SetBrush(const QColor& color) override {
-        const bool none = !color.isValid() || color.alpha() == 0;
-        const U_LOGBRUSH brush =
-            logbrush_set(none ? U_BS_NULL : U_BS_SOLID, ColorRef(none ? QColor(Qt::white) : color), 0);
-        if (FHaveBrush && std::memcmp(&brush, &FBrush, sizeof brush) == 0) return;
-        uint32_t handle = 0;
-        Append(createbrushindirect_set(&handle, FHandles, brush));
-        Replace(FBrushHandle, handle);
-        FBrush = brush;
-        FHaveBrush = true;
-    }
-
     void Polygon(const QPolygon& points) override {
         if (points.size() < 2) return;
         const auto p = Points16(points);
@@ -93,14 +54,49 @@ class TEmfRecorder final : public TMetafileRecorder {
         Append(U_EMRPOLYLINE16_set(Bounds(points), static_cast<uint32_t>(p.size()), p.data()));
     }
 
-    void Text(const QPoint& baseline, const QString& text, const QFont& font, int pixelSize,
-              const QColor& color, double angle) override {
-        if (text.isEmpty()) return;
-        SelectFont(font, pixelSize, angle);
-        if (color != FTextColor) {
-            Append(U_EMRSETTEXTCOLOR_set(ColorRef(color)));
-            FTextColor = color;
-        }
+    QByteArray Finish() override {
+        // The end record notes the palette size in the track structure of libUEMF's file writer,
+        // which we do not use.
+        EMFTRACK track{};
+        Append(U_EMREOF_set(0, nullptr, &track));
+        // The header counts the records, the bytes and the handles (slot 0 is the file itself).
+        char* header = FData.data();
+        WriteU32(header + 48, static_cast<uint32_t>(FData.size()));
+        WriteU32(header + 52, FRecords);
+        const uint16_t handles = static_cast<uint16_t>(FHandles->peak + 1);
+        std::memcpy(header + 56, &handles, sizeof handles);
+        return FData;
+    }
+
+  private:
+    uint32_t RecordBytes(const char* record) const override { return ReadU32(record + 4); }
+
+    char* PenRecord(uint32_t* handle, bool none, U_COLORREF color, int width) override {
+        return createpen_set(handle, FHandles,
+                             logpen_set(none ? U_PS_NULL : U_PS_SOLID, point32_set(width, 0), color));
+    }
+
+    char* BrushRecord(uint32_t* handle, bool none, U_COLORREF color) override {
+        return createbrushindirect_set(handle, FHandles, logbrush_set(none ? U_BS_NULL : U_BS_SOLID, color, 0));
+    }
+
+    char* FontRecord(uint32_t* handle, const QFont& font, int pixelSize, int escapement) override {
+        std::vector<uint16_t> face(32, 0);
+        const QString family = font.family().left(31);
+        for (qsizetype i = 0; i < family.size(); ++i)
+            face[static_cast<size_t>(i)] = family.at(i).unicode();
+        const U_LOGFONT logFont = logfont_set(
+            -pixelSize, 0, escapement, escapement, font.bold() ? U_FW_BOLD : U_FW_NORMAL,
+            font.italic() ? 1 : 0, 0, 0, U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
+            U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
+        return extcreatefontindirectw_set(handle, FHandles, reinterpret_cast<const char*>(&logFont), nullptr);
+    }
+
+    char* SelectRecord(uint32_t handle) override { return selectobject_set(handle, FHandles); }
+    char* DeleteRecord(uint32_t* handle) override { return deleteobject_set(handle, FHandles); }
+    char* TextColorRecord(U_COLORREF color) override { return U_EMRSETTEXTCOLOR_set(color); }
+
+    void TextRecord(const QPoint& baseline, const QString& text, const QFont& font, int pixelSize) override {
         // Advances per UTF-16 unit, so that readers without the font space the text as we did.
         QFont sized = font;
         sized.setPixelSize(pixelSize);
@@ -120,64 +116,7 @@ class TEmfRecorder final : public TMetafileRecorder {
         std::free(emrText);
     }
 
-    QByteArray Finish() override {
-        // The end record notes the palette size in the track structure of libUEMF's file writer,
-        // which we do not use.
-        EMFTRACK track{};
-        Append(U_EMREOF_set(0, nullptr, &track));
-        // The header counts the records, the bytes and the handles (slot 0 is the file itself).
-        char* header = FData.data();
-        WriteU32(header + 48, static_cast<uint32_t>(FData.size()));
-        WriteU32(header + 52, FRecords);
-        const uint16_t handles = static_cast<uint16_t>(FHandles->peak + 1);
-        std::memcpy(header + 56, &handles, sizeof handles);
-        return FData;
-    }
-
-  private:
-    void Append(char* record) {
-        if (!record) return;
-        FData.append(record, static_cast<qsizetype>(ReadU32(record + 4)));
-        ++FRecords;
-        std::free(record);
-    }
-
-    // Selects the new object and frees the one it replaces.
-    void Replace(uint32_t& current, uint32_t handle) {
-        Append(selectobject_set(handle, FHandles));
-        if (current != 0) Append(deleteobject_set(&current, FHandles));
-        current = handle;
-    }
-
-    void SelectFont(const QFont& font, int pixelSize, double angle) {
-        const int escapement = qRound(angle * 10);
-        const QString key = font.family() + QString::number(pixelSize) + QString::number(font.weight()) +
-                            QString::number(font.italic()) + QString::number(escapement);
-        if (key == FFontKey) return;
-        FFontKey = key;
-        std::vector<uint16_t> face(32, 0);
-        const QString family = font.family().left(31);
-        for (qsizetype i = 0; i < family.size(); ++i)
-            face[static_cast<size_t>(i)] = family.at(i).unicode();
-        const U_LOGFONT logFont = logfont_set(
-            -pixelSize, 0, escapement, escapement, font.bold() ? U_FW_BOLD : U_FW_NORMAL,
-            font.italic() ? 1 : 0, 0, 0, U_DEFAULT_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
-            U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_DONTCARE, face.data());
-        uint32_t handle = 0;
-        Append(
-            extcreatefontindirectw_set(&handle, FHandles, reinterpret_cast<const char*>(&logFont), nullptr));
-        Replace(FFontHandle, handle);
-    }
-
-    QByteArray FData;
-    uint32_t FRecords = 0;
     EMFHANDLES* FHandles = nullptr;
-    uint32_t FPenHandle = 0, FBrushHandle = 0, FFontHandle = 0;
-    U_LOGPEN FPen{};
-    U_LOGBRUSH FBrush{};
-    bool FHavePen = false, FHaveBrush = false;
-    QColor FTextColor;
-    QString FFontKey;
 };
 
 } // namespace

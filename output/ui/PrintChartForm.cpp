@@ -12,6 +12,7 @@
 #include "output/chart/Chart.h"
 #include "output/preview/PrintPreview.h"
 #include "output/ui/PreviewForm.h"
+#include "output/ui/PrintJob.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -163,6 +164,7 @@ TPrintChartForm::TPrintChartForm(QWidget* parent)
     setFixedSize(505, 447);
 
     PreviewButton->setDefault(true);
+    PrintToTestPdfIfAsked(*Preview->PrintPreview());
     connect(PreviewButton, &QPushButton::clicked, this, &TPrintChartForm::PreviewClick);
     connect(PrintButton, &QPushButton::clicked, this, &TPrintChartForm::PrintClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrintChartForm::reject);
@@ -250,14 +252,9 @@ void TPrintChartForm::BuildPage() {
 }
 
 void TPrintChartForm::PrintBuilt() {
-    TKZRPrintPreview* component = Preview->PrintPreview();
-    component->Print();
-    if (component->Aborted()) {
-        Ask(Tr("Operation Cancelled."), Tr("Cancelled!"), MsgKind::Warning, MsgButton::OK);
-        return;
-    }
-    Ask(Tr("Printing Completed."), Tr("Completed"), MsgKind::Information, MsgButton::OK);
-    accept();
+    const TPrintJob job{QStringLiteral("Quarrymapper Chart"), QStringLiteral("The chart could not be printed: %s"),
+                        Tr("Print Chart")};
+    if (RunPrintJob(this, *Preview, job, RunProgress, Ask) == TPrintOutcome::Printed) accept();
 }
 
 void TPrintChartForm::PreviewClick() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ui/MessageAsk.h"
+#include "core/ui/ProgressRun.h"
 #include "output/ui/ChartPage.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ class TPrintChartForm : public QDialog {
     void BuildPage();
 
     TAskMessage Ask = AskThroughSkinForm;
+    // Where the printing runs (tests attach a window of their own).
+    TProgressRunner RunProgress = RunInProgressForm;
 
   private:
     void ShowSettings(const TPrintChartSettings& settings);

@@ -14,6 +14,7 @@
 #include "output/preview/PrintPreview.h"
 #include "output/ui/ListPageLayout.h"
 #include "output/ui/PreviewForm.h"
+#include "output/ui/PrintJob.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -312,13 +313,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), d(new Impl) {
     d->PreviewButton->setDefault(true);
 
     d->Preview = new TPreviewForm(this);
-    if (const QByteArray pdf = qgetenv("QM_TEST_PRINT_PDF"); !pdf.isEmpty()) {
-        // Machines without a printer (the test runs) print to this PDF file instead.
-        QPrinter& printer = *d->Component().Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromLocal8Bit(pdf));
-        d->Component().UpdateDeviceMetrics();
-    }
+    PrintToTestPdfIfAsked(d->Component());
 
     connect(&d->Component(), &TKZRPrintPreview::OnBuildFailed, this,
             [this](const QString& reason) { d->BuildFailure = reason; });
@@ -623,34 +618,11 @@ bool TPrintForm::RecordRemainingPages() {
 }
 
 bool TPrintForm::PrintDocument() {
-    TKZRPrintPreview& component = d->Component();
     // Pages the preview has not recorded yet come first; Cancel there prints nothing.
     if (!RecordRemainingPages()) return false;
-    RunProgress(this,
-                {Translate(QStringLiteral("Printing...")),
-                 TranslateFormat(QStringLiteral("Printing page %s"), {QStringLiteral("1")}),
-                 Translate(QStringLiteral("Please wait..."))},
-                [&](IProgressWindow& window) {
-                    if (ProgressManager) ProgressManager->SetMax(component.PageCount());
-                    if (component.State() != TKZRPrintPreview::StateIdle) return;
-                    d->Preview->SetProgressWindow(&window);
-                    component.SetPrintJobTitle(QString::fromLatin1(JobTitle));
-                    component.Print();
-                    d->Preview->SetProgressWindow(nullptr);
-                });
-    if (!component.LastPrintError().isEmpty()) {
-        Ask(TranslateFormat(QStringLiteral("The list could not be printed: %s"),
-                            {component.LastPrintError()}),
-            Translate(QStringLiteral("Print Data")), MsgKind::Error, MsgButton::OK);
-        return false;
-    }
-    if (component.Aborted()) {
-        Ask(Translate(QStringLiteral("Operation Cancelled.")), Translate(QStringLiteral("Cancelled!")),
-            MsgKind::Information, MsgButton::OK);
-        return false;
-    }
-    Ask(Translate(QStringLiteral("Printing Completed.")), Translate(QStringLiteral("Completed")),
-        MsgKind::Information, MsgButton::OK);
+    const TPrintJob job{QString::fromLatin1(JobTitle), QStringLiteral("The list could not be printed: %s"),
+                        Translate(QStringLiteral("Print Data"))};
+    if (RunPrintJob(this, *d->Preview, job, RunProgress, Ask) != TPrintOutcome::Printed) return false;
     done(ResultOk);
     return true;
 }

@@ -191,26 +191,57 @@ def main():
     report = pages[OWNER]["reports"][0]
     check_counts("owner name report", {r["caption"]: tuple(r["figures"][:2]) for r in regular(report)}, owners)
 
-    # The listers: TOTAL listed every file, the first row the files of its extension.
+    # The listers, in the order the driver opened them: from the Extension list TOTAL (every
+    # file), the first row and the double-clicked row (the list's current one); from the charts
+    # the largest extension bar, "All others" (files of no top-ten extension), the largest bar
+    # of the size report shown first and a right click on the largest folder's slice.
     listers = read_listers(lister_rows)
     all_paths = sorted(f[0] for f in files)
     modes = [mode for mode, _ in listers]
-    check_counts("lister modes", modes, [0, 2])
-    if modes == [0, 2]:
-        check_counts("TOTAL's lister", listers[0][1], all_paths)
+    check_counts("lister modes", modes, [0, 2, 2, 2, 9, 2, 0])
+    if len(listers) == 7:
         page = pages[EXTENSION]
-        row = next(r for r in page["reports"][0]["rows"] if r["id"] == page["current"])
-        key = row["caption"] if row["caption"] in by_extension else None
-        expected = sorted(f[0] for f in files if extension(f[1]) == key)
-        check_counts(f"lister of extension row {row['caption']}", listers[1][1], expected)
-        if not expected:
-            fail("the extension row listed no file")
+        rows = regular(page["reports"][0])
+
+        def key_of(row):
+            return row["caption"] if row["caption"] in by_extension else None
+
+        def with_extensions(keys):
+            return sorted(f[0] for f in files if extension(f[1]) in keys)
+
+        current = next(r for r in rows if r["id"] == page["current"])
+        ranked = sorted(by_extension, key=lambda k: by_extension[k][0], reverse=True)
+        counts = [by_extension[k][0] for k in ranked]
+        if len(ranked) <= 10 or len(set(counts)) != len(counts):
+            fail(f"the tree needs more than ten extensions of distinct counts: {counts}")
+        sizes = []
+        for row in regular(pages[SIZE]["reports"][0]):
+            low, high = row["detail"].split(b"-")
+            low, high = int(low), (int(high) if high else None)
+            sizes.append(sorted(f[0] for f in files if f[2] >= low and (high is None or f[2] < high)))
+        sizes.sort(key=len, reverse=True)
+        if len(sizes) > 1 and len(sizes[0]) == len(sizes[1]):
+            fail("the tree's two fullest size rows hold as many files")
+        largest_folder = max((k for k in folders if k != b"."), key=lambda k: folders[k][0])
+        expected = [
+            ("TOTAL", all_paths),
+            (f"first row {rows[0]['caption']}", with_extensions({key_of(rows[0])})),
+            (f"double-clicked row {current['caption']}", with_extensions({key_of(current)})),
+            ("largest extension bar", with_extensions({ranked[0]})),
+            ("All others", sorted(f[0] for f in files if extension(f[1]) not in ranked[:10])),
+            ("largest size bar", sizes[0]),
+            ("largest folder slice", sorted(f[0] for f in files if f[3] == largest_folder)),
+        ]
+        for (what, paths), (_, listed) in zip(expected, listers):
+            check_counts(f"lister of {what}", listed, paths)
+            if not paths:
+                fail(f"the lister of {what} lists no file")
 
     for failure in failures:
         print(failure)
     if failures:
         return 1
-    print(f"analyzer: {count} files, {size} bytes; every report and both listers agree with the walk")
+    print(f"analyzer: {count} files, {size} bytes; every report and all seven listers agree with the walk")
     return 0
 
 

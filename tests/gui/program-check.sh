@@ -16,10 +16,13 @@
 #                    a search for files by mask and size range, and a file lister whose rows
 #                    all get MD5 and CRC-32; the rows every lister dumped when it closed
 #                    (QM_TEST_LISTER_ROWS) are checked against find, fdupes, md5 and zlib
-#   analyzer PROGRAM under xvfb-run, driven by keys: "/E DIR /A" opens the analyzer; on the
-#                    Extension page TOTAL and then the first row open listers; the reports
-#                    every page listed (QM_TEST_ANALYZER_ROWS) and the listers' rows are
-#                    checked against a walk of DIR in Python
+#   analyzer PROGRAM under xvfb-run, driven by keys and the mouse: "/E DIR /A" opens the
+#                    analyzer; on the Extension page TOTAL, the first row and a double-clicked
+#                    row open listers, then clicks on chart points (QM_TEST_CHART_POINTS): the
+#                    largest extension bar, "All others", the largest size bar and a right
+#                    click on the largest folder slice; the reports every page listed
+#                    (QM_TEST_ANALYZER_ROWS) and the listers' rows are checked against a walk of
+#                    DIR in Python
 #   compare PROGRAM QMREPORT
 #                    a folder scanned by "qmreport /s" before and after changes, the two files
 #                    compared through Ctrl+Alt+C under xvfb-run; the statuses, colours and views
@@ -254,16 +257,50 @@ fi
 
 if [ "$mode" = drive-analyzer ]; then
     analyzer=$(wait_for '^Analyzer - ') || fail "/A opened no analyzer"
+    geometry=$(xdotool getwindowgeometry --shell "$analyzer") || fail "no analyzer geometry"
+    # Each lister shows its rows and is closed (it dumps them); the analyzer is back alone.
+    close_lister() {
+        local lister
+        lister=$(wait_for '^File Lister - ') || return 1
+        keys "$lister" key ctrl+F4 || return 1
+        gone "$lister"
+    }
     # The Extension page's list takes the keys: TOTAL lists every file, the first row its own.
     for keys_pressed in "End Return" "Home Return"; do
         keys "$analyzer" key alt+e || fail "the analyzer took no keys"
         sleep 0.5
         # shellcheck disable=SC2086
         xdotool key $keys_pressed
-        lister=$(wait_for '^File Lister - ') || fail "\"$keys_pressed\" opened no lister"
-        keys "$lister" key ctrl+F4 || fail "no focus to close the lister"
-        gone "$lister" || fail "the lister stays"
+        close_lister || fail "\"$keys_pressed\" opened no lister"
     done
+    # A double click on the list's third row (the list is the window's lowest 145 pixels: its
+    # header, then rows of about 20 pixels); the row stays the list's current one.
+    eval "$geometry"
+    xdotool mousemove $((X + 60)) $((Y + HEIGHT - 145 + 24 + 50)) click --repeat 2 --delay 80 1
+    close_lister || fail "a double click on a row opened no lister"
+    # Chart points where the chart last painted them (QM_TEST_CHART_POINTS): the largest bar or
+    # slice, or the one labelled "All others".
+    spot() { # title, "largest" or a label -> "x y"
+        local found
+        for _ in $(seq 1 "$limit"); do
+            found=$(python3 "$here/chart-spot.py" "$QM_TEST_CHART_POINTS" "$1" "$2")
+            [ -n "$found" ] && { echo "$found"; return 0; }
+            sleep 0.1
+        done
+        gave_up "no chart titled $1 with a point $2"
+    }
+    click_spot() { # tab keys, title, wanted, mouse button
+        local at
+        keys "$analyzer" key "$1" || return 1
+        at=$(spot "$2" "$3") || return 1
+        # shellcheck disable=SC2086
+        xdotool mousemove $at sleep 0.3 click "$4"
+        close_lister
+    }
+    click_spot alt+e "File Extension Distribution of" largest 1 || fail "the largest extension bar opened no lister"
+    click_spot alt+e "File Extension Distribution of" "All others" 1 || fail "\"All others\" opened no lister"
+    click_spot alt+s "File Size Distribution of" largest 1 || fail "the largest size bar opened no lister"
+    click_spot alt+f "Folders of" largest 3 || fail "a right click on the largest folder opened no lister"
     keys "$analyzer" key ctrl+F4 || fail "no focus to close the analyzer"
     gone "$analyzer" && only_main || fail "the analyzer did not close"
     quit
@@ -422,6 +459,13 @@ make_analyzer_tree() {
     : >"$tree/zero"
     printf 'top' >"$tree/top.txt"
     truncate -s 5G "$tree/a b/sparse.img"
+    # More than ten extensions, each with a count of its own, so the top ten is one set.
+    mkdir -p "$tree/many"
+    local extension count i
+    for extension in a:1 b:5 c:7 d:8 e:9 f:10 g:12 h:13; do
+        count=${extension#*:} extension=${extension%:*}
+        for i in $(seq 1 "$count"); do head -c $((i * 11)) /dev/zero >"$tree/many/$extension$i.$extension"; done
+    done
 }
 find_totals() { # files folders bytes; one character per entry, as names may hold a newline
     echo "$(find "$1" -type f -printf x | wc -c) $(find "$1" -mindepth 1 -type d -printf x | wc -c)" \
@@ -509,6 +553,7 @@ lister)
     ;;
 analyzer)
     export QM_TEST_LISTER_ROWS=$config/lister-rows QM_TEST_ANALYZER_ROWS=$config/analyzer-rows
+    export QM_TEST_CHART_POINTS=$config/chart-points
     make_tree() { make_analyzer_tree "$1"; }
     drive_keys analyzer "analysed tree"
     python3 "$here/analyzer-check.py" "$QM_TEST_ANALYZER_ROWS" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1

@@ -16,6 +16,7 @@
 #include "gui/tools/analyzer/AnalyzerReports.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTest>
@@ -286,6 +287,39 @@ class AnalyzerFormTest : public ListerTestCase {
                 }
         QCOMPARE(listed, static_cast<int>(run.Group->FindRow(run.Ids.front())->GetCount(1)));
         QVERIFY(listed > 0);
+    }
+
+    // The shown page's list takes the keys once its tab is chosen: End and Return open TOTAL,
+    // Home and Return the first row.
+    void keysOpenTheShownPagesRows_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("total");
+        QTest::newRow("End, Return") << QStringLiteral("End") << true;
+        QTest::newRow("Home, Return") << QStringLiteral("Home") << false;
+    }
+    void keysOpenTheShownPagesRows() {
+        QFETCH(QString, action);
+        QFETCH(bool, total);
+        auto analyzer = MakeAnalyzer();
+        TAnalyzerForm& form = *analyzer->form;
+        QCOMPARE(form.Execute(F->tree.Root(), F->tree.Root(), true, nullptr, false), 1);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Tabs()->setCurrentIndex(kExtensionTab);
+        TAnalyzerListForm* list = form.Page(kExtensionTab)->List();
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, action == QStringLiteral("End") ? Qt::Key_End : Qt::Key_Home);
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(analyzer->listerRuns.size(), size_t{1});
+        const TAnalyzerListerRun& run = analyzer->listerRuns.front();
+        if (total) {
+            QCOMPARE(run.Mode, 0);
+            QVERIFY(run.Ids.empty());
+        } else {
+            QCOMPARE(run.Mode, 2);
+            QCOMPARE(run.Ids, std::vector<int32_t>{list->Model()->Rows().front()->GetId()});
+        }
     }
 
     // Separator and TOTAL stay the last two rows whatever the column and direction.

@@ -131,3 +131,44 @@ TEST(ChartHit, PieOfOneRowOrOfZerosDrawsWithoutDividingByZero) {
         chart.Draw(painter, kBounds);
     }
 }
+
+// The spots a test driver clicks: one per drawn bar and per slice with a share, each found by
+// the hit test as its own point, in 2D and 3D, however thin the slice.
+TEST(ChartHit, EverySpotHitsItsOwnPoint) {
+    const struct {
+        TChartSeriesKind kind;
+        int series;
+        bool view3D;
+        std::vector<int64_t> pieValues;
+    } cases[] = {
+        {TChartSeriesKind::HorizontalBar, 1, false, {}},
+        {TChartSeriesKind::HorizontalBar, 3, true, {}},
+        {TChartSeriesKind::VerticalBar, 3, false, {}},
+        {TChartSeriesKind::Pie, 0, false, {1000, 1, 0, 250, 3}},
+        {TChartSeriesKind::Pie, 0, true, {5, 5, 5}},
+        {TChartSeriesKind::Pie, 0, false, {42}},
+    };
+    for (const auto& c : cases) {
+        TChart chart;
+        chart.Title = QStringList{QStringLiteral("Title")};
+        chart.View3D = c.view3D;
+        size_t expected = 0;
+        if (c.kind == TChartSeriesKind::Pie) {
+            TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
+            for (int64_t value : c.pieValues) {
+                pie.Add(value, QStringLiteral("S%1").arg(value));
+                expected += value > 0 ? 1 : 0;
+            }
+        } else {
+            FillBars(chart, c.kind, c.series, 5);
+            expected = static_cast<size_t>(5 * c.series);
+        }
+        const std::vector<TChartSpot> spots = chart.Spots(kBounds);
+        EXPECT_EQ(spots.size(), expected);
+        for (const TChartSpot& spot : spots) {
+            const TChartHit hit = chart.HitTest(spot.At, kBounds);
+            EXPECT_EQ(hit.Series, spot.Series);
+            EXPECT_EQ(hit.Point, spot.Point) << "at " << spot.At.x() << "," << spot.At.y();
+        }
+    }
+}

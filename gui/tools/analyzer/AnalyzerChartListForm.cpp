@@ -15,6 +15,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QMenu>
 #include <QSplitter>
 #include <QStyle>
@@ -26,8 +27,22 @@ namespace qm {
 
 namespace {
 
+// Ten pages show the same tool bar: each icon is looked up in the theme once per program run.
+// The icons go before the application does, with its other program-wide objects.
 QIcon ToolIcon(const char* theme, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback));
+    static QHash<QString, QIcon>* cache = nullptr;
+    if (!cache) {
+        cache = new QHash<QString, QIcon>;
+        qAddPostRoutine([] {
+            delete cache;
+            cache = nullptr;
+        });
+    }
+    const QString name = QString::fromLatin1(theme);
+    auto found = cache->constFind(name);
+    if (found == cache->constEnd())
+        found = cache->insert(name, QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback)));
+    return *found;
 }
 
 constexpr const char* kUnitCaptions[] = {"Bytes", "Kilobytes", "Megabytes", "Gigabytes"};

@@ -240,13 +240,18 @@ bool TAnalyzerForm::RunAnalysis() {
         if (filter) hooks.Accepts = [filter](TItem* file) { return filter->Matches(file); };
         QElapsedTimer sincePump;
         sincePump.start();
-        hooks.StepFile = [&sincePump] {
+        int64_t stepped = 0;
+        hooks.StepFile = [&sincePump, &stepped] {
             if (!ProgressManager) return false;
-            ProgressManager->StepIt();
-            // Events at most every 25 ms: the cancel button is seen and painting goes on.
-            if (sincePump.elapsed() >= 25) {
-                QCoreApplication::processEvents();
-                sincePump.restart();
+            // Moving the gauge and reading the clock cost more than counting a file: both happen
+            // once per 1,024 files; a cancel is still seen at the next file.
+            if ((++stepped & 1023) == 0) {
+                ProgressManager->SetPosition(stepped);
+                // Events at most every 25 ms: the cancel button is seen and painting goes on.
+                if (sincePump.elapsed() >= 25) {
+                    QCoreApplication::processEvents();
+                    sincePump.restart();
+                }
             }
             return ProgressManager->IsCancelled();
         };

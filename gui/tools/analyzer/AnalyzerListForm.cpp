@@ -89,6 +89,8 @@ TAnalyzerListForm::TAnalyzerListForm(QWidget* parent) : QWidget(parent) {
     FTree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     FTree->viewport()->installEventFilter(this);
     layout->addWidget(FTree);
+    // Whoever focuses the list (the analyzer on a tab change) means its rows: keys go there.
+    setFocusProxy(FTree);
     FHeader = std::make_unique<TListHeaderAdapter>(
         [this](std::vector<TItemListModel::Column> columns) { FModel->SetColumns(std::move(columns)); },
         FTree->header());
