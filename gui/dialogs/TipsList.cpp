@@ -1,8 +1,10 @@
 #include "gui/dialogs/TipsList.h"
 
+#include "core/settings/Edition.h"
+
 namespace qm {
 
-const QStringList& TipsList() {
+const QStringList& MainTipsList() {
     static const QStringList tips = {
         QStringLiteral(
             "Quarrymapper needs to EXPLORE a drive or a folder before you can get information on it or "
@@ -86,6 +88,66 @@ const QStringList& TipsList() {
             "automate or schedule your explorations."),
     };
     return tips;
+}
+
+const QStringList& ViewerTipsList() {
+    static const QStringList tips = {
+        QStringLiteral(
+            "You can navigate thru folders within the Analyzer tool.\n\nTo do so, select the FOLDERS "
+            "section within the Analyzer and click on the desired folder on the CHART (double-click "
+            "on folder line if you are in Report mode).\n\nClick on 'Up One Folder' to go to the "
+            "parent folder."),
+        QStringLiteral("You can list in one view all files within a folder and its subfolders by running the "
+                       "FileLister tool from the TOOLS menu."),
+        QStringLiteral(
+            "You can customize the way sizes are displayed (B, KB, MB or GB).\n\nTake a look at the "
+            "Options section in the Tools menu."),
+        QStringLiteral("The DATA view in the Analyzer will usually give you much more details than the CHART "
+                       "view.\n\nCHART view give you a graphic representation of most important item while "
+                       "Report view give you details on ALL items."),
+        QStringLiteral(
+            "You can click on a CHART in the ANALYZER tool to open the FileLister with all files use "
+            "to create this part of the chart.\n\nYou can also double-click on a line in the Report "
+            "view of the ANALYZER to open the FileLister with all files use to create this line."),
+        QStringLiteral(
+            "You can customize columns you see in list view. Many columns are not shown by default "
+            "and may interest you. Columns order and size can also be customized.\n\nUse 'Customize "
+            "columns...' from VIEW menu to do so."),
+        QStringLiteral(
+            "Data in list view can be sorted the way you want.\n\nYou can click on a column header "
+            "to sort listing according to this column."),
+        QStringLiteral(
+            "The EXPORT function export data in a file exactly the way they currently look in the "
+            "list view. \n\nYou may use the 'Customize columns' option to select which columns you "
+            "want to be exported and order them as you prefer."),
+        QStringLiteral(
+            "The 'Top 100 biggest files' is a tool that can be use to rapidly spot large file in a "
+            "specific drive or folder."),
+        QStringLiteral(
+            "You can copy Filename/Path of one or multiple files into clipboard with copy functions "
+            "of the EDIT menu."),
+        QStringLiteral(
+            "You can use the Analyzer to rapidly regroup a particular type of file.\n\nFor example, "
+            "to see all .MP3 files on a specific drive: \n - Start the Analyzer tool\n - Go to the "
+            "Extension section\n - Choose the Report view\n - Double-click on .MP3 line !!!"),
+        QStringLiteral(
+            "You can use QMViewer to combine files.\n\nTo do so, open all the files you want to "
+            "combine and select Save from the File menu. In the Save window just select \"All Loaded "
+            "Items\" and press SaveAs button."),
+        QStringLiteral("To save only specifics folders or drives, select them in the list view (single or "
+                       "multi-select) and select Save from the File Menu. In the Save window just select "
+                       "\"Currently Selected Items(s)\" and press SaveAs button."),
+        QStringLiteral(
+            "Quarrymapper Command Line Scanner (qmscan.exe) is a command line tool that can be used "
+            "to explore a drive, folder or network path and save the result into a Quarrymapper File "
+            "(.qmf file).\n\nYou can combine this tool with your preferred scheduling tools to "
+            "automate or schedule your explorations."),
+    };
+    return tips;
+}
+
+const QStringList& TipsList() {
+    return IsViewerEdition() ? ViewerTipsList() : MainTipsList();
 }
 
 } // namespace qm
