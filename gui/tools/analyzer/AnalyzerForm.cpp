@@ -5,7 +5,6 @@
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/settings/RegistryAccess.h"
-#include "core/settings/SettingsKeys.h"
 #include "engine/SearchFilter.h"
 #include "gui/search/SearchForm.h"
 #include "gui/tools/analyzer/AnalyzerChartListForm.h"
@@ -51,7 +50,7 @@ constexpr int kDesignWidth = 570;
 constexpr int kDesignHeight = 477;
 
 QString AnalyzerKey() {
-    return QString(MainProgramKey) + QStringLiteral("\\Analyzer");
+    return AnalyzerSettingsKey(); // the running edition's
 }
 
 } // namespace
