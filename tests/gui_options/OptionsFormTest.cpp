@@ -3,6 +3,7 @@
 // lists built from their folders, the preview, the message for a chosen file that is damaged,
 // and the font override it stores on OK.
 #include "gui/options/OptionsForm.h"
+#include "EditionScope.h"
 #include "LanguageFileBytes.h"
 #include "TempConfigDir.h"
 #include "core/settings/FontHook.h"
@@ -10,12 +11,14 @@
 #include "gui/options/SkinPreviewForm.h"
 #include "gui_dialogs/DialogDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +114,66 @@ class OptionsFormTest : public QObject {
         QVERIFY(NamedChild<QRadioButton>(form, "RadioButton16")->isChecked()); // drive in GB
         QVERIFY(NamedChild<QRadioButton>(form, "RadioButton5")->isChecked());  // real local icons
         QVERIFY(!NamedChild<QListWidget>(form, "ListBox1")->isEnabled());
+    }
+
+    // The viewer hides the switches of what it cannot do and the Icons and Exclude Folders
+    // pages; neither their keys nor page switching reach them, so their values come back exactly
+    // as given. The same keys in the main program do turn the switches and reach the pages. The
+    // other controls work alike in both.
+    void theViewerHidesWhatItLacks_data() {
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("main program") << false;
+        QTest::newRow("viewer") << true;
+    }
+    void theViewerHidesWhatItLacks() {
+        QFETCH(bool, viewer);
+        EditionScope edition(viewer);
+        auto form = MakeForm();
+        TOptionsValues given;
+        given.AskSave = false;
+        given.DragDrop = false;
+        given.OwnerInformation = true;
+        given.ShellIntegration = false;
+        given.LocalRealIcons = false;
+        given.NetworkRealIcons = true;
+        given.ExcludeText = QStringLiteral("/BACKUP/\r\n");
+        given.ExcludeActive = true;
+        form->SetValues(given);
+        QSet<int> pagesReached;
+        WhenShown(*form, [&] {
+            for (const char* name :
+                 {"SaveCheckBox", "ShellCheckBox", "OwnerCheckBox", "OwnerLabel", "DragCheckBox"})
+                QVERIFY2(NamedChild<QWidget>(*form, name)->isVisible() == !viewer, name);
+            QVERIFY(NamedChild<QWidget>(*form, "TipsCheckBox")->isVisible());
+            QVERIFY(NamedChild<QWidget>(*form, "DeniedCheckBox")->isVisible());
+            auto* pages = NamedChild<QTabWidget>(*form, "PageControl1");
+            for (const char* name : {"IconTabSheet", "ExcludeTabSheet"})
+                QVERIFY2(pages->isTabVisible(pages->indexOf(NamedChild<QWidget>(*form, name))) == !viewer,
+                         name);
+            // The mnemonics of "Ask for save", "Shell Integration", "Retrieve owner" and "Drag".
+            for (const Qt::Key key : {Qt::Key_A, Qt::Key_E, Qt::Key_R, Qt::Key_D})
+                QTest::keyClick(form.get(), key, Qt::AltModifier);
+            for (int i = 0; i < 2 * pages->count(); ++i) {
+                QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                pagesReached << pages->currentIndex();
+            }
+            pages->setCurrentIndex(TOptionsForm::SizePage);
+            NamedChild<QRadioButton>(*form, "RadioButton4")->click(); // list in GB
+            Click(*form, "Button1");
+        });
+        QCOMPARE(form->Execute(), 1);
+        QCOMPARE(pagesReached.contains(TOptionsForm::IconsPage), !viewer);
+        QCOMPARE(pagesReached.contains(TOptionsForm::ExcludePage), !viewer);
+        QVERIFY(pagesReached.contains(TOptionsForm::FontPage));
+        TOptionsValues expected = given;
+        expected.ListUnit = 3;
+        if (!viewer) {
+            expected.AskSave = true;
+            expected.ShellIntegration = true;
+            expected.OwnerInformation = false;
+            expected.DragDrop = true;
+        }
+        QCOMPARE(form->Values(), expected);
     }
 
     void valuesRoundTrip_data() {
