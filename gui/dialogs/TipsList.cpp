@@ -4,6 +4,34 @@
 
 namespace qm {
 
+namespace {
+
+// The tips both editions show.
+constexpr const char* kSizesTip =
+    "You can customize the way sizes are displayed (B, KB, MB or GB).\n\nTake a look at the "
+    "Options section in the Tools menu.";
+constexpr const char* kColumnsTip =
+    "You can customize columns you see in list view. Many columns are not shown by default "
+    "and may interest you. Columns order and size can also be customized.\n\nUse 'Customize "
+    "columns...' from VIEW menu to do so.";
+constexpr const char* kSortTip =
+    "Data in list view can be sorted the way you want.\n\nYou can click on a column header "
+    "to sort listing according to this column.";
+constexpr const char* kExportTip =
+    "The EXPORT function export data in a file exactly the way they currently look in the "
+    "list view. \n\nYou may use the 'Customize columns' option to select which columns you "
+    "want to be exported and order them as you prefer.";
+constexpr const char* kCopyTip =
+    "You can copy Filename/Path of one or multiple files into clipboard with copy functions "
+    "of the EDIT menu.";
+constexpr const char* kScannerTip =
+    "Quarrymapper Command Line Scanner (qmscan.exe) is a command line tool that can be used "
+    "to explore a drive, folder or network path and save the result into a Quarrymapper File "
+    "(.qmf file).\n\nYou can combine this tool with your preferred scheduling tools to "
+    "automate or schedule your explorations.";
+
+} // namespace
+
 const QStringList& MainTipsList() {
     static const QStringList tips = {
         QStringLiteral(
@@ -29,9 +57,7 @@ const QStringList& MainTipsList() {
         QStringLiteral("You can list in one view all files within a folder and its subfolders by running the "
                        "FileLister tool from the TOOLS menu.\n\nNOTE: If the folder has not been explored "
                        "completely, only files from explored folders will be listed."),
-        QStringLiteral(
-            "You can customize the way sizes are displayed (B, KB, MB or GB).\n\nTake a look at the "
-            "Options section in the Tools menu."),
+        QString::fromLatin1(kSizesTip),
         QStringLiteral(
             "You can speed up files listing display by choosing to use Default Icons instead of Real "
             "Icons. When Default Icons are used, Quarrymapper do not try to retrieve the exact icon "
@@ -48,17 +74,9 @@ const QStringList& MainTipsList() {
             "You can click on a Chart in ANALYZER tool to open the FileLister with all files use to "
             "create this part of the chart.\n\nYou can also double-click on a line in the Report "
             "view of the ANALYZER to open the FileLister with all files use to create that line."),
-        QStringLiteral(
-            "You can customize columns you see in list view. Many columns are not shown by default "
-            "and may interest you. Columns order and size can also be customized.\n\nUse 'Customize "
-            "columns...' from VIEW menu to do so."),
-        QStringLiteral(
-            "Data in list view can be sorted the way you want.\n\nYou can click on a column header "
-            "to sort listing according to this column."),
-        QStringLiteral(
-            "The EXPORT function export data in a file exactly the way they currently look in the "
-            "list view. \n\nYou may use the 'Customize columns' option to select which columns you "
-            "want to be exported and order them as you prefer."),
+        QString::fromLatin1(kColumnsTip),
+        QString::fromLatin1(kSortTip),
+        QString::fromLatin1(kExportTip),
         QStringLiteral(
             "The 'Top 100 biggest files' is a tool that can be use to rapidly spot large files in a "
             "specific drive or folder. Be sure to EXPLORE the complete drive or folder before you "
@@ -66,9 +84,7 @@ const QStringList& MainTipsList() {
         QStringLiteral(
             "Once explored, data of a drive or folder are static. To be up to date with the content "
             "of the drive or folder, be sure to do a REFRESH."),
-        QStringLiteral(
-            "You can copy Filename/Path of one or multiple files into clipboard with copy functions "
-            "of the EDIT menu."),
+        QString::fromLatin1(kCopyTip),
         QStringLiteral(
             "You can use the Analyzer to rapidly regroup a particular type of file.\n\nFor example, "
             "to see all .MP3 files on a specific drive: \n - Explore the drive and start the "
@@ -81,11 +97,7 @@ const QStringList& MainTipsList() {
         QStringLiteral("To save only specifics folders or drives, select them in the list view (single or "
                        "multi-select) and select Save from the File Menu. In the Save window just select "
                        "\"Currently Selected Items(s)\" and press Save As button."),
-        QStringLiteral(
-            "Quarrymapper Command Line Scanner (qmscan.exe) is a command line tool that can be used "
-            "to explore a drive, folder or network path and save the result into a Quarrymapper File "
-            "(.qmf file).\n\nYou can combine this tool with your preferred scheduling tools to "
-            "automate or schedule your explorations."),
+        QString::fromLatin1(kScannerTip),
     };
     return tips;
 }
@@ -99,9 +111,7 @@ const QStringList& ViewerTipsList() {
             "parent folder."),
         QStringLiteral("You can list in one view all files within a folder and its subfolders by running the "
                        "FileLister tool from the TOOLS menu."),
-        QStringLiteral(
-            "You can customize the way sizes are displayed (B, KB, MB or GB).\n\nTake a look at the "
-            "Options section in the Tools menu."),
+        QString::fromLatin1(kSizesTip),
         QStringLiteral("The DATA view in the Analyzer will usually give you much more details than the CHART "
                        "view.\n\nCHART view give you a graphic representation of most important item while "
                        "Report view give you details on ALL items."),
@@ -109,23 +119,13 @@ const QStringList& ViewerTipsList() {
             "You can click on a CHART in the ANALYZER tool to open the FileLister with all files use "
             "to create this part of the chart.\n\nYou can also double-click on a line in the Report "
             "view of the ANALYZER to open the FileLister with all files use to create this line."),
-        QStringLiteral(
-            "You can customize columns you see in list view. Many columns are not shown by default "
-            "and may interest you. Columns order and size can also be customized.\n\nUse 'Customize "
-            "columns...' from VIEW menu to do so."),
-        QStringLiteral(
-            "Data in list view can be sorted the way you want.\n\nYou can click on a column header "
-            "to sort listing according to this column."),
-        QStringLiteral(
-            "The EXPORT function export data in a file exactly the way they currently look in the "
-            "list view. \n\nYou may use the 'Customize columns' option to select which columns you "
-            "want to be exported and order them as you prefer."),
+        QString::fromLatin1(kColumnsTip),
+        QString::fromLatin1(kSortTip),
+        QString::fromLatin1(kExportTip),
         QStringLiteral(
             "The 'Top 100 biggest files' is a tool that can be use to rapidly spot large file in a "
             "specific drive or folder."),
-        QStringLiteral(
-            "You can copy Filename/Path of one or multiple files into clipboard with copy functions "
-            "of the EDIT menu."),
+        QString::fromLatin1(kCopyTip),
         QStringLiteral(
             "You can use the Analyzer to rapidly regroup a particular type of file.\n\nFor example, "
             "to see all .MP3 files on a specific drive: \n - Start the Analyzer tool\n - Go to the "
@@ -137,11 +137,7 @@ const QStringList& ViewerTipsList() {
         QStringLiteral("To save only specifics folders or drives, select them in the list view (single or "
                        "multi-select) and select Save from the File Menu. In the Save window just select "
                        "\"Currently Selected Items(s)\" and press SaveAs button."),
-        QStringLiteral(
-            "Quarrymapper Command Line Scanner (qmscan.exe) is a command line tool that can be used "
-            "to explore a drive, folder or network path and save the result into a Quarrymapper File "
-            "(.qmf file).\n\nYou can combine this tool with your preferred scheduling tools to "
-            "automate or schedule your explorations."),
+        QString::fromLatin1(kScannerTip),
     };
     return tips;
 }
