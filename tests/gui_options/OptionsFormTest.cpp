@@ -11,7 +11,6 @@
 #include "gui/options/SkinPreviewForm.h"
 #include "gui_dialogs/DialogDriver.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
