@@ -6,6 +6,7 @@
 
 #include "core/items/FileListFolderItem.h"
 #include "core/settings/SettingsKeys.h"
+#include "platform/Registry.h"
 #include "core/topitems/TopItem.h"
 #include "engine/AnalyzerData.h"
 #include "engine/AnalyzerFoldGroup.h"

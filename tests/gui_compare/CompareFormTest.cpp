@@ -5,6 +5,7 @@
 #include "EditionScope.h"
 
 #include "core/settings/SettingsKeys.h"
+#include "platform/Registry.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/tools/compare/CompareForm.h"
 #include "gui/tools/compare/CompareListModel.h"
