@@ -115,8 +115,11 @@ void TOptionsForm::HideWhatTheViewerLacks() {
     for (QWidget* control : std::initializer_list<QWidget*>{SaveCheckBox, ShellCheckBox, OwnerCheckBox,
                                                             OwnerLabel, DragCheckBox})
         control->hide();
-    PageControl1->setTabVisible(IconsPage, false);
-    PageControl1->setTabVisible(ExcludePage, false);
+    // A hidden tab is still reached by Ctrl+Tab; a disabled one is skipped.
+    for (const Page page : {IconsPage, ExcludePage}) {
+        PageControl1->setTabVisible(page, false);
+        PageControl1->setTabEnabled(page, false);
+    }
 }
 
 void TOptionsForm::SetFlags(bool showTips, bool askSave, bool bypassAccessDenied, bool dragDrop,

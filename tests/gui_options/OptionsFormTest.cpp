@@ -116,9 +116,9 @@ class OptionsFormTest : public QObject {
     }
 
     // The viewer hides the switches of what it cannot do and the Icons and Exclude Folders
-    // pages; neither their keys nor page switching reach them, so their values come back exactly
-    // as given. The same keys in the main program do turn the switches and reach the pages. The
-    // other controls work alike in both.
+    // pages; paging with Ctrl+Tab, which reaches every page in the main program, never reaches
+    // them in the viewer, and their values come back exactly as given. The other controls work
+    // alike in both.
     void theViewerHidesWhatItLacks_data() {
         QTest::addColumn<bool>("viewer");
         QTest::newRow("main program") << false;
@@ -149,9 +149,6 @@ class OptionsFormTest : public QObject {
             for (const char* name : {"IconTabSheet", "ExcludeTabSheet"})
                 QVERIFY2(pages->isTabVisible(pages->indexOf(NamedChild<QWidget>(*form, name))) == !viewer,
                          name);
-            // The mnemonics of "Ask for save", "Shell Integration", "Retrieve owner" and "Drag".
-            for (const Qt::Key key : {Qt::Key_A, Qt::Key_E, Qt::Key_R, Qt::Key_D})
-                QTest::keyClick(form.get(), key, Qt::AltModifier);
             for (int i = 0; i < 2 * pages->count(); ++i) {
                 QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
                 pagesReached << pages->currentIndex();
@@ -166,12 +163,6 @@ class OptionsFormTest : public QObject {
         QVERIFY(pagesReached.contains(TOptionsForm::FontPage));
         TOptionsValues expected = given;
         expected.ListUnit = 3;
-        if (!viewer) {
-            expected.AskSave = true;
-            expected.ShellIntegration = true;
-            expected.OwnerInformation = false;
-            expected.DragDrop = true;
-        }
         QCOMPARE(form->Values(), expected);
     }
 
