@@ -1,6 +1,6 @@
 # Run by `cmake --install` after the programs are in place: writes the files that name the
 # installed programs by their absolute paths (desktop entries, the polkit action) for the
-# prefix actually installed to, then runs the main program's installation step.
+# prefix actually installed to, then runs the programs' installation steps.
 #
 # Set by the caller: QM_RESOURCES (the source resources folder), QM_STAGE (a build folder for
 # the generated files), QM_BINDIR (the programs' folder below the prefix), QM_WITH_VIEWER.
@@ -26,15 +26,22 @@ set(_policy com.kzrsoftware.quarrymapperpro.policy)
 configure_file("${QM_RESOURCES}/polkit/${_policy}.in" "${QM_STAGE}/${_policy}" @ONLY)
 file(INSTALL DESTINATION "${_prefix}/share/polkit-1/actions" TYPE FILE FILES "${QM_STAGE}/${_policy}")
 
-# The installation step records the main program's path for the context-menu extension in
-# the machine's settings. A staged install (DESTDIR, for a package) is not on its machine yet:
-# the package runs the step when it is installed.
-if("$ENV{DESTDIR}" STREQUAL "")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-                          "${_bin}/quarrymapperpro" /INSTALL RESULT_VARIABLE _result)
-  if(NOT _result EQUAL 0)
-    message(WARNING "${_bin}/quarrymapperpro /INSTALL ended with ${_result}")
-  endif()
-else()
-  message(STATUS "Staged install: run ${_bin}/quarrymapperpro /INSTALL on the target machine")
+# The installation step brings older settings over and records the main program's path for
+# the context-menu extension in the machine's settings; the viewer's brings its own older
+# custom reports over. A staged install (DESTDIR, for a package) is not on its machine yet:
+# the package runs the steps when it is installed.
+set(_installers quarrymapperpro)
+if(QM_WITH_VIEWER)
+  list(APPEND _installers qmviewer)
 endif()
+foreach(_program IN LISTS _installers)
+  if("$ENV{DESTDIR}" STREQUAL "")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                            "${_bin}/${_program}" /INSTALL RESULT_VARIABLE _result)
+    if(NOT _result EQUAL 0)
+      message(WARNING "${_bin}/${_program} /INSTALL ended with ${_result}")
+    endif()
+  else()
+    message(STATUS "Staged install: run ${_bin}/${_program} /INSTALL on the target machine")
+  endif()
+endforeach()

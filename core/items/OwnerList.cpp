@@ -1,6 +1,7 @@
 #include "core/items/OwnerList.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/settings/Edition.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -101,14 +102,19 @@ const TOwnerData* TOwnerList::GetItem(int index) const {
     return index >= 0 && index < GetCount() ? &FOwners[static_cast<size_t>(index)] : nullptr;
 }
 
+// The viewer has no owner-information setting, so there is no option to be off.
+bool TOwnerList::ShowsOffSuffix() const {
+    return !FEnabled && !FPlainUnknown && !IsViewerEdition();
+}
+
 QString TOwnerList::GetOwnerName(int index) const {
-    if (index == 0) return FEnabled || FPlainUnknown ? UnknownName() : UnknownName() + OffSuffix();
+    if (index == 0) return ShowsOffSuffix() ? UnknownName() + OffSuffix() : UnknownName();
     const TOwnerData* owner = GetItem(index);
     return owner && !owner->Name.isEmpty() ? owner->Name : UnknownName();
 }
 
 QString TOwnerList::GetOwnerDomain(int index) const {
-    if (index == 0) return FEnabled || FPlainUnknown ? UnknownDomain() : UnknownDomain() + OffSuffix();
+    if (index == 0) return ShowsOffSuffix() ? UnknownDomain() + OffSuffix() : UnknownDomain();
     const TOwnerData* owner = GetItem(index);
     return owner && !owner->Domain.isEmpty() ? owner->Domain : UnknownDomain();
 }
@@ -116,7 +122,7 @@ QString TOwnerList::GetOwnerDomain(int index) const {
 QString TOwnerList::GetOwnerFullName(int index) const {
     const TOwnerData* owner = GetItem(index);
     const QString unknown = UnknownDomain() + u'\\' + UnknownName();
-    if (index == 0) return FEnabled || FPlainUnknown ? unknown : unknown + OffSuffix();
+    if (index == 0) return ShowsOffSuffix() ? unknown + OffSuffix() : unknown;
     if (!owner || (owner->Name.isEmpty() && owner->Domain.isEmpty())) return unknown;
     return owner->Domain + u'\\' + owner->Name;
 }

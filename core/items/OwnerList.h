@@ -51,11 +51,13 @@ class TOwnerList {
 
     bool IsEnabled() const { return FEnabled; }
     void SetEnabled(bool value) { FEnabled = value; }
-    // The report generator's texts: owner 0 never carries the "option at off" suffix.
+    // The report generator's texts: owner 0 never carries the "option at off" suffix (nor does
+    // it in the viewer edition).
     void SetPlainUnknown(bool value) { FPlainUnknown = value; }
 
   private:
     void AddToRanks(int index);
+    bool ShowsOffSuffix() const;
 
     std::vector<TOwnerData> FOwners;
     std::unordered_map<uid_t, int> FByUid; // 0 for ids without an account

@@ -1,5 +1,6 @@
 #include "core/settings/Options.h"
 
+#include "core/settings/Edition.h"
 #include "core/settings/FontHook.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
@@ -10,9 +11,13 @@ TOptions* Options = nullptr;
 
 namespace {
 
-constexpr QLatin1String CompareKey("\\SOFTWARE\\KZRSoftware\\QuarrymapperPro4\\Compare");
 constexpr QLatin1String SkinPackKey("SOFTWARE\\KZRSoftware\\SkinPack");
 constexpr QLatin1String LangPackKey("SOFTWARE\\KZRSoftware\\LangPack");
+
+// Each GUI edition keeps these under its own key; only the language is shared (SetLangFile).
+QString CompareKey() {
+    return EditionProgramKey() + QStringLiteral("\\Compare");
+}
 
 QString ReadText(RegistryRoot root, const QString& key, KeyAccess access, const QString& name) {
     QString text;
@@ -26,7 +31,7 @@ void WriteText(const QString& key, const QString& name, const QString& text) {
 }
 
 QString ReadUserText(const QString& name) {
-    return ReadText(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read, name);
+    return ReadText(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Read, name);
 }
 
 QString ReadMachinePath(const QString& key) {
@@ -38,14 +43,14 @@ QString ReadMachinePath(const QString& key) {
 TOptions::TOptions() {
     const QString fontName = ReadUserText(QStringLiteral("FontName"));
     if (!fontName.isEmpty() && FontConfigure) FontConfigure->SetFontName(fontName);
-    WithRegistryKey(RegistryRoot::CurrentUser, CompareKey, KeyAccess::Read, [&](TRegistry& registry) {
+    WithRegistryKey(RegistryRoot::CurrentUser, CompareKey(), KeyAccess::Read, [&](TRegistry& registry) {
         FCompareMode = registry.ReadInteger(QStringLiteral("CompareMode"));
     });
 }
 
 void TOptions::SetFontName(const QString& name) {
     if (name == GetFontName()) return;
-    WriteText(MainProgramKey, QStringLiteral("FontName"), name);
+    WriteText(EditionProgramKey(), QStringLiteral("FontName"), name);
     if (FontConfigure) FontConfigure->SetFontName(name);
 }
 
@@ -54,19 +59,19 @@ QString TOptions::GetFontName() const {
 }
 
 void TOptions::SetSkinForm(bool skinned) {
-    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write,
+    WithRegistryKey(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Write,
                     [&](TRegistry& registry) { registry.WriteBool(QStringLiteral("SkinForm"), skinned); });
 }
 
 bool TOptions::GetSkinForm() const {
     bool skinned = false;
-    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read,
+    WithRegistryKey(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Read,
                     [&](TRegistry& registry) { skinned = registry.ReadBool(QStringLiteral("SkinForm")); });
     return skinned;
 }
 
 void TOptions::SetSkinFile(const QString& path) {
-    WriteText(MainProgramKey, QStringLiteral("SkinFile"), path);
+    WriteText(EditionProgramKey(), QStringLiteral("SkinFile"), path);
 }
 
 QString TOptions::GetSkinFile() const {
@@ -92,7 +97,7 @@ QString TOptions::GetLangPackPath() const {
 
 void TOptions::SetCompareMode(int32_t mode) {
     FCompareMode = mode;
-    WithRegistryKey(RegistryRoot::CurrentUser, CompareKey, KeyAccess::Write,
+    WithRegistryKey(RegistryRoot::CurrentUser, CompareKey(), KeyAccess::Write,
                     [&](TRegistry& registry) { registry.WriteInteger(QStringLiteral("CompareMode"), mode); });
 }
 

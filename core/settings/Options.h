@@ -1,6 +1,7 @@
 // The settings that several windows and programs share (interface font, skin, language file,
-// compare options), kept in the current user's registry; the machine-wide skin and language
-// pack folders are read from the local machine. Only the compare options are held in memory.
+// compare options), kept in the current user's registry under the running edition's own key;
+// the machine-wide skin and language pack folders are read from the local machine. Only the
+// compare options are held in memory.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "core/shell/DesktopIntegration.h"
 
+#include "core/settings/Edition.h"
+
 #include "core/shell/DesktopEntryQuoting.h"
 #include "core/shell/ReplaceFile.h"
 #include "core/shell/ThunarActions.h"
@@ -210,6 +212,9 @@ void TDesktopIntegration::RemoveNautilusScripts(const QString& caption) {
 
 void ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
                              const TIntegrationFolders& folders) {
+    // The viewer would be started by entries that pass it switches it ignores, and the main
+    // program's entries are not the viewer's to remove: whatever its file is called.
+    if (IsViewerEdition()) return;
     const size_t slash = runningProgram.rfind('/');
     if (slash == std::string::npos || runningProgram.substr(slash + 1) != kIntegrationProgramName) return;
     TDesktopIntegration integration(folders);

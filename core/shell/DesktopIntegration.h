@@ -72,7 +72,8 @@ inline constexpr const char* kIntegrationProgramName = "quarrymapperpro";
 inline constexpr const char* kIntegrationLauncherName = "quarrymapperasadmin";
 
 // Writes (on) or removes (off) the entries for the running program (its absolute path). Any
-// other program than the main one (the viewer edition, a test) writes none and removes none.
+// other program than the main one (a test) and the viewer edition, whatever its file is called,
+// write none and remove none.
 // The launcher's entries are written when it is installed beside the program.
 void ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
                              const TIntegrationFolders& folders = TIntegrationFolders::FromEnvironment());

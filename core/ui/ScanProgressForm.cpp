@@ -3,8 +3,8 @@
 #include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/UnreadableFolders.h"
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
-#include "core/settings/SettingsKeys.h"
 #include "core/formatting/ConvertHelp.h"
 
 #include <QCheckBox>
@@ -32,7 +32,7 @@ struct AutoCloseStore {
 
 // By default the choice lives in the program's settings key; a missing value reads unchecked.
 AutoCloseStore DefaultAutoCloseStore() {
-    const QString key = MainProgramKey;
+    const QString key = EditionProgramKey();
     return {[key] {
                 bool value = false;
                 WithRegistryKey(RegistryRoot::CurrentUser, key, KeyAccess::Read,

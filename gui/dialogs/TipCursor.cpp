@@ -1,7 +1,7 @@
 #include "gui/dialogs/TipCursor.h"
 
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
-#include "core/settings/SettingsKeys.h"
 
 #include <algorithm>
 
@@ -27,13 +27,13 @@ int TipCursor::NextPosition() const {
 
 int32_t ReadTipPos() {
     int32_t position = 1;
-    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Read,
+    WithRegistryKey(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Read,
                     [&](TRegistry& registry) { position = registry.ReadInteger(TipPosValue); });
     return position;
 }
 
 void WriteTipPos(int32_t position) {
-    WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write,
+    WithRegistryKey(RegistryRoot::CurrentUser, EditionProgramKey(), KeyAccess::Write,
                     [&](TRegistry& registry) { registry.WriteInteger(TipPosValue, position); });
 }
 

@@ -25,7 +25,7 @@ class TipCursor {
     int FPosition = 1;
 };
 
-// The stored position of the next tip ("TipPos" under the program's settings key): 1 when
+// The stored position of the next tip ("TipPos" under the running edition's settings key): 1 when
 // the key or value is missing or unreadable. Reading never creates the key.
 int32_t ReadTipPos();
 // Stores it, creating the key when missing; a settings error is ignored.

@@ -1,6 +1,7 @@
 #include "gui/options/OptionsForm.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/settings/Edition.h"
 #include "core/settings/FontHook.h"
 #include "core/settings/Options.h"
 #include "core/ui/DialogParts.h"
@@ -102,10 +103,24 @@ TOptionsForm::TOptionsForm(QWidget* parent)
     resize(560, 500);
     SetValues(TOptionsValues());
     ShowStoredFont();
+    if (IsViewerEdition()) HideWhatTheViewerLacks();
     new TKZRFont(this); // the dialog follows the user-interface font like every window
 }
 
 TOptionsForm::~TOptionsForm() = default;
+
+// The viewer explores nothing, changes no file and registers no desktop integration, and it
+// keeps none of these settings: their controls go, so their values pass through unchanged.
+void TOptionsForm::HideWhatTheViewerLacks() {
+    for (QWidget* control : std::initializer_list<QWidget*>{SaveCheckBox, ShellCheckBox, OwnerCheckBox,
+                                                            OwnerLabel, DragCheckBox})
+        control->hide();
+    // A hidden tab is still reached by Ctrl+Tab; a disabled one is skipped.
+    for (const Page page : {IconsPage, ExcludePage}) {
+        PageControl1->setTabVisible(page, false);
+        PageControl1->setTabEnabled(page, false);
+    }
+}
 
 void TOptionsForm::SetFlags(bool showTips, bool askSave, bool bypassAccessDenied, bool dragDrop,
                             bool ownerInformation, bool shellIntegration) {

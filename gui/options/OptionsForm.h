@@ -1,7 +1,9 @@
 // The "Options" dialog of the main window's Tools menu: general switches, size units, icons,
 // skin (with a preview), language, font and the excluded folders. The main window fills it
 // through the setters, shows it with Execute and on OK takes the values back through the
-// getters and applies them; the dialog itself stores only the font override.
+// getters and applies them; the dialog itself stores only the font override. In the viewer
+// edition the switches of what it cannot do (exploring, file operations, desktop integration)
+// are hidden, and their values come back as they were given.
 #pragma once
 
 #include "core/ui/MessageAsk.h"
@@ -104,6 +106,7 @@ class TOptionsForm : public QDialog {
     void AddClick();
     void RemoveClick();
     void UpdateExcludeEnabling();
+    void HideWhatTheViewerLacks();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTabWidget* PageControl1;
@@ -112,6 +115,7 @@ class TOptionsForm : public QDialog {
     QCheckBox* SaveCheckBox;
     QCheckBox* ShellCheckBox;
     QCheckBox* OwnerCheckBox;
+    QLabel* OwnerLabel;
     QCheckBox* DeniedCheckBox;
     std::array<QRadioButton*, 4> ListUnitRadios{};     // RadioButton1..4
     std::array<QRadioButton*, 4> DriveUnitRadios{};    // RadioButton13..16

@@ -82,9 +82,10 @@ QWidget* TOptionsForm::BuildGeneralPage() {
     auto* layout = new QVBoxLayout(group);
     for (QCheckBox* box : {TipsCheckBox, DragCheckBox, SaveCheckBox, ShellCheckBox, OwnerCheckBox})
         layout->addWidget(box);
-    auto* ownerNote = MakeNote("(Setting this option at off may speed up exploration and refresh)", group);
-    ownerNote->setContentsMargins(20, 0, 0, 0);
-    layout->addWidget(ownerNote);
+    OwnerLabel = MakeNote("(Setting this option at off may speed up exploration and refresh)", group);
+    OwnerLabel->setObjectName(QStringLiteral("OwnerLabel"));
+    OwnerLabel->setContentsMargins(20, 0, 0, 0);
+    layout->addWidget(OwnerLabel);
     layout->addWidget(DeniedCheckBox);
     layout->addStretch();
     return PageWithGroup(group);
@@ -103,6 +104,7 @@ QWidget* TOptionsForm::BuildSizePage() {
 
 QWidget* TOptionsForm::BuildIconsPage() {
     auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("IconTabSheet"));
     auto* layout = new QVBoxLayout(page);
     const char* const groups[] = {"Items from Local Drive", "Items from Removable Drive",
                                   "Items from Network"};
@@ -228,7 +230,9 @@ QWidget* TOptionsForm::BuildExcludePage() {
     layout->addWidget(ExcludeCheckBox);
     layout->addLayout(listRow, 1);
     layout->addLayout(editRow);
-    return PageWithGroup(group);
+    QWidget* page = PageWithGroup(group);
+    page->setObjectName(QStringLiteral("ExcludeTabSheet"));
+    return page;
 }
 
 } // namespace qm

@@ -5,8 +5,8 @@
 #include "core/items/Item.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressWindow.h"
+#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
-#include "core/settings/SettingsKeys.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
 #include "core/ui/MessageKinds.h"
@@ -78,7 +78,7 @@ QString FilePart(const std::string& path) {
 } // namespace
 
 TCompressForm::TCompressForm(QWidget* parent)
-    : QDialog(parent), Ask(AskSkinForm), AskFileName(SaveFileName), SettingsKey(MainProgramKey),
+    : QDialog(parent), Ask(AskSkinForm), AskFileName(SaveFileName), SettingsKey(EditionProgramKey()),
       Header(new HeaderBand(Tr("Compress in ZIP file"),
                             Tr("This tool let you compress selected files/folders into a new .ZIP file."),
                             this)),

@@ -1,4 +1,6 @@
 #include "core/shell/DesktopIntegration.h"
+
+#include "EditionScope.h"
 #include "platform/Process.h"
 
 #include <QByteArray>
@@ -282,6 +284,27 @@ TEST_F(DesktopIntegrationTest, OnlyTheMainProgramWritesOrRemoves) {
     ApplyDesktopIntegration(false, program, texts, folders);
     EXPECT_FALSE(fs::exists(integration.ServiceMenuPath("quarrymapperpro")));
     EXPECT_FALSE(fs::exists(integration.NemoActionPath("quarrymapperproadm")));
+}
+
+// The viewer edition registers nothing and removes nothing even when its file carries the main
+// program's name (a renamed or linked copy), whether its setting is on or off.
+TEST_F(DesktopIntegrationTest, TheViewerEditionNeverWritesOrRemoves) {
+    WriteFile(launcher, "#!/bin/sh\n", fs::perms(0755));
+    {
+        test::EditionScope viewer(true);
+        ApplyDesktopIntegration(true, program, texts, folders);
+    }
+    EXPECT_FALSE(fs::exists(root + "/data"));
+    EXPECT_FALSE(fs::exists(root + "/config"));
+
+    ApplyDesktopIntegration(true, program, texts, folders);
+    const auto written = Files();
+    ASSERT_TRUE(fs::exists(TDesktopIntegration(folders).ServiceMenuPath("quarrymapperpro")));
+    for (const bool on : {false, true}) {
+        test::EditionScope viewer(true);
+        ApplyDesktopIntegration(on, program, texts, folders);
+        EXPECT_EQ(Files(), written) << on;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 
+#include "EditionScope.h"
 #include "TempConfigDir.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,17 @@ using test::TempConfigDir;
 
 const QString Base = "\\SOFTWARE\\KZRSoftware\\";
 const QString NewKey = Base + "QuarrymapperPro4";
+const QString ViewerKey = Base + "QMViewer4";
 
 // An old version's key with one favourite and one custom report, each naming the version.
-void AddOldVersion(const QString& version) {
+void AddOldVersion(const QString& version, const QString& program = "QuarrymapperPro") {
     TRegistry registry;
-    const QString oldKey = Base + "QuarrymapperPro" + version;
+    const QString oldKey = Base + program + version;
     ASSERT_TRUE(registry.OpenKey(oldKey + "\\Preferred", true));
     registry.WriteString("Pref0", "/data/" + version);
     const QString reports = version == "3.2" ? "\\Analyser\\Report" : "\\Analyzer\\Report";
     ASSERT_TRUE(registry.OpenKey(oldKey + reports + "\\Report 1", true));
-    registry.WriteString("Name", "Report of " + version);
+    registry.WriteString("Name", "Report of " + program + version);
 }
 
 // The text of a value, or "(absent)".
@@ -63,7 +65,7 @@ TEST(Install, MigrationCopiesTheNewestOldVersionOnly) {
         MigrateOldSettings();
         EXPECT_EQ(Stored(RegistryRoot::CurrentUser, NewKey + "\\Preferred", "Pref0"), "/data/" + c.copied);
         EXPECT_EQ(Stored(RegistryRoot::CurrentUser, NewKey + "\\Analyzer\\Report\\Report 1", "Name"),
-                  "Report of " + c.copied);
+                  "Report of QuarrymapperPro" + c.copied);
         EXPECT_TRUE(
             TRegistry().KeyExists(Base + "QuarrymapperPro" + c.copied + "\\Preferred")); // left in place
     }
@@ -84,7 +86,54 @@ TEST(Install, MigrationNeverOverwritesExistingKeys) {
     EXPECT_EQ(registry.ReadString("Pref0"), "/mine");
     // The reports had no key yet, so they were copied.
     EXPECT_EQ(Stored(RegistryRoot::CurrentUser, NewKey + "\\Analyzer\\Report\\Report 1", "Name"),
-              "Report of 3.8");
+              "Report of QuarrymapperPro3.8");
+}
+
+// The viewer's installation run brings over only its own older versions' custom reports: no
+// favourites, nothing of the main program's versions, never over reports already there, and
+// it records no program path for the machine.
+TEST(Install, TheViewerCopiesOnlyItsOwnNewestReports) {
+    const struct {
+        QStringList viewers; // older viewer versions present
+        QStringList mains;   // older main-program versions present
+        bool reportsExist;   // the viewer already has custom reports
+        QString copied;      // the viewer version whose reports arrive, or empty
+    } cases[] = {
+        {{"3.5", "3.8"}, {}, false, "3.8"},
+        {{"3.3", "3.4", "3.6", "3.7"}, {"3.8"}, false, "3.7"},
+        {{"3.2", "3.3"}, {}, false, "3.3"},
+        {{"3.2"}, {"3.5"}, false, "3.2"}, // its "Analyser" reports land under "Analyzer"
+        {{}, {"3.8", "3.2"}, false, ""},
+        {{"3.8"}, {}, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.viewers.join(' ') + " / " + c.mains.join(' ')).toStdString() +
+                     (c.reportsExist ? " / reports exist" : ""));
+        TempConfigDir config;
+        for (const QString& version : c.viewers)
+            AddOldVersion(version, "QMViewer");
+        for (const QString& version : c.mains)
+            AddOldVersion(version);
+        if (c.reportsExist) {
+            TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey(ViewerKey + "\\Analyzer\\Report\\Report 1", true));
+            registry.WriteString("Name", "Mine");
+        }
+        {
+            test::EditionScope viewer(true);
+            EXPECT_EQ(RunInstallSteps("/opt/Quarrymapper/qmviewer"), 0);
+        }
+        const QString report =
+            Stored(RegistryRoot::CurrentUser, ViewerKey + "\\Analyzer\\Report\\Report 1", "Name");
+        EXPECT_EQ(report, c.reportsExist       ? "Mine"
+                          : c.copied.isEmpty() ? "(absent)"
+                                               : "Report of QMViewer" + c.copied);
+        TRegistry registry;
+        EXPECT_FALSE(registry.KeyExists(ViewerKey + "\\Preferred"));
+        EXPECT_FALSE(registry.KeyExists(NewKey));
+        EXPECT_FALSE(TRegistry(RegistryRoot::LocalMachine).KeyExists(NewKey));
+        EXPECT_FALSE(TRegistry(RegistryRoot::LocalMachine).KeyExists(ViewerKey));
+    }
 }
 
 TEST(Install, RecordsTheProgramPathForTheMachine) {

@@ -1,9 +1,11 @@
+#include "EditionScope.h"
 #include "ItemTestSupport.h"
 
 #include "core/formatting/DateTime.h"
-#include "core/scanning/ExcludeFolderList.h"
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
+#include "core/language/KZRWLang.h"
+#include "core/scanning/ExcludeFolderList.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,48 @@ TEST(OwnerList, AccountsReadTheirNameAndUnknownIdsReadOwnerZero) {
     EXPECT_EQ(OwnerList->GetNameRank(-1), -1);
     EXPECT_EQ(OwnerList->GetNameRank(0), OwnerList->GetNameRank(loaded)); // both read "Unknown"
     EXPECT_EQ(OwnerList->GetOwnerIndex("/"), root);
+}
+
+// Owner 0 and the owners that read as unknown, in each edition, with owner reading on and off,
+// in a translated language: only the main program with reading off adds the suffix.
+TEST(OwnerList, UnknownOwnersReadTheTranslatedWordsAndOnlyTheMainProgramAddsTheOffSuffix) {
+    TKZRWMainLang lang;
+    lang.AddTranslation("Unknown", "Inconnu");
+    lang.AddTranslation("UNKNOWN", "INCONNU");
+    lang.AddTranslation("(Option at OFF)", "(option désactivée)");
+    MainLang = &lang;
+    const struct {
+        bool viewer;
+        bool reading;
+        const char* name;
+        const char* domain;
+        const char* fullName;
+    } cases[] = {
+        {false, false, "Inconnu (option désactivée)", "INCONNU (option désactivée)",
+         "INCONNU\\Inconnu (option désactivée)"},
+        {false, true, "Inconnu", "INCONNU", "INCONNU\\Inconnu"},
+        {true, false, "Inconnu", "INCONNU", "INCONNU\\Inconnu"},
+        {true, true, "Inconnu", "INCONNU", "INCONNU\\Inconnu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.viewer ? "viewer" : "main") + (c.reading ? ", reading" : ", not reading"));
+        test::EditionScope edition(c.viewer);
+        ItemTables tables;
+        OwnerList->SetEnabled(c.reading);
+        const int loaded = OwnerList->AddOwner(QString(), QString());
+        OwnerList->RebuildRanks();
+        EXPECT_EQ(OwnerList->GetOwnerName(0), QString::fromUtf8(c.name));
+        EXPECT_EQ(OwnerList->GetOwnerDomain(0), QString::fromUtf8(c.domain));
+        EXPECT_EQ(OwnerList->GetOwnerFullName(0), QString::fromUtf8(c.fullName));
+        // The sorted lists that the analyzer and the sort orders use show the same texts.
+        EXPECT_EQ(OwnerList->GetDistinctName(OwnerList->GetNameRank(0)), QString::fromUtf8(c.name));
+        EXPECT_EQ(OwnerList->GetDistinctFullName(OwnerList->GetFullNameRank(0)),
+                  QString::fromUtf8(c.fullName));
+        // An owner without a name never carries the suffix, in any edition.
+        EXPECT_EQ(OwnerList->GetOwnerName(loaded), "Inconnu");
+        EXPECT_EQ(OwnerList->GetOwnerFullName(loaded), "INCONNU\\Inconnu");
+    }
+    MainLang = nullptr;
 }
 
 TEST(ExcludeFolderList, MatchesAnyPartOfThePathIgnoringCaseOnlyWhenActive) {

@@ -3,6 +3,7 @@
 #include "core/settings/FontHook.h"
 #include "platform/Registry.h"
 
+#include "EditionScope.h"
 #include "TempConfigDir.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,47 @@ TEST(Options, LanguageFileGoesToEveryEdition) {
         EXPECT_EQ(registry.ReadString("LangFile").toUtf8(), path.toUtf8());
     }
     EXPECT_EQ(TempConfigDir::FileBytes(CU).count(path.toUtf8()), 4);
+}
+
+// The viewer keeps its font, skin and compare options under its own key: the main program's
+// key is neither read nor written; only the language reaches every edition.
+TEST(Options, TheViewerKeepsItsOwnValues) {
+    TempConfigDir config;
+    Store(CU, MainKey, [](TRegistry& r) {
+        r.WriteString("SkinFile", "/main.skn");
+        r.WriteBool("SkinForm", true);
+    });
+    Store(CU, MainKey + "\\Compare", [](TRegistry& r) { r.WriteInteger("CompareMode", 7); });
+    test::EditionScope viewer(true);
+    FakeFont font;
+    FontConfigure = &font;
+    {
+        TOptions options;
+        EXPECT_EQ(options.CompareMode(), 15);
+        EXPECT_EQ(options.GetSkinFile(), "");
+        EXPECT_FALSE(options.GetSkinForm());
+        options.SetSkinFile("/viewer.skn");
+        options.SetSkinForm(true);
+        options.SetCompareMode(3);
+        options.SetFontName("Viewer Serif");
+    }
+    FontConfigure = nullptr;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\KZRSoftware\\QMViewer4", false));
+    EXPECT_EQ(registry.ReadString("SkinFile"), "/viewer.skn");
+    EXPECT_EQ(registry.ReadInteger("SkinForm"), 1);
+    EXPECT_EQ(registry.ReadString("FontName"), "Viewer Serif");
+    ASSERT_TRUE(registry.OpenKey("\\SOFTWARE\\KZRSoftware\\QMViewer4\\Compare", false));
+    EXPECT_EQ(registry.ReadInteger("CompareMode"), 3);
+    EXPECT_EQ(TOptions().CompareMode(), 3);
+
+    // Everything the main program had is untouched.
+    test::EditionScope main(false);
+    TOptions options;
+    EXPECT_EQ(options.CompareMode(), 7);
+    EXPECT_EQ(options.GetSkinFile(), "/main.skn");
+    EXPECT_TRUE(options.GetSkinForm());
+    EXPECT_EQ(options.GetFontName(), "");
 }
 
 TEST(Options, SkinSettingsRoundTrip) {

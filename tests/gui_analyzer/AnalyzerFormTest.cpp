@@ -1,9 +1,12 @@
 // The analyzer window: what each report counts, where it opens, what a cancel does, how its
 // pages and listers let go of the groups, and how a report row is drilled down.
+#include "EditionScope.h"
 #include "core/OwnedItems.h"
 #include "gui_lister/ListerTestSupport.h"
 
 #include "core/items/FileListFolderItem.h"
+#include "core/settings/SettingsKeys.h"
+#include "platform/Registry.h"
 #include "core/topitems/TopItem.h"
 #include "engine/AnalyzerData.h"
 #include "engine/AnalyzerFoldGroup.h"
@@ -130,6 +133,26 @@ class AnalyzerFormTest : public ListerTestCase {
         analyzer->form->close();
         analyzer->form.release(); // deleted on close with the virtual folder it owns
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The viewer's analyzer keeps its size and its pages' values under the viewer's key; the
+    // main program's key is neither read nor written.
+    void theViewerKeepsItsOwnSize() {
+        EditionScope viewer(true);
+        {
+            auto analyzer = MakeAnalyzer();
+            QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+            analyzer->form->resize(610, 430);
+            analyzer->form->close();
+        }
+        TRegistry registry;
+        QVERIFY(registry.OpenKeyReadOnly(QString(ViewerProgramKey) + "\\Analyzer"));
+        QCOMPARE(registry.ReadInteger("Width"), 610);
+        QCOMPARE(registry.ReadInteger("Height"), 430);
+        QVERIFY(!registry.KeyExists(MainProgramKey));
+        auto next = MakeAnalyzer();
+        QVERIFY(next->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        QCOMPARE(next->form->size(), QSize(610, 430));
     }
 
     void cancellingTheFirstAnalysisReturnsTwoAndShowsNothing() {

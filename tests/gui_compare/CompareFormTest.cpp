@@ -2,7 +2,10 @@
 // sort key, rows and tree nodes take their status colours, exports carry no date for the side
 // an entry is missing from, and closing the window with a lister open frees everything.
 #include "CompareTestSupport.h"
+#include "EditionScope.h"
 
+#include "core/settings/SettingsKeys.h"
+#include "platform/Registry.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/tools/compare/CompareForm.h"
 #include "gui/tools/compare/CompareListModel.h"
@@ -85,6 +88,33 @@ class CompareFormTest : public QObject {
         next.SelectNode(againTop);
         QCOMPARE(next.List()->Columns()->SortKey, 450);
         QCOMPARE(next.List()->Columns()->VisibleCount(), 3); // columns are stored
+    }
+
+    // The viewer's compare window keeps its values under the viewer's key; the main program's
+    // key is neither read nor written.
+    void TheViewerKeepsItsOwnValues() {
+        test::EditionScope viewer(true);
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        {
+            TCompareForm window;
+            window.Setup(std::move(root));
+            window.List()->Columns()->SetVisibleCount(5);
+            window.List()->ApplyColumns();
+            window.close();
+        }
+        TRegistry registry;
+        QVERIFY(registry.OpenKeyReadOnly(QString(ViewerProgramKey) + "\\Compare"));
+        QVERIFY(registry.ValueExists("Columns 1"));
+        QVERIFY(registry.ValueExists("TreeViewWidth"));
+        QVERIFY(!registry.KeyExists(MainProgramKey));
+
+        std::unique_ptr<TCompareRootItem> again = setup.ChangedFolder();
+        QVERIFY(again);
+        TCompareForm next;
+        next.Setup(std::move(again));
+        QCOMPARE(next.List()->Columns()->VisibleCount(), 5);
     }
 
     void RowsAndNodesShowTheirStatusColours() {

@@ -1,5 +1,6 @@
 #include "gui/dialogs/TipsForm.h"
 #include "DialogDriver.h"
+#include "EditionScope.h"
 #include "TempConfigDir.h"
 
 #include "core/settings/SettingsKeys.h"
@@ -21,15 +22,15 @@ class TipsFormTest : public QObject {
 
     std::optional<TempConfigDir> FConfig;
 
-    static void StoreTipPos(int32_t position) {
+    static void StoreTipPos(int32_t position, const QString& key = MainProgramKey) {
         TRegistry registry;
-        QVERIFY(registry.OpenKey(MainProgramKey, true));
+        QVERIFY(registry.OpenKey(key, true));
         registry.WriteInteger("TipPos", position);
     }
 
-    static std::optional<int32_t> StoredTipPos() {
+    static std::optional<int32_t> StoredTipPos(const QString& key = MainProgramKey) {
         TRegistry registry;
-        if (!registry.OpenKeyReadOnly(MainProgramKey) || !registry.ValueExists("TipPos")) return std::nullopt;
+        if (!registry.OpenKeyReadOnly(key) || !registry.ValueExists("TipPos")) return std::nullopt;
         return registry.ReadInteger("TipPos");
     }
 
@@ -45,6 +46,70 @@ class TipsFormTest : public QObject {
         QVERIFY(TipsList()[17].contains("select \"Auto-Explore on Startup\" option."));
         QVERIFY(TipsList()[18].contains("\"Currently Selected Items(s)\""));
         QVERIFY(TipsList()[16].contains("drive: \n - Explore the drive"));
+    }
+
+    void theViewerHasItsOwnFourteenTipsAsWritten() {
+        const QStringList& tips = ViewerTipsList();
+        QCOMPARE(tips.size(), 14);
+        QVERIFY(tips[0].endsWith("(double-click on folder line if you are in Report mode).\n\n"
+                                 "Click on 'Up One Folder' to go to the parent folder."));
+        QCOMPARE(tips[1], "You can list in one view all files within a folder and its subfolders by running "
+                          "the FileLister tool from the TOOLS menu.");
+        QVERIFY(tips[7].contains("list view. \n\nYou may use"));
+        QVERIFY(tips[8].endsWith("rapidly spot large file in a specific drive or folder."));
+        QVERIFY(tips[10].contains("drive: \n - Start the Analyzer tool\n - Go to the Extension section\n"
+                                  " - Choose the Report view\n - Double-click on .MP3 line !!!"));
+        QVERIFY(tips[11].contains("just select \"All Loaded Items\" and press SaveAs button."));
+        QVERIFY(tips[12].contains("just select \"Currently Selected Items(s)\" and press SaveAs button."));
+        QVERIFY(tips[13].startsWith("Quarrymapper Command Line Scanner (qmscan.exe)"));
+        // None speaks of exploring from the program, which the viewer cannot do.
+        for (const QString& tip : tips)
+            QVERIFY2(!tip.contains("EXPLORE") && !tip.contains("REFRESH"), qPrintable(tip));
+
+        EditionScope viewer(true);
+        QCOMPARE(&TipsList(), &ViewerTipsList());
+    }
+
+    // The viewer pages through its own fourteen tips and keeps the position under its own key;
+    // the main program's position stays as it was.
+    void theViewerWrapsItsTipsUnderItsOwnKey_data() {
+        QTest::addColumn<std::optional<int32_t>>("stored");
+        QTest::addColumn<int>("nextClicks");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<int>("storedAfter");
+        QTest::addRow("14, closed") << std::optional<int32_t>(14) << 0 << QList<int>{14} << 1;
+        QTest::addRow("15") << std::optional<int32_t>(15) << 0 << QList<int>{1} << 2;
+        QTest::addRow("0") << std::optional<int32_t>(0) << 0 << QList<int>{1} << 2;
+        QTest::addRow("nothing stored") << std::optional<int32_t>() << 0 << QList<int>{1} << 2;
+        QTest::addRow("13, next twice") << std::optional<int32_t>(13) << 2 << QList<int>{13, 14, 1} << 2;
+        QTest::addRow("20 of the main table") << std::optional<int32_t>(20) << 1 << QList<int>{1, 2} << 3;
+    }
+
+    void theViewerWrapsItsTipsUnderItsOwnKey() {
+        QFETCH(std::optional<int32_t>, stored);
+        QFETCH(int, nextClicks);
+        QFETCH(QList<int>, shown);
+        QFETCH(int, storedAfter);
+        StoreTipPos(7);
+        EditionScope viewer(true);
+        if (stored) StoreTipPos(*stored, ViewerProgramKey);
+        TTipsForm form;
+        QStringList seen;
+        WhenShown(form, [&] {
+            seen << ShownTip(form);
+            for (int i = 0; i < nextClicks; ++i) {
+                Click(form, "Button1");
+                seen << ShownTip(form);
+            }
+            Click(form, "Button2");
+        });
+        form.Execute(true);
+        QStringList expected;
+        for (const int position : shown)
+            expected << ViewerTipsList()[position - 1];
+        QCOMPARE(seen, expected);
+        QCOMPARE(StoredTipPos(ViewerProgramKey), std::optional<int32_t>(storedAfter));
+        QCOMPARE(StoredTipPos(), std::optional<int32_t>(7));
     }
 
     void cursorWrapsAround_data() {

@@ -3,6 +3,7 @@
 // lists built from their folders, the preview, the message for a chosen file that is damaged,
 // and the font override it stores on OK.
 #include "gui/options/OptionsForm.h"
+#include "EditionScope.h"
 #include "LanguageFileBytes.h"
 #include "TempConfigDir.h"
 #include "core/settings/FontHook.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +113,57 @@ class OptionsFormTest : public QObject {
         QVERIFY(NamedChild<QRadioButton>(form, "RadioButton16")->isChecked()); // drive in GB
         QVERIFY(NamedChild<QRadioButton>(form, "RadioButton5")->isChecked());  // real local icons
         QVERIFY(!NamedChild<QListWidget>(form, "ListBox1")->isEnabled());
+    }
+
+    // The viewer hides the switches of what it cannot do and the Icons and Exclude Folders
+    // pages; paging with Ctrl+Tab, which reaches every page in the main program, never reaches
+    // them in the viewer, and their values come back exactly as given. The other controls work
+    // alike in both.
+    void theViewerHidesWhatItLacks_data() {
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("main program") << false;
+        QTest::newRow("viewer") << true;
+    }
+    void theViewerHidesWhatItLacks() {
+        QFETCH(bool, viewer);
+        EditionScope edition(viewer);
+        auto form = MakeForm();
+        TOptionsValues given;
+        given.AskSave = false;
+        given.DragDrop = false;
+        given.OwnerInformation = true;
+        given.ShellIntegration = false;
+        given.LocalRealIcons = false;
+        given.NetworkRealIcons = true;
+        given.ExcludeText = QStringLiteral("/BACKUP/\r\n");
+        given.ExcludeActive = true;
+        form->SetValues(given);
+        QSet<int> pagesReached;
+        WhenShown(*form, [&] {
+            for (const char* name :
+                 {"SaveCheckBox", "ShellCheckBox", "OwnerCheckBox", "OwnerLabel", "DragCheckBox"})
+                QVERIFY2(NamedChild<QWidget>(*form, name)->isVisible() == !viewer, name);
+            QVERIFY(NamedChild<QWidget>(*form, "TipsCheckBox")->isVisible());
+            QVERIFY(NamedChild<QWidget>(*form, "DeniedCheckBox")->isVisible());
+            auto* pages = NamedChild<QTabWidget>(*form, "PageControl1");
+            for (const char* name : {"IconTabSheet", "ExcludeTabSheet"})
+                QVERIFY2(pages->isTabVisible(pages->indexOf(NamedChild<QWidget>(*form, name))) == !viewer,
+                         name);
+            for (int i = 0; i < 2 * pages->count(); ++i) {
+                QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+                pagesReached << pages->currentIndex();
+            }
+            pages->setCurrentIndex(TOptionsForm::SizePage);
+            NamedChild<QRadioButton>(*form, "RadioButton4")->click(); // list in GB
+            Click(*form, "Button1");
+        });
+        QCOMPARE(form->Execute(), 1);
+        QCOMPARE(pagesReached.contains(TOptionsForm::IconsPage), !viewer);
+        QCOMPARE(pagesReached.contains(TOptionsForm::ExcludePage), !viewer);
+        QVERIFY(pagesReached.contains(TOptionsForm::FontPage));
+        TOptionsValues expected = given;
+        expected.ListUnit = 3;
+        QCOMPARE(form->Values(), expected);
     }
 
     void valuesRoundTrip_data() {

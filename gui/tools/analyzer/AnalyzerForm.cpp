@@ -53,7 +53,7 @@ constexpr int kDesignWidth = 570;
 constexpr int kDesignHeight = 477;
 
 QString AnalyzerKey() {
-    return QString(MainProgramKey) + QStringLiteral("\\Analyzer");
+    return AnalyzerSettingsKey(); // the running edition's
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "gui/tools/compare/CompareSettings.h"
 
-#include "core/settings/SettingsKeys.h"
+#include "core/settings/Edition.h"
 
 namespace qm {
 
 QString CompareSettingsKey(const char* subKey) {
-    return QString(MainProgramKey) + QLatin1Char('\\') + QLatin1String(subKey);
+    return EditionProgramKey() + QLatin1Char('\\') + QLatin1String(subKey);
 }
 
 } // namespace qm

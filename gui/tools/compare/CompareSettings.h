@@ -8,7 +8,8 @@
 
 namespace qm {
 
-// The compare window's key ("Compare") or the compare lister's ("CompareLister").
+// The compare window's key ("Compare") or the compare lister's ("CompareLister"), under the
+// running edition's key.
 QString CompareSettingsKey(const char* subKey);
 
 template <typename T, typename ReadFn> void ReadOrKeep(T& target, ReadFn read) {
