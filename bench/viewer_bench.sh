@@ -5,7 +5,9 @@
 #   loader   bench_qmf_bench with QMF_BENCH_LOAD: the file read into the items, nothing else;
 #   viewer   "qmviewer FILE": start, the file loaded from the command line, the tree shown,
 #            then the end (QM_SELF_CHECK quits once the window is on screen);
-#   main     "quarrymapperpro /L FILE", the same way.
+#   main     "quarrymapperpro /L FILE", the same way;
+#   empty    "qmviewer" with no file: the fixed cost of starting a window program and showing it,
+#            which the viewer's own opening of the file is the rest of.
 # Prints wall seconds and peak resident KB of each, the best of the runs, and the ratios the
 # budgets name: viewer to loader time, viewer to main program memory.
 # Usage: bench/viewer_bench.sh [N] [RUNS]   (defaults: 1000000, 3)
@@ -49,6 +51,7 @@ while [ "$run" -le "$RUNS" ]; do
     measure loader env QMF_BENCH_LOAD="$SCAN" "$BUILD/bench/bench_qmf_bench"
     measure viewer env QM_SELF_CHECK=1 "$BUILD/bin/qmviewer" "$SCAN"
     measure main env QM_SELF_CHECK=1 "$BUILD/bin/quarrymapperpro" /L "$SCAN"
+    measure empty env QM_SELF_CHECK=1 "$BUILD/bin/qmviewer"
     run=$((run + 1))
 done | tee "$WORK/runs"
 echo "load: $(cat /proc/loadavg)"
@@ -56,4 +59,5 @@ echo "load: $(cat /proc/loadavg)"
 awk '{ if (!($1 in t) || $2 < t[$1]) t[$1] = $2; if (!($1 in m) || $3 < m[$1]) m[$1] = $3 }
      END { for (k in t) printf "best %-7s %6.2f s %8d KB\n", k, t[k], m[k]
            printf "viewer / loader time:  %.2f (budget 1.2)\n", t["viewer"] / t["loader"]
+           printf "viewer opening the file (viewer - empty) / loader:  %.2f\n", (t["viewer"] - t["empty"]) / t["loader"]
            printf "viewer / main memory:  %.2f (budget 1.1)\n", m["viewer"] / m["main"] }' "$WORK/runs"
