@@ -1,12 +1,16 @@
 #include "gui/app/MainProgram.h"
 
 #include "core/formatting/DesignPixels.h"
+#include "core/settings/Edition.h"
+#include "core/settings/Install.h"
+#include "core/startup/ProgramArguments.h"
 #include "core/ui/GuiApplication.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/ScreenshotRunner.h"
 #include "core/ui/SkinForm.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainTestCommands.h"
+#include "gui/app/ProgramStartup.h"
 #include "gui/app/ScanWindowRunners.h"
 #include "gui/screenshots/ScreenshotWindows.h"
 
@@ -43,6 +47,18 @@ int RunMainProgram(TGuiApplication& application, const QStringList& parameters) 
     const int exitCode = application.exec();
     application.SetMainWindow(nullptr);
     return exitCode;
+}
+
+int RunWindowProgram(int argc, char** argv) {
+    const QStringList parameters = ProgramArguments(argc, argv).mid(1);
+    if (IsInstallCommand(parameters)) {
+        TProgramSingletons singletons(parameters);
+        return RunInstallSteps(RunningProgramPath());
+    }
+    TGuiApplication application(argc, argv);
+    TGuiApplication::setApplicationName(ProgramTitle());
+    TProgramSingletons singletons(parameters);
+    return RunMainProgram(application, parameters);
 }
 
 } // namespace qm

@@ -11,4 +11,9 @@ class TGuiApplication;
 // parameters: the command line after the program's name. Returns the process's exit code.
 int RunMainProgram(TGuiApplication& application, const QStringList& parameters);
 
+// The whole life of a window program once its edition has named itself: an installation run
+// ("/INSTALL") does its steps and ends before anything needs a display; any other run builds
+// the process-wide objects in their order and runs the main window.
+int RunWindowProgram(int argc, char** argv);
+
 } // namespace qm
