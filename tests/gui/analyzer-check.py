@@ -96,9 +96,10 @@ def walk(tree):
 
 
 def extension(name):
+    """The row a file counts in: from the last dot on, in upper case (".profile" is one too)."""
     text = name.decode("utf-8", "replace")
     dot = text.rfind(".")
-    return text[dot + 1:].upper() if dot > 0 else None
+    return text[dot:].upper() if dot >= 0 else None
 
 
 def regular(report):
@@ -212,8 +213,8 @@ def main():
         current = next(r for r in rows if r["id"] == page["current"])
         ranked = sorted(by_extension, key=lambda k: by_extension[k][0], reverse=True)
         counts = [by_extension[k][0] for k in ranked]
-        if len(ranked) <= 10 or len(set(counts)) != len(counts):
-            fail(f"the tree needs more than ten extensions of distinct counts: {counts}")
+        if len(ranked) <= 10 or counts[9] == counts[10]:
+            fail(f"the tree needs a top ten of extensions apart from the rest: {counts}")
         sizes = []
         for row in regular(pages[SIZE]["reports"][0]):
             low, high = row["detail"].split(b"-")

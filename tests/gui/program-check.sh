@@ -16,8 +16,8 @@
 #                    a search for files by mask and size range, and a file lister whose rows
 #                    all get MD5 and CRC-32; the rows every lister dumped when it closed
 #                    (QM_TEST_LISTER_ROWS) are checked against find, fdupes, md5 and zlib
-#   analyzer PROGRAM under xvfb-run, driven by keys and the mouse: "/E DIR /A" opens the
-#                    analyzer; on the Extension page TOTAL, the first row and a double-clicked
+#   analyzer PROGRAM under xvfb-run, driven by keys and the mouse: "/E DIR /A", owners read,
+#                    opens the analyzer; on the Extension page TOTAL, the first row and a double-clicked
 #                    row open listers, then clicks on chart points (QM_TEST_CHART_POINTS): the
 #                    largest extension bar, "All others", the largest size bar and a right
 #                    click on the largest folder slice; the reports every page listed
@@ -259,11 +259,24 @@ if [ "$mode" = drive-analyzer ]; then
     analyzer=$(wait_for '^Analyzer - ') || fail "/A opened no analyzer"
     geometry=$(xdotool getwindowgeometry --shell "$analyzer") || fail "no analyzer geometry"
     # Each lister shows its rows and is closed (it dumps them); the analyzer is back alone.
+    # With no window manager, the focus given to a lister while its build window is still up
+    # can stay unknown to the program, which then takes no keys: each try moves the focus to
+    # the analyzer and back, then presses Ctrl+F4, only while the lister is still shown.
     close_lister() {
         local lister
         lister=$(wait_for '^File Lister - ') || return 1
-        keys "$lister" key ctrl+F4 || return 1
-        gone "$lister"
+        for _ in $(seq 1 60); do
+            xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$lister" || return 0
+            xdotool windowfocus --sync "$analyzer" 2>/dev/null
+            sleep 0.2
+            xdotool windowfocus --sync "$lister" 2>/dev/null
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$lister" ] && xdotool key ctrl+F4
+            for _ in $(seq 1 50); do
+                xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$lister" || return 0
+                sleep 0.1
+            done
+        done
+        gave_up "the lister $lister stays open"
     }
     # The Extension page's list takes the keys: TOTAL lists every file, the first row its own.
     for keys_pressed in "End Return" "Home Return"; do
@@ -491,7 +504,8 @@ drive_keys() {
     make_tree "$tree"
     mkdir -p "$work"
     read -r files folders bytes < <(find_totals "$tree")
-    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
+    # shellcheck disable=SC2086
+    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config" ${switched_on:-}
     XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" bash "$0" "drive-$1" "$program" "$tree" "$work"
     local status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
@@ -555,6 +569,8 @@ analyzer)
     export QM_TEST_LISTER_ROWS=$config/lister-rows QM_TEST_ANALYZER_ROWS=$config/analyzer-rows
     export QM_TEST_CHART_POINTS=$config/chart-points
     make_tree() { make_analyzer_tree "$1"; }
+    # Owners are read while exploring only when the user asks for them.
+    switched_on=OwnerInformation
     drive_keys analyzer "analysed tree"
     python3 "$here/analyzer-check.py" "$QM_TEST_ANALYZER_ROWS" "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
     ;;
@@ -595,7 +611,8 @@ compare)
     change_tree "$tree"
     "$qmreport" /s "$tree" /e "$work/after.qmf" >/dev/null || { echo "qmreport could not save the second scan"; exit 1; }
     rsync -rtpni --delete "$tree/" "$config/before state/" >"$config/rsync.txt" || { echo "rsync failed"; exit 1; }
-    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
+    # shellcheck disable=SC2086
+    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config" ${switched_on:-}
     XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" bash "$0" drive-compare "$program" "$tree" "$work"
     status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
