@@ -161,11 +161,17 @@ QBrush BarBrush(const TChartSeries& series, const QColor& color, const QRectF& r
     return gradient;
 }
 
+// A mark whose text would run past the chart's side is moved in: it may cover some of the
+// drawing, but its text stays whole (pie marks beside a small pie in a narrow window).
 void DrawMark(QPainter& painter, const QFontMetricsF& metrics, const QString& text, const QPointF& anchor,
-              bool leftOf) {
+              bool leftOf, const QRectF& keepInside = {}) {
     const double w = metrics.horizontalAdvance(text) + 6;
     const double h = metrics.height() + 2;
-    const QRectF box(leftOf ? anchor.x() - w : anchor.x(), anchor.y() - h / 2, w, h);
+    QRectF box(leftOf ? anchor.x() - w : anchor.x(), anchor.y() - h / 2, w, h);
+    if (!keepInside.isEmpty()) {
+        if (box.right() > keepInside.right()) box.moveRight(keepInside.right());
+        if (box.left() < keepInside.left()) box.moveLeft(keepInside.left());
+    }
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(kMarkBack);
     painter.drawRect(box);
@@ -290,7 +296,7 @@ void DrawPie(const TChart& chart, const TChartLayout& layout, QPainter& painter)
         if (mark.Tip.y() > layout.Bounds.bottom()) continue; // pushed off the chart
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(mark.Edge, mark.Tip);
-        DrawMark(painter, metrics, mark.Text, mark.Tip, mark.Left);
+        DrawMark(painter, metrics, mark.Text, mark.Tip, mark.Left, layout.Bounds.adjusted(1, 0, -1, 0));
     }
 }
 

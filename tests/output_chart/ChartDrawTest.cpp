@@ -98,6 +98,29 @@ TEST(ChartDraw, PieMarksAndSlicesAreDrawn) {
     EXPECT_GT(CountColour(image, kBounds, qRgb(0xFF, 0xFF, 0xE1)), 50);
 }
 
+// Long marks beside a pie in a narrow chart are moved in rather than cut at the chart's sides:
+// nothing is drawn outside the chart's bounds, and both marks are whole boxes inside them.
+TEST(ChartDraw, PieMarksStayInsideANarrowChart) {
+    TChart chart;
+    chart.LegendVisible = false;
+    TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
+    pie.MarkStyle = TMarkStyle::Label;
+    pie.Add(34, QStringLiteral("(34%) a folder on the right side"), QColor(0x00, 0xFF, 0x00));
+    pie.Add(66, QStringLiteral("(66%) a folder on the left side"), QColor(0xFF, 0x00, 0xFF));
+    const QRectF bounds(100, 50, 260, 300);
+    QImage image(460, 400, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        chart.Draw(painter, bounds);
+    }
+    const int outside = image.width() * image.height() - static_cast<int>(bounds.width() * bounds.height());
+    EXPECT_EQ(CountColour(image, image.rect(), 0x000000) - CountColour(image, bounds, 0x000000), outside);
+    // Each mark box has its light yellow on both sides of its text, within the bounds.
+    const int markPixels = CountColour(image, bounds, qRgb(0xFF, 0xFF, 0xE1));
+    EXPECT_GT(markPixels, 2 * 150 * 10);
+}
+
 TEST(ChartDraw, GradientRunsFromWhiteToTheEndColour) {
     TChart chart;
     chart.GradientEndColor = QColor(0x00, 0x00, 0x80);
