@@ -17,8 +17,8 @@
 #                    all get MD5 and CRC-32; the rows every lister dumped when it closed
 #                    (QM_TEST_LISTER_ROWS) are checked against find, fdupes, md5 and zlib
 #   analyzer PROGRAM under xvfb-run, driven by keys and the mouse: "/E DIR /A", owners read,
-#                    opens the analyzer; on the Extension page TOTAL, the first row and a double-clicked
-#                    row open listers, then clicks on chart points (QM_TEST_CHART_POINTS): the
+#                    opens the analyzer; on the Extension page TOTAL, the first row and a
+#                    double-clicked row open listers, then clicks on chart points (QM_TEST_CHART_POINTS): the
 #                    largest extension bar, "All others", the largest size bar and a right
 #                    click on the largest folder slice; the reports every page listed
 #                    (QM_TEST_ANALYZER_ROWS) and the listers' rows are checked against a walk of
@@ -101,11 +101,13 @@ if [[ $mode == drive-* ]]; then
         done
         gave_up "a window other than the main one stays open"
     }
-    gone() { # window id: waits until it is no longer visible
-        for _ in $(seq 1 "$limit"); do
-            xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1" || return 0
+    shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1"; }
+    gone() { # window id [tenths of a second]: waits until it is no longer visible
+        for _ in $(seq 1 "${2:-$limit}"); do
+            shown "$1" || return 0
             sleep 0.1
         done
+        [ -n "${2:-}" ] && return 1
         gave_up "window $1 stays open"
     }
     focused() { # window id: waits until it has the keyboard focus
@@ -266,15 +268,12 @@ if [ "$mode" = drive-analyzer ]; then
         local lister
         lister=$(wait_for '^File Lister - ') || return 1
         for _ in $(seq 1 60); do
-            xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$lister" || return 0
+            shown "$lister" || return 0
             xdotool windowfocus --sync "$analyzer" 2>/dev/null
             sleep 0.2
             xdotool windowfocus --sync "$lister" 2>/dev/null
             [ "$(xdotool getwindowfocus 2>/dev/null)" = "$lister" ] && xdotool key ctrl+F4
-            for _ in $(seq 1 50); do
-                xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$lister" || return 0
-                sleep 0.1
-            done
+            gone "$lister" 50 && return 0
         done
         gave_up "the lister $lister stays open"
     }
@@ -611,8 +610,7 @@ compare)
     change_tree "$tree"
     "$qmreport" /s "$tree" /e "$work/after.qmf" >/dev/null || { echo "qmreport could not save the second scan"; exit 1; }
     rsync -rtpni --delete "$tree/" "$config/before state/" >"$config/rsync.txt" || { echo "rsync failed"; exit 1; }
-    # shellcheck disable=SC2086
-    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config" ${switched_on:-}
+    bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
     XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" bash "$0" drive-compare "$program" "$tree" "$work"
     status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }

@@ -6,20 +6,17 @@
 #include "TempConfigDir.h"
 
 #include "core/items/Item.h"
-#include "core/scanning/Scanner.h"
 #include "core/settings/Options.h"
-#include "core/topitems/ManualItems.h"
-#include "core/topitems/TopItem.h"
 #include "engine/Column.h"
 #include "engine/CompareColumn.h"
 #include "engine/CompareItem2.h"
+#include "gui/screenshots/SampleScans.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
-#include <string_view>
 
 namespace qm::test {
 
@@ -43,20 +40,6 @@ class CompareSetup {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         if (file.open(QIODevice::WriteOnly)) file.write(bytes);
-    }
-
-    // Scans the folder as a manual exploration and saves it; false on a failure.
-    static bool SaveScanOf(const QString& folder, const QString& file) {
-        TRootItem* root = TItem::Create<TRootItem>(std::string_view("root"));
-        auto* manualRoot = TItem::Create<TManualRootItem>(std::string_view("Manual"), root);
-        root->AddChild(manualRoot);
-        TManualItem* manual = TManualItem::Add(manualRoot, folder.toStdString());
-        bool saved = ScanFolder(folder.toStdString(), manual);
-        manual->SetMarkedForSave(true);
-        root->RecomputeTotals();
-        saved = saved && root->SaveToFile(file);
-        FreeItem(root);
-        return saved;
     }
 
     // A folder before ("before.qmf") and after ("after.qmf") changes of every status: "same"
