@@ -168,6 +168,7 @@ void LayOutPie(const TChart& chart, TChartLayout& layout, QRectF area) {
     double width = std::min(area.width() - 2 * markWidth, (area.height() - 2 * markHeight) / ratio / 1.1);
     if (width < 4) return;
     layout.HasPie = true;
+    layout.PieArea = area;
     layout.PieDepth = chart.View3D ? width / 10 : 0;
     const double height = width * ratio;
     layout.PieRect = QRectF(area.center().x() - width / 2, area.center().y() - (height + layout.PieDepth) / 2,

@@ -60,9 +60,11 @@ struct TChartLayout {
     QRectF ValueAxisTitleRect;
     QRectF CategoryAxisTitleRect;
 
-    // Pie: the top ellipse, its depth in 3D, the index of the pie series and its slices.
+    // Pie: the room it and its marks have beside the legend, the top ellipse, its depth in 3D,
+    // the index of the pie series and its slices.
     bool HasPie = false;
     int PieSeries = -1;
+    QRectF PieArea;
     QRectF PieRect;
     double PieDepth = 0;
     std::vector<TSliceShape> Slices;

@@ -161,8 +161,8 @@ QBrush BarBrush(const TChartSeries& series, const QColor& color, const QRectF& r
     return gradient;
 }
 
-// A mark whose text would run past the chart's side is moved in: it may cover some of the
-// drawing, but its text stays whole (pie marks beside a small pie in a narrow window).
+// A mark whose text would run past the room given is moved in: it may cover some of the
+// drawing, but its text stays whole and off the legend (pie marks beside a small pie).
 void DrawMark(QPainter& painter, const QFontMetricsF& metrics, const QString& text, const QPointF& anchor,
               bool leftOf, const QRectF& keepInside = {}) {
     const double w = metrics.horizontalAdvance(text) + 6;
@@ -296,7 +296,7 @@ void DrawPie(const TChart& chart, const TChartLayout& layout, QPainter& painter)
         if (mark.Tip.y() > layout.Bounds.bottom()) continue; // pushed off the chart
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(mark.Edge, mark.Tip);
-        DrawMark(painter, metrics, mark.Text, mark.Tip, mark.Left, layout.Bounds.adjusted(1, 0, -1, 0));
+        DrawMark(painter, metrics, mark.Text, mark.Tip, mark.Left, layout.PieArea);
     }
 }
 

@@ -12,11 +12,11 @@ namespace {
 
 const QRectF kBounds(0, 0, 600, 400);
 
-QImage Render(const TChart& chart) {
-    QImage image(kBounds.size().toSize(), QImage::Format_RGB32);
+QImage Render(const TChart& chart, const QRectF& bounds = kBounds) {
+    QImage image(bounds.size().toSize(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    chart.Draw(painter, kBounds);
+    chart.Draw(painter, bounds);
     return image;
 }
 
@@ -119,6 +119,22 @@ TEST(ChartDraw, PieMarksStayInsideANarrowChart) {
     // Each mark box has its light yellow on both sides of its text, within the bounds.
     const int markPixels = CountColour(image, bounds, qRgb(0xFF, 0xFF, 0xE1));
     EXPECT_GT(markPixels, 2 * 150 * 10);
+}
+
+// With the legend beside the pie, a long mark on the legend's side stops short of the legend.
+TEST(ChartDraw, PieMarksStayOffTheLegend) {
+    TChart chart;
+    TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
+    pie.MarkStyle = TMarkStyle::Label;
+    // Half the pie, clockwise from twelve: its mark sits at three o'clock, level with the legend.
+    pie.Add(50, QStringLiteral("(50%) a folder on the legend's side"), QColor(0x00, 0xFF, 0x00));
+    pie.Add(50, QStringLiteral("(50%) other"), QColor(0xFF, 0x00, 0xFF));
+    const QRectF bounds(0, 0, 420, 300);
+    const TChartLayout layout = LayOutChart(chart, bounds);
+    ASSERT_FALSE(layout.LegendRect.isEmpty());
+    const QImage image = Render(chart, bounds);
+    EXPECT_EQ(CountColour(image, layout.LegendRect, qRgb(0xFF, 0xFF, 0xE1)), 0);
+    EXPECT_GT(CountColour(image, bounds, qRgb(0xFF, 0xFF, 0xE1)), 150 * 10);
 }
 
 TEST(ChartDraw, GradientRunsFromWhiteToTheEndColour) {
