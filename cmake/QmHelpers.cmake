@@ -61,10 +61,3 @@ function(qm_program target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   install(TARGETS ${target} RUNTIME DESTINATION bin)
 endfunction()
-
-# qm_window_headers(TARGET) precompiles the Qt headers that window code includes everywhere,
-# which saves most of the compile time of a window's source file.
-function(qm_window_headers target)
-  target_precompile_headers(${target} PRIVATE
-    <QApplication> <QDialog> <QLabel> <QLayout> <QPushButton> <QString> <QWidget>)
-endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-qpa-plugins libicu-dev
   zlib1g-dev libgsf-1-dev libuemf-dev
   googletest libgtest-dev libbenchmark-dev

@@ -2,6 +2,7 @@
 // way out of a scope.
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace qm {

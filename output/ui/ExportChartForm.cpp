@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 
 namespace qm {
 

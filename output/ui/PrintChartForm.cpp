@@ -19,9 +19,11 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
