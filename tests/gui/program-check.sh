@@ -164,6 +164,20 @@ if [[ $mode == drive-* ]]; then
         done
         gave_up "$1 was not written"
     }
+    load() { # names: Ctrl+L, the names typed into the load dialog, Return
+        # As with saving, a dialog not ready for keys loses some of the name, or a completion
+        # list takes the Return: while the dialog stays, type the names again.
+        local dialog attempt
+        keys "$main" key ctrl+l || return 1
+        dialog=$(wait_for '^Load$') || return 1
+        for attempt in 1 2 3; do
+            keys "$dialog" key ctrl+a type --delay 10 "$1" || return 1
+            xdotool key Return
+            gone "$dialog" 100 && return 0
+            echo "load attempt $attempt left the dialog open; typing the names again" >&2
+        done
+        gave_up "the load dialog stays open"
+    }
     fail() { echo "$1"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
     quit() { # File > Exit; the program must end
         keys "$main" key alt+f || fail "no focus for the File menu"
@@ -376,11 +390,7 @@ if [ "$mode" = drive-viewer ]; then
     file_keys "the last row" || fail "a file key on the list opened a window"
     xdotool key Return && quiet && only_main || fail "Return on a file opened a window"
 
-    keys "$main" key ctrl+l || fail "no focus for Ctrl+L"
-    dialog=$(wait_for '^Load$') || fail "no load dialog"
-    keys "$dialog" type --delay 10 "$work/second.qmf" || fail "the load dialog took no keys"
-    xdotool key Return
-    gone "$dialog" && only_main || fail "the second scan did not load"
+    load "$work/second.qmf" && only_main || fail "the second scan did not load"
     save_as "$work/all loaded.qmf" || fail "the save of all loaded scans failed"
     quit
 fi
@@ -402,11 +412,9 @@ if [ "$mode" = drive-save ]; then
     printf '\xff' | dd of="$work/corrupted.qmf" bs=1 seek=200 conv=notrunc status=none
     echo "not a saved scan" >"$work/other kind.qmf"
 
-    keys "$main" key ctrl+l || fail "no focus"
     # Names with their folder: the dialog takes them wherever it opened.
-    keys "$(wait_for '^Load$')" type --delay 10 "\"$work/saved.qmf\" \"$work/corrupted.qmf\" \"$work/other kind.qmf\"" ||
-        fail "no load dialog"
-    xdotool key Return
+    load "\"$work/saved.qmf\" \"$work/corrupted.qmf\" \"$work/other kind.qmf\"" ||
+        fail "the load dialog did not take the names"
     for n in 1 2; do
         box=$(wait_for '^Error$') || fail "error box $n did not appear"
         keys "$box" key Return
