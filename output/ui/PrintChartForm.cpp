@@ -13,6 +13,7 @@
 #include "output/preview/PrintPreview.h"
 #include "output/ui/PreviewForm.h"
 #include "output/ui/PrintJob.h"
+#include "output/ui/PrinterChoice.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -166,7 +166,9 @@ TPrintChartForm::TPrintChartForm(QWidget* parent)
     setFixedSize(505, 447);
 
     PreviewButton->setDefault(true);
-    PrintToTestPdfIfAsked(*Preview->PrintPreview());
+    PrinterLabel->setTextFormat(Qt::PlainText); // a PDF file's name
+    SetupPrinter = SetupWithPrintDialog;
+    ApplyPrinterChoice(*Preview->PrintPreview());
     connect(PreviewButton, &QPushButton::clicked, this, &TPrintChartForm::PreviewClick);
     connect(PrintButton, &QPushButton::clicked, this, &TPrintChartForm::PrintClick);
     connect(CancelButton, &QPushButton::clicked, this, &TPrintChartForm::reject);
@@ -174,14 +176,7 @@ TPrintChartForm::TPrintChartForm(QWidget* parent)
             [this] { ShowHelpOrSay(QStringLiteral("print.htm"), Ask); });
     connect(PortraitRadio, &QRadioButton::toggled, this,
             [this](bool portrait) { SetOrientation(!portrait); });
-    connect(SetupButton, &QPushButton::clicked, this, [this] {
-        if (QPrinter* target = Preview->PrintPreview()->Printer()) {
-            QPageSetupDialog dialog(target, this);
-            dialog.setWindowTitle(Tr("Print setup"));
-            if (dialog.exec() == QDialog::Accepted)
-                LandscapeRadio->setChecked(target->pageLayout().orientation() == QPageLayout::Landscape);
-        }
-    });
+    connect(SetupButton, &QPushButton::clicked, this, &TPrintChartForm::SetupClick);
 }
 
 TPrintChartForm::~TPrintChartForm() = default;
@@ -189,6 +184,23 @@ TPrintChartForm::~TPrintChartForm() = default;
 void TPrintChartForm::SetOrientation(bool landscape) {
     Shape1->setFixedSize(landscape ? QSize(44, 32) : QSize(32, 44));
     Preview->PrintPreview()->SetOrientation(landscape ? poLandscape : poPortrait);
+}
+
+void TPrintChartForm::TakeFromPrinter() {
+    TKZRPrintPreview& component = *Preview->PrintPreview();
+    const bool landscape = TakePaperFromPrinter(component);
+    (landscape ? LandscapeRadio : PortraitRadio)->setChecked(true);
+    SetOrientation(landscape);
+    PrinterLabel->setText(PrinterCaption(component));
+    PreviewButton->setEnabled(component.PrinterAvailable());
+    PrintButton->setEnabled(component.PrinterAvailable());
+}
+
+void TPrintChartForm::SetupClick() {
+    TKZRPrintPreview& component = *Preview->PrintPreview();
+    if (!SetupPrinter(this, *component.Printer())) return;
+    RememberPrinterChoice(*component.Printer());
+    TakeFromPrinter();
 }
 
 void TPrintChartForm::ShowSettings(const TPrintChartSettings& s) {
@@ -218,12 +230,7 @@ void TPrintChartForm::Prepare(const TChart& chart, QSize size) {
     FSize = size;
     TitleLabel1->setText(chart.Title.value(0));
     TitleLabel2->setText(chart.Title.value(1));
-    TKZRPrintPreview* component = Preview->PrintPreview();
-    QPrinter* target = component->Printer();
-    PrinterLabel->setText(target ? target->printerName() : QString());
-    const bool landscape = target && target->pageLayout().orientation() == QPageLayout::Landscape;
-    (landscape ? LandscapeRadio : PortraitRadio)->setChecked(true);
-    SetOrientation(landscape);
+    TakeFromPrinter();
     ShowSettings(TPrintChartSettings::Load());
 }
 

@@ -11,8 +11,11 @@
 #include <QDialog>
 #include <QSize>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -56,10 +59,15 @@ class TPrintChartForm : public QDialog {
     TAskMessage Ask = AskThroughSkinForm;
     // Where the printing runs (tests attach a window of their own).
     TProgressRunner RunProgress = RunInProgressForm;
+    // The Setup button's dialog (tests choose without one): true when a choice was made.
+    std::function<bool(QWidget* owner, QPrinter& printer)> SetupPrinter;
 
   private:
     void ShowSettings(const TPrintChartSettings& settings);
     void SetOrientation(bool landscape);
+    void SetupClick();
+    // The printer's caption, paper and orientation; Preview and Print only with a printer.
+    void TakeFromPrinter();
     void PreviewClick();
     void PrintClick();
     void PrintBuilt();

@@ -15,13 +15,13 @@
 #include "output/ui/ListPageLayout.h"
 #include "output/ui/PreviewForm.h"
 #include "output/ui/PrintJob.h"
+#include "output/ui/PrinterChoice.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,15 +72,6 @@ bool AskFontWithDialog(QWidget* owner, QFont& font) {
     const QFont chosen = QFontDialog::getFont(&ok, font, owner, Translate(QStringLiteral("Font")));
     if (ok) font = chosen;
     return ok;
-}
-
-// Qt's print dialog: the printer, its paper and orientation, or a PDF file when there is no
-// printer at all.
-bool SetupWithPrintDialog(QWidget* owner, QPrinter& printer) {
-    QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle(Translate(QStringLiteral("Print setup")));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
@@ -313,7 +304,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), d(new Impl) {
     d->PreviewButton->setDefault(true);
 
     d->Preview = new TPreviewForm(this);
-    PrintToTestPdfIfAsked(d->Component());
+    ApplyPrinterChoice(d->Component());
 
     connect(&d->Component(), &TKZRPrintPreview::OnBuildFailed, this,
             [this](const QString& reason) { d->BuildFailure = reason; });
@@ -435,17 +426,9 @@ bool TPrintForm::Execute(uint8_t mode, const std::vector<TColumnObject>& rows, c
 
 void TPrintForm::UpdatePrinterLabel() {
     TKZRPrintPreview& component = d->Component();
-    const QPrinter& printer = *component.Printer();
-    const bool available = component.PrinterAvailable();
-    if (!available)
-        d->PrinterLabel->setText(Translate(QStringLiteral("No printer installed")));
-    else if (printer.outputFormat() == QPrinter::PdfFormat)
-        d->PrinterLabel->setText(Translate(QStringLiteral("PDF file")) + QStringLiteral(": ") +
-                                 printer.outputFileName());
-    else
-        d->PrinterLabel->setText(printer.printerName());
-    d->PreviewButton->setEnabled(available);
-    d->PrintButton->setEnabled(available);
+    d->PrinterLabel->setText(PrinterCaption(component));
+    d->PreviewButton->setEnabled(component.PrinterAvailable());
+    d->PrintButton->setEnabled(component.PrinterAvailable());
 }
 
 void TPrintForm::ApplyOrientation() {
@@ -461,24 +444,17 @@ void TPrintForm::ApplyOrientation() {
 // The orientation and the paper the printer has; without a printer, portrait on the paper
 // the component has.
 void TPrintForm::TakeFromPrinter() {
-    TKZRPrintPreview& component = d->Component();
-    const QPrinter& printer = *component.Printer();
-    const bool landscape =
-        component.PrinterAvailable() && printer.pageLayout().orientation() == QPageLayout::Landscape;
+    const bool landscape = TakePaperFromPrinter(d->Component());
     (landscape ? d->LandscapeRadio : d->PortraitRadio)->setChecked(true);
     ApplyOrientation();
-    if (!component.PrinterAvailable()) return;
-    const int code = printer.pageLayout().pageSize().windowsId();
-    if (code == 255) return;
-    if (const std::optional<TPaperType> type = PaperTypeOfCode(code)) component.SetPaperType(*type);
 }
 
 void TPrintForm::SetupClick() {
     TKZRPrintPreview& component = d->Component();
     if (!SetupPrinter(this, *component.Printer())) return;
-    component.UpdateDeviceMetrics();
-    UpdatePrinterLabel();
+    RememberPrinterChoice(*component.Printer());
     TakeFromPrinter();
+    UpdatePrinterLabel();
 }
 
 void TPrintForm::FontClick(int index) {

@@ -7,8 +7,6 @@
 #include "output/preview/PrintPreview.h"
 #include "output/ui/PreviewForm.h"
 
-#include <QPrinter>
-
 namespace qm {
 
 TPrintOutcome RunPrintJob(QWidget* owner, TPreviewForm& preview, const TPrintJob& job,
@@ -39,15 +37,6 @@ TPrintOutcome RunPrintJob(QWidget* owner, TPreviewForm& preview, const TPrintJob
     ask(Translate(QStringLiteral("Printing Completed.")), Translate(QStringLiteral("Completed")),
         MsgKind::Information, MsgButton::OK);
     return TPrintOutcome::Printed;
-}
-
-void PrintToTestPdfIfAsked(TKZRPrintPreview& component) {
-    const QByteArray pdf = qgetenv("QM_TEST_PRINT_PDF");
-    if (pdf.isEmpty()) return;
-    QPrinter& printer = *component.Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromLocal8Bit(pdf));
-    component.UpdateDeviceMetrics();
 }
 
 } // namespace qm

@@ -27,8 +27,4 @@ struct TPrintJob {
 TPrintOutcome RunPrintJob(QWidget* owner, TPreviewForm& preview, const TPrintJob& job,
                           const TProgressRunner& runProgress, const TAskMessage& ask);
 
-// Machines without a printer (the program checks, the tests) print to the PDF file that
-// QM_TEST_PRINT_PDF names; without the variable the printer stays as it is.
-void PrintToTestPdfIfAsked(TKZRPrintPreview& component);
-
 } // namespace qm
