@@ -154,6 +154,12 @@ void TPreviewForm::Retranslate() {
     d->SetupButton->setToolTip(Tr("Printer Setup"));
     d->CloseButton->setText(Tr("Close"));
     d->CloseButton->setToolTip(Tr("Close preview"));
+    // The tool bar fits: none of its buttons (Close least of all) hides behind its "»".
+    if (const QToolBar* bar = findChild<QToolBar*>()) {
+        const int needed = bar->sizeHint().width();
+        setMinimumWidth(needed);
+        if (width() < needed) resize(needed, height());
+    }
     PreviewChanged();
 }
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -259,6 +260,23 @@ class PreviewFormTest : public QObject {
     }
 
     // A page that cannot be recorded closes the preview; its pages are gone.
+    // At the window's own size every tool bar button shows; none hides behind the "»".
+    void TheToolBarFitsTheWindow() {
+        TPreviewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QToolBar* bar = form.findChild<QToolBar*>();
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+                QVERIFY2(!button->isVisible(), "the tool bar shows its extension button");
+                continue;
+            }
+            QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+            QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(button->objectName()));
+        }
+        QVERIFY(form.findChild<QToolButton*>(QStringLiteral("CloseButton"))->isVisible());
+    }
+
     void AFailingPageClosesThePreview() {
         TPreviewForm form;
         TKZRPrintPreview& preview = *form.PrintPreview();
