@@ -3,11 +3,12 @@
 #include "core/shell/ReplaceFile.h"
 #include "platform/RegularFile.h"
 
-#include <QBuffer>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 
 namespace qm {
@@ -20,85 +21,122 @@ bool IsActionStart(const QXmlStreamReader& reader, int depth) {
     return reader.isStartElement() && depth == 2 && reader.name() == QLatin1String("action");
 }
 
-// For each <action> directly below the root, in order: whether its unique id is ours.
-bool FindOurActions(const QByteArray& xml, const QString& idPrefix, std::vector<bool>& ours) {
-    QXmlStreamReader reader(xml);
+// The text as the XML reader takes it. Thunar writes its declaration with the encoding before
+// the version, which the reader refuses; the file is UTF-8 whatever the order, so the
+// declaration is blanked for reading (same length, so offsets into the text stay true). A
+// declaration of another encoding is not ours to rewrite.
+std::optional<QString> ReadableXml(const QString& text) {
+    if (!text.startsWith(QLatin1String("<?xml"))) return text;
+    const qsizetype end = text.indexOf(QLatin1String("?>"));
+    if (end < 0) return std::nullopt;
+    const QString declaration = text.left(end + 2);
+    static const QRegularExpression encoding(QStringLiteral("\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch match = encoding.match(declaration);
+    if (match.hasMatch() && match.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return QString(end + 2, u' ') + text.mid(end + 2);
+}
+
+// Where a start tag that ends at tagEnd begins, with the blank text before it: removing that
+// range takes the element's line with it.
+qsizetype StartWithLeadingSpace(const QString& text, qsizetype tagEnd) {
+    qsizetype start = text.lastIndexOf(u'<', tagEnd - 1);
+    while (start > 0 && text[start - 1].isSpace())
+        --start;
+    return start;
+}
+
+// What the rewrite changes: the ranges of our old actions, and where the new ones go.
+struct TActionSplice {
+    std::vector<std::pair<qsizetype, qsizetype>> Removed; // [from, to), in order
+    qsizetype InsertAt = -1;
+    bool RootIsEmptyElement = false; // <actions/>: the insertion opens and closes it
+};
+
+// Finds our actions (unique id starting with idPrefix) directly below the root, and the place
+// for new ones: before the blank text that precedes the root's end tag.
+std::optional<TActionSplice> FindOurActions(const QString& text, const QString& idPrefix) {
+    QXmlStreamReader reader(text);
+    TActionSplice splice;
     int depth = 0;
     bool inUniqueId = false;
+    qsizetype actionStart = -1;
+    bool actionIsOurs = false;
+    qsizetype rootStartEnd = -1;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             ++depth;
-            if (IsActionStart(reader, depth)) ours.push_back(false);
-            inUniqueId = depth == 3 && reader.name() == QLatin1String("unique-id") && !ours.empty();
+            if (depth == 1) rootStartEnd = reader.characterOffset();
+            if (IsActionStart(reader, depth)) {
+                actionStart = StartWithLeadingSpace(text, reader.characterOffset());
+                actionIsOurs = false;
+            }
+            inUniqueId = depth == 3 && actionStart >= 0 && reader.name() == QLatin1String("unique-id");
         } else if (reader.isEndElement()) {
+            if (depth == 2 && actionStart >= 0) {
+                if (actionIsOurs) splice.Removed.emplace_back(actionStart, reader.characterOffset());
+                actionStart = -1;
+            }
+            if (depth == 1) {
+                const qsizetype end = reader.characterOffset();
+                splice.RootIsEmptyElement = end == rootStartEnd;
+                splice.InsertAt =
+                    splice.RootIsEmptyElement ? end - 2 : StartWithLeadingSpace(text, end);
+            }
             --depth;
             inUniqueId = false;
         } else if (reader.isCharacters() && inUniqueId) {
-            if (reader.text().trimmed().startsWith(idPrefix)) ours.back() = true;
+            if (reader.text().trimmed().startsWith(idPrefix)) actionIsOurs = true;
         }
     }
-    return !reader.hasError() && depth == 0;
+    if (reader.hasError() || depth != 0 || splice.InsertAt < 0) return std::nullopt;
+    return splice;
 }
 
-void WriteAction(QXmlStreamWriter& writer, const TThunarAction& action) {
-    writer.writeCharacters(QStringLiteral("\n"));
-    writer.writeStartElement(QStringLiteral("action"));
-    const auto field = [&writer](const char* name, const QString& text) {
+// Our actions laid out as Thunar lays out its own, each on its lines.
+QString ActionsText(const std::vector<TThunarAction>& actions) {
+    QString text;
+    QXmlStreamWriter writer(&text);
+    for (const TThunarAction& action : actions) {
+        writer.writeCharacters(QStringLiteral("\n"));
+        writer.writeStartElement(QStringLiteral("action"));
+        const auto field = [&writer](const char* name, const QString& value) {
+            writer.writeCharacters(QStringLiteral("\n\t"));
+            writer.writeTextElement(QLatin1String(name), value);
+        };
+        field("icon", action.Icon);
+        field("name", action.Name);
+        field("unique-id", action.UniqueId);
+        field("command", action.Command);
+        field("description", action.Description);
+        field("patterns", QStringLiteral("*"));
         writer.writeCharacters(QStringLiteral("\n\t"));
-        writer.writeTextElement(QLatin1String(name), text);
-    };
-    field("icon", action.Icon);
-    field("name", action.Name);
-    field("unique-id", action.UniqueId);
-    field("command", action.Command);
-    field("description", action.Description);
-    field("patterns", QStringLiteral("*"));
-    writer.writeCharacters(QStringLiteral("\n\t"));
-    writer.writeEmptyElement(QStringLiteral("directories"));
-    writer.writeCharacters(QStringLiteral("\n"));
-    writer.writeEndElement();
+        writer.writeEmptyElement(QStringLiteral("directories"));
+        writer.writeCharacters(QStringLiteral("\n"));
+        writer.writeEndElement();
+    }
+    return text;
 }
 
-// Copies the document token by token, leaving out our old actions and putting the new ones
-// at the end of the root element. The blank text between the root's children is held back
-// until the next child shows whether it stays, so a removed action takes its line break with
-// it and rewriting the file again and again never lets it grow.
-QByteArray RewriteActions(const QByteArray& xml, const std::vector<bool>& ours,
-                          const std::vector<TThunarAction>& actions) {
-    QByteArray output;
-    QBuffer buffer(&output);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&buffer);
-    QXmlStreamReader reader(xml);
-    int depth = 0;
-    size_t actionIndex = 0;
-    int skipUntilDepth = -1; // inside one of our old actions: its depth
-    QString heldSpace;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (depth == 1 && skipUntilDepth < 0 && reader.isWhitespace()) {
-            heldSpace += reader.text();
-            continue;
-        }
-        if (reader.isStartElement()) {
-            ++depth;
-            if (IsActionStart(reader, depth) && ours[actionIndex++]) skipUntilDepth = depth;
-        }
-        const bool closesRoot = reader.isEndElement() && depth == 1;
-        if (!heldSpace.isEmpty() && skipUntilDepth < 0 && !closesRoot) writer.writeCharacters(heldSpace);
-        heldSpace.clear(); // written, or gone with the action it stood before
-        if (closesRoot) {
-            for (const TThunarAction& action : actions)
-                WriteAction(writer, action);
-            writer.writeCharacters(QStringLiteral("\n"));
-        }
-        if (skipUntilDepth < 0) writer.writeCurrentToken(reader);
-        if (reader.isStartDocument()) writer.writeCharacters(QStringLiteral("\n"));
-        if (reader.isEndElement()) {
-            if (depth == skipUntilDepth) skipUntilDepth = -1;
-            --depth;
-        }
+// The file with our old actions cut out and the new ones put in; every other byte stays.
+QString RewriteActions(const QString& text, const TActionSplice& splice,
+                       const std::vector<TThunarAction>& actions) {
+    QString output;
+    qsizetype copied = 0;
+    for (const auto& [from, to] : splice.Removed) {
+        output += QStringView(text).mid(copied, from - copied);
+        copied = to;
+    }
+    output += QStringView(text).mid(copied, splice.InsertAt - copied);
+    if (splice.RootIsEmptyElement) {
+        // "<actions/>" becomes "<actions>...</actions>".
+        if (!actions.empty()) output += u'>' + ActionsText(actions) + QStringLiteral("\n</actions>");
+        else output += QStringLiteral("/>");
+        output += QStringView(text).mid(splice.InsertAt + 2);
+    } else {
+        output += ActionsText(actions);
+        output += QStringView(text).mid(splice.InsertAt);
     }
     return output;
 }
@@ -109,9 +147,13 @@ bool UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
                          const std::vector<TThunarAction>& actions) {
     const std::optional<std::string> content = ReadSmallRegularFile(ucaPath, MaxActionFileSize);
     if (!content) return false;
-    const QByteArray xml = QByteArray::fromStdString(*content);
-    std::vector<bool> ours;
-    if (!FindOurActions(xml, idPrefix, ours)) return false;
+    const QByteArray bytes = QByteArray::fromStdString(*content);
+    if (!bytes.isValidUtf8()) return false;
+    const QString text = QString::fromUtf8(bytes);
+    const std::optional<QString> readable = ReadableXml(text);
+    if (!readable) return false;
+    const std::optional<TActionSplice> splice = FindOurActions(*readable, idPrefix);
+    if (!splice) return false;
     // A linked action file (kept with the user's other settings elsewhere) stays a link: the
     // file it names is the one replaced.
     char* resolved = realpath(ucaPath.c_str(), nullptr);
@@ -120,7 +162,7 @@ bool UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
     free(resolved);
     struct stat status {};
     const mode_t mode = stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
-    return ReplaceFileContent(target, RewriteActions(xml, ours, actions), mode) == 0;
+    return ReplaceFileContent(target, RewriteActions(text, *splice, actions).toUtf8(), mode) == 0;
 }
 
 } // namespace qm
