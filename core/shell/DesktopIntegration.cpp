@@ -87,6 +87,10 @@ std::string TDesktopIntegration::NautilusFolder(const QString& caption) const {
     return FFolders.DataHome + "/nautilus/scripts/" + FileNameOf(caption);
 }
 
+std::string TDesktopIntegration::NemoFolder(const QString& caption) const {
+    return FFolders.DataHome + "/nemo/scripts/" + FileNameOf(caption);
+}
+
 std::string TDesktopIntegration::NemoActionPath(const QString& id) const {
     return FFolders.DataHome + "/nemo/actions/" + id.toStdString() + ".nemo_action";
 }
@@ -107,8 +111,8 @@ void TDesktopIntegration::Register(const std::string& program, const std::string
         targets.push_back({launcher, LauncherId, LauncherCaption, texts.ExploreLauncher});
     for (const Target& target : targets) {
         WriteServiceMenu(target, texts);
-        WriteNautilusScripts(target, texts);
-        WriteNemoAction(target);
+        WriteScripts(NautilusFolder(target.Caption), target, texts);
+        WriteScripts(NemoFolder(target.Caption), target, texts);
     }
     WriteThunarActions(targets);
 }
@@ -119,8 +123,10 @@ void TDesktopIntegration::Unregister() {
         unlink(ServiceMenuPath(id).c_str());
         unlink(NemoActionPath(id).c_str());
     }
-    for (const QString& caption : {ProgramCaption, LauncherCaption})
-        RemoveNautilusScripts(caption);
+    for (const QString& caption : {ProgramCaption, LauncherCaption}) {
+        RemoveScripts(NautilusFolder(caption));
+        RemoveScripts(NemoFolder(caption));
+    }
     if (!FFolders.ConfigHome.empty()) UpdateThunarActions(ThunarActionFile(), ProgramId, {});
 }
 
@@ -150,11 +156,13 @@ void TDesktopIntegration::WriteServiceMenu(const Target& target, const TIntegrat
     ReplaceFileContent(path, text, 0755);
 }
 
-// Nautilus shows a folder of scripts as a submenu and passes the selected names as arguments
-// (relative to the folder it shows, which is the working folder); nothing is selected when
-// the user clicked the folder's background. The names stay arguments all the way.
-void TDesktopIntegration::WriteNautilusScripts(const Target& target, const TIntegrationTexts& texts) {
-    const std::string folder = NautilusFolder(target.Caption);
+// Nautilus and Nemo show a folder of scripts as a submenu and pass the selected names as
+// arguments (relative to the folder they show, which is the working folder); nothing is
+// selected when the user clicked the folder's background. The names stay arguments all the
+// way. (Nemo's actions would put the folder into a command line that Nemo splits again, with
+// quoting that differs between its versions, so no folder name is safe there.)
+void TDesktopIntegration::WriteScripts(const std::string& folder, const Target& target,
+                                       const TIntegrationTexts& texts) {
     MakeFolders(folder);
     for (size_t i = 0; i < texts.Commands.size(); ++i) {
         QByteArray script = "#!/bin/sh\n" + ScriptMarker + "\n";
@@ -171,18 +179,6 @@ void TDesktopIntegration::WriteNautilusScripts(const Target& target, const TInte
     }
 }
 
-void TDesktopIntegration::WriteNemoAction(const Target& target) {
-    QByteArray text = "[Nemo Action]\n";
-    text += Entry("Name", target.ExploreCaption);
-    text += Entry("Comment", target.ExploreCaption);
-    text += Entry("Exec", ExecLine(target.Program, "", "%F"));
-    text += Entry("Icon-Name", IconName);
-    text += "Selection=s\nExtensions=dir;\n";
-    const std::string path = NemoActionPath(target.Id);
-    MakeFolders(path.substr(0, path.rfind('/')));
-    ReplaceFileContent(path, text, 0644);
-}
-
 // Thunar puts the folder in place of %f already quoted for its own command-line splitting,
 // which follows the same rules as the desktop entries.
 void TDesktopIntegration::WriteThunarActions(const std::vector<Target>& targets) {
@@ -195,8 +191,7 @@ void TDesktopIntegration::WriteThunarActions(const std::vector<Target>& targets)
     UpdateThunarActions(ThunarActionFile(), ProgramId, actions);
 }
 
-void TDesktopIntegration::RemoveNautilusScripts(const QString& caption) {
-    const std::string folder = NautilusFolder(caption);
+void TDesktopIntegration::RemoveScripts(const std::string& folder) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) return;
     std::vector<std::string> ours;

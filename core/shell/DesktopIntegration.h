@@ -1,7 +1,7 @@
 // The entries that offer our commands in the file managers' folder context menus, per user:
-// a Dolphin service menu and Nautilus scripts (each a submenu with the five commands), a
-// Nemo action and, where the user's Thunar action file exists, a Thunar action (each the one
-// Explore command). Written for the main program and, when it is installed beside it, the
+// a Dolphin service menu and Nautilus and Nemo scripts (each a submenu with the five
+// commands) and, where the user's Thunar action file exists, a Thunar action (the one Explore
+// command). Written for the main program and, when it is installed beside it, the
 // elevation launcher; removed completely when the integration is turned off. Nothing here
 // changes which program opens folders.
 #pragma once
@@ -47,6 +47,8 @@ class TDesktopIntegration {
     // Where the entries go, for the tests and the docs.
     std::string ServiceMenuPath(const QString& id) const;
     std::string NautilusFolder(const QString& caption) const;
+    std::string NemoFolder(const QString& caption) const;
+    // Where earlier versions put a Nemo action (removed, never written).
     std::string NemoActionPath(const QString& id) const;
     std::string ThunarActionFile() const;
 
@@ -58,10 +60,9 @@ class TDesktopIntegration {
         QString ExploreCaption;
     };
     void WriteServiceMenu(const Target& target, const TIntegrationTexts& texts);
-    void WriteNautilusScripts(const Target& target, const TIntegrationTexts& texts);
-    void WriteNemoAction(const Target& target);
+    void WriteScripts(const std::string& folder, const Target& target, const TIntegrationTexts& texts);
     void WriteThunarActions(const std::vector<Target>& targets);
-    void RemoveNautilusScripts(const QString& caption);
+    void RemoveScripts(const std::string& folder);
 
     TIntegrationFolders FFolders;
 };

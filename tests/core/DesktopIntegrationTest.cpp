@@ -163,7 +163,7 @@ TEST_F(DesktopIntegrationTest, TurningOffRemovesEverythingWrittenAndKeepsTheUser
     integration.Register(program, launcher, texts);
     EXPECT_EQ(ReadFile(uca), once) << "each start leaves the same file, without growing blank lines";
     EXPECT_TRUE(fs::exists(integration.ServiceMenuPath("quarrymapperproadm")));
-    EXPECT_TRUE(fs::exists(integration.NemoActionPath("quarrymapperpro")));
+    EXPECT_TRUE(fs::exists(integration.NemoFolder("Quarrymapper Pro") + "/Explore..."));
     EXPECT_TRUE(fs::exists(integration.NautilusFolder("Quarrymapper Pro Admin") + "/Print..."));
     const std::vector<std::string> written = ThunarActions(uca);
     ASSERT_EQ(written.size(), 4u);
@@ -185,6 +185,63 @@ TEST_F(DesktopIntegrationTest, TurningOffRemovesEverythingWrittenAndKeepsTheUser
     beforeWithoutUca.erase(uca);
     EXPECT_EQ(after, beforeWithoutUca);
     EXPECT_FALSE(fs::exists(integration.NautilusFolder("Quarrymapper Pro Admin")));
+    EXPECT_FALSE(fs::exists(integration.NemoFolder("Quarrymapper Pro")));
+}
+
+// Thunar writes its file with the encoding before the version in the declaration, and
+// escapes quotes as entities: our action goes in and out, and every other byte stays.
+TEST_F(DesktopIntegrationTest, ThunarsOwnFileTakesAndLosesOurActionKeepingEveryOtherByte) {
+    const std::string thunars = R"(<?xml encoding="UTF-8" version="1.0"?>
+<actions>
+<action>
+	<icon>utilities-terminal</icon>
+	<name>Open Terminal Here</name>
+	<submenu></submenu>
+	<unique-id>1183043233281585-1</unique-id>
+	<command>exo-open --working-directory %f --launch TerminalEmulator</command>
+	<description>it&apos;s &quot;mine&quot; &#x41;</description>
+	<range></range>
+	<patterns>*</patterns>
+	<startup-notify/>
+	<directories/>
+</action>
+</actions>
+)";
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    const std::string empty = "<?xml encoding='utf-8' version='1.0'?>\n<actions/>\n";
+    struct Case {
+        std::string original;
+        std::string kept;  // what stays before our actions
+        std::string after; // after ours are removed again
+    };
+    const Case cases[] = {
+        {thunars, thunars.substr(0, thunars.find("\n</actions>")), thunars},
+        {empty, "<?xml encoding='utf-8' version='1.0'?>\n<actions>",
+         "<?xml encoding='utf-8' version='1.0'?>\n<actions>\n</actions>\n"}, // opened once
+    };
+    for (const Case& c : cases) {
+        WriteFile(uca, c.original);
+        TDesktopIntegration integration(folders);
+        integration.Register(program, launcher, texts);
+        const std::string written = ReadFile(uca);
+        EXPECT_NE(written.find("<unique-id>quarrymapperpro-explore</unique-id>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<unique-id>quarrymapperproadm-explore</unique-id>"), std::string::npos) << written;
+        EXPECT_EQ(written.substr(0, c.kept.size()), c.kept);
+        integration.Register(program, launcher, texts);
+        EXPECT_EQ(ReadFile(uca), written) << "a second start leaves the same file";
+        integration.Unregister();
+        EXPECT_EQ(ReadFile(uca), c.after);
+    }
+}
+
+// Earlier versions wrote a Nemo action whose command line Nemo split at blanks: it goes.
+TEST_F(DesktopIntegrationTest, TheOldNemoActionsGo) {
+    TDesktopIntegration integration(folders);
+    for (const char* id : {"quarrymapperpro", "quarrymapperproadm"})
+        WriteFile(integration.NemoActionPath(id), "[Nemo Action]\nExec=x /E %F\n");
+    integration.Register(program, launcher, texts);
+    EXPECT_FALSE(fs::exists(integration.NemoActionPath("quarrymapperpro")));
+    EXPECT_FALSE(fs::exists(integration.NemoActionPath("quarrymapperproadm")));
 }
 
 TEST_F(DesktopIntegrationTest, WithoutTheLauncherItsOldEntriesGo) {
@@ -235,17 +292,17 @@ int RunScript(const std::string& script, const std::string& workingFolder,
     return WaitForChild(pid, kChildLimitMs).value_or(-1);
 }
 
-TEST_F(DesktopIntegrationTest, NautilusScriptsStartTheProgramWithTheFolderExactly) {
+// Nautilus and Nemo run the scripts of their submenu with the selected names as arguments.
+TEST_F(DesktopIntegrationTest, NautilusAndNemoScriptsStartTheProgramWithTheFolderExactly) {
     // The program is a recorder: its arguments, each ended by a NUL byte.
     const std::string record = root + "/record";
     WriteFile(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done >> '" + record + "'\n",
               fs::perms(0755));
     const std::string parent = root + "/home";
-    const std::string name = "it's \"odd\" $HOME `id` a\tb\nline two ";
+    const std::string name = "it's \"odd\" $HOME `id` a\\b\tc\nline two ";
     fs::create_directories(parent + "/" + name);
     TDesktopIntegration integration(folders);
     integration.Register(program, "", texts);
-    const std::string scripts = integration.NautilusFolder("Quarrymapper Pro");
 
     struct Case {
         std::string script;
@@ -260,11 +317,13 @@ TEST_F(DesktopIntegrationTest, NautilusScriptsStartTheProgramWithTheFolderExactl
         {"Print...", {}, "/P\0/E\0"s + parent + '\0'}, // the folder's background: the folder shown
         {"Export...", {"-n"}, "/X\0/E\0"s + parent + "/-n" + '\0'}, // a name, never an option
     };
-    for (const Case& c : cases) {
-        fs::remove(record);
-        EXPECT_EQ(RunScript(scripts + "/" + c.script, parent, c.arguments), 0) << c.script;
-        EXPECT_EQ(ReadFile(record), c.expected) << c.script;
-    }
+    for (const std::string& scripts :
+         {integration.NautilusFolder("Quarrymapper Pro"), integration.NemoFolder("Quarrymapper Pro")})
+        for (const Case& c : cases) {
+            fs::remove(record);
+            EXPECT_EQ(RunScript(scripts + "/" + c.script, parent, c.arguments), 0) << scripts << c.script;
+            EXPECT_EQ(ReadFile(record), c.expected) << scripts << c.script;
+        }
 }
 
 // Only the main program registers: the viewer edition (and any other program) writes none
