@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -24,17 +25,18 @@ bool HasDotSteps(const QByteArray& tidy) {
     return false;
 }
 
-// The home folders the user may be working in: $HOME and the password database's.
+// A uid as pkexec and sudo pass it: decimal digits only.
+std::optional<uid_t> UidFromEnvironment(const char* name) {
+    const QByteArray value = qgetenv(name);
+    bool ok = false;
+    const qulonglong uid = value.toULongLong(&ok);
+    if (!ok || value.isEmpty() || value.front() < '0' || value.front() > '9' || uid >= uid_t(-1))
+        return std::nullopt;
+    return uid_t(uid);
+}
+
 std::vector<QByteArray> HomeFolders() {
-    std::vector<QByteArray> homes;
-    if (const char* home = std::getenv("HOME"); home && *home) homes.push_back(TidyPath(home));
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        *found->pw_dir)
-        homes.push_back(TidyPath(found->pw_dir));
-    return homes;
+    return ProtectedHomes(getuid(), HomeOfUser);
 }
 
 // The identities of the home folders and of every folder above them, found by climbing ".."
@@ -83,6 +85,29 @@ bool IsMountRoot(const QByteArray& tidy) {
 }
 
 } // namespace
+
+QByteArray HomeOfUser(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
+std::vector<QByteArray> ProtectedHomes(uid_t uid, const std::function<QByteArray(uid_t)>& homeOf) {
+    std::vector<QByteArray> homes;
+    const auto add = [&homes](const QByteArray& home) {
+        if (home.startsWith('/')) homes.push_back(TidyPath(home));
+    };
+    add(qgetenv("HOME"));
+    add(homeOf(uid));
+    if (uid == 0)
+        for (const char* variable : {"PKEXEC_UID", "SUDO_UID"})
+            if (const std::optional<uid_t> invoker = UidFromEnvironment(variable)) add(homeOf(*invoker));
+    add("/home");
+    return homes;
+}
 
 QByteArray TidyPath(const QByteArray& path) {
     QByteArray tidy;

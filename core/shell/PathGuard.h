@@ -1,10 +1,14 @@
 // The paths no file operation may delete, trash, move or rename away, whoever asks: the root
-// folder, mount roots, the home folder and the folders above it, and paths that are empty,
+// folder, mount roots, the home folders (see ProtectedHomes) and the folders above them, and paths that are empty,
 // relative or hold "." or ".." steps (they may name any of the others).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <sys/types.h>
+#include <vector>
 
 namespace qm {
 
@@ -19,6 +23,14 @@ enum class PathRefusal {
 
 // Why the path may not be taken away; None when it may. A trailing '/' is allowed.
 PathRefusal CheckRemovablePath(const QByteArray& path);
+
+// A user's home folder from the password database; empty when the user is unknown.
+QByteArray HomeOfUser(uid_t uid);
+
+// The home folders the guard keeps: $HOME and the running user's; when the program runs as
+// root on behalf of another user (pkexec or sudo, whose HOME is root's), that user's
+// (PKEXEC_UID, SUDO_UID); and /home, which holds the users' homes.
+std::vector<QByteArray> ProtectedHomes(uid_t uid, const std::function<QByteArray(uid_t)>& homeOf);
 
 // The reason in words, for messages.
 QString RefusalText(PathRefusal refusal);

@@ -87,6 +87,52 @@ TEST_P(HomeGuardTest, TheHomeFolderAndTheFoldersAboveItAreRefusedByEveryOperatio
 
 INSTANTIATE_TEST_SUITE_P(Spellings, HomeGuardTest, testing::Values("parent/home", "alias/home"));
 
+// Run as root through pkexec or sudo, HOME is root's: the invoking user's home and /home are
+// kept all the same. The password database is faked, so the test runs as any user.
+TEST(PathGuard, UnderPkexecOrSudoTheInvokingUsersHomeIsKept) {
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const auto homeOf = [](uid_t uid) { return "/home/user" + QByteArray::number(uid); };
+    struct Case {
+        uid_t uid;
+        const char* pkexecUid; // nullptr: unset
+        const char* sudoUid;
+        std::vector<QByteArray> homes;
+    };
+    const Case cases[] = {
+        {0, "1000", nullptr, {"/root", "/home/user0", "/home/user1000", "/home"}},
+        {0, nullptr, "1001", {"/root", "/home/user0", "/home/user1001", "/home"}},
+        {0, "1000", "1001", {"/root", "/home/user0", "/home/user1000", "/home/user1001", "/home"}},
+        {0, "10x", "-1", {"/root", "/home/user0", "/home"}}, // not a uid
+        {1002, "1000", "1001", {"/root", "/home/user1002", "/home"}}, // only root acts for another
+    };
+    setenv("HOME", "/root", 1);
+    for (const Case& c : cases) {
+        c.pkexecUid ? setenv("PKEXEC_UID", c.pkexecUid, 1) : unsetenv("PKEXEC_UID");
+        c.sudoUid ? setenv("SUDO_UID", c.sudoUid, 1) : unsetenv("SUDO_UID");
+        EXPECT_EQ(ProtectedHomes(c.uid, homeOf), c.homes) << c.uid << " " << (c.pkexecUid ? c.pkexecUid : "-");
+    }
+    unsetenv("PKEXEC_UID");
+    unsetenv("SUDO_UID");
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+// The guard itself, as the program runs it: /home always; as root, the home of the user sudo
+// names ("nobody", whose home the password database gives without it existing).
+TEST(PathGuard, HomeAndTheInvokingUsersHomeAreRefused) {
+    EXPECT_EQ(CheckRemovablePath("/home"), PathRefusal::Home);
+    EXPECT_EQ(CheckRemovablePath("/home/"), PathRefusal::Home);
+    if (getuid() != 0) GTEST_SKIP() << "acting for another user needs root";
+    const QByteArray nobodysHome = HomeOfUser(65534);
+    if (!nobodysHome.startsWith('/') || nobodysHome == "/") GTEST_SKIP() << "no user 65534 with a home";
+    EXPECT_EQ(CheckRemovablePath(nobodysHome), nobodysHome.startsWith("/home/") ? PathRefusal::Home : PathRefusal::None);
+    setenv("SUDO_UID", "65534", 1);
+    EXPECT_EQ(CheckRemovablePath(nobodysHome), PathRefusal::Home);
+    unsetenv("SUDO_UID");
+    setenv("PKEXEC_UID", "65534", 1);
+    EXPECT_EQ(CheckRemovablePath(nobodysHome), PathRefusal::Home);
+    unsetenv("PKEXEC_UID");
+}
+
 // Spelled as the mount table has it, through a symlinked folder (only the device or the
 // mount-root mark tells), and a bind mount (same device as its parent).
 TEST(PathGuard, AMountRootIsRefusedByEveryOperationWhateverItsSpelling) {
