@@ -2,18 +2,82 @@
 
 #include "platform/Process.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
 
 namespace qm {
 
 namespace {
 
-// pkexec's own exit codes: the user dismissed the authentication, or was not authorised.
+// pkexec's own exit codes: the user dismissed the authentication (126); not authorised, no
+// authentication agent running, or another failure of its own (127). The program it runs may
+// end with either code too, so only what pkexec says on standard error tells them apart.
 constexpr int DismissedExit = 126;
 constexpr int NotAuthorisedExit = 127;
+// How pkexec starts the line that says why it did not run the program.
+constexpr std::string_view PkexecFailure = "Error executing command as another user: ";
+// pkexec speaks before the program could: the start of the stream is enough.
+constexpr size_t KeptBytes = 4096;
 
 ElevatedOutcome Failure(const std::string& message) {
     return {1, message};
+}
+
+// Starts the elevation tool with its standard error on a pipe (the tool, and the program it
+// becomes, write there as they would to ours).
+SpawnResult SpawnWithErrorPipe(const ElevatedStart& start, const std::vector<std::string>& arguments,
+                               int& readEnd) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return {-1, errno};
+    const int ownErrors = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    dup2(ends[1], 2); // inherited by the child as its standard error (dup2 clears close-on-exec)
+    const SpawnResult started = SpawnProgram(start.ElevationTool, ElevationArguments(start, arguments));
+    if (ownErrors >= 0) {
+        dup2(ownErrors, 2);
+        close(ownErrors);
+    }
+    close(ends[1]);
+    if (!started.Started()) {
+        close(ends[0]);
+        return started;
+    }
+    readEnd = ends[0];
+    return started;
+}
+
+// Passes everything written to the pipe on to our standard error until every writer has
+// closed it (the program, and whatever it left running, keep a standard error that works),
+// and gives the start of it.
+std::string PassOnErrors(int readEnd) {
+    std::string kept;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(readEnd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (kept.size() < KeptBytes) kept.append(buffer, std::min(size_t(got), KeptBytes - kept.size()));
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t step = write(2, buffer + written, size_t(got - written));
+            if (step < 0 && errno == EINTR) continue;
+            if (step <= 0) break;
+            written += step;
+        }
+    }
+    close(readEnd);
+    return kept;
+}
+
+// pkexec's reason for not running the program, from its own line; empty when it gave none
+// (the exit code was then the program's).
+std::string PkexecReason(const std::string& errors) {
+    const size_t at = errors.find(PkexecFailure);
+    if (at == std::string::npos || (at > 0 && errors[at - 1] != '\n')) return {};
+    const size_t from = at + PkexecFailure.size();
+    return errors.substr(from, errors.find('\n', from) - from);
 }
 
 } // namespace
@@ -31,17 +95,21 @@ ElevatedOutcome RunElevated(const ElevatedStart& start, const std::vector<std::s
     if (start.MainProgram.empty() || start.MainProgram.front() != '/' ||
         access(start.MainProgram.c_str(), X_OK) != 0)
         return Failure("cannot find the program " + start.MainProgram);
-    const SpawnResult started = SpawnProgram(start.ElevationTool, ElevationArguments(start, arguments));
+    int errors = -1;
+    const SpawnResult started = SpawnWithErrorPipe(start, arguments, errors);
     if (!started.Started())
         return Failure("cannot start the elevation tool " + start.ElevationTool + ": " +
                        ErrorText(started.error));
+    const std::string said = PassOnErrors(errors);
     const std::optional<int> ended = WaitForChild(started.pid, -1);
     if (!ended) return Failure("lost track of the elevation tool");
     ElevatedOutcome outcome{*ended, {}};
-    if (*ended == DismissedExit || *ended == NotAuthorisedExit)
-        outcome.Message = start.MainProgram +
-                          " was not started with administrator rights: the authentication "
-                          "was dismissed or refused";
+    const std::string reason = PkexecReason(said);
+    const std::string notStarted = start.MainProgram + " was not started with administrator rights: ";
+    if (*ended == DismissedExit && !reason.empty())
+        outcome.Message = notStarted + "the authentication was dismissed";
+    else if (*ended == NotAuthorisedExit && !reason.empty())
+        outcome.Message = notStarted + "pkexec says: " + reason;
     return outcome;
 }
 

@@ -72,6 +72,7 @@ class LauncherTest : public ::testing::Test {
     void TearDown() override {
         unsetenv("QM_RECORD_ARGV");
         unsetenv("QM_RECORD_EXIT");
+        unsetenv("QM_RECORD_STDERR");
         fs::remove_all(FRoot);
     }
 
@@ -103,20 +104,37 @@ TEST_F(LauncherTest, PassesItsArgumentsExactlyToTheMainProgramBesideIt) {
     }
 }
 
-TEST_F(LauncherTest, EndsWithTheExitCodeOfWhatItStarted) {
+// pkexec ends with 126 when the authentication was dismissed and with 127 when it was refused
+// or no authentication agent runs, and says so on standard error; the program it ran may end
+// with those codes too, and then no refusal is claimed. What was said is passed on.
+TEST_F(LauncherTest, EndsWithTheExitCodeOfWhatItStartedAndSaysOnlyWhatPkexecSaid) {
     const std::string launcher = Install(QM_LAUNCHER_RECORDED, true);
+    const std::string failure = "Error executing command as another user: ";
     const struct {
         const char* exitCode;
-        int expected;
-        bool message;
-    } cases[] = {{"0", 0, false}, {"3", 3, false}, {"126", 126, true}, {"127", 127, true}};
+        std::string said; // on standard error by the elevation tool (or the program)
+        const char* message; // ours after it; nullptr: none
+    } cases[] = {
+        {"0", "", nullptr},
+        {"3", "program's own complaint\n", nullptr},
+        {"126", failure + "Request dismissed\n", "the authentication was dismissed"},
+        {"127", failure + "Not authorized\n\nThis incident has been reported.\n", "pkexec says: Not authorized"},
+        {"127", failure + "No authentication agent found.\n", "pkexec says: No authentication agent found."},
+        {"126", "", nullptr}, // the program's own exit codes
+        {"127", "sh: 1: x: not found\n", nullptr},
+    };
     for (const auto& c : cases) {
         setenv("QM_RECORD_EXIT", c.exitCode, 1);
+        setenv("QM_RECORD_STDERR", c.said.c_str(), 1);
         const LauncherRun run = Run(launcher, {"/E", "/data"});
-        EXPECT_EQ(run.ExitCode, c.expected);
-        EXPECT_EQ(run.Errors.find("was not started with administrator rights") != std::string::npos,
-                  c.message)
-            << run.Errors;
+        EXPECT_EQ(run.ExitCode, std::atoi(c.exitCode));
+        EXPECT_EQ(run.Errors.rfind(c.said, 0), 0u) << "passed on first: " << run.Errors;
+        const std::string ours = run.Errors.substr(c.said.size());
+        if (c.message)
+            EXPECT_EQ(ours, "quarrymapperasadmin: " + fs::path(launcher).parent_path().string() +
+                                "/quarrymapperpro was not started with administrator rights: " + c.message + "\n");
+        else
+            EXPECT_EQ(ours, "") << c.exitCode;
     }
 }
 

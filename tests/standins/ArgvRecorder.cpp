@@ -4,6 +4,7 @@
 //   $QM_RECORD_ARGV        receives argv[0], argv[1], ... each followed by a null byte
 //   $QM_RECORD_ARGV.fds    receives the numbers of its open descriptors, one a line
 //   $QM_RECORD_EXIT        the exit code to end with (0 when unset)
+//   $QM_RECORD_STDERR      written to standard error before it ends (what a tool says)
 //
 // Each file appears complete (written beside and renamed), so a test may wait for it.
 #include <dirent.h>
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
         if (!WriteWhole(std::string(record) + ".fds", descriptors) || !WriteWhole(record, arguments))
             return 99;
     }
+    if (const char* said = std::getenv("QM_RECORD_STDERR")) std::fputs(said, stderr);
     return exitCode != nullptr ? std::atoi(exitCode) : 0;
 }
