@@ -5,7 +5,8 @@
 #   make screenshots   a PNG of every window of the window programs, into build/screenshots/
 # and for installing (docs/install.md):
 #   make install [PREFIX=/opt/quarrymapper]   builds, then installs under PREFIX (default /usr/local)
-.PHONY: deps build build-asan run test test-default test-asan bench screenshots install clean
+#   make uninstall   removes what make install wrote and the file managers' menu entries
+.PHONY: deps build build-asan run test test-default test-asan bench screenshots install uninstall clean
 
 JOBS ?= $(shell nproc)
 
@@ -36,6 +37,9 @@ screenshots: deps
 
 install: build
 	cmake --install build/default $(if $(PREFIX),--prefix "$(PREFIX)")
+
+uninstall:
+	cmake -DQM_BUILD=build/default -P cmake/Uninstall.cmake
 
 clean:
 	rm -rf build

@@ -26,6 +26,31 @@ set(_policy com.kzrsoftware.quarrymapperpro.policy)
 configure_file("${QM_RESOURCES}/polkit/${_policy}.in" "${QM_STAGE}/${_policy}" @ONLY)
 file(INSTALL DESTINATION "${_prefix}/share/polkit-1/actions" TYPE FILE FILES "${QM_STAGE}/${_policy}")
 
+# polkit reads its actions from one folder only: with another prefix the action is linked
+# there when installing as root (the link is in the manifest, so uninstalling removes it), and
+# otherwise the output says what to run. QM_POLKIT_ACTIONS_DIR moves that folder (tests).
+set(_polkit_dir "/usr/share/polkit-1/actions")
+if(DEFINED ENV{QM_POLKIT_ACTIONS_DIR})
+  set(_polkit_dir "$ENV{QM_POLKIT_ACTIONS_DIR}")
+endif()
+set(_installed_policy "${_prefix}/share/polkit-1/actions/${_policy}")
+get_filename_component(_polkit_real "${_polkit_dir}" REALPATH)
+get_filename_component(_installed_real "${_prefix}/share/polkit-1/actions" REALPATH)
+execute_process(COMMAND id -u OUTPUT_VARIABLE _uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT "$ENV{DESTDIR}" STREQUAL "" OR _polkit_real STREQUAL _installed_real)
+  # A package links or installs the action itself; an install into /usr needs no link.
+elseif(_uid STREQUAL "0")
+  file(REMOVE_RECURSE "${QM_STAGE}/polkit-link")
+  file(MAKE_DIRECTORY "${QM_STAGE}/polkit-link")
+  file(CREATE_LINK "${_installed_policy}" "${QM_STAGE}/polkit-link/${_policy}" SYMBOLIC)
+  file(INSTALL DESTINATION "${_polkit_dir}" TYPE FILE FILES "${QM_STAGE}/polkit-link/${_policy}")
+else()
+  string(REPLACE "'" "'\\''" _quoted "${_installed_policy}")
+  message(WARNING "polkit reads actions only from ${_polkit_dir}: without the action there the program "
+                  "started as Administrator cannot open the display. Run as root:\n"
+                  "  ln -sf '${_quoted}' ${_polkit_dir}/\n")
+endif()
+
 # The installation step brings older settings over and records the main program's path for
 # the context-menu extension in the machine's settings; the viewer's brings its own older
 # custom reports over. A staged install (DESTDIR, for a package) is not on its machine yet:

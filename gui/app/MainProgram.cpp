@@ -3,6 +3,7 @@
 #include "core/formatting/DesignPixels.h"
 #include "core/settings/Edition.h"
 #include "core/settings/Install.h"
+#include "core/shell/DesktopIntegration.h"
 #include "core/startup/ProgramArguments.h"
 #include "core/ui/GuiApplication.h"
 #include "core/ui/KZRFont.h"
@@ -13,6 +14,7 @@
 #include "gui/app/ProgramStartup.h"
 #include "gui/app/ScanWindowRunners.h"
 #include "gui/screenshots/ScreenshotWindows.h"
+#include "platform/Process.h"
 
 namespace qm {
 
@@ -54,6 +56,12 @@ int RunWindowProgram(int argc, char** argv) {
     if (IsInstallCommand(parameters)) {
         TProgramSingletons singletons(parameters);
         return RunInstallSteps(RunningProgramPath());
+    }
+    // Uninstalling (make uninstall): the entries written into the file managers' menus would
+    // start a program that is gone, so they go first; nothing else is touched.
+    if (!parameters.isEmpty() && parameters.first() == QLatin1String("/UNINSTALL")) {
+        ApplyDesktopIntegration(false, RunningExecutablePath(), TIntegrationTexts{});
+        return 0;
     }
     TGuiApplication application(argc, argv);
     TGuiApplication::setApplicationName(ProgramTitle());

@@ -12,7 +12,8 @@ class TGuiApplication;
 int RunMainProgram(TGuiApplication& application, const QStringList& parameters);
 
 // The whole life of a window program once its edition has named itself: an installation run
-// ("/INSTALL") does its steps and ends before anything needs a display; any other run builds
+// ("/INSTALL") does its steps and ends before anything needs a display, as does an
+// uninstallation run ("/UNINSTALL", which removes the file managers' entries); any other run builds
 // the process-wide objects in their order and runs the main window.
 int RunWindowProgram(int argc, char** argv);
 

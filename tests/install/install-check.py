@@ -10,11 +10,20 @@ and checks what a desktop finds there:
     xvfb-run into its main window;
   - the installation step ran: the machine settings name the installed main program;
   - nothing became the default opener of folders (when xdg-mime is there to ask);
+  - the entries the started program wrote into the file managers' menus (Dolphin service
+    menus, Nautilus and Nemo scripts, Thunar actions in a file as Thunar writes it), each
+    taken as its file manager takes it for a folder named with blanks, quotes, '$', a backtick
+    and a line break, start the installed program with exactly that folder after /E;
+  - the polkit action is linked where polkit reads it (a folder of the test's own) when
+    installing as root, or the output says what to run;
+  - uninstalling (cmake/Uninstall.cmake, what make uninstall runs) leaves none of those
+    entries, no installed file and no link, and the user's own Thunar actions byte for byte;
   - a staged install (DESTDIR) puts the same files below the stage and runs no step.
 
 usage: install-check.py BUILD_DIR LIBDIR SOURCE_DIR
 """
 import random
+import shlex
 import json
 import os
 import re
@@ -50,8 +59,9 @@ def unescape_string_value(value):
     return "".join(out)
 
 
-def split_exec(value):
-    """An Exec value split into arguments as a launcher does; field codes dropped."""
+def split_exec(value, folder=None):
+    """An Exec value split into arguments as a launcher does; a %f or %F argument becomes the
+    folder (one argument, whatever it holds) when one is given, else field codes are dropped."""
     text = unescape_string_value(value)
     args, current, i, has = [], [], 0, False
     while i < len(text):
@@ -78,10 +88,161 @@ def split_exec(value):
         args.append("".join(current))
     result = []
     for arg in args:
+        if folder is not None and arg in ("%f", "%F"):
+            result.append(folder)
+            continue
         if re.fullmatch(r"%[fFuUick]", arg):
             continue
         result.append(arg.replace("%%", "%"))
     return result
+
+
+def g_shell_split(text):
+    """A command line split as GLib's g_shell_parse_argv does: blanks separate, single quotes
+    keep everything, double quotes let a backslash escape $ ` " \\ and a line break, a
+    backslash outside quotes escapes any character, '#' at a word's start begins a comment."""
+    args, current, has, i = [], [], False, 0
+    while i < len(text):
+        c = text[i]
+        if c in " \t\n":
+            if has:
+                args.append("".join(current))
+            current, has = [], False
+        elif c == "#" and not has:
+            while i < len(text) and text[i] != "\n":
+                i += 1
+        elif c == "'":
+            has = True
+            end = text.index("'", i + 1)
+            current.append(text[i + 1:end])
+            i = end
+        elif c == '"':
+            has = True
+            i += 1
+            while text[i] != '"':
+                if text[i] == "\\" and text[i + 1] in '$`"\\\n':
+                    i += 1
+                    if text[i] != "\n":
+                        current.append(text[i])
+                else:
+                    current.append(text[i])
+                i += 1
+        elif c == "\\":
+            has = True
+            i += 1
+            if text[i] != "\n":
+                current.append(text[i])
+        else:
+            has = True
+            current.append(c)
+        i += 1
+    if has:
+        args.append("".join(current))
+    return args
+
+
+def thunar_argv(command, folder):
+    """A Thunar action's command for one folder: %f becomes the folder in GLib's shell quotes,
+    %% a '%', then the line is split as GLib splits it."""
+    quoted = "'" + folder.replace("'", "'\\''") + "'"
+    out, i = [], 0
+    while i < len(command):
+        if command[i] == "%" and i + 1 < len(command) and command[i + 1] in "fF%":
+            out.append(quoted if command[i + 1] != "%" else "%")
+            i += 2
+        else:
+            out.append(command[i])
+            i += 1
+    return g_shell_split("".join(out))
+
+
+def script_argv(script, parent, name, work):
+    """A Nautilus or Nemo script run as the file manager runs it for the selected folder name
+    (in the folder shown), with its program swapped for a recorder of its arguments."""
+    with open(script, encoding="utf-8") as f:
+        text = f.read()
+    match = re.search(r"^program=(.*)$", text, re.M)
+    program = shlex.split(match.group(1))[0]
+    record = os.path.join(work, "record")
+    recorder = os.path.join(work, "recorder")
+    with open(recorder, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%%s\\000' \"$a\"; done > %s\n" % shlex.quote(record))
+    os.chmod(recorder, 0o755)
+    copy = os.path.join(work, "script")
+    with open(copy, "w", encoding="utf-8") as f:
+        f.write(text[:match.start()] + "program=" + shlex.quote(recorder) + text[match.end():])
+    os.chmod(copy, 0o755)
+    subprocess.run([copy, name], cwd=parent, check=True, timeout=60)
+    with open(record, encoding="utf-8") as f:
+        return [program] + f.read().split("\0")[:-1]
+
+
+# Thunar's own action file, as Thunar writes it: its declaration puts the encoding first.
+THUNAR_FILE = """<?xml encoding="UTF-8" version="1.0"?>
+<actions>
+<action>
+\t<icon>utilities-terminal</icon>
+\t<name>Open Terminal Here</name>
+\t<submenu></submenu>
+\t<unique-id>1183043233281585-1</unique-id>
+\t<command>exo-open --working-directory %f --launch TerminalEmulator</command>
+\t<description>it&apos;s &quot;mine&quot;</description>
+\t<range></range>
+\t<patterns>*</patterns>
+\t<startup-notify/>
+\t<directories/>
+</action>
+</actions>
+"""
+
+
+def check_file_manager_entries(data_home, uca, programs, work):
+    """Each entry the program wrote, taken as its file manager takes it, for an awkward folder."""
+    parent = os.path.join(work, "home")
+    name = "My \"odd\" 'dir' $HOME `id` a\\b\tc\nline two"
+    folder = os.path.join(parent, name)
+    os.makedirs(folder, exist_ok=True)
+    runs = []  # (entry, argv)
+    menus = os.path.join(data_home, "kio/servicemenus")
+    for entry in sorted(os.listdir(menus)) if os.path.isdir(menus) else []:
+        path = os.path.join(menus, entry)
+        checked = run(["desktop-file-validate", path], os.environ)
+        if checked.returncode != 0 or checked.stdout.strip():
+            fail("desktop-file-validate %s: %s%s" % (entry, checked.stdout, checked.stderr))
+        for group, values in desktop_values(path).items():
+            if "Exec" in values:
+                runs.append(("%s [%s]" % (entry, group), split_exec(values["Exec"], folder)))
+    for manager in ("nautilus", "nemo"):
+        scripts = os.path.join(data_home, manager, "scripts")
+        for root, _, files in os.walk(scripts):
+            for script in sorted(files):
+                path = os.path.join(root, script)
+                runs.append((os.path.relpath(path, data_home), script_argv(path, parent, name, work)))
+    with open(uca, encoding="utf-8") as f:
+        commands = re.findall(r"<unique-id>(quarrymapperpro[^<]*)</unique-id>\s*<command>([^<]*)</command>", f.read())
+    for unique_id, command in commands:
+        command = command.replace("&quot;", '"').replace("&apos;", "'").replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&")
+        runs.append(("uca.xml " + unique_id, thunar_argv(command, folder)))
+    for entry, argv in runs:
+        if argv[0] not in programs or "/E" not in argv or argv[argv.index("/E") + 1:] != [folder]:
+            fail("%s starts %r, not an installed program with exactly the folder after /E" % (entry, argv))
+    counts = {"service menus": sum(1 for e, _ in runs if "[" in e),
+              "Nautilus scripts": sum(1 for e, _ in runs if e.startswith("nautilus")),
+              "Nemo scripts": sum(1 for e, _ in runs if e.startswith("nemo")),
+              "Thunar actions": len(commands)}
+    for what, count in counts.items():
+        if count == 0:
+            fail("the program wrote no %s" % what)
+    print("file-manager entries checked:", counts)
+
+
+def our_integration_files(data_home):
+    left = []
+    for root, dirs, files in os.walk(data_home):
+        for n in dirs + files:
+            if "quarrymapper" in n.lower():
+                left.append(os.path.join(root, n))
+    return left
 
 
 def desktop_values(path):
@@ -121,10 +282,11 @@ def help_topics():
 
 work = tempfile.mkdtemp(prefix="qm-install-")
 try:
-    prefix = os.path.join(work, "pre fix 'q' \"d\" $HOME")
+    prefix = os.path.join(work, "pre fix 'q' \"d\" $HOME 100% `x`")
     data_home = os.path.join(work, "data")
     env = dict(os.environ, QUARRYMAPPER_CONFIG_DIR=os.path.join(work, "config"), XDG_DATA_HOME=data_home,
-               XDG_CONFIG_HOME=os.path.join(work, "xdg-config"), XDG_RUNTIME_DIR=work, LC_ALL="C.UTF-8")
+               XDG_CONFIG_HOME=os.path.join(work, "xdg-config"), XDG_RUNTIME_DIR=work, LC_ALL="C.UTF-8",
+               QM_POLKIT_ACTIONS_DIR=os.path.join(work, "polkit-actions"))
     os.makedirs(env["QUARRYMAPPER_CONFIG_DIR"])
     xdg_mime = shutil.which("xdg-mime")
     opener_before = run([xdg_mime, "query", "default", "inode/directory"], env).stdout if xdg_mime else None
@@ -190,9 +352,25 @@ try:
         if viewer != [os.path.join(bin_dir, "qmviewer")]:
             fail("Exec of qmviewer.desktop splits into %r" % viewer)
 
+    uca = os.path.join(env["XDG_CONFIG_HOME"], "Thunar/uca.xml")
+    os.makedirs(os.path.dirname(uca))
+    with open(uca, "w", encoding="utf-8") as f:
+        f.write(THUNAR_FILE)
     started = run(["xvfb-run", "-a", "-n", str(random.randint(100, 899)), "-s", "-screen 0 1280x1024x24"] + argv, dict(env, QM_SELF_CHECK="1"))
     if started.returncode != 0 or 'window: MainForm "Quarrymapper Pro"' not in started.stdout.splitlines():
         fail("the Exec line did not start the main window (exit %d):\n%s%s" % (started.returncode, started.stdout, started.stderr))
+
+    check_file_manager_entries(data_home, uca, [os.path.join(bin_dir, p) for p in ("quarrymapperpro", "quarrymapperasadmin")], work)
+
+    policy_link = os.path.join(env["QM_POLKIT_ACTIONS_DIR"], "com.kzrsoftware.quarrymapperpro.policy")
+    if os.getuid() == 0:
+        linked = os.readlink(policy_link) if os.path.islink(policy_link) else None
+        if linked != os.path.join(share, "polkit-1/actions/com.kzrsoftware.quarrymapperpro.policy"):
+            fail("installing as root did not link the polkit action where polkit reads it")
+        if policy_link not in manifest:
+            fail("the polkit link is not in install_manifest.txt")
+    elif "ln -sf" not in installed.stdout + installed.stderr:
+        fail("installing as a user does not say how to link the polkit action")
 
     if xdg_mime:
         opener_after = run([xdg_mime, "query", "default", "inode/directory"], env).stdout
@@ -200,6 +378,19 @@ try:
             fail("the default opener of folders changed: %r -> %r" % (opener_before, opener_after))
     else:
         print("xdg-mime is not installed: the default opener of folders is not checked")
+
+    # Uninstalling removes the installed files, the polkit link and every entry the program
+    # wrote, and leaves the user's own Thunar action as it was.
+    uninstalled = run(["cmake", "-DQM_BUILD=" + build, "-P", os.path.join(source, "cmake/Uninstall.cmake")], env)
+    print(uninstalled.stdout, uninstalled.stderr)
+    if uninstalled.returncode != 0:
+        fail("uninstalling ended with %d" % uninstalled.returncode)
+    left = [p for p in manifest if os.path.lexists(p)] + our_integration_files(data_home)
+    if left:
+        fail("left after uninstalling: %s" % sorted(left))
+    with open(uca, encoding="utf-8") as f:
+        if f.read() != THUNAR_FILE:
+            fail("uninstalling changed the user's own Thunar actions")
 
     # A staged install puts the same files below the stage and runs no installation step.
     stage = os.path.join(work, "stage")
