@@ -3,7 +3,6 @@
 #include "core/shell/ReplaceFile.h"
 #include "platform/RegularFile.h"
 
-#include <QBuffer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -41,12 +40,15 @@ bool FindOurActions(const QByteArray& xml, const QString& idPrefix, std::vector<
     return !reader.hasError() && depth == 0;
 }
 
-void WriteAction(QXmlStreamWriter& writer, const TThunarAction& action) {
+// One action as Thunar lays it out, after a line break.
+QString ActionText(const TThunarAction& action) {
+    QString text;
+    QXmlStreamWriter writer(&text);
     writer.writeCharacters(QStringLiteral("\n"));
     writer.writeStartElement(QStringLiteral("action"));
-    const auto field = [&writer](const char* name, const QString& text) {
+    const auto field = [&writer](const char* name, const QString& value) {
         writer.writeCharacters(QStringLiteral("\n\t"));
-        writer.writeTextElement(QLatin1String(name), text);
+        writer.writeTextElement(QLatin1String(name), value);
     };
     field("icon", action.Icon);
     field("name", action.Name);
@@ -58,49 +60,57 @@ void WriteAction(QXmlStreamWriter& writer, const TThunarAction& action) {
     writer.writeEmptyElement(QStringLiteral("directories"));
     writer.writeCharacters(QStringLiteral("\n"));
     writer.writeEndElement();
+    return text;
 }
 
-// Copies the document token by token, leaving out our old actions and putting the new ones
-// at the end of the root element. The blank text between the root's children is held back
-// until the next child shows whether it stays, so a removed action takes its line break with
-// it and rewriting the file again and again never lets it grow.
+// Copies the document's own text, leaving out our old actions, each with the blank text
+// before it, and putting the new ones after the root's last child. Everything else keeps its
+// bytes (entities, empty elements, line ends), so the user's file comes back as it was once
+// ours are gone, and rewriting it again and again never lets it grow.
 QByteArray RewriteActions(const QByteArray& xml, const std::vector<bool>& ours,
                           const std::vector<TThunarAction>& actions) {
-    QByteArray output;
-    QBuffer buffer(&output);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&buffer);
-    QXmlStreamReader reader(xml);
+    // The decoding drops a byte order mark: it is put back in front.
+    const QByteArray mark = xml.startsWith("\xEF\xBB\xBF") ? xml.first(3) : QByteArray();
+    const QString text = QString::fromUtf8(xml.sliced(mark.size()));
+    QXmlStreamReader reader(text);
+    QString output;
+    qsizetype copied = 0;      // the text before it is in the output or left out
+    qsizetype blankFrom = -1;  // where the blank text before the root's next child begins
     int depth = 0;
     size_t actionIndex = 0;
-    int skipUntilDepth = -1; // inside one of our old actions: its depth
-    QString heldSpace;
     while (!reader.atEnd()) {
+        const qsizetype tokenStart = reader.characterOffset();
         reader.readNext();
-        if (depth == 1 && skipUntilDepth < 0 && reader.isWhitespace()) {
-            heldSpace += reader.text();
+        if (depth == 1 && reader.isWhitespace()) {
+            if (blankFrom < 0) blankFrom = tokenStart;
             continue;
         }
+        const qsizetype before = blankFrom >= 0 ? blankFrom : tokenStart;
+        blankFrom = -1;
         if (reader.isStartElement()) {
             ++depth;
-            if (IsActionStart(reader, depth) && ours[actionIndex++]) skipUntilDepth = depth;
-        }
-        const bool closesRoot = reader.isEndElement() && depth == 1;
-        if (!heldSpace.isEmpty() && skipUntilDepth < 0 && !closesRoot) writer.writeCharacters(heldSpace);
-        heldSpace.clear(); // written, or gone with the action it stood before
-        if (closesRoot) {
+            if (IsActionStart(reader, depth) && ours[actionIndex++]) {
+                output += text.mid(copied, before - copied);
+                reader.skipCurrentElement();
+                --depth;
+                copied = reader.characterOffset();
+            }
+        } else if (reader.isEndElement()) {
+            if (depth-- != 1 || actions.empty()) continue;
+            output += text.mid(copied, before - copied);
+            copied = before;
+            // A root written as one empty tag is opened for the actions and closed after them.
+            const bool emptyRoot = tokenStart == reader.characterOffset();
+            if (emptyRoot) {
+                output.chop(2); // "/>"
+                output += QLatin1Char('>');
+            }
             for (const TThunarAction& action : actions)
-                WriteAction(writer, action);
-            writer.writeCharacters(QStringLiteral("\n"));
-        }
-        if (skipUntilDepth < 0) writer.writeCurrentToken(reader);
-        if (reader.isStartDocument()) writer.writeCharacters(QStringLiteral("\n"));
-        if (reader.isEndElement()) {
-            if (depth == skipUntilDepth) skipUntilDepth = -1;
-            --depth;
+                output += ActionText(action);
+            if (emptyRoot) output += QStringLiteral("\n</") + reader.qualifiedName().toString() + QLatin1Char('>');
         }
     }
-    return output;
+    return mark + (output + text.mid(copied)).toUtf8();
 }
 
 } // namespace
