@@ -295,7 +295,11 @@ class FileListerFormTest : public ListerTestCase {
         QString caption;
         TFileListerForm lister;
         lister.Dialogs = TestDialogs(run);
-        lister.OnBuilt = [&](TFileListerForm& built) { caption = built.windowTitle(); };
+        lister.OnBuilt = [&](TFileListerForm& built) {
+            caption = built.windowTitle();
+            // A lister that says nothing would wait for the user: closed here, the test goes on.
+            QTimer::singleShot(0, &built, [&built] { built.close(); });
+        };
         lister.Execute(F->tree.deeper, F->tree.Root(), mode, nullptr, {}, false, nullptr, false);
         QCOMPARE(caption, QStringLiteral("Duplicates Report (Same %1) - %2").arg(criteria, F->tree.deeper->GetFullPath()));
         QCOMPARE(run.messages, QStringList{QStringLiteral("No duplicates found!")});
