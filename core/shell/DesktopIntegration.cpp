@@ -42,12 +42,13 @@ void MakeFolders(const std::string& path) {
     }
 }
 
-// A caption as one file name: no separator, never "." or "..".
+// A caption as one file name: no separator, never "." or "..", and never hidden (a name that
+// begins with a dot would be missing from the menu and left behind when the scripts go).
 std::string FileNameOf(const QString& caption) {
     std::string name = caption.toUtf8().toStdString();
     for (char& c : name)
         if (c == '/') c = '-';
-    if (name.empty() || name == "." || name == "..") name = "_" + name;
+    if (name.empty() || name.front() == '.') name = "_" + name;
     return name;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -324,6 +325,68 @@ TEST_F(DesktopIntegrationTest, NautilusAndNemoScriptsStartTheProgramWithTheFolde
             EXPECT_EQ(RunScript(scripts + "/" + c.script, parent, c.arguments), 0) << scripts << c.script;
             EXPECT_EQ(ReadFile(record), c.expected) << scripts << c.script;
         }
+}
+
+// Commands whose translations are no usable file names ("..", ".", empty, with a slash) still
+// each get their own script, which starts the program with its own switch, and all go again.
+TEST_F(DesktopIntegrationTest, EveryCommandGetsItsScriptWhateverItsCaption) {
+    const std::string record = root + "/record";
+    WriteFile(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done >> '" + record + "'\n",
+              fs::perms(0755));
+    const std::string folder = root + "/shown";
+    fs::create_directories(folder);
+    const std::array<QString, 5> captions[] = {
+        {"..", ".", "", "a/b", "../x"},
+        {"Explore...", "..", "Analyzer", "/", "Print..."},
+    };
+    for (const auto& commands : captions) {
+        texts.Commands = commands;
+        TDesktopIntegration integration(folders);
+        integration.Register(program, "", texts);
+        const std::string scripts = integration.NautilusFolder("Quarrymapper Pro");
+        std::multiset<std::string> started;
+        for (const auto& entry : fs::directory_iterator(scripts)) {
+            fs::remove(record);
+            EXPECT_EQ(RunScript(entry.path().string(), folder, {}), 0) << entry.path();
+            started.insert(ReadFile(record));
+        }
+        using namespace std::string_literals;
+        std::multiset<std::string> expected;
+        for (const char* switches : kIntegrationSwitches)
+            expected.insert((*switches ? switches + "\0"s : ""s) + "/E\0"s + folder + '\0');
+        EXPECT_EQ(started, expected) << commands[0].toStdString();
+        integration.Unregister();
+        EXPECT_FALSE(fs::exists(scripts));
+    }
+}
+
+// The user's own action file comes back byte for byte once the integration is off again.
+TEST_F(DesktopIntegrationTest, TurningOnAndOffGivesTheUsersActionFileBackByteForByte) {
+    const std::string files[] = {
+        kUserActions,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>\n\t<icon></icon>\n\t<name>Find</name>\n"
+        "\t<unique-id>1-2</unique-id>\n\t<command>catfish --path=%f</command>\n\t<description>Search &quot;here&quot;</description>\n"
+        "\t<range>*</range>\n\t<patterns>*</patterns>\n\t<directories/>\n</action>\n</actions>\n",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<actions>\r\n<!-- mine -->\r\n<action>\r\n\t<icon>x</icon>\r\n"
+        "\t<name>Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 &#39;</name>\r\n\t<unique-id>9</unique-id>\r\n\t<command>a</command>\r\n"
+        "</action>\r\n\r\n</actions>",
+    };
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    for (const std::string& file : files) {
+        WriteFile(uca, file);
+        TDesktopIntegration integration(folders);
+        integration.Register(program, launcher, texts);
+        ASSERT_NE(ReadFile(uca), file);
+        integration.Unregister();
+        EXPECT_EQ(ReadFile(uca), file);
+    }
+    // A root written as one empty tag takes the actions inside it.
+    WriteFile(uca, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions/>\n");
+    TDesktopIntegration(folders).Register(program, launcher, texts);
+    EXPECT_EQ(ThunarActions(uca).size(), 2u) << ReadFile(uca);
+    TDesktopIntegration(folders).Unregister();
+    EXPECT_TRUE(ThunarActions(uca).empty()) << ReadFile(uca);
 }
 
 // Only the main program registers: the viewer edition (and any other program) writes none

@@ -85,6 +85,14 @@ TEST_P(HomeGuardTest, TheHomeFolderAndTheFoldersAboveItAreRefusedByEveryOperatio
     EXPECT_EQ(CheckRemovablePath(FDir / "up/alias/home/file"), PathRefusal::None);
 }
 
+// A folder whose path only begins the home folder's path (".../hom" beside ".../home") is
+// an ordinary folder.
+TEST_P(HomeGuardTest, FoldersWhosePathsOnlyBeginTheHomeFolderAreOrdinary) {
+    ASSERT_TRUE(MakeFolder(FDir / "parent/hom") && MakeFolder(FDir / "par") && MakeFolder(FDir / "parent/home2"));
+    for (const char* name : {"parent/hom", "par", "alias/hom", "parent/home2"})
+        EXPECT_EQ(CheckRemovablePath(FDir / name), PathRefusal::None) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Spellings, HomeGuardTest, testing::Values("parent/home", "alias/home"));
 
 // Run as root through pkexec or sudo, HOME is root's: the invoking user's home and /home are

@@ -103,6 +103,52 @@ class AnalyzerFormTest : public ListerTestCase {
         QVERIFY(analyzer->form->Tabs()->isTabVisible(kFoldersTab));
     }
 
+    // An analysis of search results counts only the files the search accepts, in the folders
+    // report as in the per-file reports.
+    void onlyAcceptedFilesAreCounted() {
+        const struct {
+            const char* name;
+            std::function<bool(TItem*)> accepts;
+            Figures current, sub, total;
+        } cases[] = {
+            {"every file", {}, {3, 300}, {4, 1300}, {7, 1600}},
+            {"200 bytes or more", [](TItem* file) { return file->GetSize() >= 200; }, {1, 200}, {3, 1200}, {4, 1400}},
+            {"named a.txt", [](TItem* file) { return file->GetName() == QStringLiteral("a.txt"); }, {1, 100}, {1, 100}, {2, 200}},
+            {"none", [](TItem*) { return false; }, {0, 0}, {0, 0}, {0, 0}},
+        };
+        for (const auto& c : cases) {
+            TAnalyzerReports reports;
+            TAnalyzerWalkHooks hooks;
+            hooks.Accepts = c.accepts;
+            QVERIFY(reports.Analyze(F->tree.Root(), DateTimeNow(), hooks));
+            const TAnalyzerFoldGroup& folders = reports.Folders();
+            QVERIFY2(FiguresOf(folders.FindRow(folders.CurrentFolderId())) == c.current, c.name);
+            const TAnalyzerData* sub = nullptr;
+            for (int row = 0; row < folders.Count(); ++row)
+                if (folders.Row(row)->GetCaption() == QLatin1String("sub")) sub = folders.Row(row);
+            QVERIFY2(FiguresOf(sub) == c.sub, c.name);
+            QVERIFY2(FiguresOf(folders.Total()) == c.total, c.name);
+            QVERIFY2(FiguresOf(reports.PageGroup(AnalyzerPage::Extension)->Total()) == c.total, c.name);
+        }
+    }
+
+    // The Date page offers each of its reports once and opens on Months.
+    void datePageOffersEachReportOnceAndOpensOnMonths() {
+        auto analyzer = MakeAnalyzer();
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        TAnalyzerChartListForm* page = nullptr;
+        for (int tab = 0; tab < TAnalyzerForm::TabCount; ++tab)
+            if (analyzer->form->Page(tab)->PageKind() == AnalyzerPage::Date) page = analyzer->form->Page(tab);
+        QVERIFY(page);
+        QStringList offered;
+        for (int i = 0; i < page->ReportCombo()->count(); ++i)
+            offered << page->ReportCombo()->itemText(i);
+        QCOMPARE(offered, (QStringList{"Days", "Weeks", "Months", "6 Months", "Years", "Progressive"}));
+        QCOMPARE(page->ReportCombo()->currentText(), QStringLiteral("Months"));
+        QCOMPARE(page->Group()->GetName(), QStringLiteral("Months"));
+        QCOMPARE(page->List()->Model()->Group(), page->Group());
+    }
+
     // A folder without files: only zero rows, on every page.
     void emptyFolderCountsNothing() {
         auto analyzer = MakeAnalyzer();

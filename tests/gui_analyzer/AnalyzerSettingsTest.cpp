@@ -121,6 +121,33 @@ class AnalyzerSettingsTest : public QObject {
         });
     }
 
+    // Each switch is stored under its own name and read back into its own field: changing one
+    // alone leaves every other as it was.
+    void eachSwitchRoundTripsAlone_data() {
+        QTest::addColumn<int>("field");
+        for (int field = 3; field < 13; ++field)
+            QTest::addRow("%s", kValueNames[field]) << field;
+    }
+    void eachSwitchRoundTripsAlone() {
+        QFETCH(int, field);
+        bool TAnalyzerPageSettings::*const switches[13] = {
+            nullptr, nullptr, nullptr, &TAnalyzerPageSettings::BackgroundGradient, &TAnalyzerPageSettings::DataGradient,
+            &TAnalyzerPageSettings::Legend, &TAnalyzerPageSettings::Show3D, &TAnalyzerPageSettings::NumberOfFiles,
+            &TAnalyzerPageSettings::ShowPercent, &TAnalyzerPageSettings::ShowOther, &TAnalyzerPageSettings::ShowC,
+            &TAnalyzerPageSettings::ShowW, &TAnalyzerPageSettings::ShowA};
+        for (int32_t page : {0, 2}) {
+            TAnalyzerPageSettings s = DefaultPageSettings(page);
+            s.*switches[field] = !(s.*switches[field]);
+            WritePageSettings(page, s);
+            QCOMPARE(Fields(ReadPageSettings(page)), Fields(s));
+            OnAnalyzerKey(AnalyzerSettingsKey(), [&](TRegistry& registry) {
+                for (int i = 3; i < 13; ++i)
+                    QVERIFY2(registry.ReadBool(PageValueName(page, QLatin1String(kValueNames[i]))) == s.*switches[i],
+                             kValueNames[i]);
+            });
+        }
+    }
+
     // A missing or mistyped value ends the reading: the values before it are read, it and
     // the ones after it keep their defaults.
     void readingStopsAtTheFirstGap_data() {

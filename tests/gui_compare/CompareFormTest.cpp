@@ -12,6 +12,7 @@
 #include "gui/tools/compare/CompareListViewForm.h"
 #include "gui/tools/compare/CompareTreeModel.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,47 @@ class CompareFormTest : public QObject {
 
     // Closing the window while a lister shows its nodes closes the lister first: under the
     // sanitizers, any touch of a freed node after the close is a failure.
+    // A view rebuilt while the list has the focus selects its first row and names that row in
+    // the status bar; the commands follow the tree's node, so Up stays off at the root.
+    void RebuiltViewNamesItsSelectedRowAndUpStaysOffAtTheRoot() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TCompareFolderItem* top = test::CompareSetup::Top(*root);
+        TCompareForm window;
+        window.Setup(std::move(root));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TCompareListViewForm* list = window.List();
+        auto* listView = list->findChild<QTreeView*>();
+        QVERIFY(listView);
+        const struct {
+            bool atRoot;
+            bool listFocused;
+            bool up;
+        } cases[] = {{true, true, false}, {true, false, false}, {false, true, true}, {false, false, true}};
+        for (const auto& c : cases) {
+            const QByteArray name = QByteArray(c.atRoot ? "root" : "folder") + (c.listFocused ? ", list" : ", tree");
+            window.SelectNode(c.atRoot ? window.Root() : top);
+            (c.listFocused ? static_cast<QWidget*>(listView) : window.Tree())->setFocus();
+            QTRY_VERIFY2(list->Focused() == c.listFocused, name);
+            list->ClearSelection();
+            window.UpdateView();
+            QVERIFY2(window.Action(TCompareForm::Act::Up)->isEnabled() == c.up, name);
+            if (!c.listFocused) {
+                QVERIFY2(window.StatusText(0) == (c.atRoot ? QStringLiteral("My Compare") : QStringLiteral("Folder ") + top->GetName()), name);
+                continue;
+            }
+            QVERIFY2(list->SelectedCount() == 1, name);
+            TCompareItem* row = list->FirstSelected();
+            QVERIFY2(row, name);
+            const QString kind = row->IsDrive() ? QStringLiteral("Drive ") : row->IsFolder() ? QStringLiteral("Folder ") : QStringLiteral("File ");
+            QVERIFY2(window.StatusText(0) == kind + row->GetName(), name);
+            QVERIFY2(window.StatusText(1) == row->GetStatusText(), name);
+        }
+    }
+
     void ClosingFreesTheTreeAndItsListers() {
         test::CompareSetup setup;
         std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();

@@ -9,6 +9,7 @@
 #include "engine/ColumnArrayBytes.h"
 #include "engine/DuplicatesList.h"
 #include "gui/lister/ListerLayout.h"
+#include "gui/lister/ListerSort.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -225,6 +226,130 @@ class FileListerFormTest : public ListerTestCase {
         // Mode 10 takes the files of any of its rows; mode 9 those of none.
         QCOMPARE(RunAndSee(10, &group, {1, 2}).rows.size(), size_t{7});
         QVERIFY(RunAndSee(9, &group, {1, 2, -1, -1, -1, -1, -1, -1, -1, -1}).rows.empty());
+    }
+
+    // An analyzer lister names its report in the caption and in the export and print titles,
+    // and its gauge runs up to the number of files it lists.
+    void analyzerModesNameTheirReportAndSizeTheirGauge() {
+        const std::vector<int32_t> othersOfBig = {1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+        const struct {
+            int32_t mode;
+            std::vector<int32_t> ids;
+            const char* suffix;
+            size_t files;
+        } cases[] = {
+            {2, {1}, " (Created: Big)", 3},
+            {9, othersOfBig, " (Created: All others)", 4},
+            {10, {1}, " (Created: All in custom report)", 3},
+        };
+        for (const auto& c : cases) {
+            BigFilesGroup group;
+            group.AddCountToRow(1, 1, 3, 1200);
+            group.AddCountToRow(1, 2, 4, 400);
+            QString caption, exportTitle, printTitle;
+            size_t rows = 0;
+            int64_t gauge = -1;
+            RunLister(
+                F->tree.Root(), c.mode,
+                [&](TFileListerForm& lister) {
+                    caption = lister.windowTitle();
+                    rows = Rows(lister).size();
+                    gauge = F->progress.Max();
+                    lister.Dialogs.Export = [&](QWidget*, const TExportRequest& request) {
+                        exportTitle = request.Title;
+                        return TExportDataForm::ResultCancel;
+                    };
+                    lister.Dialogs.Print = [&](QWidget*, const TPrintRequest& request) {
+                        printTitle = request.Title;
+                        return TPrintForm::ResultCancel;
+                    };
+                    lister.Action(ListerActionId::Export)->trigger();
+                    lister.Action(ListerActionId::Print)->trigger();
+                    return true;
+                },
+                {}, nullptr, &group, c.ids);
+            const QString suffix = QLatin1String(c.suffix);
+            QCOMPARE(caption, QStringLiteral("File Lister - ") + F->tree.Root()->GetFullPath() + suffix);
+            QCOMPARE(exportTitle, QStringLiteral("File Lister") + suffix + QStringLiteral(" listing"));
+            QCOMPARE(printTitle, exportTitle);
+            QCOMPARE(rows, c.files);
+            QCOMPARE(gauge, int64_t(c.files));
+        }
+    }
+
+    // Each duplicates criterion names its report; a folder without duplicates says so.
+    void duplicateCriteriaNameTheirReport_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("criteria");
+        QTest::newRow("name") << 601 << "Name";
+        QTest::newRow("size") << 602 << "Size";
+        QTest::newRow("date") << 604 << "Date";
+        QTest::newRow("content") << 608 << "Content";
+        QTest::newRow("content and size") << 610 << "Content, Size";
+        QTest::newRow("all four") << 615 << "Content, Name, Size, Date";
+    }
+    void duplicateCriteriaNameTheirReport() {
+        QFETCH(int, mode);
+        QFETCH(QString, criteria);
+        ListerRun run;
+        QString caption;
+        TFileListerForm lister;
+        lister.Dialogs = TestDialogs(run);
+        lister.OnBuilt = [&](TFileListerForm& built) {
+            caption = built.windowTitle();
+            // A lister that says nothing would wait for the user: closed here, the test goes on.
+            QTimer::singleShot(0, &built, [&built] { built.close(); });
+        };
+        lister.Execute(F->tree.deeper, F->tree.Root(), mode, nullptr, {}, false, nullptr, false);
+        QCOMPARE(caption, QStringLiteral("Duplicates Report (Same %1) - %2").arg(criteria, F->tree.deeper->GetFullPath()));
+        QCOMPARE(run.messages, QStringList{QStringLiteral("No duplicates found!")});
+    }
+
+    // A duplicates report sorts only by what its groups share: its criteria and, where sizes
+    // are equal within a group, the MD5 hash; content without size has no order.
+    void duplicateModesSortByTheirCriteria_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QList<int>>("codes");
+        const QList<int> name = {0, 1}, size = {2, 3, 68, 69}, date = {6, 7};
+        QTest::newRow("name") << 601 << name;
+        QTest::newRow("size") << 602 << size;
+        QTest::newRow("name, size") << 603 << name + size;
+        QTest::newRow("date") << 604 << date;
+        QTest::newRow("name, date") << 605 << name + date;
+        QTest::newRow("size, date") << 606 << size + date;
+        QTest::newRow("name, size, date") << 607 << name + size + date;
+        QTest::newRow("content") << 608 << QList<int>{};
+        QTest::newRow("content, name") << 609 << QList<int>{};
+        QTest::newRow("content, size") << 610 << size;
+        QTest::newRow("content, name, size") << 611 << name + size;
+        QTest::newRow("content, date") << 612 << QList<int>{};
+        QTest::newRow("content, name, date") << 613 << QList<int>{};
+        QTest::newRow("content, size, date") << 614 << size + date;
+        QTest::newRow("all four") << 615 << name + size + date;
+    }
+    void duplicateModesSortByTheirCriteria() {
+        QFETCH(int, mode);
+        QFETCH(QList<int>, codes);
+        for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 66, 67, 68, 69, 70})
+            QVERIFY2((ListerComparatorFor(mode, code) != nullptr) == codes.contains(code), qPrintable(QString::number(code)));
+    }
+
+    // Same-date duplicates open oldest first.
+    void sameDateDuplicatesOpenOldestFirst() {
+        const ListerTree& t = F->tree;
+        for (auto [file, date] : {std::pair{t.a, 46000.0}, {t.subA, 46000.0}, {t.b, 44000.0}, {t.e, 44000.0},
+                                  {t.c, 45000.0}, {t.d, 45000.0}, {t.zero, 47000.0}})
+            file->SetModified(date);
+        std::vector<double> dates;
+        int sortKey = -1;
+        RunLister(F->tree.Root(), 604, [&](TFileListerForm& lister) {
+            for (TItem* row : Rows(lister))
+                dates.push_back(row->GetModified());
+            sortKey = lister.List()->Columns()->SortKey;
+            return true;
+        });
+        QCOMPARE(sortKey, 6);
+        QCOMPARE(dates, (std::vector<double>{44000, 44000, 45000, 45000, 46000, 46000}));
     }
 
     void analyzerModeWithoutItsGroupShowsNothing() {

@@ -172,3 +172,53 @@ TEST(ChartHit, EverySpotHitsItsOwnPoint) {
         }
     }
 }
+
+// The legend of a lone series reads like the bars: horizontal bars from the top bar down (the
+// last point), vertical bars and pies in point order.
+TEST(ChartHit, LegendListsPointsInTheOrderTheyAppear) {
+    const struct {
+        TChartSeriesKind kind;
+        std::vector<QString> labels;
+    } cases[] = {
+        {TChartSeriesKind::HorizontalBar, {QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}},
+        {TChartSeriesKind::VerticalBar, {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}},
+        {TChartSeriesKind::Pie, {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TChart chart;
+        TChartSeries& series = chart.AddSeries(c.kind);
+        series.Add(30, QStringLiteral("first"));
+        series.Add(20, QStringLiteral("second"));
+        series.Add(10, QStringLiteral("third"));
+        const TChartLayout layout = LayOutChart(chart, kBounds);
+        ASSERT_EQ(layout.Legend.size(), c.labels.size());
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_TRUE(layout.Legend[i].Text.endsWith(QStringLiteral("  ") + c.labels[i])) << layout.Legend[i].Text.toStdString();
+    }
+}
+
+// Negative values get no slice of their own, and the others still fill the whole circle.
+TEST(ChartHit, PieWithNegativePointsStillCloses) {
+    const std::vector<int64_t> cases[] = {
+        {-5, 10, 30},
+        {10, -1000, 10},
+        {7, 3, -1},
+    };
+    for (const auto& values : cases) {
+        TChart chart;
+        TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
+        for (int64_t v : values)
+            pie.Add(v, QStringLiteral("x"));
+        const TChartLayout layout = LayOutChart(chart, kBounds);
+        ASSERT_EQ(layout.Slices.size(), values.size());
+        double total = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_GE(layout.Slices[i].SpanAngle, 0);
+            if (values[i] < 0) EXPECT_EQ(layout.Slices[i].SpanAngle, 0);
+            total += layout.Slices[i].SpanAngle;
+        }
+        EXPECT_NEAR(total, 360, 1e-6);
+        EXPECT_NEAR(layout.Slices.back().StartAngle, 90 - 360, 1e-6);
+    }
+}

@@ -84,3 +84,31 @@ TEST(ChartScale, AxisTicksOfHugeValuesAreExactMultiplesOfTheStep) {
     EXPECT_NEAR(layout.Bars[0].Rect.width(), layout.Plot.width(), 1.0);
     EXPECT_NEAR(layout.Bars[1].Rect.width(), layout.Plot.width(), 1.0);
 }
+
+// The finest nice step that keeps the axis within maxTicks steps, and an axis that ends on a
+// tick, which is always drawn.
+TEST(ChartScale, TakesTheFinestNiceStepThatFitsAndEndsOnATick) {
+    const struct {
+        int64_t largest;
+        int maxTicks;
+        int64_t step;
+        int64_t maximum;
+    } cases[] = {
+        {8, 8, 1, 8},
+        {1000, 10, 100, 1000},
+        {1001, 10, 200, 1200},
+        {9, 8, 2, 10},
+        {7, 8, 1, 7},
+        {41, 8, 10, 50},
+        {0, 8, 1, 1},
+        {500, 1, 500, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.largest << " in " << c.maxTicks);
+        const TChartScale scale = MakeChartScale(c.largest, c.maxTicks);
+        EXPECT_EQ(scale.Step, c.step);
+        EXPECT_EQ(scale.Maximum, c.maximum);
+        ASSERT_EQ(scale.Ticks.size(), size_t(c.maximum / c.step + 1));
+        EXPECT_EQ(scale.Ticks.back(), c.maximum);
+    }
+}

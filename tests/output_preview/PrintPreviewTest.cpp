@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -274,6 +275,38 @@ TEST_F(PrintPreviewTest, PagesRecordedOneAtATimeKeepTheDocumentsCount) {
     PrintToPdf();
     FPreview.Print();
     EXPECT_EQ(PdfPageCount(PdfPath()), 5);
+}
+
+// A user who pages on while the pages are still being recorded ends where he asked, or on the
+// last page when the document came out shorter than counted.
+TEST_F(PrintPreviewTest, PagingWhileRecordingEndsOnThePageAskedForOrTheLast) {
+    const struct {
+        int pages;
+        int counted;
+        Qt::KeyboardModifiers modifiers; // held with Page Down
+        bool pressed;                    // Page Down pressed after the first page
+        int current;
+    } cases[] = {
+        {3, 8, Qt::ControlModifier, true, 3},
+        {5, 5, Qt::ControlModifier, true, 5},
+        {3, 8, Qt::NoModifier, true, 2},
+        {3, 8, Qt::NoModifier, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages << " of " << c.counted);
+        test::CountedPageSource source{c.pages};
+        FPreview.BeginDoc(std::ref(source), c.counted);
+        ASSERT_TRUE(FPreview.RecordNextPage());
+        if (c.pressed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, c.modifiers);
+            QCoreApplication::sendEvent(&FPreview, &key);
+        }
+        while (FPreview.RecordNextPage()) {
+        }
+        EXPECT_EQ(FPreview.PageCount(), c.pages);
+        EXPECT_EQ(FPreview.CurrentPage(), c.current);
+        EXPECT_EQ(FPreview.WantedPage(), 0);
+    }
 }
 
 // The event loop records the rest; a long document goes to the temporary file as soon as its

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qm;
@@ -93,6 +94,7 @@ class ListPageLayoutTest : public QObject {
     void analyzerTotalsAndSeparators_data();
     void analyzerTotalsAndSeparators();
     void columnsWithoutWidthPrintNothing();
+    void headerRulesSpanThePrintableWidth();
     void hugeFontsStillMoveOnEveryPage();
     void fontSizesInPageUnits();
 };
@@ -246,6 +248,35 @@ void ListPageLayoutTest::columnsWithoutWidthPrintNothing() {
     pages = f.Pages();
     QCOMPARE(Fixture::NamesOn(pages[0]), 0);
     QCOMPARE(int(pages.size()), 1);
+}
+
+// The header's rule runs from the left margin to the right one: a segment under each column,
+// broken only by the column gaps.
+void ListPageLayoutTest::headerRulesSpanThePrintableWidth() {
+    const struct {
+        int nameWidth;
+        int sizeWidth;
+        int gap;
+    } cases[] = {{200, 100, 0}, {200, 100, 25}, {1, 1, 40}, {333, 77, 7}};
+    for (const auto& c : cases) {
+        Fixture f(3);
+        f.Columns->SetWidth(kColName, c.nameWidth);
+        f.Columns->SetWidth(kColSize, c.sizeWidth);
+        f.Layout.Options.ColumnSpace = c.gap;
+        QCOMPARE(int(f.Pages().size()), 1);
+        std::vector<QLine> rules = f.Lines;
+        QCOMPARE(rules.size(), size_t(2));
+        std::sort(rules.begin(), rules.end(), [](const QLine& a, const QLine& b) { return a.x1() < b.x1(); });
+        const int right = f.Page.left() + f.Page.width();
+        QCOMPARE(rules[0].x1(), f.Page.left());
+        QCOMPARE(rules[1].x1(), rules[0].x2() + c.gap);
+        QVERIFY(rules[1].x2() <= right);
+        QVERIFY2(rules[1].x2() >= right - 2, qPrintable(QString::number(right - rules[1].x2()))); // rounding per column
+        for (const QLine& rule : rules) {
+            QCOMPARE(rule.y1(), rule.y2());
+            QCOMPARE(rule.y1(), rules[0].y1());
+        }
+    }
 }
 
 void ListPageLayoutTest::hugeFontsStillMoveOnEveryPage() {
