@@ -135,7 +135,7 @@ def main():
         content = open(row["path"], "rb").read()
         md5 = hashlib.md5(content).hexdigest().upper()
         crc = zlib.crc32(content)
-        crc_text = f"{crc:08X}" if crc else ""  # a CRC of 0 reads as not computed
+        crc_text = f"{crc:08X}"  # an empty file's CRC of 0 reads 00000000
         if (row["md5"], row["crc"]) != (md5, crc_text):
             failures.append(f"checksums of {row['path']!r}: listed {row['md5']} {row['crc']}, "
                             f"md5sum and zlib say {md5} {crc_text}")
