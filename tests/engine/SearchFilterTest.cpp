@@ -140,7 +140,7 @@ TEST_F(SearchFilterTest, SizeOperatorsAndUnitBoundariesByTable) {
         {100, kOpMasks, 100, 0, 0, 0, false}, // not a number operator
         // A bound beyond the 64-bit range in its unit stands at the range's end.
         {INT64_MAX, kOpLessOrEqual, INT64_MAX / 1024, 0, 3, 0, true},
-        {INT64_MAX, kOpLess, INT64_MAX / 1024, 0, 3, 0, false},
+        {1, kOpGreater, INT64_MAX / 1024, 0, 3, 0, false},
         {-5, kOpGreater, -(INT64_MAX / 1024), 0, 3, 0, true},
     };
     for (const NumberCase& c : cases) {

@@ -563,7 +563,7 @@ class MainExplorationsTest : public QObject {
             QVERIFY(window.Trigger(MainActionId::Manual));
         }
         if (how == "favourite")
-            QVERIFY(window.form.Root()->GetFavoritesRoot()->GetChild(0)->IsComplete());
+            QVERIFY(static_cast<TFolderItem*>(window.form.Root()->GetFavoritesRoot()->GetChild(0))->IsComplete());
         window.form.AskSave = true;
         const test::BoxAnswers answers({QStringLiteral("NoButton")});
         QVERIFY(window.form.close());

@@ -231,7 +231,7 @@ class CalculateHashFormTest : public QObject {
         for (int i = 0; i < links; ++i) {
             const QString name = QStringLiteral("link%1").arg(i);
             QVERIFY(QFile::link(dir.filePath("abc"), dir.filePath(name)));
-            linkItems.push_back(AddFile(root.get(), name.toStdString(), 3));
+            linkItems.push_back(AddFile(root.get(), name.toUtf8().constData(), 3));
             linkItems.back()->SetAttributes(kAttrReparsePoint);
         }
         if (missing) AddFile(root.get(), "missing", 10);
