@@ -168,7 +168,7 @@ QString NodeText(const TColumnList& list, int sub, int side, TCompareItem* node)
         return node->GetStatusText();
     case 26: {
         const int64_t diff = node->GetSize(1) - node->GetSize(0);
-        return SignedText(diff, FormatSizeUnit(list.ListUnit, static_cast<int64_t>(Magnitude(diff))));
+        return SignedText(diff, FormatSizeDifference(list.ListUnit, static_cast<int64_t>(Magnitude(diff))));
     }
     case 27:
     case 28: {

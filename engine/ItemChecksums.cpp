@@ -9,6 +9,7 @@
 #include "core/streams/CRC32.h"
 #include "core/streams/MD5.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace qm {
@@ -18,7 +19,7 @@ namespace {
 struct HeldValues {
     int32_t group = -1;
     uint32_t headCRC = 0;
-    uint32_t crc = 0;
+    std::optional<uint32_t> crc;
     MD5Digest md5{};
 };
 
@@ -114,11 +115,15 @@ int64_t TItemChecksums::CountFiles(const std::vector<TItem*>& items) {
 
 TItemChecksums::Outcome TItemChecksums::HashFile(TItem* file) {
     if (FTypes == 0) return Outcome::Hashed; // nothing asked, nothing to attach
+    if (file->IsLink()) {
+        ++FLinks;
+        return Outcome::Link;
+    }
     HeldValues values = ValuesOf(file->GetExtension());
     const bool wantCRC = FTypes & TypeCRC32;
     const bool wantMD5 = FTypes & TypeMD5;
-    // 0 and an all-zero digest mean "not computed"; anything else is reused as it is.
-    const bool needCRC = wantCRC && values.crc == 0;
+    // No CRC and an all-zero digest mean "not computed"; anything else is reused as it is.
+    const bool needCRC = wantCRC && !values.crc;
     const bool needMD5 = wantMD5 && TMD5::IsEmptyDigest(values.md5);
     if (needCRC || needMD5) {
         const std::string path = file->GetFullPathUTF8();

@@ -2,7 +2,8 @@
 // extensions where the MD5 and CRC32 columns read them. A value an item already holds (from an
 // earlier run or a duplicate search) is reused without reading the file, and a duplicate
 // extension keeps its group number. A file that cannot be read keeps what it had: never the
-// checksum of nothing, nor of the part read before a failure.
+// checksum of nothing, nor of the part read before a failure. A symlink is never followed: it
+// gets no checksum and is counted apart from the files that could not be read.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class TItemChecksums {
     // The checksum kinds, as bits of the types mask.
     enum : int32_t { TypeMD5 = 1, TypeCRC32 = 2 };
 
-    enum class Outcome { Hashed, Unreadable, Cancelled };
+    enum class Outcome { Hashed, Unreadable, Link, Cancelled };
 
     // Bits other than the two kinds are ignored; with neither, nothing is computed or stored.
     explicit TItemChecksums(int32_t types) : FTypes(types & (TypeMD5 | TypeCRC32)) {}
@@ -35,14 +36,17 @@ class TItemChecksums {
     // every file read and every item; what was computed before stays. False when cancelled.
     bool Run(const std::vector<TItem*>& items);
 
-    // Files that hold the chosen checksums after the run, and files that could not be read.
+    // Files that hold the chosen checksums after the run, files that could not be read, and
+    // links that were not followed.
     int64_t HashedCount() const { return FHashed; }
     int64_t UnreadableCount() const { return FUnreadable; }
+    int64_t LinkCount() const { return FLinks; }
 
   private:
     int32_t FTypes;
     int64_t FHashed = 0;
     int64_t FUnreadable = 0;
+    int64_t FLinks = 0;
 };
 
 } // namespace qm

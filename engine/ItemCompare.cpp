@@ -104,12 +104,12 @@ int ByOwnerRanks(TItem* a, TItem* b, bool descending, bool domainFirst) {
     return ThenByName(first != 0 ? first : (domainFirst ? names : domains), a, b);
 }
 
-uint32_t CRCKey(const TItem* item) {
+std::optional<uint32_t> CRCKey(const TItem* item) {
     const TItemExtension* extension = item->GetExtension();
     if (auto* e = dynamic_cast<const TDupMD5CRCItemExtension*>(extension)) return e->CRC;
     if (auto* e = dynamic_cast<const TCRCItemExtension*>(extension)) return e->CRC;
     if (auto* e = dynamic_cast<const TMD5CRCItemExtension*>(extension)) return e->CRC;
-    return 0;
+    return std::nullopt;
 }
 
 const std::array<uint8_t, 16>* MD5Key(const TItem* item) {
@@ -120,14 +120,13 @@ const std::array<uint8_t, 16>* MD5Key(const TItem* item) {
     return &kNone;
 }
 
-// 0 (no checksum) goes last: ascending puts it after every value, descending order already
-// does.
+// A file without a checksum goes last in both directions, after a computed 0.
 int ByCRC(TItem* a, TItem* b, bool descending) {
     int result;
     if (Absent(a, b, result)) return result;
-    const uint32_t keyA = CRCKey(a), keyB = CRCKey(b);
-    if (!descending && (keyA == 0) != (keyB == 0)) return keyA == 0 ? 1 : -1;
-    return ThenByName(Ordered(keyA, keyB, descending), a, b);
+    const std::optional<uint32_t> keyA = CRCKey(a), keyB = CRCKey(b);
+    if (keyA.has_value() != keyB.has_value()) return keyA ? -1 : 1;
+    return ThenByName(keyA ? Ordered(*keyA, *keyB, descending) : 0, a, b);
 }
 
 int ByMD5(TItem* a, TItem* b, bool descending) {

@@ -4,6 +4,7 @@
 #include "engine/Column.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qm {
 namespace {
@@ -13,15 +14,16 @@ QString ColumnText(int32_t column, TColumnObject object) {
     return ColumnList ? ColumnList->GetText(column, object) : QString();
 }
 
-// The number in a display unit, rounded up to a whole number: 1,536 bytes in KB is 2.
-int64_t ScaleToUnit(int64_t value, int32_t unit) {
-    int64_t divisor = 1;
-    for (int32_t i = 0; i < unit; ++i)
-        divisor *= 1024;
-    // Exact integer form of rounding the quotient up (C++ division truncates towards zero,
-    // which already rounds a negative quotient up).
-    const int64_t quotient = value / divisor;
-    return value % divisor > 0 ? quotient + 1 : quotient;
+// A bound typed in a display unit, in bytes: 100 KB is 102,400. Sizes are compared in bytes,
+// never rounded to the unit, so that "less than 1 KB" takes every file up to 1,023 bytes. A
+// bound beyond the 64-bit range stands at its end.
+int64_t BoundInBytes(int64_t value, int32_t unit) {
+    int64_t bytes = value;
+    for (int32_t i = 0; i < unit; ++i) {
+        if (__builtin_mul_overflow(bytes, int64_t{1024}, &bytes))
+            return value < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return bytes;
 }
 
 template <class T> bool Compare(uint8_t op, T value, T bound1, T bound2) {
@@ -101,10 +103,7 @@ TNumberFilter::TNumberFilter(int32_t column, bool notFlag, uint8_t op, int64_t v
 bool TNumberFilter::Evaluate(TColumnObject object) const {
     if (!ColumnList || !ColumnList->HasNumber(GetColumn(), object)) return false;
     const int64_t number = ColumnList->GetNumber(GetColumn(), object);
-    const int64_t scaled = ScaleToUnit(number, FUnit1);
-    // Each bound of "between" is compared in its own unit.
-    if (GetOperator() == kOpBetween) return FValue1 <= scaled && ScaleToUnit(number, FUnit2) <= FValue2;
-    return Compare<int64_t>(GetOperator(), scaled, FValue1, FValue2);
+    return Compare<int64_t>(GetOperator(), number, BoundInBytes(FValue1, FUnit1), BoundInBytes(FValue2, FUnit2));
 }
 
 bool TAttrFilter::Evaluate(TColumnObject object) const {

@@ -93,7 +93,8 @@ class TTextFilter : public TSingleFilter {
     std::optional<QRegularExpression> FRegExpr;
 };
 
-// Compares the column number, scaled to a unit (0 bytes, 1 KB, 2 MB, 3 GB; rounded up).
+// Compares the column number with bounds given in a unit (0 bytes, 1 KB, 2 MB, 3 GB), exactly:
+// each bound is taken in bytes (Value1 in Unit1, Value2 in Unit2).
 class TNumberFilter : public TSingleFilter {
   public:
     // A unit outside 0..3 is taken as bytes.

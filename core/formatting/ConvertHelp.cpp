@@ -17,24 +17,44 @@ uint64_t Magnitude(int64_t value) {
     return value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
 }
 
-// size / divisor rounded up to a step of 1 / 10^decimals and formatted with that many
-// decimals. Counting steps in integers keeps the ceiling exact: 1.5 MB never becomes
-// 1.9999 steps nor 10.0 GB 100.00001 tenths.
-QString FormatRoundedUp(int64_t size, uint64_t divisor, int decimals) {
+enum class Rounding { Up, Nearest };
+
+// size / divisor rounded to a step of 1 / 10^decimals and formatted with that many decimals:
+// up, as every size shows (one byte is 1 KB), or to the nearest step, never to 0 when the size
+// is not 0. Counting steps in integers keeps the rounding exact: 1.5 MB never becomes 1.9999
+// steps nor 10.0 GB 100.00001 tenths.
+QString FormatRounded(int64_t size, uint64_t divisor, int decimals, Rounding rounding) {
     const uint64_t scale = decimals == 0 ? 1 : decimals == 1 ? 10 : 100;
     const uint64_t magnitude = Magnitude(size);
     const uint64_t whole = magnitude / divisor;
     const uint64_t rest = magnitude % divisor;
-    const uint64_t steps = whole * scale + (rest * scale + divisor - 1) / divisor;
+    const uint64_t add = rounding == Rounding::Up ? divisor - 1 : divisor / 2;
+    const uint64_t steps = std::max<uint64_t>(whole * scale + (rest * scale + add) / divisor, magnitude ? 1 : 0);
     const double value = static_cast<double>(steps) / static_cast<double>(scale);
     return FormatNumberN(size < 0 ? -value : value, decimals);
 }
 
-// Whole units from one unit on, hundredths below.
-QString FormatInUnit(int64_t size, int64_t unit) {
+// Whole units from one unit on, hundredths below; gigabytes keep hundredths below 10 GB and
+// tenths below 100 GB.
+QString FormatInUnit(int64_t size, int64_t unit, Rounding rounding = Rounding::Up) {
     if (size == 0) return QStringLiteral("0");
-    const int decimals = Magnitude(size) >= static_cast<uint64_t>(unit) ? 0 : 2;
-    return FormatRoundedUp(size, unit, decimals);
+    const uint64_t magnitude = Magnitude(size);
+    const auto units = [&](int64_t count) { return magnitude >= static_cast<uint64_t>(count * unit); };
+    const int decimals = unit == kGB ? (units(100) ? 0 : units(10) ? 1 : 2) : (units(1) ? 0 : 2);
+    return FormatRounded(size, static_cast<uint64_t>(unit), decimals, rounding);
+}
+
+QString SizeInUnit(int unit, int64_t size, Rounding rounding) {
+    switch (unit) {
+    case kUnitBytes:
+        return FormatBytes(size);
+    case kUnitKB:
+        return FormatInUnit(size, kKB, rounding) + QLatin1Char(' ') + Translate(QStringLiteral("KB"));
+    case kUnitMB:
+        return FormatInUnit(size, kMB, rounding) + QLatin1Char(' ') + Translate(QStringLiteral("MB"));
+    default:
+        return FormatInUnit(size, kGB, rounding) + QLatin1Char(' ') + Translate(QStringLiteral("GB"));
+    }
 }
 
 // The first characters of the path and "...", never splitting a surrogate pair.
@@ -68,16 +88,11 @@ int64_t ConvertSize(int unit, int64_t size) {
 }
 
 QString FormatSizeUnit(int unit, int64_t size) {
-    switch (unit) {
-    case kUnitBytes:
-        return FormatBytes(size);
-    case kUnitKB:
-        return FormatKB(size) + QLatin1Char(' ') + Translate(QStringLiteral("KB"));
-    case kUnitMB:
-        return FormatMB(size) + QLatin1Char(' ') + Translate(QStringLiteral("MB"));
-    default:
-        return FormatGB(size) + QLatin1Char(' ') + Translate(QStringLiteral("GB"));
-    }
+    return SizeInUnit(unit, size, Rounding::Up);
+}
+
+QString FormatSizeDifference(int unit, int64_t difference) {
+    return SizeInUnit(unit, difference, Rounding::Nearest);
 }
 
 QString FormatBytes(int64_t value) {
@@ -93,12 +108,7 @@ QString FormatMB(int64_t size) {
 }
 
 QString FormatGB(int64_t size) {
-    if (size == 0) return QStringLiteral("0");
-    const uint64_t magnitude = Magnitude(size);
-    const int decimals = magnitude < 10 * static_cast<uint64_t>(kGB)    ? 2
-                         : magnitude < 100 * static_cast<uint64_t>(kGB) ? 1
-                                                                        : 0;
-    return FormatRoundedUp(size, kGB, decimals);
+    return FormatInUnit(size, kGB);
 }
 
 QString ShortenPath(const QString& path, int maximum) {

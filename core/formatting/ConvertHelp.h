@@ -19,6 +19,9 @@ int64_t ConvertSize(int unit, int64_t size);
 // The size in a unit: unit 0 the byte count alone; units 1 and 2 the KB or MB figure, a
 // blank and the translated unit name; any other unit the GB figure, a blank and "GB".
 QString FormatSizeUnit(int unit, int64_t size);
+// A difference of two sizes as FormatSizeUnit shows a size, but rounded to the nearest shown
+// step instead of up: 2,924.2 KB shows 2,924 KB. A difference that is not 0 never shows 0.
+QString FormatSizeDifference(int unit, int64_t difference);
 
 // A byte count or plain count with thousands separators and no decimals.
 QString FormatBytes(int64_t value);

@@ -4,9 +4,9 @@
 
 namespace qm {
 
-QString CRCString(uint32_t crc) {
-    if (crc == 0) return {};
-    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+QString CRCString(std::optional<uint32_t> crc) {
+    if (!crc) return {};
+    return QStringLiteral("%1").arg(*crc, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 QString MD5String(const std::array<uint8_t, 16>& digest) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qm {
 
@@ -17,8 +18,9 @@ class TItemExtension {
     int32_t SavedTypeIndex = -1;
 };
 
-// Upper-case hex of a CRC-32, empty while it is 0 (not yet computed).
-QString CRCString(uint32_t crc);
+// Upper-case hex of a CRC-32 in eight digits ("00000000" for a computed zero); empty when there
+// is none (not computed yet).
+QString CRCString(std::optional<uint32_t> crc);
 // Upper-case hex of an MD5 digest, empty while all bytes are zero.
 QString MD5String(const std::array<uint8_t, 16>& digest);
 
@@ -30,7 +32,8 @@ class TDupItemExtension : public TItemExtension {
 class TDupMD5ItemExtension : public TDupItemExtension {
   public:
     QString GetMD5String() const { return MD5String(MD5); }
-    QString GetHeadCRCString() const { return CRCString(HeadCRC); }
+    // Empty while the head has not been read (0).
+    QString GetHeadCRCString() const { return HeadCRC ? CRCString(HeadCRC) : QString(); }
 
     uint32_t HeadCRC = 0; // CRC-32 of the first 2048 bytes
     std::array<uint8_t, 16> MD5{};
@@ -40,14 +43,14 @@ class TDupMD5CRCItemExtension : public TDupMD5ItemExtension {
   public:
     QString GetCRCString() const { return CRCString(CRC); }
 
-    uint32_t CRC = 0;
+    std::optional<uint32_t> CRC; // none until computed: an empty file's CRC-32 is 0
 };
 
 class TCRCItemExtension : public TItemExtension {
   public:
     QString GetCRCString() const { return CRCString(CRC); }
 
-    uint32_t CRC = 0;
+    std::optional<uint32_t> CRC; // none until computed: an empty file's CRC-32 is 0
 };
 
 class TMD5ItemExtension : public TItemExtension {
@@ -61,7 +64,7 @@ class TMD5CRCItemExtension : public TMD5ItemExtension {
   public:
     QString GetCRCString() const { return CRCString(CRC); }
 
-    uint32_t CRC = 0;
+    std::optional<uint32_t> CRC; // none until computed: an empty file's CRC-32 is 0
 };
 
 } // namespace qm

@@ -109,15 +109,20 @@ TMessageDialog::TMessageDialog(const QString& text, const QString& caption, int 
 void TMessageDialog::AddButtons(int buttons) {
     FButtons->setObjectName(QStringLiteral("Buttons"));
     FButtons->setCenterButtons(true);
-    bool first = true;
+    // Enter presses the first button, or No where Yes would destroy data; that button also
+    // has the focus, so that Space does not press another one.
+    int defaultBit = 0;
+    for (const ButtonDef& def : ButtonDefs)
+        if (!defaultBit && (buttons & def.bit)) defaultBit = def.bit;
+    if ((buttons & MsgButton::DefaultNo) && (buttons & MsgButton::No)) defaultBit = MsgButton::No;
     for (const ButtonDef& def : ButtonDefs) {
         if (!(buttons & def.bit)) continue;
         QPushButton* button = FButtons->addButton(Translate(QString::fromLatin1(def.english)), def.role);
         button->setObjectName(QString::fromLatin1(def.objectName));
-        // The first button is the one Enter presses.
-        button->setDefault(first);
-        button->setAutoDefault(first);
-        first = false;
+        const bool isDefault = def.bit == defaultBit;
+        button->setDefault(isDefault);
+        button->setAutoDefault(isDefault);
+        if (isDefault) button->setFocus();
         const int result = def.result;
         connect(button, &QPushButton::clicked, this, [this, result] { Finish(result); });
     }

@@ -24,6 +24,9 @@ inline constexpr int NoToAll = 1 << 8;
 inline constexpr int YesToAll = 1 << 9;
 // Accepted but shows no button: no message of the program offers help.
 inline constexpr int Help = 1 << 10;
+// No button either: Enter answers No, not Yes. Every question whose Yes destroys data (deletes
+// for good, replaces a file, drops a stored report) carries it.
+inline constexpr int DefaultNo = 1 << 11;
 // The sets the callers combine.
 inline constexpr int YesNo = Yes | No;
 inline constexpr int YesNoCancel = Yes | No | Cancel;

@@ -109,12 +109,21 @@ void TCalculateHashForm::Calculate() {
                  Translate(QStringLiteral("Please wait..."))},
                 [&](IProgressWindow&) { checksums.Run(FItems); });
     FUnreadable = checksums.UnreadableCount();
-    if (FUnreadable == 0) return;
+    FLinks = checksums.LinkCount();
     // Those files show no checksum; say why rather than leave the user guessing.
-    const char* text = FUnreadable > 1 ? "%s files could not be read, so they have no hash or checksum."
-                                       : "%s file could not be read, so it has no hash or checksum.";
-    Ask(TranslateFormat(QString::fromLatin1(text), {FormatBytes(FUnreadable)}),
-        Translate(QStringLiteral("Calculate Hash/Checksum")), MsgKind::Information, MsgButton::OK);
+    QStringList lines;
+    if (FUnreadable > 0)
+        lines << TranslateFormat(
+            QString::fromLatin1(FUnreadable > 1 ? "%s files could not be read, so they have no hash or checksum."
+                                                : "%s file could not be read, so it has no hash or checksum."),
+            {FormatBytes(FUnreadable)});
+    if (FLinks > 0)
+        lines << TranslateFormat(
+            QString::fromLatin1(FLinks > 1 ? "%s links were not followed." : "%s link was not followed."),
+            {FormatBytes(FLinks)});
+    if (lines.isEmpty()) return;
+    Ask(lines.join(QLatin1Char('\n')), Translate(QStringLiteral("Calculate Hash/Checksum")),
+        MsgKind::Information, MsgButton::OK);
 }
 
 } // namespace qm

@@ -44,8 +44,10 @@ class TCalculateHashForm : public QDialog {
     // The number of files shown and whether there is anything to calculate.
     void ShowFileTotal(int64_t total);
     int64_t FileTotal() const { return FFileTotal; }
-    // Of the last computation: files that could not be read, so they have no checksum.
+    // Of the last computation: files that could not be read and links that were not followed,
+    // so they have no checksum.
     int64_t UnreadableCount() const { return FUnreadable; }
+    int64_t LinkCount() const { return FLinks; }
 
     // What the dialog asks and runs through; tests replace them.
     TAskMessage Ask = AskThroughSkinForm;
@@ -73,6 +75,7 @@ class TCalculateHashForm : public QDialog {
     std::vector<TItem*> FItems;
     int64_t FFileTotal = 0;
     int64_t FUnreadable = 0;
+    int64_t FLinks = 0;
     int32_t FTypes = TypeMD5;
 };
 

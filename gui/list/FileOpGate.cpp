@@ -28,9 +28,10 @@ QString WhatText(const std::vector<TItem*>& items) {
     return TranslateFormat(QStringLiteral("these %d items"), {static_cast<int>(items.size())});
 }
 
-bool AskYes(const QString& question) {
+// A question whose Yes cannot be undone answers No to Enter.
+bool AskYes(const QString& question, bool forGood) {
     return AskUser(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Confirm,
-                   MsgButton::YesNo) == MsgResult::Yes;
+                   MsgButton::YesNo | (forGood ? MsgButton::DefaultNo : 0)) == MsgResult::Yes;
 }
 
 DeleteOutcome RemoveEntries(const DeleteRequest& request) {
@@ -44,7 +45,7 @@ DeleteOutcome RemoveEntries(const DeleteRequest& request) {
     const QString question = TranslateFormat(
         QStringLiteral("Do you want to remove %s from %s?\\nThe folders on disk are left as they are."),
         {WhatText(entries), Translate(list)});
-    if (!AskYes(question)) return DeleteOutcome::Declined;
+    if (!AskYes(question, false)) return DeleteOutcome::Declined;
     if (request.removeEntries) request.removeEntries(entries);
     return DeleteOutcome::Entries;
 }
@@ -82,7 +83,7 @@ void TrashOrDelete(IFileOperations& operations, QWidget* owner, const ListedEntr
         FailureText(report, FileOpKind::Trash) + QLatin1Char('\n') +
         Translate(untrashed.size() == 1 ? QStringLiteral("Do you want to delete it for good?")
                                         : QStringLiteral("Do you want to delete them for good?"));
-    if (AskYes(question)) DeleteInWindow(operations, owner, untrashed);
+    if (AskYes(question, true)) DeleteInWindow(operations, owner, untrashed);
 }
 
 } // namespace
@@ -128,7 +129,7 @@ DeleteOutcome DeleteThroughGate(IFileOperations& operations, const DeleteRequest
             ? TranslateFormat(QStringLiteral("Do you want to move %s to the trash?"), {what})
             : TranslateFormat(QStringLiteral("Do you want to delete %s for good?\\nThis cannot be undone."),
                               {what});
-    if (!AskYes(question)) return DeleteOutcome::Declined;
+    if (!AskYes(question, !request.allowUndo)) return DeleteOutcome::Declined;
     if (request.allowUndo)
         TrashOrDelete(operations, request.owner, entries);
     else

@@ -100,7 +100,7 @@ bool TExplorationSave::MayReplace(const QString& fileName) {
     return Ask(TranslateFormat(QStringLiteral("%s already exists.\\nDo you want to replace it?"),
                                {ShortenPath(fileName, kShownPathLength)}),
                Translate(QStringLiteral("Confirm Save")), MsgKind::Confirm,
-               MsgButton::YesNo) == MsgResult::Yes;
+               MsgButton::YesNo | MsgButton::DefaultNo) == MsgResult::Yes;
 }
 
 // The writer builds the file under a temporary name beside the target and renames it only

@@ -410,6 +410,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    CloseAllToolWindows();
     FormClose();
     event->accept();
 }

@@ -244,6 +244,10 @@ class TMainForm : public QMainWindow {
     void CloseLoadedExploration();
     void CloseLoadedFiles(const std::vector<TFileRootItem*>& files);
     void CloseToolWindowsFor(TItem* item);
+    // Closes every window a tool command left open beside this one (the viewer's listers,
+    // analyzers and compare windows), which are windows of their own: they go with this one,
+    // and the program ends.
+    void CloseAllToolWindows();
     // 0 explored, -2 the path cannot be explored, -3 its exploration was cancelled.
     int ExploreParamPath(const QString& path);
     QModelIndex TopNodeOf(const TItem* topItem) const;

@@ -177,7 +177,12 @@ TFolderItem* TMainForm::AddManualExploration(const TManualScanForm& dialog, bool
         qm::RemoveManualEntries(cancelled);
         return nullptr;
     }
-    if (!favourite) entryRoot->SetComplete(true);
+    // A new manual exploration exists only in this window until it is saved; favourites are
+    // explored again from the stored list.
+    if (!favourite) {
+        entryRoot->SetComplete(true);
+        Unsaved = true;
+    }
     Root()->RecomputeFromTop();
     ShowNewEntry(entryRoot, entry);
     return entry;
@@ -386,6 +391,15 @@ void TMainForm::CloseToolWindowsFor(TItem* item) {
         window->close();
         delete window.data();
     }
+}
+
+void TMainForm::CloseAllToolWindows() {
+    std::vector<QPointer<QWidget>> closing;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isVisible() && !child->isModal()) closing.emplace_back(child);
+    // A closed one goes when its own close says so; a window closing one may close another.
+    for (const QPointer<QWidget>& window : closing)
+        if (window) window->close();
 }
 
 // ---- Command line ----------------------------------------------------------------------

@@ -231,7 +231,8 @@ bool TExportDataForm::SettleAppend(int format) {
                 Translate(QStringLiteral("\n\n")) + Translate(QStringLiteral("Click Yes to overwrite it.")) +
                 Translate(QStringLiteral("\n")) +
                 Translate(QStringLiteral("Click No to append data to the file.")),
-            Translate(QStringLiteral("Overwrite")), MsgKind::Warning, MsgButton::YesNoCancel);
+            Translate(QStringLiteral("Overwrite")), MsgKind::Warning,
+            MsgButton::YesNoCancel | MsgButton::DefaultNo);
     if (answer == MsgResult::Yes) {
         FJob.Append = false;
         return true;

@@ -83,6 +83,34 @@ TEST_F(ConvertHelp, FormatGBSwitchesDecimalsAtTenAndHundred) {
     });
 }
 
+// A size difference is the exact difference rounded to the nearest step, where a size is
+// rounded up: 139,721 KB - 136,797 KB shows as 2,924 KB, not the 2,925 KB that rounding the
+// exact 2,924.2 KB up would give. A difference that is not 0 never shows 0.
+TEST_F(ConvertHelp, FormatSizeDifferenceRoundsToTheNearestStep) {
+    const struct {
+        int unit;
+        int64_t difference;
+        const char* text;
+    } cases[] = {
+        {1, 2924 * KB + 205, "2,924 KB"},
+        {1, 2924 * KB + 512, "2,925 KB"},
+        {1, 1, "0.01 KB"},
+        {1, 1023, "1.00 KB"},
+        {1, 0, "0 KB"},
+        {1, -(2924 * KB + 205), "-2,924 KB"},
+        {2, MB + MB / 2 - 1, "1 MB"},
+        {2, 5 * KB, "0.01 MB"}, // 0.0049 MB
+        {3, 10 * GB + GB / 25, "10.0 GB"},
+        {3, 150 * GB + GB / 5 + 1, "150 GB"},
+        {0, 1234, "1,234"},
+    };
+    SetLocaleFormats({QLatin1Char(','), QLatin1Char('.'), {}, {}});
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSizeDifference(c.unit, c.difference), QString::fromLatin1(c.text))
+            << c.unit << " " << c.difference;
+    EXPECT_EQ(FormatSizeUnit(1, 2924 * KB + 205), QStringLiteral("2,925 KB")); // a size still rounds up
+}
+
 TEST_F(ConvertHelp, FormatBytesAndFormatSizeUnit) {
     InBothLocales([](bool english) {
         ExpectTable(FormatBytes,

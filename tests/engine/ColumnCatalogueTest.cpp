@@ -233,9 +233,10 @@ TEST_F(ColumnCatalogue, HashAndGroupColumns) {
 
     TFileItem* hashed = AddFile(root.get(), "hashed", 1);
     auto* crcOnly = new TCRCItemExtension;
-    crcOnly->CRC = 0;
     hashed->AttachExtension(crcOnly);
-    EXPECT_EQ(Text(kColCRC32, hashed), "");
+    EXPECT_EQ(Text(kColCRC32, hashed), ""); // not computed
+    crcOnly->CRC = 0; // an empty file's
+    EXPECT_EQ(Text(kColCRC32, hashed), "00000000");
     EXPECT_EQ(Text(kColMD5, hashed), "");
     EXPECT_EQ(Text(kColDupGroup, hashed), "");
 }

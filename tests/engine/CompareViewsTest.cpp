@@ -83,6 +83,10 @@ TEST_F(CompareViews, ColumnTextsAndNumbers) {
     ColumnList->ListUnit = kUnitKB;
     EXPECT_EQ(ColumnList->GetText(227, nodes.at("removed")), QStringLiteral("-1")); // a count, not a size
     EXPECT_EQ(ColumnList->GetText(301, nodes.at("added")), QStringLiteral("0.01 KB"));
+    // A difference is the exact one rounded to the nearest step: 15 bytes are 0.0146 KB, 300
+    // bytes 0.293 KB.
+    EXPECT_EQ(ColumnList->GetText(226, nodes.at("dir")), QStringLiteral("+0.01 KB"));
+    EXPECT_EQ(ColumnList->GetText(226, nodes.at("shrinks")), QStringLiteral("-0.29 KB"));
     // Column definitions: suffixes after the caption, kinds by the table.
     EXPECT_EQ(ColumnList->FindColumn(301)->Caption, QStringLiteral("Size 2"));
     EXPECT_EQ(ColumnList->FindColumn(203)->LongName, QStringLiteral("Modified (calculated) 1"));

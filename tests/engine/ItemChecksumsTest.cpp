@@ -35,7 +35,7 @@ QString Md5sumOf(const std::string& content) {
 QString ZlibCRCOf(const std::string& content) {
     const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(content.data()),
                             static_cast<uInt>(content.size()));
-    return crc == 0 ? QString() : QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 // The texts the MD5 (34) and CRC32 (33) columns show for an item (empty: not computed).
@@ -100,11 +100,12 @@ TEST_F(ItemChecksums, EveryFileBelowTheItemsAgreesWithMd5sumAndZlib) {
         EXPECT_EQ(run.UnreadableCount(), 0);
         for (size_t i = 0; i < items.size(); ++i) {
             SCOPED_TRACE(files[i].first);
-            // A readable empty file has a real digest (and the CRC-32 of nothing is 0).
+            // A readable empty file has a real digest, and its CRC-32 of 0 reads "00000000".
             EXPECT_EQ(MD5Text(items[i]), (types & 1) ? Md5sumOf(files[i].second) : QString());
             EXPECT_EQ(CRCText(items[i]), (types & 2) ? ZlibCRCOf(files[i].second) : QString());
         }
         EXPECT_EQ(CRCText(items[3]), (types & 2) ? QStringLiteral("CBF43926") : QString());
+        EXPECT_EQ(CRCText(items[2]), (types & 2) ? QStringLiteral("00000000") : QString());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ItemSort.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace qm {
@@ -56,7 +57,7 @@ TEST_F(ItemSorting, SizeKeepsUnexploredLastAndTiesByNameInBothDirections) {
 
 TEST_F(ItemSorting, ChecksumsMissingGoLastInBothDirections) {
     Owned<TestRoot> root(TItem::Create<TestRoot>("/d/"));
-    auto attach = [&](const char* name, uint32_t crc, uint8_t md5) {
+    auto attach = [&](const char* name, std::optional<uint32_t> crc, uint8_t md5) {
         TFileItem* file = AddFile(root.get(), name, 1);
         if (crc || md5) {
             auto* e = new TMD5CRCItemExtension;
@@ -66,12 +67,13 @@ TEST_F(ItemSorting, ChecksumsMissingGoLastInBothDirections) {
         }
         return file;
     };
-    std::vector<TItem*> rows = {attach("none", 0, 0), attach("low", 1, 1), attach("high", 9, 9),
-                                attach("bare", 0, 0)};
-    EXPECT_EQ(Sorted(rows, CompareItemsByCRC32), (Names{"low", "high", "bare", "none"}));
-    EXPECT_EQ(Sorted(rows, CompareItemsByCRC32Desc), (Names{"high", "low", "bare", "none"}));
-    EXPECT_EQ(Sorted(rows, CompareItemsByMD5), (Names{"low", "high", "bare", "none"}));
-    EXPECT_EQ(Sorted(rows, CompareItemsByMD5Desc), (Names{"high", "low", "bare", "none"}));
+    // "zero" has a computed CRC-32 of 0 (an empty file's), which is a value like any other.
+    std::vector<TItem*> rows = {attach("none", std::nullopt, 0), attach("low", 1, 1), attach("high", 9, 9),
+                                attach("bare", std::nullopt, 0), attach("zero", 0, 5)};
+    EXPECT_EQ(Sorted(rows, CompareItemsByCRC32), (Names{"zero", "low", "high", "bare", "none"}));
+    EXPECT_EQ(Sorted(rows, CompareItemsByCRC32Desc), (Names{"high", "low", "zero", "bare", "none"}));
+    EXPECT_EQ(Sorted(rows, CompareItemsByMD5), (Names{"low", "zero", "high", "bare", "none"}));
+    EXPECT_EQ(Sorted(rows, CompareItemsByMD5Desc), (Names{"high", "zero", "low", "bare", "none"}));
 }
 
 TEST_F(ItemSorting, AbsentRowsFirstAndEqualToEachOther) {

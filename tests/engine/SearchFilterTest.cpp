@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace qm {
@@ -106,24 +107,41 @@ struct NumberCase {
 };
 
 TEST_F(SearchFilterTest, SizeOperatorsAndUnitBoundariesByTable) {
+    // Sizes are compared in bytes with the bounds times their unit, never rounded to the unit.
     const NumberCase cases[] = {
-        {1536, kOpEqual, 2, 0, 1, 1, true}, // 1.5 KB rounds up to 2
+        {1536, kOpEqual, 2, 0, 1, 1, false}, // 1.5 KB is not 2 KB
+        {1536, kOpLess, 2, 0, 1, 1, true},
         {2048, kOpEqual, 2, 0, 1, 1, true},
-        {1, kOpEqual, 1, 0, 1, 1, true},
+        {1024, kOpEqual, 1, 0, 1, 1, true},
         {0, kOpEqual, 0, 0, 1, 1, true},
-        {0, kOpGreaterOrEqual, 1, 0, 1, 1, false}, // ">= 1 KB" takes every file but empty ones
-        {1, kOpGreaterOrEqual, 1, 0, 1, 1, true},
+        {1, kOpLess, 1, 0, 1, 1, true}, // "less than 1 KB" takes every file below 1,024 bytes
+        {1023, kOpLess, 1, 0, 1, 1, true},
+        {1024, kOpLess, 1, 0, 1, 1, false},
+        {1024, kOpLessOrEqual, 1, 0, 1, 1, true},
+        {1025, kOpLessOrEqual, 1, 0, 1, 1, false},
+        {0, kOpGreaterOrEqual, 1, 0, 1, 1, false},
+        {1, kOpGreaterOrEqual, 1, 0, 1, 1, false},
+        {1024, kOpGreaterOrEqual, 1, 0, 1, 1, true},
+        {1024, kOpGreater, 1, 0, 1, 1, false},
+        {1025, kOpGreater, 1, 0, 1, 1, true},
         {1024, kOpBetween, 1, 1, 1, 2, true}, // between 1 KB and 1 MB, bounds inclusive
         {1048576, kOpBetween, 1, 1, 1, 2, true},
         {1048577, kOpBetween, 1, 1, 1, 2, false},
+        {101386, kOpBetween, 100, 1024, 1, 1, false}, // 99.01 KB is below 100 KB
+        {102399, kOpBetween, 100, 1024, 1, 1, false},
+        {102400, kOpBetween, 100, 1024, 1, 1, true},
         {1023, kOpBetween, 1024, 2048, 0, 0, false},
-        {3000000000LL, kOpGreater, 2, 0, 3, 0, true}, // 2.79 GB rounds up to 3
-        {3000000000LL, kOpLess, 3, 0, 3, 0, false},
-        {3000000000LL, kOpLessOrEqual, 3, 0, 3, 0, true},
+        {3000000000LL, kOpGreater, 2, 0, 3, 0, true}, // 2.79 GB
+        {3000000000LL, kOpLess, 3, 0, 3, 0, true},
+        {3000000000LL, kOpGreater, 3, 0, 3, 0, false},
         {100, kOpLess, 101, 0, 0, 0, true},
         {100, kOpGreater, 100, 0, 0, 0, false},
         {100, kOpEqual, 100, 0, 7, -1, true}, // units outside 0..3 are bytes
         {100, kOpMasks, 100, 0, 0, 0, false}, // not a number operator
+        // A bound beyond the 64-bit range in its unit stands at the range's end.
+        {INT64_MAX, kOpLessOrEqual, INT64_MAX / 1024, 0, 3, 0, true},
+        {1, kOpGreater, INT64_MAX / 1024, 0, 3, 0, false},
+        {-5, kOpGreater, -(INT64_MAX / 1024), 0, 3, 0, true},
     };
     for (const NumberCase& c : cases) {
         File->SetSize(c.size);

@@ -466,7 +466,7 @@ class MainExplorationsTest : public QObject {
         QCOMPARE(window.Selected()->GetFullPath(), path + "/");
         QCOMPARE(TotalsOf(window.Selected()), CountOnDisk(path));
         QVERIFY(manualRoot->IsComplete());
-        QVERIFY(!window.form.Unsaved); // a new exploration is not an unsaved change
+        QVERIFY(window.form.Unsaved); // a new exploration is unsaved work
     }
 
     // A save of nothing explored says so and asks for no file.
@@ -531,6 +531,45 @@ class MainExplorationsTest : public QObject {
         QVERIFY(QFile::exists(window.saveTo));
         QVERIFY(!window.form.Unsaved);
         QVERIFY(window.messages->empty());
+    }
+
+    // Closing asks to save after a new manual exploration, from the dialog or from "/E", as
+    // after a refresh; favourites explored at start-up come back from the stored list and
+    // ask nothing.
+    void closeAsksToSaveANewManualExploration_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("asks");
+        QTest::addRow("manual exploration") << "manual" << true;
+        QTest::addRow("/E") << "/E" << true;
+        QTest::addRow("favourite at start-up") << "favourite" << false;
+        QTest::addRow("nothing explored") << "" << false;
+    }
+    void closeAsksToSaveANewManualExploration() {
+        QFETCH(QString, how);
+        QFETCH(bool, asks);
+        Scratch scratch;
+        const QString& path = scratch.path;
+        if (how == "favourite") {
+            Window first;
+            first.StartUp();
+            first.AnswerPathDialog(path, true);
+            QVERIFY(first.Trigger(MainActionId::AddFav));
+            QVERIFY(first.form.close());
+        }
+        Window window(how == "/E" ? QStringList{"/E", path} : QStringList());
+        window.StartUp();
+        if (how == "manual") {
+            window.AnswerPathDialog(path);
+            QVERIFY(window.Trigger(MainActionId::Manual));
+        }
+        if (how == "favourite")
+            QVERIFY(static_cast<TFolderItem*>(window.form.Root()->GetFavoritesRoot()->GetChild(0))->IsComplete());
+        window.form.AskSave = true;
+        const test::BoxAnswers answers({QStringLiteral("NoButton")});
+        QVERIFY(window.form.close());
+        QCOMPARE(answers.Texts(), asks ? QStringList{"Some explorations have not been saved.\nDo you want "
+                                                     "to save them now?"}
+                                       : QStringList());
     }
 
     // Yes to the close question closes only once the explorations were saved: a failed save

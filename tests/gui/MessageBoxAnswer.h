@@ -56,6 +56,8 @@ class BoxAnswers {
         FTimer.start(5);
     }
     QStringList Texts() const { return FTexts; }
+    // The button Enter pressed in each box.
+    QStringList Defaults() const { return FDefaults; }
 
   private:
     void Poll() {
@@ -63,6 +65,8 @@ class BoxAnswers {
         if (!dialog || dialog == FLast || FButtons.isEmpty()) return;
         FLast = dialog;
         if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("TextLabel"))) FTexts << label->text();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isDefault()) FDefaults << button->objectName();
         const QString button = FButtons.takeFirst();
         if (auto* pressed = dialog->findChild<QPushButton*>(button))
             pressed->click();
@@ -71,6 +75,7 @@ class BoxAnswers {
     }
     QStringList FButtons;
     QStringList FTexts;
+    QStringList FDefaults;
     QTimer FTimer;
     QPointer<QWidget> FLast;
 };

@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace qm;
@@ -63,6 +64,35 @@ class MessageBoxTest : public QObject {
         QCOMPARE(
             form.MessageBox(QStringLiteral("Go on?"), QStringLiteral("Caption"), MsgKind::Confirm, buttons),
             result);
+    }
+
+    // Enter presses the first button, or No for a question whose Yes destroys data; that button
+    // has the focus too.
+    void enterPressesTheDefaultButton_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Yes No") << MsgButton::YesNo << "YesButton" << MsgResult::Yes;
+        QTest::newRow("Yes No, destroys") << (MsgButton::YesNo | MsgButton::DefaultNo) << "NoButton"
+                                          << MsgResult::No;
+        QTest::newRow("Yes No Cancel, destroys")
+            << (MsgButton::YesNoCancel | MsgButton::DefaultNo) << "NoButton" << MsgResult::No;
+        QTest::newRow("OK, no No to take") << (MsgButton::OK | MsgButton::DefaultNo) << "OKButton" << MsgResult::OK;
+    }
+    void enterPressesTheDefaultButton() {
+        QFETCH(int, buttons);
+        QFETCH(QString, defaultButton);
+        QFETCH(int, result);
+        TMessageDialog dialog(QStringLiteral("Delete?"), QString(), MsgKind::Confirm, buttons, true);
+        QStringList defaults;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            if (button->isDefault()) defaults << button->objectName();
+        QCOMPARE(defaults, QStringList{defaultButton});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.focusWidget()->objectName(), defaultButton);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        QCOMPARE(dialog.Result(), result);
     }
 
     void kindsGiveCaptionsWhenNoneIsGiven_data() {

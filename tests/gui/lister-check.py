@@ -4,11 +4,16 @@ answers found without the program: the files on disk, their sizes, fdupes' group
 content, md5 and zlib's CRC-32.
 
 Usage: lister-check.py DUMP TREE
+       lister-check.py sizes DUMP TREE
+
 
 The dump holds one record per closed lister, in the order they closed: all files (/F), top
 100, size zero, duplicates by content, a search for "*.txt" between 100 and 1000 bytes, and all
 files with both checksums. Fields end with NUL: "LISTER", mode, row count, then per row path,
 size, MD5, CRC-32, duplicate group.
+
+With "sizes" the dump holds two searches by size, "less than 1 KB" and "between 100 and 1024
+KB", whose files must be those that find -size counts with the same bounds in bytes.
 """
 import fnmatch
 import hashlib
@@ -130,7 +135,7 @@ def main():
         content = open(row["path"], "rb").read()
         md5 = hashlib.md5(content).hexdigest().upper()
         crc = zlib.crc32(content)
-        crc_text = f"{crc:08X}" if crc else ""  # a CRC of 0 reads as not computed
+        crc_text = f"{crc:08X}"  # an empty file's CRC of 0 reads 00000000
         if (row["md5"], row["crc"]) != (md5, crc_text):
             failures.append(f"checksums of {row['path']!r}: listed {row['md5']} {row['crc']}, "
                             f"md5sum and zlib say {md5} {crc_text}")
@@ -143,4 +148,33 @@ def main():
           f"{len(listed_groups)} duplicate groups, {len(search)} found, {len(hashed)} hashed")
 
 
-main()
+def find_files(tree, *tests):
+    out = subprocess.run(["find", tree, "-type", "f", *tests, "-print0"], check=True,
+                         capture_output=True).stdout.split(b"\0")
+    return {p for p in out if p}
+
+
+def sizes_main():
+    dump, tree = sys.argv[2], os.fsencode(sys.argv[3])
+    records = read_records(dump)
+    if [mode for mode, _ in records] != [300, 300]:
+        sys.exit(f"the listers dumped the modes {[mode for mode, _ in records]}, expected [300, 300]")
+    (_, below), (_, between) = records
+    # Both bounds of "between" belong to it: 102,400 to 1,048,576 bytes.
+    for what, rows, tests in (("less than 1 KB", below, ["-size", "-1024c"]),
+                              ("between 100 and 1024 KB", between, ["-size", "+102399c", "-size", "-1048577c"])):
+        wanted = find_files(tree, *tests)
+        expect_same(what, {r["path"] for r in rows}, wanted)
+        if len(rows) != len(wanted):
+            failures.append(f"{what}: {len(rows)} rows, find counts {len(wanted)}")
+    for failure in failures:
+        print(failure)
+    if failures:
+        sys.exit(1)
+    print(f"searches agree with find: {len(below)} below 1 KB, {len(between)} between 100 and 1024 KB")
+
+
+if sys.argv[1] == "sizes":
+    sizes_main()
+else:
+    main()

@@ -32,6 +32,10 @@
 #                    Print Data; its Print button prints the list to a PDF file (QM_TEST_PRINT_PDF)
 #                    that pdfinfo and pdftotext check: page numbers, titles, column titles,
 #                    footer and every file name once
+#   search PROGRAM   under xvfb-run, driven by keys: "/E DIR", then Ctrl+F searches for files
+#                    "less than 1 KB" and "between 100 and 1024 KB"; the rows the two result
+#                    listers dumped (QM_TEST_LISTER_ROWS) must be the files find -size counts
+#                    with byte bounds; File > Exit then asks whether to save the exploration
 #   viewer PROGRAM QMREPORT
 #                    PROGRAM is qmviewer; two folders saved by "qmreport /s", the second with
 #                    names holding a newline and bytes that are not UTF-8. Under xvfb-run:
@@ -179,13 +183,21 @@ if [[ $mode == drive-* ]]; then
         gave_up "the load dialog stays open"
     }
     fail() { echo "$1"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
-    quit() { # File > Exit; the program must end
+    quit() { # [asks]: File > Exit; the program must end. An exploration not saved yet brings the
+        # question whether to save it, answered No; with "asks" that question must come.
+        local box asked=""
         keys "$main" key alt+f || fail "no focus for the File menu"
         for _ in $(seq 1 "$limit"); do [ "$(window_count)" -gt 1 ] && break; sleep 0.1; done
         [ "$(window_count)" -gt 1 ] || { gave_up "Alt+F opened no menu"; fail "no File menu"; }
         xdotool key x
-        for _ in $(seq 1 "$limit"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        for _ in $(seq 1 "$limit"); do
+            kill -0 "$pid" 2>/dev/null || break
+            box=$(visible '^Save$')
+            [ -n "$box" ] && [ "$mode" != drive-viewer ] && asked=1 && keys "$box" key alt+n
+            sleep 0.1
+        done
         kill -0 "$pid" 2>/dev/null && { gave_up "File > Exit did not end the program"; fail "still running"; }
+        [ "${1:-}" != asks ] || [ -n "$asked" ] || { echo "File > Exit asked nothing about saving"; exit 1; }
         wait "$pid"
         exit $?
     }
@@ -207,7 +219,7 @@ if [ "$mode" = drive-print ]; then
     quit
 fi
 
-if [ "$mode" = drive-lister ]; then
+if [ "$mode" = drive-lister ] || [ "$mode" = drive-search ]; then
     settled() { # count: waits until that many windows have been shown for a second (a lister
         # and the main window once the lister's build window has gone)
         local calm=0
@@ -235,7 +247,9 @@ if [ "$mode" = drive-lister ]; then
         [ "$(window_count)" -gt 1 ] || gave_up "Alt+T opened no menu" || return 1
         xdotool key "$1"
     }
+fi
 
+if [ "$mode" = drive-lister ]; then
     close_lister '^File Lister - ' || fail "the lister of /F did not show and close"
     tools t && close_lister '^File Lister - ' || fail "Top 100 did not show and close"
     tools s && close_lister '^Size at Zero Report - ' || fail "Size at Zero did not show and close"
@@ -269,6 +283,26 @@ if [ "$mode" = drive-lister ]; then
     keys "$lister" key ctrl+F4 || fail "no focus to close the lister"
     gone "$lister" && only_main || fail "the hashed lister did not close"
     quit
+fi
+
+# Two searches by size from the main window, each shown in a lister that dumps its rows when
+# closed: "less than 1 KB", then "between 100 KB and 1024 KB". The Size page opens with "Any
+# size" focused: Down takes "Size:", Tab the operator (typed by its first letter), then the
+# value and unit fields.
+if [ "$mode" = drive-search ]; then
+    search_sizes() { # operator letter, value in KB [, second value in KB]
+        local dialog
+        keys "$main" key ctrl+f || return 1
+        dialog=$(wait_for '^Search for files$') || return 1
+        keys "$dialog" key ctrl+Tab Down Tab "$1" Tab ctrl+a type "$2" || return 1
+        xdotool key Tab k
+        [ -z "${3:-}" ] || { xdotool key Tab ctrl+a type "$3" && xdotool key Tab k; }
+        xdotool key Return
+        close_lister '^Search Results - '
+    }
+    search_sizes l 1 || fail "the search for less than 1 KB did not show and close"
+    search_sizes b 100 1024 || fail "the search between 100 and 1024 KB did not show and close"
+    quit asks
 fi
 
 if [ "$mode" = drive-analyzer ]; then
@@ -633,6 +667,23 @@ print)
     }
     drive_keys print "printed tree"
     python3 "$here/print-check.py" "$QM_TEST_PRINT_PDF" 500 || exit 1
+    ;;
+search)
+    export QM_TEST_LISTER_ROWS=$config/lister-rows
+    # Sizes on both sides of each bound (1 KB; 100 KB and 1024 KB) and a file of 99.01 KB,
+    # whose size rounded up to whole KB would be 100.
+    make_tree() {
+        local tree=$1 size
+        mkdir -p "$tree/small" "$tree/large/deeper"
+        for size in 0 1 512 1023 1024 1025 2047; do truncate -s "$size" "$tree/small/s$size"; done
+        truncate -s 1000 "$tree/small/.hidden"
+        for size in 101386 102399 102400 102401 524288 1048575 1048576 1048577 2000000; do
+            truncate -s "$size" "$tree/large/l$size"
+        done
+        truncate -s 1023 "$tree/large/deeper/also small"
+    }
+    drive_keys search "searched tree"
+    python3 "$here/lister-check.py" sizes "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
     ;;
 refresh)
     drive_keys refresh "refreshed tree"

@@ -83,10 +83,12 @@ struct Editor {
     std::vector<ShownMessage> shown;
     QStringList names; // answers of the name dialog, in order
     int answer = MsgResult::Yes;
+    int lastButtons = 0;
 
     Editor(bool isType, const QStringList& specs, int selected = 0) {
-        form.Ask = [this](const QString& text, const QString& caption, int kind, int) {
+        form.Ask = [this](const QString& text, const QString& caption, int kind, int buttons) {
             shown.push_back({text, caption, kind});
+            lastButtons = buttons;
             return answer;
         };
         form.AskReportName = [this](QString& name) {
@@ -167,9 +169,10 @@ class AnalyzerCustomFormTest : public QObject {
     void defaultReports() {
         QCOMPARE(TAnalyzerCustomForm::DefaultReportSpec(true),
                  Spec("Default", {".JPG", ".EXE", ".DLL", ".MP3", ".DOC"}));
+        // The type names this system's lists show, not another system's ("Text Document").
         QCOMPARE(TAnalyzerCustomForm::DefaultReportSpec(false),
-                 Spec("Default", {"Application", "Application Extension", "Text Document", "HTML Document",
-                                  "Help File"}));
+                 Spec("Default", {"shell script", "shared library", "plain text document", "HTML document",
+                                  "Manual page"}));
     }
 
     // What the page hands in is what it reads back, by the definition rules.
@@ -314,6 +317,7 @@ class AnalyzerCustomFormTest : public QObject {
             QCOMPARE(editor.shown.back().text,
                      QString("Are you sure that you want to delete\r\n\"Only\" report?"));
             QCOMPARE(editor.shown.back().caption, QString("Confirm Delete"));
+            QCOMPARE(editor.lastButtons, MsgButton::YesNoCancel | MsgButton::DefaultNo);
             QCOMPARE(editor.form.ReportCount(), 1);
             editor.answer = MsgResult::Yes;
             Click(editor.form, "Button2");

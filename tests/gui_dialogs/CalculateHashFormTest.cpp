@@ -64,6 +64,23 @@ class CalculateHashFormTest : public QObject {
         };
     }
 
+    // A folder of the temporary dir holding the file "abc" (3 bytes) on disk and as an item.
+    static OwnedFolder FolderWithAbc(const QTemporaryDir& dir, TItem*& abcItem) {
+        QFile abc(dir.filePath("abc"));
+        if (abc.open(QIODevice::WriteOnly)) abc.write("abc");
+        OwnedFolder root = NewFolder(dir.path());
+        abcItem = AddFile(root.get(), "abc", 3);
+        return root;
+    }
+
+    // The user presses Calculate on the folder; the run is recorded.
+    void CalculateAll(TCalculateHashForm& form, TFolderItem* root) {
+        root->RecomputeTotals();
+        Fake(form);
+        WhenShown(form, [&] { Click(form, "Button1"); });
+        QCOMPARE(form.Execute({root}), TCalculateHashForm::ResultOk);
+    }
+
     std::vector<ShownMessage> FShown;
     std::vector<TProgressTexts> FRuns;
     int64_t FMax = -1;
@@ -173,21 +190,14 @@ class CalculateHashFormTest : public QObject {
     // none, and the user is told how many there were.
     void digestsAndTheUnreadableCount() {
         QTemporaryDir dir;
-        QFile abc(dir.filePath("abc"));
-        QVERIFY(abc.open(QIODevice::WriteOnly));
-        abc.write("abc");
-        abc.close();
         QFile(dir.filePath("empty")).open(QIODevice::WriteOnly);
-        OwnedFolder root = NewFolder(dir.path());
-        TItem* abcItem = AddFile(root.get(), "abc", 3);
+        TItem* abcItem = nullptr;
+        OwnedFolder root = FolderWithAbc(dir, abcItem);
         TItem* emptyItem = AddFile(root.get(), "empty", 0);
         TItem* missing = AddFile(root.get(), "missing", 10);
         TItem* gone = AddFile(root.get(), "gone", 10);
-        root->RecomputeTotals();
         TCalculateHashForm form;
-        Fake(form);
-        WhenShown(form, [&] { Click(form, "Button1"); });
-        QCOMPARE(form.Execute({root.get()}), TCalculateHashForm::ResultOk);
+        CalculateAll(form, root.get());
         QCOMPARE(MD5Of(abcItem), QString("900150983CD24FB0D6963F7D28E17F72"));
         QCOMPARE(MD5Of(emptyItem), QString("D41D8CD98F00B204E9800998ECF8427E"));
         QCOMPARE(missing->GetExtension(), nullptr);
@@ -196,6 +206,44 @@ class CalculateHashFormTest : public QObject {
         QCOMPARE(FShown.size(), size_t(1));
         QCOMPARE(FShown[0].text, QString("2 files could not be read, so they have no hash or checksum."));
         QCOMPARE(FShown[0].caption, QString("Calculate Hash/Checksum"));
+        QCOMPARE(FShown[0].kind, MsgKind::Information);
+    }
+
+    // A symlink is not followed: it gets no checksum and is told apart from the files that
+    // could not be read.
+    void linksAreToldApartFromUnreadableFiles_data() {
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one link") << 1 << false << "1 link was not followed.";
+        QTest::newRow("two links") << 2 << false << "2 links were not followed.";
+        QTest::newRow("a link and a missing file")
+            << 1 << true << "1 file could not be read, so it has no hash or checksum.\n1 link was not followed.";
+    }
+    void linksAreToldApartFromUnreadableFiles() {
+        QFETCH(int, links);
+        QFETCH(bool, missing);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        TItem* abcItem = nullptr;
+        OwnedFolder root = FolderWithAbc(dir, abcItem);
+        std::vector<TItem*> linkItems;
+        for (int i = 0; i < links; ++i) {
+            const QString name = QStringLiteral("link%1").arg(i);
+            QVERIFY(QFile::link(dir.filePath("abc"), dir.filePath(name)));
+            linkItems.push_back(AddFile(root.get(), name.toUtf8().constData(), 3));
+            linkItems.back()->SetAttributes(kAttrReparsePoint);
+        }
+        if (missing) AddFile(root.get(), "missing", 10);
+        TCalculateHashForm form;
+        CalculateAll(form, root.get());
+        QCOMPARE(MD5Of(abcItem), QString("900150983CD24FB0D6963F7D28E17F72"));
+        for (const TItem* link : linkItems)
+            QCOMPARE(link->GetExtension(), nullptr);
+        QCOMPARE(form.LinkCount(), int64_t(links));
+        QCOMPARE(form.UnreadableCount(), int64_t(missing ? 1 : 0));
+        QCOMPARE(FShown.size(), size_t(1));
+        QCOMPARE(FShown[0].text, told);
         QCOMPARE(FShown[0].kind, MsgKind::Information);
     }
 

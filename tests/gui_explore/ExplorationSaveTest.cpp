@@ -125,8 +125,10 @@ class ExplorationSaveTest : public QObject {
         if (earlier) WriteAll(target, before);
         Chain chain(tree.root.get(), target);
         std::vector<TShownMessage> questions;
-        chain.save.Ask = [&](const QString& text, const QString& caption, int kind, int) {
+        int buttons = 0;
+        chain.save.Ask = [&](const QString& text, const QString& caption, int kind, int asked) {
             questions.push_back({text, caption, kind});
+            buttons = asked;
             return answer;
         };
         ProgressScope progress;
@@ -136,6 +138,7 @@ class ExplorationSaveTest : public QObject {
             QVERIFY(
                 questions.front().text.endsWith("/scan.qmf already exists.\r\nDo you want to replace it?"));
             QCOMPARE(questions.front().kind, MsgKind::Confirm);
+            QCOMPARE(buttons, MsgButton::YesNo | MsgButton::DefaultNo); // Enter keeps the earlier file
         }
         QCOMPARE(ReadAll(target) == before, outcome == TSaveOutcome::NoFileChosen);
         if (outcome == TSaveOutcome::SavedAll) QCOMPARE(FilesInSavedScan(target), qint64(5));

@@ -173,6 +173,9 @@ class ListFileOpsTest : public ListTestCase {
         QCOMPARE(answers.Texts().size(), 3);
         QVERIFY(answers.Texts()[1].startsWith(QStringLiteral("1 item could not be moved to the trash:")));
         QVERIFY(answers.Texts()[2].startsWith(QStringLiteral("1 item could not be deleted:")));
+        // Enter moves to the trash but never deletes for good.
+        QCOMPARE(answers.Defaults(), (QStringList{QStringLiteral("YesButton"), QStringLiteral("NoButton"),
+                                                  QStringLiteral("OKButton")}));
         QCOMPARE(FOperations->calls.back().paths,
                  QByteArrayList{QByteArray::fromStdString(FTree->PathOf("b.txt"))});
         // The fake deleted nothing: the row stays.
@@ -282,6 +285,7 @@ class ListFileOpsTest : public ListTestCase {
         QCOMPARE(answers.Texts().size(), 2);
         QVERIFY2(answers.Texts().back().startsWith(reported + QLatin1Char('\n')),
                  qPrintable(answers.Texts().back()));
+        QCOMPARE(answers.Defaults().front(), allowUndo ? QStringLiteral("YesButton") : QStringLiteral("NoButton"));
         QCOMPARE(list->RowCount(), 3);
         const TItem* cancelled = asked.back().endsWith("a.txt") ? FTree->a : FTree->b;
         QVERIFY(list->Model()->RowOf(cancelled) >= 0);

@@ -175,6 +175,7 @@ class ViewerWindowTest : public QObject {
     void ToolCommandsOpenModelessWindowsOfTheirOwn();
     void ToolsAndTitlesUseTheViewersRoot();
     void ClosingAScanClosesTheToolWindowsShowingIt();
+    void ExitClosesEveryToolWindow();
     void NoCommandKeyOrPasteReachesAFileOperation();
     void DropsLoadSavedScansOnly_data();
     void DropsLoadSavedScansOnly();
@@ -370,6 +371,25 @@ void ViewerWindowTest::ClosingAScanClosesTheToolWindowsShowingIt() {
     QCOMPARE(left.size(), qsizetype{1});
     QVERIFY(left.front()->isVisible());
     QCoreApplication::processEvents();
+}
+
+// Tool windows are windows of their own, each of which would keep the program running: File >
+// Exit takes them with the main window, nested ones too, so no window of the program stays.
+void ViewerWindowTest::ExitClosesEveryToolWindow() {
+    ViewerWindow window;
+    window.Load({window.ScanA});
+    window.Select(window.Scan(0)->GetChild(0));
+    QVERIFY(window.Run(MainActionId::FileLister));
+    QVERIFY(window.Run(MainActionId::Analyzer));
+    QCOMPARE(window.Windows<TFileListerForm>().size(), qsizetype{1});
+    QCOMPARE(window.Windows<TAnalyzerForm>().size(), qsizetype{1});
+    QVERIFY(window.Run(MainActionId::Exit));
+    QVERIFY(!window.Form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible()) shown << widget->objectName();
+    QCOMPARE(shown, QStringList());
 }
 
 void ViewerWindowTest::NoCommandKeyOrPasteReachesAFileOperation() {

@@ -270,7 +270,8 @@ void ExportDataFormTest::overwriteAppendDecisions() {
     });
     QVERIFY(!d.Messages.empty());
     QCOMPARE(d.Messages[0].kind, MsgKind::Warning);
-    QCOMPARE(d.Messages[0].buttons, MsgButton::YesNoCancel);
+    // Enter appends rather than overwrites.
+    QCOMPARE(d.Messages[0].buttons, MsgButton::YesNoCancel | MsgButton::DefaultNo);
     QVERIFY(d.Messages[0].text.contains(d.FileName));
     const QByteArray after = FileBytes(d.FileName);
     QCOMPARE(after != before, written);

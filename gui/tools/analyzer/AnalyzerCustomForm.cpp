@@ -401,7 +401,7 @@ void TAnalyzerCustomForm::DeleteReportClick() {
                              QLatin1Char('"') + name + QLatin1Char('"') +
                              Translate(QStringLiteral(" report?"));
     if (Ask(question, Translate(QStringLiteral("Confirm Delete")), MsgKind::Warning,
-            MsgButton::YesNoCancel) != MsgResult::Yes)
+            MsgButton::YesNoCancel | MsgButton::DefaultNo) != MsgResult::Yes)
         return;
     d->Reports.Remove(index);
     if (d->Reports.Count() > 0)

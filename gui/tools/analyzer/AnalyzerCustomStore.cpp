@@ -1,5 +1,6 @@
 // The stored custom reports: string values "Ext0", "Ext1"... and "Type0", "Type1"... under
 // the analyzer's "Report" key, each one report's definition (the store keeps text as UTF-8).
+#include "core/items/MimeTypeName.h"
 #include "core/settings/RegistryAccess.h"
 #include "engine/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomForm.h"
@@ -54,10 +55,15 @@ void TAnalyzerCustomForm::SaveReports(bool isExt, const TCustomReportList& list)
     });
 }
 
+// The default type report counts programs, libraries, text, web pages and help by the names
+// this system's lists give them: the MIME database's descriptions of shell scripts, shared
+// libraries, plain text, HTML and manual pages. A type the database does not know is left out.
 QString TAnalyzerCustomForm::DefaultReportSpec(bool isExt) {
-    const QStringList items = isExt ? QStringList{".JPG", ".EXE", ".DLL", ".MP3", ".DOC"}
-                                    : QStringList{"Application", "Application Extension", "Text Document",
-                                                  "HTML Document", "Help File"};
+    if (isExt) return JoinReportSpec(QStringLiteral("Default"), {".JPG", ".EXE", ".DLL", ".MP3", ".DOC"});
+    QStringList items;
+    for (const char* extension : {"sh", "so", "txt", "html", "1"})
+        if (const QString name = TypeNameForExtension(QString::fromLatin1(extension)); !name.isEmpty())
+            items << name;
     return JoinReportSpec(QStringLiteral("Default"), items);
 }
 
