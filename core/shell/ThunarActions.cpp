@@ -149,7 +149,9 @@ bool UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
     if (!content) return false;
     const QByteArray bytes = QByteArray::fromStdString(*content);
     if (!bytes.isValidUtf8()) return false;
-    const QString text = QString::fromUtf8(bytes);
+    // Decoding drops a byte order mark; it is put back in front when the file is written.
+    const QByteArray mark = bytes.startsWith("\xEF\xBB\xBF") ? bytes.first(3) : QByteArray();
+    const QString text = QString::fromUtf8(bytes.sliced(mark.size()));
     const std::optional<QString> readable = ReadableXml(text);
     if (!readable) return false;
     const std::optional<TActionSplice> splice = FindOurActions(*readable, idPrefix);
@@ -162,7 +164,7 @@ bool UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
     free(resolved);
     struct stat status {};
     const mode_t mode = stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
-    return ReplaceFileContent(target, RewriteActions(text, *splice, actions).toUtf8(), mode) == 0;
+    return ReplaceFileContent(target, mark + RewriteActions(text, *splice, actions).toUtf8(), mode) == 0;
 }
 
 } // namespace qm
