@@ -255,7 +255,15 @@ if [ "$mode" = drive-zip ]; then
     dialog=$(wait_for '^Create ZIP file$') || fail "no save dialog for the archive"
     keys "$dialog" type --delay 10 "$work/tree.zip" || fail "the save dialog took no name"
     xdotool key Return
-    box=$(wait_for '^Success$') || fail "the archive was not reported written"
+    # Success, or the error box of a file list or an archive that failed.
+    box=""
+    for _ in $(seq 1 "$limit"); do
+        [ -n "$(visible '^(Error|File error)$')" ] && fail "compressing the tree ended in an error box"
+        box=$(visible '^Success$') && [ -n "$box" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended"
+        sleep 0.1
+    done
+    [ -n "$box" ] || { gave_up "no success box"; fail "the archive was not reported written"; }
     keys "$box" key Return || fail "no focus for the success box"
     gone "$box" || fail "the success box stays"
     only_main || fail "a window stays after the archive"
