@@ -280,16 +280,21 @@ TEST_F(PrintPreviewTest, APdfOverAnEarlierFileKeepsItsModeAndItsLink) {
             file.close();
             ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
         }
-        if (c.Link)
+        if (c.Link) {
             ASSERT_EQ(::symlink(*c.Link ? c.Link : QFile::encodeName(real).constData(),
                                 QFile::encodeName(link).constData()),
                       0);
+        }
         FPreview.Printer()->setOutputFileName(c.Link ? link : real);
         FPreview.Print();
         EXPECT_TRUE(FPreview.LastPrintError().isEmpty()) << FPreview.LastPrintError().toStdString();
         EXPECT_TRUE(Content(real).startsWith("%PDF"));
-        if (c.Earlier) EXPECT_EQ(ModeOf(real), 0640u);
-        if (c.Link) EXPECT_TRUE(QFileInfo(link).isSymLink());
+        if (c.Earlier) {
+            EXPECT_EQ(ModeOf(real), 0640u);
+        }
+        if (c.Link) {
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+        }
     }
 }
 
