@@ -78,6 +78,7 @@ void RecordAllPages(benchmark::State& state) {
         state.counters["pages"] = preview.PageCount();
         state.counters["bytes_per_page"] = double(preview.Pages().StreamSize()) / preview.PageCount();
         state.counters["in_temp_file"] = preview.Pages().InTempFile();
+        state.counters["spilled_MiB"] = double(preview.Pages().SpilledBytes()) / (1 << 20);
         state.counters["rss_growth_MiB"] = double(qm::bench::ResidentKiB() - before) / 1024;
     }
 }

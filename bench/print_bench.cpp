@@ -213,9 +213,11 @@ void PreviewOfTheList(benchmark::State& state) {
         TKZRPrintPreview& preview = *form.PreviewWindow()->PrintPreview();
         long residentRecorded = 0;
         bool inTempFile = false;
+        double spilledMiB = 0;
         QObject::connect(&preview, &TKZRPrintPreview::OnEndDoc, [&] {
             residentRecorded = qm::bench::ResidentKiB();
             inTempFile = preview.Pages().InTempFile();
+            spilledMiB = double(preview.Pages().SpilledBytes()) / (1 << 20);
         });
         probe.Start();
         form.findChild<QPushButton*>(QStringLiteral("PreviewButton"))->click();
@@ -228,6 +230,8 @@ void PreviewOfTheList(benchmark::State& state) {
         state.counters["all_recorded_s"] = probe.AllRecordedMs / 1000;
         state.counters["rss_growth_MiB"] = double(residentRecorded - residentBefore) / 1024;
         state.counters["in_temp_file"] = inTempFile;
+        // The pages on disk, which the resident memory does not show.
+        state.counters["spilled_MiB"] = spilledMiB;
     }
     ProgressManager = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qm {
@@ -74,6 +75,9 @@ class TExportData {
     QString ResultMessage;
     // 0 ANSI, 1 UTF-16LE, 2 UTF-8; set by the text and XML writers from the format code.
     int32_t TextEncoding = 0;
+    // The code page of the ANSI text files (C, T, F): the locale's (CodePage::LocaleName)
+    // unless set. HTML and the spreadsheets keep Windows-1252, which their readers expect.
+    std::string TextCodePage;
     // The clock of the title block and the XML time stamp; tests pin it.
     TDateTime (*Now)() = DateTimeNow;
 

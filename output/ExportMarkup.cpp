@@ -4,6 +4,7 @@
 #include "core/scanning/ProgressManager.h"
 #include "engine/Column.h"
 #include "output/ExportFile.h"
+#include "platform/CodePage.h"
 
 #include <QDateTime>
 
@@ -85,6 +86,8 @@ void TExportData::ExportXml() {
 
 void TExportData::ExportHtml() {
     TextEncoding = 0;
+    // The page is Windows-1252 with references above 255, whatever the text files use.
+    FAnsi = std::make_unique<CodePage>();
     if (ProgressManager) ProgressManager->SetModalResult(2);
     TExportFile file;
     if (!file.Create(FileName)) {

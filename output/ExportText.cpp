@@ -6,6 +6,9 @@
 #include "engine/AnalyzerRowView.h"
 #include "engine/Column.h"
 #include "output/ExportFile.h"
+#include "platform/CodePage.h"
+
+#include <stdexcept>
 
 namespace qm {
 namespace {
@@ -87,6 +90,15 @@ void TExportData::ExportText() {
     const bool fixed = FormatCode.startsWith(u'F');
     const bool csv = FormatCode == QLatin1String("C");
     TextEncoding = FormatCode.endsWith(u'U') ? 1 : (FormatCode.endsWith(u'8') ? 2 : 0);
+    // "ANSI" on this system is the encoding every other program reads text in: the locale's.
+    if (TextEncoding == 0) {
+        const std::string name = TextCodePage.empty() ? CodePage::LocaleName() : TextCodePage;
+        try {
+            FAnsi = std::make_unique<CodePage>(name.c_str());
+        } catch (const std::runtime_error&) {
+            FAnsi = std::make_unique<CodePage>("UTF-8");
+        }
+    }
     if (ProgressManager) ProgressManager->SetModalResult(2);
 
     std::vector<ExportColumn> columns = VisibleColumns();

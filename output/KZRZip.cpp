@@ -8,7 +8,10 @@
 
 #include <zlib.h>
 
+#include <QByteArrayView>
+
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -97,15 +100,16 @@ class TFileCloser {
 
 } // namespace
 
-int TKZRZip::AddFile(const std::string& path, const QString& nameInArchive) {
+int TKZRZip::AddFile(const std::string& path, const std::string& nameInArchive) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
         return Fail(-1, FileMessage("Error: File not found.\\nFile: %s", path));
     TLocalFile entry;
     if (!ToDosDateTime(st.st_mtim.tv_sec, entry.Time, entry.Date))
         return Fail(-3, FileMessage("Error: File date error.\\nFile: %s", path));
     entry.SourcePath = path;
-    entry.Name = nameInArchive.toUtf8().toStdString();
+    entry.Name = nameInArchive;
+    entry.Link = S_ISLNK(st.st_mode);
     entry.UncompressedSize = static_cast<uint64_t>(st.st_size);
     entry.Attributes = AttributesOf(st, path);
     FEntries.push_back(std::move(entry));
@@ -120,6 +124,7 @@ int TKZRZip::WriteArchive(const std::string& archiveName, int level) {
     FWritten.clear();
     FErrorMessage.clear();
     FBuffer.resize(BlockSize);
+    FArchivePath = archiveName;
     std::unique_ptr<TArchiveFile> archive;
     std::unique_ptr<TDeflateStream> deflater;
     try {
@@ -150,22 +155,55 @@ int TKZRZip::WriteEntry(TArchiveFile& archive, TDeflateStream& deflater, size_t 
     FCurrentSize = entry.UncompressedSize;
     FCurrentFileNumber = static_cast<int>(index) + 1;
     FCurrentPosition = 0;
-    struct stat st {};
-    const int fd = OpenRegularFile(entry.SourcePath, st);
-    if (fd < 0) return Fail(-2, FileMessage("Error: Unable to open file.\\nFile: %s", entry.SourcePath));
-    TFileCloser closer(fd);
-    // An archive written into a folder it archives must not swallow itself (or the
-    // earlier archive it replaces).
-    if (archive.IsArchive(st.st_dev, st.st_ino)) return 0;
-    Notify();
-    if (FCancelled) return Fail(-5, Translate(QStringLiteral("Operation Cancelled.")));
-    entry.Flags = LevelFlags(level) | zip::FlagUTF8;
+    // Readers take a name without the flag as bytes of the writing system, which is what a
+    // name that is not UTF-8 is here.
+    const uint16_t nameFlags = QByteArrayView(entry.Name.data(), static_cast<qsizetype>(entry.Name.size())).isValidUtf8() ? zip::FlagUTF8 : 0;
     try {
+        if (entry.Link) {
+            entry.Flags = nameFlags;
+            if (const int code = WriteLink(archive, entry)) return code;
+            FWritten.push_back(index);
+            return 0;
+        }
+        struct stat st {};
+        const int fd = OpenRegularFile(entry.SourcePath, st);
+        if (fd < 0) return Fail(-2, FileMessage("Error: Unable to open file.\\nFile: %s", entry.SourcePath));
+        TFileCloser closer(fd);
+        // An archive written into a folder it archives must not swallow itself (or the
+        // earlier archive it replaces).
+        if (archive.IsArchive(st.st_dev, st.st_ino)) return 0;
+        Notify();
+        if (FCancelled) return Fail(-5, Translate(QStringLiteral("Operation Cancelled.")));
+        entry.Flags = LevelFlags(level) | nameFlags;
         if (const int code = CopyData(archive, deflater, fd, entry)) return code;
     } catch (const TStreamError& error) {
-        return Fail(-3, WithFileLine(error.Message(), entry.SourcePath));
+        // Everything thrown here is the archive's: a failed read of a source says so itself.
+        return Fail(-3, WithFileLine(error.Message(), FArchivePath));
     }
     FWritten.push_back(index);
+    return 0;
+}
+
+// A symlink's entry holds its target's bytes, stored, and the link type in the Unix mode of
+// its attributes, as unzip and bsdtar read links.
+int TKZRZip::WriteLink(TArchiveFile& archive, TLocalFile& entry) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(entry.SourcePath.c_str(), target.data(), target.size());
+    if (length < 0) return Fail(-2, FileMessage("Error: Unable to open file.\\nFile: %s", entry.SourcePath));
+    target.resize(static_cast<size_t>(length));
+    Notify();
+    if (FCancelled) return Fail(-5, Translate(QStringLiteral("Operation Cancelled.")));
+    entry.Method = zip::MethodStored;
+    entry.HeaderOffset = archive.Position();
+    entry.Zip64Local = false;
+    entry.UncompressedSize = entry.CompressedSize = target.size();
+    entry.CRC = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(target.data()),
+                                            static_cast<uInt>(target.size())));
+    const std::string header = LocalHeaderBytes(entry);
+    archive.Write(header.data(), header.size());
+    archive.Write(target.data(), target.size());
+    FCurrentPosition = target.size();
+    Notify();
     return 0;
 }
 
@@ -184,7 +222,7 @@ int TKZRZip::CopyData(TArchiveFile& archive, TDeflateStream& deflater, int fd, T
     for (;;) {
         const ssize_t got = ::read(fd, FBuffer.data(), FBuffer.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw TStreamError(qt_error_string(errno));
+        if (got < 0) return Fail(-3, WithFileLine(qt_error_string(errno), entry.SourcePath));
         if (got == 0) break;
         crc.Write(FBuffer.data(), static_cast<size_t>(got));
         FCurrentPosition += static_cast<uint64_t>(got);

@@ -53,8 +53,9 @@ const std::array<const char*, 29> Formats = {
     "@",
 };
 
-// Texts of this many code-page bytes or more are left out (the cell stays empty).
-constexpr size_t TextLimit = 240;
+// A label holds at most this many code-page bytes (its length is one byte): a longer text
+// keeps its first characters that fit.
+constexpr size_t TextLimit = 255;
 
 } // namespace
 
@@ -91,8 +92,7 @@ void TOutExcel::SetColumnWidth(uint16_t column, uint8_t width) {
 
 void TOutExcel::WriteText(uint16_t column, uint16_t row, const QString& text, uint8_t alignment) {
     if (!IsCellInRange(column, row)) return;
-    const std::string bytes = ToAnsi(text);
-    if (bytes.size() >= TextLimit) return;
+    const std::string bytes = ToAnsi(text, TextLimit);
     const uint8_t align = alignment == 1   ? AlignCentred
                           : alignment == 2 ? AlignRight
                           : alignment == 3 ? AlignLeft

@@ -17,7 +17,8 @@ constexpr uint16_t RecNumber = 0x000E;
 constexpr uint16_t RecLabel = 0x000F;
 
 constexpr uint8_t DefaultFormat = 0xFF;
-constexpr size_t TextLimit = 240;
+// A label's text is cut to this many code-page bytes, on a character boundary.
+constexpr size_t TextLimit = 255;
 
 } // namespace
 
@@ -44,8 +45,7 @@ void TOutLotus::SetColumnWidth(uint16_t column, uint8_t width) {
 
 void TOutLotus::WriteText(uint16_t column, uint16_t row, const QString& text, uint8_t alignment) {
     if (!IsCellInRange(column, row)) return;
-    const std::string bytes = ToAnsi(text);
-    if (bytes.size() >= TextLimit) return;
+    const std::string bytes = ToAnsi(text, TextLimit);
     const char prefix = alignment == 1 ? '^' : alignment == 2 ? '"' : '\'';
     PutRecordHead(RecLabel, static_cast<uint16_t>(6 + 1 + bytes.size()));
     PutByte(DefaultFormat);

@@ -56,7 +56,9 @@ class TOutSpreadSheet {
     void PutDouble(double value);
     void PutAnsi(const QString& text);
     void PutBytes(const std::string& bytes);
-    std::string ToAnsi(const QString& text) const { return FAnsi->Encode(text); }
+    std::string ToAnsi(const QString& text, size_t limit = std::string::npos) const {
+        return FAnsi->Encode(text, limit);
+    }
 
     // A cell address the 8-bit-era formats can hold: column 1 to 256, row 1 to LastRow.
     bool IsCellInRange(uint16_t column, uint16_t row) const {

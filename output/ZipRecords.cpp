@@ -51,7 +51,7 @@ void PutSharedFields(std::string& out, const TLocalFile& entry, const TZip64Fiel
                      size_t extraLength) {
     Put16(out, fields.Any() ? zip::Version64 : zip::Version);
     Put16(out, entry.Flags);
-    Put16(out, zip::MethodDeflate);
+    Put16(out, entry.Method);
     Put16(out, entry.Time);
     Put16(out, entry.Date);
     Put32(out, entry.CRC);

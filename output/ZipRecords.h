@@ -13,7 +13,9 @@ namespace qm {
 // source it is read from.
 struct TLocalFile {
     std::string SourcePath; // raw path bytes
-    std::string Name;       // name in the archive, UTF-8, '/' between folders
+    std::string Name;       // name in the archive: its bytes, UTF-8 when Flags says so, '/' between folders
+    bool Link = false;      // a symlink, stored as its target (uncompressed)
+    uint16_t Method = 8;    // 8 deflate, 0 stored
     uint16_t Flags = 0;     // general-purpose bits
     uint16_t Time = 0;      // MS-DOS time, local
     uint16_t Date = 0;      // MS-DOS date, local
@@ -32,6 +34,7 @@ constexpr uint32_t CentralSignature = 0x02014B50;
 constexpr uint32_t EndSignature = 0x06054B50;
 constexpr uint32_t Zip64EndSignature = 0x06064B50;
 constexpr uint32_t Zip64LocatorSignature = 0x07064B50;
+constexpr uint16_t MethodStored = 0;
 constexpr uint16_t MethodDeflate = 8;
 constexpr uint16_t FlagUTF8 = 0x0800;
 constexpr uint16_t Version = 20;          // deflate

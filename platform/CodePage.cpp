@@ -1,7 +1,11 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+#include <langinfo.h>
+#include <string_view>
 #include <stdexcept>
 
 namespace qm {
@@ -31,17 +35,23 @@ CodePage::~CodePage() {
     iconv_close(Handle(FHandle));
 }
 
-std::string CodePage::Encode(const QString& text) const {
+std::string CodePage::LocaleName() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset || !*codeset || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) return "UTF-8";
+    return codeset;
+}
+
+std::string CodePage::Encode(const QString& text, size_t limit) const {
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype count = text.size();
     std::string out;
-    out.reserve(count);
+    out.reserve(std::min(static_cast<size_t>(count), limit));
 
     // Every code page we write is a superset of ASCII: plain texts need no conversion.
     qsizetype i = 0;
-    while (i < count && units[i] < 0x80)
+    while (i < count && units[i] < 0x80 && out.size() < limit)
         out.push_back(static_cast<char>(units[i++]));
-    if (i == count) return out;
+    if (i == count || out.size() >= limit) return out;
 
     iconv(Handle(FHandle), nullptr, nullptr, nullptr, nullptr);
     while (i < count) {
@@ -53,12 +63,13 @@ std::string CodePage::Encode(const QString& text) const {
         size_t inLeft = width * 2;
         char* dst = buffer;
         size_t outLeft = sizeof buffer;
-        if (iconv(Handle(FHandle), &in, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+        std::string_view bytes("?", 1);
+        if (iconv(Handle(FHandle), &in, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
             iconv(Handle(FHandle), nullptr, nullptr, nullptr, nullptr);
-            out.push_back('?');
-        } else {
-            out.append(buffer, dst - buffer);
-        }
+        else
+            bytes = std::string_view(buffer, static_cast<size_t>(dst - buffer));
+        if (bytes.size() > limit - out.size()) break;
+        out.append(bytes);
         i += width;
     }
     return out;

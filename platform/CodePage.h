@@ -24,7 +24,14 @@ class CodePage {
     const std::string& Name() const { return FName; }
 
     // The bytes of the text in the code page, one '?' for each character it cannot hold.
-    std::string Encode(const QString& text) const;
+    // With a limit, the text's first characters whose bytes fit it: a text is never cut
+    // inside a character.
+    std::string Encode(const QString& text, size_t limit = std::string::npos) const;
+
+    // The code page of the user's locale (its LC_CTYPE character set): what "the system's
+    // code page" is for text files here. UTF-8 where the locale names no character set (the
+    // plain C locale), as everything on this system but the terminal then takes text.
+    static std::string LocaleName();
 
   private:
     std::string FName;

@@ -38,6 +38,22 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
     return -1;
 }
 
+std::string LinkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size()) return current;
+        link.resize(static_cast<size_t>(length));
+        if (link.empty()) return current;
+        const auto slash = current.rfind('/');
+        current = link.front() == '/' || slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+    }
+    return path;
+}
+
 bool TakeModeOf(int fd, const std::string& target) {
     struct stat old {};
     struct stat now {};

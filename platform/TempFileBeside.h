@@ -18,4 +18,10 @@ int CreateTempBeside(const std::string& target, std::string& tempPath);
 // not exist or is not a regular file. False when the mode could not be set.
 bool TakeModeOf(int fd, const std::string& target);
 
+// The file a write to path lands in: path itself, or where its chain of symlinks ends (the
+// last link's target when that does not exist yet). A replacement is made beside that file
+// and renamed over it, so the links stay links. Gives up after 40 links, as the system does,
+// and then answers path.
+std::string LinkTarget(const std::string& path);
+
 } // namespace qm

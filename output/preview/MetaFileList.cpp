@@ -2,24 +2,36 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace qm {
 
 namespace {
 
-// The user's runtime folder when there is one (private to the user, often in memory), else
-// the temporary folder.
-QByteArray TempFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(QFile::decodeName(runtime)).isDir()) return runtime;
-    return QFile::encodeName(QDir::tempPath());
+// An unnamed file in the folder: O_TMPFILE where the file system has it, else a named file
+// unlinked at once. -1 when the folder takes no file.
+int OpenUnnamedFile(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    QByteArray name = folder + "/.pages-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(name.constData());
+    return named;
 }
 
 } // namespace
+
+QString TMetaFileList::TempFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache)) return cache;
+    return QDir::tempPath();
+}
 
 TMetaFileList::TMetaFileList() = default;
 
@@ -28,24 +40,19 @@ TMetaFileList::~TMetaFileList() {
 }
 
 bool TMetaFileList::OpenTempFile() {
-    QByteArray name = TempFolder() + "/TMPXXXXXX";
-    const int fd = mkstemp(name.data());
+    const int fd = OpenUnnamedFile(QFile::encodeName(TempFolder()));
     if (fd < 0) return false;
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        ::unlink(name.constData());
         return false;
     }
     FFile = std::move(file);
-    FTempName = name;
     return true;
 }
 
 void TMetaFileList::RemoveTempFile() {
     FFile.reset();
-    if (!FTempName.isEmpty()) ::unlink(FTempName.constData());
-    FTempName.clear();
 }
 
 bool TMetaFileList::Add(const QByteArray& page) {

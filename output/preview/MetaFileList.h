@@ -1,8 +1,10 @@
 // The page store of the print-preview component: recorded pages one after the other in one
 // stream, in memory or in a private temporary file, with the offset at which each begins. Only
 // the page last asked for is kept decoded. In memory the store holds at most MemoryLimit bytes;
-// the page that would pass it moves the whole store to a temporary file, so a long document
-// costs disk, not memory.
+// the page that would pass it moves the whole store to a temporary file on disk (the user's
+// cache folder, else the temporary folder, never the runtime folder, which lives in memory),
+// so a long document costs disk, not memory. The file has no name: it is unlinked as soon as
+// it is open, so nothing is left behind, not even after a crash.
 #pragma once
 
 #include <QByteArray>
@@ -47,10 +49,13 @@ class TMetaFileList {
     bool SetUseTempFile(bool value);
     // True while the pages live in the temporary file (asked for, or past the memory limit).
     bool InTempFile() const { return FFile != nullptr; }
-    // The temporary file's path (bytes, as the file system has it), empty while in memory.
-    const QByteArray& TempFileName() const { return FTempName; }
     // Bytes held by the pages, wherever they are.
     int64_t StreamSize() const { return FEnd; }
+    // Bytes of pages on disk: the whole stream while it lives in the temporary file.
+    int64_t SpilledBytes() const { return FFile ? FEnd : 0; }
+    // The folder the temporary file goes to (the cache folder, made when missing, else the
+    // temporary folder).
+    static QString TempFolder();
 
     int64_t MemoryLimit() const { return FMemoryLimit; }
     void SetMemoryLimit(int64_t bytes) { FMemoryLimit = bytes; }
@@ -66,7 +71,6 @@ class TMetaFileList {
     int64_t FEnd = 0;
     QByteArray FMemory;
     std::unique_ptr<QIODevice> FFile;
-    QByteArray FTempName;
     bool FUseTempFile = false;
     int64_t FMemoryLimit = DefaultMemoryLimit;
     int FCachedIndex = -1;

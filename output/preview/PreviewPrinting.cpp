@@ -5,14 +5,10 @@
 
 #include "output/preview/PrintPreviewPrivate.h"
 
-#include <QCoreApplication>
-#include <QFile>
+#include "platform/ReplacementDevice.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QCoreApplication>
+#include <QPdfWriter>
 
 namespace qm {
 
@@ -22,39 +18,11 @@ bool PrintsToFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-// Why a PDF file cannot be written: the system's reason for opening it. Opening is tried
-// without leaving a file behind that was not there before.
-QString FileOpenError(const QString& fileName) {
-    const QByteArray path = QFile::encodeName(fileName);
-    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(path.constData());
-        return {};
-    }
-    if (errno == EEXIST) fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// A new empty file beside target (mode as a new file of the user gets), or empty when the
-// folder takes none.
-QString NewFileBeside(const QString& target) {
-    QByteArray pattern = QFile::encodeName(target) + ".XXXXXX";
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) return {};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    return QFile::decodeName(pattern);
-}
-
 } // namespace
 
+// A PDF file is written by our own writer through a checked file beside the target rather
+// than by the printer: the printer's PDF engine neither reports failed writes nor keeps the
+// old file's permissions, so a full disk would leave a truncated file reported as printed.
 bool TKZRPrintPreview::StartPrintJob(QPainter& painter) {
     QPrinter& printer = *d->Printer;
     const QSize upright = d->Orientation == poLandscape ? QSize(d->PaperHeight, d->PaperWidth)
@@ -67,43 +35,43 @@ bool TKZRPrintPreview::StartPrintJob(QPainter& painter) {
     // The pages are drawn from the paper's corner: the printable area is the driver's concern.
     printer.setFullPage(true);
     printer.setDocName(d->PrintJobTitle);
-    d->PdfTarget.clear();
-    if (PrintsToFile(printer)) {
-        const QString target = printer.outputFileName();
-        QString reason = FileOpenError(target);
-        const QString beside = reason.isEmpty() ? NewFileBeside(target) : QString();
-        if (beside.isEmpty()) {
-            if (reason.isEmpty()) reason = QString::fromLocal8Bit(std::strerror(errno));
-            d->LastPrintError = reason;
-            return false;
-        }
-        d->PdfTarget = target;
-        printer.setOutputFileName(beside);
+    if (!PrintsToFile(printer)) {
+        if (painter.begin(&printer)) return true;
+        d->LastPrintError = QStringLiteral("cannot start the print job");
+        return false;
     }
-    if (painter.begin(&printer)) return true;
+    auto file = std::make_unique<TReplacementDevice>(printer.outputFileName());
+    if (!file->open(QIODevice::WriteOnly)) {
+        d->LastPrintError = file->errorString();
+        return false;
+    }
+    auto writer = std::make_unique<QPdfWriter>(file.get());
+    writer->setPageLayout(printer.pageLayout());
+    writer->setResolution(printer.resolution());
+    writer->setTitle(d->PrintJobTitle);
+    writer->setCreator(printer.creator());
+    writer->setPdfVersion(printer.pdfVersion());
+    d->PdfFile = std::move(file);
+    d->PdfWriter = std::move(writer);
+    if (painter.begin(d->PdfWriter.get())) return true;
     ReleasePdfFile(false);
     d->LastPrintError = QStringLiteral("cannot start the print job");
     return false;
 }
 
 void TKZRPrintPreview::ReleasePdfFile(bool keep) {
-    if (d->PdfTarget.isEmpty()) return;
-    QPrinter& printer = *d->Printer;
-    const QByteArray written = QFile::encodeName(printer.outputFileName());
-    const QByteArray target = QFile::encodeName(d->PdfTarget);
-    printer.setOutputFileName(d->PdfTarget);
-    d->PdfTarget.clear();
-    if (!keep) {
-        ::unlink(written.constData());
-    } else if (::rename(written.constData(), target.constData()) != 0) {
-        d->LastPrintError = QString::fromLocal8Bit(std::strerror(errno));
-        ::unlink(written.constData());
-    }
+    if (!d->PdfFile) return;
+    d->PdfWriter.reset();
+    if (keep && !d->PdfFile->Commit()) d->LastPrintError = d->PdfFile->errorString();
+    d->PdfFile.reset();
 }
 
 void TKZRPrintPreview::PrintPageRange(QPainter& painter, int from, int to) {
     QPrinter& printer = *d->Printer;
-    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    QPdfWriter* writer = d->PdfWriter.get();
+    QPagedPaintDevice& device = writer ? static_cast<QPagedPaintDevice&>(*writer) : printer;
+    const QRectF target(QPointF(0, 0), writer ? QSizeF(writer->pageLayout().fullRectPixels(writer->resolution()).size())
+                                              : printer.paperRect(QPrinter::DevicePixel).size());
     const int total = to - from + 1;
     bool abortIt = false;
     for (int page = from; page <= to; ++page) {
@@ -115,8 +83,13 @@ void TKZRPrintPreview::PrintPageRange(QPainter& painter, int from, int to) {
         QCoreApplication::processEvents();
         emit OnPrintProgress(page, MulDivRound(100, page - from + 1, total), &abortIt);
         if (abortIt || printer.printerState() == QPrinter::Aborted) break;
-        if (page < to && !printer.newPage()) {
+        if (page < to && !device.newPage()) {
             d->LastPrintError = QStringLiteral("cannot start a new page");
+            break;
+        }
+        // The file cannot take more: the rest of the job would be written for nothing.
+        if (d->PdfFile && d->PdfFile->Failed()) {
+            d->LastPrintError = d->PdfFile->errorString();
             break;
         }
     }
@@ -128,7 +101,7 @@ void TKZRPrintPreview::FinishPrintJob(QPainter& painter) {
     if (d->Aborted) {
         printer.abort();
         painter.end();
-        // A PDF printer has nothing to abort: the half-written file goes instead.
+        // A PDF file has no job to abort: the half-written file goes instead.
         ReleasePdfFile(false);
         emit OnAbort();
         return;

@@ -6,9 +6,11 @@
 #include "output/preview/PageRecorder.h"
 #include "output/preview/PaperPreview.h"
 #include "output/preview/PrintPreview.h"
+#include "platform/ReplacementDevice.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPoint>
 #include <QPrinter>
 
@@ -35,7 +37,8 @@ struct TKZRPrintPreview::Impl {
     QString LastPrintError;
     // A PDF job writes beside its file and takes its place only when it succeeds, so a
     // cancelled or failed job leaves an earlier file of that name as it was.
-    QString PdfTarget;
+    std::unique_ptr<TReplacementDevice> PdfFile;
+    std::unique_ptr<QPdfWriter> PdfWriter; // writes into PdfFile; goes first
 
     int State = StateIdle;
     bool Aborted = false;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace qm {
@@ -222,21 +223,33 @@ bool TCompressForm::CreateZip() {
     return written;
 }
 
-QString TCompressForm::ArchiveName(const TItem* file, const TItem* base, TPathMode mode) {
-    if (mode == PathNone) return file->GetName();
-    QString path = mode == PathRelative ? file->GetRelativePath(base) : file->GetFullPath();
-    if (path.startsWith(u'/')) {
+std::string TCompressForm::ArchiveName(const TItem* file, const std::string& basePath, TPathMode mode) {
+    if (mode == PathNone) return std::string(file->GetNameUTF8());
+    std::string path = file->GetFullPathUTF8();
+    // Relative: from the base's separator on, so that the rules below see a rooted path.
+    if (mode == PathRelative && !basePath.empty() && path.size() > basePath.size() &&
+        path.compare(0, basePath.size(), basePath) == 0)
+        path.erase(0, basePath.size() - 1);
+    if (!path.empty() && path.front() == '/') {
         // A path of this system: its names may hold backslashes, which stay as they are.
-        while (path.startsWith(u'/'))
-            path.remove(0, 1);
+        path.erase(0, path.find_first_not_of('/'));
         return path;
     }
     // A path of an exploration made elsewhere: without its drive or server, with '/'.
-    if (path.startsWith(QStringLiteral("\\\\"))) path.remove(0, 2);
-    const qsizetype backslash = path.indexOf(u'\\');
-    if (backslash >= 0) path.remove(0, backslash + 1);
-    path.replace(u'\\', u'/');
+    if (path.compare(0, 2, "\\\\") == 0) path.erase(0, 2);
+    const auto backslash = path.find('\\');
+    if (backslash != std::string::npos) path.erase(0, backslash + 1);
+    std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+std::string TCompressForm::FolderBase(const TItem* folder) {
+    std::string path = folder->GetFullPathUTF8();
+    const char separator = !path.empty() && path.front() == '/' ? '/' : '\\';
+    while (!path.empty() && path.back() == separator)
+        path.pop_back();
+    const auto last = path.rfind(separator);
+    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
 int TCompressForm::AddItems(TKZRZip& zip, QString& detail) const {
@@ -247,7 +260,7 @@ int TCompressForm::AddItems(TKZRZip& zip, QString& detail) const {
             return ErrorInvalidItem;
         }
         if (item->IsFile()) {
-            if (const int code = zip.AddFile(item->GetFullPathUTF8(), ArchiveName(item, nullptr, mode))) {
+            if (const int code = zip.AddFile(item->GetFullPathUTF8(), ArchiveName(item, {}, mode))) {
                 detail = zip.ErrorMessage();
                 return code;
             }
@@ -255,7 +268,7 @@ int TCompressForm::AddItems(TKZRZip& zip, QString& detail) const {
         }
         // A folder's files, children in their list order, walked without recursion so a deep
         // tree cannot exhaust the stack.
-        const TItem* base = item->GetParent();
+        const std::string base = FolderBase(item);
         std::vector<std::pair<const TFolderItem*, int>> stack{{static_cast<const TFolderItem*>(item), 0}};
         while (!stack.empty()) {
             auto& [folder, next] = stack.back();

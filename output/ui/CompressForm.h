@@ -52,9 +52,14 @@ class TCompressForm : public QDialog {
     int LevelCode() const;
     const QString& ArchiveFileName() const { return FFileName; }
 
-    // The name a file is stored under: its path from `base` (null: its whole path) in the
-    // relative mode, with the root, drive or server and the separators made ZIP-like.
-    static QString ArchiveName(const TItem* file, const TItem* base, TPathMode mode);
+    // The name a file is stored under, as bytes of its path: its path from basePath (empty:
+    // its whole path) in the relative mode, with the root, drive or server and the
+    // separators made ZIP-like.
+    static std::string ArchiveName(const TItem* file, const std::string& basePath, TPathMode mode);
+    // What the files of a selected folder are relative to: the folder's parent on disk, also
+    // for the top folder of an exploration (whose parent in the tree is the exploration's
+    // root); ends with the separator, empty for a root.
+    static std::string FolderBase(const TItem* folder);
 
     // What the dialog asks and runs through; tests replace them.
     // The common message box (text, caption, MsgKind, MsgButton bits); its MsgResult.

@@ -36,6 +36,15 @@
 #                    "less than 1 KB" and "between 100 and 1024 KB"; the rows the two result
 #                    listers dumped (QM_TEST_LISTER_ROWS) must be the files find -size counts
 #                    with byte bounds; File > Exit then asks whether to save the exploration
+#   print-failure PROGRAM
+#                    as print on a list of one page, with the PDF file's folder a full tmpfs
+#                    holding an earlier file of that name (mode 0600): the print must end in a
+#                    failure box, never in "Completed", and the earlier file must stay byte for
+#                    byte with its mode
+#   zip PROGRAM      under xvfb-run, driven by keys: "/E TREE", F4 on TREE's node, relative
+#                    paths: the archive of a tree with links (to a file, to a folder, dangling)
+#                    and names that are not UTF-8 passes "unzip -t" and "bsdtar -tvf", and
+#                    "unzip -Z1" lists "TREE/..." with the names' own bytes and the links as links
 #   viewer PROGRAM QMREPORT
 #                    PROGRAM is qmviewer; two folders saved by "qmreport /s", the second with
 #                    names holding a newline and bytes that are not UTF-8. Under xvfb-run:
@@ -67,6 +76,12 @@ if [[ $mode == drive-* ]]; then
         "$program" /E "$tree" /A & pid=$!
     elif [ "$mode" = drive-print ]; then
         "$program" /E "$tree" /P & pid=$!
+    elif [ "$mode" = drive-print-failure ]; then
+        # Without a tmpfs a file-size limit stands for the full disk.
+        (
+            [ -n "${QM_TEST_FILE_LIMIT:-}" ] && ulimit -f "$QM_TEST_FILE_LIMIT"
+            exec "$program" /E "$tree" /P
+        ) & pid=$!
     elif [ "$mode" = drive-viewer ]; then
         "$program" "$work/first.qmf" & pid=$!
     else
@@ -205,7 +220,7 @@ if [[ $mode == drive-* ]]; then
     title='^Quarrymapper Pro' save_form='^Save Exploration$'
     [ "$mode" = drive-viewer ] && title='^Quarrymapper Viewer' save_form='^Save$'
     main=$(wait_for "$title") || fail "no main window"
-    [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || [ "$mode" = drive-print ] || only_main ||
+    [ "$mode" = drive-lister ] || [ "$mode" = drive-analyzer ] || [[ $mode == drive-print* ]] || only_main ||
         fail "the exploration did not end"
 fi
 
@@ -216,6 +231,54 @@ if [ "$mode" = drive-print ]; then
     keys "$box" key Return || fail "no focus for the completion box"
     gone "$box" || fail "the completion box stays"
     written "$QM_TEST_PRINT_PDF" || fail "no PDF file"
+    quit
+fi
+
+# Print Data's Print on a full disk: the failure box has the dialog's own title, so it is the
+# second window of that name; the dialog stays open for another try.
+if [ "$mode" = drive-print-failure ]; then
+    dialog=$(wait_for '^Print Data$') || fail "/P showed no print dialog"
+    keys "$dialog" key alt+p || fail "the print dialog took no keys"
+    box=""
+    for _ in $(seq 1 "$limit"); do
+        [ -n "$(visible '^Completed$')" ] && fail "printing to a full disk said Completed"
+        box=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Print Data$' 2>/dev/null | grep -vx "$dialog" | head -1)
+        [ -n "$box" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended"
+        sleep 0.1
+    done
+    [ -n "$box" ] || { gave_up "no failure box"; fail "printing to a full disk reported nothing"; }
+    keys "$box" key Return || fail "no focus for the failure box"
+    gone "$box" || fail "the failure box stays"
+    shown "$dialog" || fail "the print dialog closed as if the list had been printed"
+    keys "$dialog" key Escape || fail "no focus for the print dialog"
+    gone "$dialog" || fail "the print dialog stays"
+    only_main || fail "a window stays after the print dialog"
+    quit
+fi
+
+# F4 on the explored folder's node (selected after "/E"), relative paths, the archive's name
+# typed into the save dialog; the success box ends it.
+if [ "$mode" = drive-zip ]; then
+    only_main || fail "the exploration did not end"
+    keys "$main" key F4 || fail "no focus for F4"
+    form=$(wait_for '^Compress in ZIP file$') || fail "F4 showed no compress dialog"
+    keys "$form" key alt+r alt+z || fail "the compress dialog took no keys"
+    dialog=$(wait_for '^Create ZIP file$') || fail "no save dialog for the archive"
+    keys "$dialog" type --delay 10 "$work/tree.zip" || fail "the save dialog took no name"
+    xdotool key Return
+    # Success, or the error box of a file list or an archive that failed.
+    box=""
+    for _ in $(seq 1 "$limit"); do
+        [ -n "$(visible '^(Error|File error)$')" ] && fail "compressing the tree ended in an error box"
+        box=$(visible '^Success$') && [ -n "$box" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the program ended"
+        sleep 0.1
+    done
+    [ -n "$box" ] || { gave_up "no success box"; fail "the archive was not reported written"; }
+    keys "$box" key Return || fail "no focus for the success box"
+    gone "$box" || fail "the success box stays"
+    only_main || fail "a window stays after the archive"
     quit
 fi
 
@@ -684,6 +747,61 @@ search)
     }
     drive_keys search "searched tree"
     python3 "$here/lister-check.py" sizes "$QM_TEST_LISTER_ROWS" "$tree" || exit 1
+    ;;
+print-failure)
+    export QM_TEST_PRINT_PDF=$config/full/list.pdf
+    make_tree() { # 30 files: a PDF of one page, whose failed writes the printer's engine hid
+        mkdir -p "$1"
+        for i in $(seq 1 30); do head -c $((i * 7)) /dev/zero >"$1/$(printf 'f%03d.txt' "$i")"; done
+    }
+    mkdir -p "$config/full"
+    # 64 KB of which the earlier file takes 60: the new PDF cannot fit beside it.
+    if mount -t tmpfs -o size=64k,mode=0755 qmtest "$config/full" 2>/dev/null; then
+        trap 'umount "$config/full"; rm -rf "$config"' EXIT
+    else
+        echo "no tmpfs can be mounted here: a file-size limit of 8 KB stands for the full disk"
+        export QM_TEST_FILE_LIMIT=8
+    fi
+    head -c 61440 /dev/urandom >"$QM_TEST_PRINT_PDF"
+    chmod 600 "$QM_TEST_PRINT_PDF"
+    before=$(md5sum <"$QM_TEST_PRINT_PDF")
+    drive_keys print-failure "printed tree"
+    [ "$(md5sum <"$QM_TEST_PRINT_PDF")" = "$before" ] || { echo "the earlier PDF changed"; exit 1; }
+    [ "$(stat -c %a "$QM_TEST_PRINT_PDF")" = 600 ] || { echo "the earlier PDF's mode became $(stat -c %a "$QM_TEST_PRINT_PDF")"; exit 1; }
+    left=$(find "$config/full" -mindepth 1 ! -path "$QM_TEST_PRINT_PDF" -printf '%P\n')
+    [ -z "$left" ] || { echo "left beside the PDF: $left"; exit 1; }
+    echo "the earlier PDF stayed as it was"
+    ;;
+zip)
+    command -v unzip >/dev/null && command -v bsdtar >/dev/null || { echo "unzip or bsdtar is missing"; exit 1; }
+    make_tree() { # links to a file, to a folder and to nothing; names that are not UTF-8
+        mkdir -p "$1/sub" "$1/d"$'\xff'
+        printf 'one' >"$1/g1.txt"
+        printf 'two' >"$1/sub/g2.txt"
+        printf 'latin' >"$1/caf"$'\xe9'".txt"
+        printf 'raw' >"$1/d"$'\xff'"/x.txt"
+        printf 'utf' >"$1/"$'\xe6\x97\xa5'".txt"
+        ln -s g1.txt "$1/to file"
+        ln -s sub "$1/to folder"
+        ln -s no/such/thing "$1/dangling"
+    }
+    drive_keys zip "TREE"
+    archive=$work/tree.zip
+    unzip -t "$archive" || { echo "unzip -t refused the archive"; exit 1; }
+    bsdtar -tvf "$archive" || { echo "bsdtar -tvf refused the archive"; exit 1; }
+    expected=$(cd "$config" && find TREE \( -type f -o -type l \) | LC_ALL=C sort)
+    listed=$(unzip -Z1 "$archive" | LC_ALL=C sort)
+    [ "$listed" = "$expected" ] || { echo "unzip -Z1 lists:"; echo "$listed"; echo "expected:"; echo "$expected"; exit 1; }
+    for link in "to file:g1.txt" "to folder:sub" "dangling:no/such/thing"; do
+        name=${link%%:*} target=${link#*:}
+        unzip -Z "$archive" "TREE/$name" | grep -q '^l' || { echo "TREE/$name is no link in the archive"; exit 1; }
+        [ "$(unzip -p "$archive" "TREE/$name")" = "$target" ] || { echo "TREE/$name does not point to $target"; exit 1; }
+    done
+    mkdir "$config/unpacked" && unzip -q "$archive" -d "$config/unpacked" || { echo "unzip could not unpack"; exit 1; }
+    [ "$(readlink "$config/unpacked/TREE/to folder")" = sub ] || { echo "unzip did not restore the link"; exit 1; }
+    # Debian's unzip drops a 0xFF byte from names it unpacks (of zip's own archives too).
+    [ "$(cat "$config/unpacked/TREE/caf"$'\xe9'".txt")" = latin ] || { echo "a name that is not UTF-8 did not come back"; exit 1; }
+    echo "the archive holds $(wc -l <<<"$listed") entries as find lists them"
     ;;
 refresh)
     drive_keys refresh "refreshed tree"

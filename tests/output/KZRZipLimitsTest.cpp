@@ -29,7 +29,7 @@ TEST(KZRZipLimits, MoreThan65535Entries) {
     for (int i = 0; i < Count; ++i) {
         const std::string name = "f" + std::to_string(i);
         WriteFile(root + "/" + name, i % 1000 == 0 ? name : std::string());
-        ASSERT_EQ(zip.AddFile(root + "/" + name, QString::fromStdString("d/" + name)), 0);
+        ASSERT_EQ(zip.AddFile(root + "/" + name, "d/" + name), 0);
     }
     const std::string archive = root + "/many.zip";
     ASSERT_EQ(zip.WriteArchive(archive, TKZRZip::LevelFastest), 0) << zip.ErrorMessage().toStdString();

@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -84,7 +85,7 @@ TEST_F(KZRZipTest, EveryLevelWritesWhatAllReadersAccept) {
         SCOPED_TRACE(level.Level);
         TKZRZip zip;
         for (const auto& file : files)
-            ASSERT_EQ(zip.AddFile(Path(file.Source), QString::fromStdString(file.Name)), 0);
+            ASSERT_EQ(zip.AddFile(Path(file.Source), file.Name), 0);
         const std::string archive = Path("level" + std::to_string(level.Level) + ".zip");
         ASSERT_EQ(zip.WriteArchive(archive, level.Level), 0) << zip.ErrorMessage().toStdString();
 
@@ -202,14 +203,12 @@ TEST_F(KZRZipTest, ReplacedArchiveKeepsItsModeAndOwner) {
     }
 }
 
-TEST_F(KZRZipTest, OnlyRegularFilesAreAdded) {
-    WriteFile(Path("file.txt"), "x");
-    ::symlink(Path("file.txt").c_str(), Path("link").c_str());
+TEST_F(KZRZipTest, OnlyRegularFilesAndLinksAreAdded) {
     ::mkfifo(Path("fifo").c_str(), 0644);
     ::mkdir(Path("folder").c_str(), 0755);
     TKZRZip zip;
-    for (const std::string name : {"missing", "link", "fifo", "folder"}) {
-        EXPECT_EQ(zip.AddFile(Path(name), QString::fromStdString(name)), -1) << name;
+    for (const std::string name : {"missing", "fifo", "folder"}) {
+        EXPECT_EQ(zip.AddFile(Path(name), name), -1) << name;
         EXPECT_EQ(zip.ErrorMessage().toStdString(), "Error: File not found.\r\nFile: " + Path(name));
     }
     EXPECT_EQ(zip.FileCount(), 0);
@@ -239,6 +238,78 @@ TEST_F(KZRZipTest, SourceThatIsNoLongerARegularFileFailsTheRun) {
         EXPECT_EQ(ReadFile(archive), "the earlier archive");
         ::unlink(Path("second.txt").c_str());
     }
+}
+
+// Symlinks are stored as links, as unzip and bsdtar restore them: the target's bytes stored,
+// the link type in the Unix mode; links to files, to folders and dangling links alike.
+TEST_F(KZRZipTest, SymlinksAreStoredAsLinks) {
+    if (!AllReadersPresent()) GTEST_SKIP() << "unzip, python3, 7z or bsdtar missing";
+    ::mkdir(Path("folder").c_str(), 0755);
+    WriteFile(Path("folder/file.txt"), "content");
+    const struct {
+        const char* Name;
+        const char* Target;
+    } links[] = {{"to-file", "folder/file.txt"}, {"to-folder", "folder"}, {"dangling", "no/such/thing"},
+                 {"absolute", "/usr"}};
+    TKZRZip zip;
+    ASSERT_EQ(zip.AddFile(Path("folder/file.txt"), "folder/file.txt"), 0);
+    for (const auto& link : links) {
+        ASSERT_EQ(::symlink(link.Target, Path(link.Name).c_str()), 0);
+        ASSERT_EQ(zip.AddFile(Path(link.Name), link.Name), 0);
+    }
+    const std::string archive = Path("links.zip");
+    ASSERT_EQ(zip.WriteArchive(archive, TKZRZip::LevelMaximum), 0) << zip.ErrorMessage().toStdString();
+    auto commands = IntegrityCommands(archive);
+    commands.push_back({ToolPath("bsdtar"), "-tvf", archive});
+    for (const auto& command : commands) {
+        std::string output;
+        EXPECT_EQ(RunTool(command, output), 0) << command[0] << "\n" << output;
+    }
+    const QJsonArray info = ZipInfoList(archive);
+    ASSERT_EQ(info.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        const QJsonArray row = info[i + 1].toArray();
+        SCOPED_TRACE(links[i].Name);
+        EXPECT_EQ(row[1].toInteger(), static_cast<qint64>(std::strlen(links[i].Target)));
+        EXPECT_TRUE(S_ISLNK(row[5].toInteger() >> 16));
+        EXPECT_EQ(row[8].toInt(), 0); // stored
+    }
+    const std::string out = Path("out");
+    std::string output;
+    ASSERT_EQ(RunTool({ToolPath("unzip"), "-q", archive, "-d", out}, output), 0) << output;
+    for (const auto& link : links) {
+        char target[256] = {};
+        EXPECT_GT(::readlink((out + "/" + link.Name).c_str(), target, sizeof target - 1), 0) << link.Name;
+        EXPECT_STREQ(target, link.Target);
+    }
+    EXPECT_EQ(ReadFile(out + "/to-file"), "content");
+}
+
+// Names are stored as their bytes: UTF-8 ones with the UTF-8 flag, others without it, so that
+// two names never collide and readers list the original bytes.
+TEST_F(KZRZipTest, NamesKeepTheirBytes) {
+    if (ToolPath("unzip").empty() || ToolPath("python3").empty()) GTEST_SKIP() << "unzip or python3 missing";
+    const struct {
+        std::string Name;
+        int Flags;
+    } names[] = {{"caf\xe9.txt", 0}, {"caf\xc3\xa9.txt", 0x0800}, {"d\xff\xfe/x.txt", 0}, {"plain.txt", 0x0800}};
+    TKZRZip zip;
+    WriteFile(Path("source.txt"), "x");
+    for (const auto& name : names)
+        ASSERT_EQ(zip.AddFile(Path("source.txt"), name.Name), 0);
+    const std::string archive = Path("names.zip");
+    ASSERT_EQ(zip.WriteArchive(archive, TKZRZip::LevelDefault), 0);
+    std::string output;
+    ASSERT_EQ(RunTool({ToolPath("unzip"), "-Z1", archive}, output), 0) << output;
+    std::string expected;
+    for (const auto& name : names)
+        expected += name.Name + "\n";
+    EXPECT_EQ(output, expected);
+    const QJsonArray info = ZipInfoList(archive);
+    ASSERT_EQ(info.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(info[i].toArray()[6].toInt() & 0x0800, names[i].Flags) << i;
+    EXPECT_EQ(RunTool({ToolPath("unzip"), "-t", archive}, output), 0) << output;
 }
 
 TEST_F(KZRZipTest, ArchiveIsNeverItsOwnInput) {
@@ -304,8 +375,8 @@ TEST_F(KZRZipTest, FailedWriteLeavesNoArchive) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, -3);
-    EXPECT_TRUE(zip.ErrorMessage().endsWith(QString::fromStdString("\r\nFile: " + Path("noise.bin"))))
-        << zip.ErrorMessage().toStdString();
+    // The archive is what could not be written, whatever source was being added.
+    EXPECT_EQ(zip.ErrorMessage().toStdString(), std::strerror(EFBIG) + std::string("\r\nFile: ") + Path("archive.zip"));
     EXPECT_EQ(Listing(), before);
     EXPECT_EQ(ReadFile(Path("archive.zip")), "the earlier archive");
 }

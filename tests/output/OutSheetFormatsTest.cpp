@@ -3,6 +3,7 @@
 #include "output/OutLotus.h"
 #include "output/OutputTestUtil.h"
 #include "output/WriteError.h"
+#include "platform/CodePage.h"
 #include "platform/LocaleFormats.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace qm;
@@ -29,7 +31,6 @@ void WriteSample(TOutSpreadSheet& sheet) {
     sheet.WriteNumber(2, 2, 1.5);
     sheet.WriteInteger(3, 2, -7);
     sheet.WriteText(1, 2, QString::fromUtf8("a\xE4\xB8\xAD"), 3);
-    sheet.WriteText(1, 3, QString(240, QLatin1Char('x')), 0); // too long: left out
     sheet.WriteText(0, 3, QStringLiteral("no column 0"), 0);
     sheet.WriteText(257, 3, QStringLiteral("no column 257"), 0);
     sheet.WriteNumber(1, 0, 1.0);
@@ -131,6 +132,51 @@ TEST_F(SheetFormats, Wk1BytesFollowTheRecordLayout) {
                 std::string("\x00\x00\x00\x00\x00\x00\x00\x40", 8);
     expected += std::string("\x01\x00\x00\x00", 4);
     EXPECT_EQ(Hex(ReadBytes(Path("t.wk1"))), Hex(expected));
+}
+
+// A label holds 255 bytes at most: a longer text keeps its first characters that fit, never
+// half a character, and never leaves the cell empty.
+TEST_F(SheetFormats, LongTextsKeepTheirFirst255Bytes) {
+    const struct {
+        const char* Name;
+        QString Text;
+        const char* CodePage;
+        size_t Bytes;
+    } cases[] = {
+        {"240 bytes", QString(240, u'x'), "WINDOWS-1252", 240},
+        {"255 bytes", QString(255, u'x'), "WINDOWS-1252", 255},
+        {"300 bytes", QString(300, u'x'), "WINDOWS-1252", 255},
+        {"a last letter that fits", QString(254, u'x') + QChar(0xE9) + QStringLiteral("yz"), "WINDOWS-1252", 255},
+        {"a two-byte letter across the end", QString(254, u'x') + QChar(0xE9), "UTF-8", 254},
+        {"a four-byte letter across the end", QString(252, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80"), "UTF-8",
+         252},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool lotus : {false, true}) {
+            std::unique_ptr<TOutSpreadSheet> sheet;
+            if (lotus)
+                sheet = std::make_unique<TOutLotus>();
+            else
+                sheet = std::make_unique<TOutExcel>();
+            sheet->SetCodePage(std::make_unique<CodePage>(c.CodePage));
+            const QString path = Path(lotus ? QStringLiteral("long.wk1") : QStringLiteral("long.xls"));
+            ASSERT_TRUE(sheet->Open(path));
+            sheet->WriteText(1, 1, c.Text, 0);
+            sheet->Close();
+            const std::string bytes = ReadBytes(path);
+            // The label record: opcode and length, then BIFF2's row, column, attributes and
+            // length byte, or WK1's format, column, row and alignment prefix; then the text.
+            const size_t length = c.Bytes + (lotus ? 7 : 8);
+            const std::string head = std::string(lotus ? "\x0F\x00" : "\x04\x00", 2) +
+                                     char(length & 0xFF) + char(length >> 8);
+            const size_t at = bytes.find(head);
+            ASSERT_NE(at, std::string::npos) << (lotus ? "WK1" : "BIFF2");
+            const std::string text = bytes.substr(at + (lotus ? 10 : 12), c.Bytes);
+            EXPECT_EQ(text, CodePage(c.CodePage).Encode(c.Text, c.Bytes)) << (lotus ? "WK1" : "BIFF2");
+            EXPECT_EQ(text.size(), c.Bytes);
+        }
+    }
 }
 
 TEST_F(SheetFormats, OpenFailureKeepsTheMessage) {

@@ -1,4 +1,5 @@
 #include "output/preview/MetaFileList.h"
+#include "output_preview/SpillFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,21 +15,10 @@ QByteArray PageBytes(int index, int size) {
     return QByteArray(size, char('a' + index % 26));
 }
 
-bool Exists(const QByteArray& path) {
-    return !path.isEmpty() && QFile::exists(QFile::decodeName(path));
-}
-
 // The temporary file goes to a folder of the test's own.
 class MetaFileListTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FOldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FDir.path()));
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", FOldRuntime); }
-
-    QTemporaryDir FDir;
-    QByteArray FOldRuntime;
+    test::SpillFolder FSpill;
 };
 
 TEST_F(MetaFileListTest, PagesComeBackAsStoredAndOutOfRangeIsEmpty) {
@@ -52,18 +42,19 @@ TEST_F(MetaFileListTest, SwitchingToTheTempFileKeepsPagesUntilClear) {
     for (int i = 0; i < 3; ++i)
         pages.Add(PageBytes(i, 1000));
     ASSERT_TRUE(pages.SetUseTempFile(true));
-    const QByteArray name = pages.TempFileName();
-    ASSERT_TRUE(Exists(name));
-    EXPECT_TRUE(name.startsWith(QFile::encodeName(FDir.path()) + "/TMP"));
-    EXPECT_EQ(QFile(QFile::decodeName(name)).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    // Open in the cache folder, private, with no name there (nor in the runtime folder).
+    EXPECT_EQ(FSpill.OpenFiles(true), 1);
+    EXPECT_EQ(FSpill.Names(), QStringList());
     pages.Add(PageBytes(3, 10));
+    EXPECT_EQ(pages.SpilledBytes(), 3010);
     EXPECT_EQ(pages.GetPage(1), PageBytes(1, 1000));
     EXPECT_EQ(pages.GetPage(3), PageBytes(3, 10));
     pages.Clear();
-    EXPECT_FALSE(Exists(name));
+    EXPECT_EQ(FSpill.OpenFiles(), 0);
     // The choice outlives Clear: the next document goes to a new file.
     pages.Add(PageBytes(0, 10));
-    EXPECT_TRUE(Exists(pages.TempFileName()));
+    EXPECT_EQ(FSpill.OpenFiles(), 1);
+    EXPECT_EQ(FSpill.Names(), QStringList());
 }
 
 TEST_F(MetaFileListTest, GoingBackToMemoryRemovesTheFile) {
@@ -71,31 +62,32 @@ TEST_F(MetaFileListTest, GoingBackToMemoryRemovesTheFile) {
     pages.SetUseTempFile(true);
     pages.Add(PageBytes(0, 50));
     pages.Add(PageBytes(1, 60));
-    const QByteArray name = pages.TempFileName();
-    ASSERT_TRUE(Exists(name));
+    ASSERT_EQ(FSpill.OpenFiles(), 1);
     ASSERT_TRUE(pages.SetUseTempFile(false));
-    EXPECT_FALSE(Exists(name));
+    EXPECT_EQ(FSpill.OpenFiles(), 0);
+    EXPECT_EQ(pages.SpilledBytes(), 0);
     EXPECT_EQ(pages.GetPage(1), PageBytes(1, 60));
     EXPECT_EQ(pages.GetPage(0), PageBytes(0, 50));
 }
 
 TEST_F(MetaFileListTest, PassingTheMemoryLimitMovesTheStoreToAFile) {
-    QByteArray name;
     {
         TMetaFileList pages;
         pages.SetMemoryLimit(4096);
         for (int i = 0; i < 4; ++i)
             pages.Add(PageBytes(i, 1000));
         EXPECT_FALSE(pages.InTempFile());
+        EXPECT_EQ(pages.SpilledBytes(), 0);
         pages.Add(PageBytes(4, 1000));
         ASSERT_TRUE(pages.InTempFile());
         EXPECT_FALSE(pages.UseTempFile());
-        name = pages.TempFileName();
-        EXPECT_EQ(QFile(QFile::decodeName(name)).size(), 5000);
+        EXPECT_EQ(pages.SpilledBytes(), 5000);
+        EXPECT_EQ(FSpill.OpenFiles(), 1);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(pages.GetPage(i), PageBytes(i, 1000)) << i;
     }
-    EXPECT_FALSE(Exists(name)) << "the destroyed store left its file behind";
+    EXPECT_EQ(FSpill.OpenFiles(), 0) << "the destroyed store kept its file";
+    EXPECT_EQ(FSpill.Names(), QStringList());
 }
 
 // Planned for the whole document after its first page: a document that will not fit the

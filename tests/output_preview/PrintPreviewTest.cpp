@@ -1,6 +1,8 @@
 #include "output/preview/PrintPreview.h"
 #include "output/preview/MetaFileList.h"
+#include "FileSizeLimit.h"
 #include "output_preview/CountedPageSource.h"
+#include "output_preview/SpillFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,8 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,7 @@ class PrintPreviewTest : public ::testing::Test {
     QString PdfPath() const { return FDir.filePath(QStringLiteral("out.pdf")); }
     void PrintToPdf() { FPreview.Printer()->setOutputFileName(PdfPath()); }
 
+    test::SpillFolder FSpill;
     QTemporaryDir FDir;
     TKZRPrintPreview FPreview;
 };
@@ -215,6 +220,85 @@ TEST_F(PrintPreviewTest, AnEarlierFileOfThatNameStaysUntilAJobFinishes) {
     EXPECT_EQ(QDir(QFileInfo(PdfPath()).path()).entryList(QDir::Files).size(), 1);
 }
 
+QByteArray Content(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A PDF that cannot be written whole (here the file-size limit stands for a full disk) is
+// reported with the system's reason and never replaces the earlier file, which keeps its
+// bytes and its mode; no file is left beside it.
+TEST_F(PrintPreviewTest, AFullDiskKeepsTheEarlierPdfAndSaysWhy) {
+    PrintToPdf();
+    BuildDocument(FPreview, 3);
+    const QByteArray earlier("%PDF-1.4 earlier document");
+    {
+        QFile file(PdfPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(PdfPath()).constData(), 0600), 0);
+    bool completed = false;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnAfterPrint, [&] { completed = true; });
+    {
+        test::FileSizeLimit limit(2048);
+        FPreview.Print();
+    }
+    EXPECT_EQ(FPreview.LastPrintError(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Content(PdfPath()), earlier);
+    EXPECT_EQ(ModeOf(PdfPath()), 0600u);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+}
+
+// A finished PDF replaces the earlier file with the earlier file's mode, and a symlink named
+// as the file stays a link: the file it points to (made when it is missing) gets the PDF.
+TEST_F(PrintPreviewTest, APdfOverAnEarlierFileKeepsItsModeAndItsLink) {
+    BuildDocument(FPreview, 1);
+    const QString real = FDir.filePath(QStringLiteral("real.pdf"));
+    const QString link = FDir.filePath(QStringLiteral("link.pdf"));
+    const struct {
+        const char* Name;
+        bool Earlier;     // real.pdf exists before the print
+        const char* Link; // link.pdf -> this (null: no link, print to real.pdf)
+    } cases[] = {{"plain file", true, nullptr},
+                 {"link to a file", true, "real.pdf"},
+                 {"absolute link", true, ""},
+                 {"dangling link", false, "real.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(real);
+        QFile::remove(link);
+        if (c.Earlier) {
+            QFile file(real);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+            file.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        }
+        if (c.Link) {
+            ASSERT_EQ(::symlink(*c.Link ? c.Link : QFile::encodeName(real).constData(),
+                                QFile::encodeName(link).constData()),
+                      0);
+        }
+        FPreview.Printer()->setOutputFileName(c.Link ? link : real);
+        FPreview.Print();
+        EXPECT_TRUE(FPreview.LastPrintError().isEmpty()) << FPreview.LastPrintError().toStdString();
+        EXPECT_TRUE(Content(real).startsWith("%PDF"));
+        if (c.Earlier) {
+            EXPECT_EQ(ModeOf(real), 0640u);
+        }
+        if (c.Link) {
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+        }
+    }
+}
+
 TEST_F(PrintPreviewTest, NoPrinterPrintsNothingAndSaysSo) {
     FPreview.Printer()->setOutputFormat(QPrinter::PdfFormat);
     FPreview.Printer()->setOutputFileName(QString());
@@ -228,11 +312,11 @@ TEST_F(PrintPreviewTest, NoPrinterPrintsNothingAndSaysSo) {
 TEST_F(PrintPreviewTest, TheTemporaryFileGoesWithTheDocument) {
     FPreview.SetUseTempFile(true);
     BuildDocument(FPreview, 2);
-    const QByteArray name = FPreview.Pages().TempFileName();
-    ASSERT_FALSE(name.isEmpty());
-    EXPECT_TRUE(QFile::exists(QFile::decodeName(name)));
+    ASSERT_TRUE(FPreview.Pages().InTempFile());
+    EXPECT_EQ(FSpill.OpenFiles(), 1);
     FPreview.Clear();
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(name)));
+    EXPECT_EQ(FSpill.OpenFiles(), 0);
+    EXPECT_EQ(FSpill.Names(), QStringList());
 }
 
 // Runs the event loop until the recording ends (or a minute passes).
@@ -317,14 +401,14 @@ TEST_F(PrintPreviewTest, TheEventLoopRecordsTheRestIntoOneStore) {
     FPreview.BeginDoc(std::ref(source), 400);
     FPreview.RecordNextPage();
     EXPECT_TRUE(FPreview.Pages().InTempFile());
-    const QByteArray file = FPreview.Pages().TempFileName();
     FPreview.RecordInBackground();
     RunUntilRecorded(FPreview);
     EXPECT_EQ(FPreview.PageCount(), 400);
     EXPECT_EQ(source.Drawn, 400);
-    EXPECT_EQ(FPreview.Pages().TempFileName(), file);
+    EXPECT_EQ(FSpill.OpenFiles(), 1);
+    EXPECT_EQ(FPreview.Pages().SpilledBytes(), FPreview.Pages().StreamSize());
     FPreview.Clear();
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(file)));
+    EXPECT_EQ(FSpill.OpenFiles(), 0);
 }
 
 // Clear in the middle of the recording stops it and takes the pages and the temporary file.
@@ -335,8 +419,7 @@ TEST_F(PrintPreviewTest, ClearStopsTheRecording) {
     FPreview.RecordNextPage();
     FPreview.RecordInBackground();
     QCoreApplication::processEvents();
-    const QByteArray file = FPreview.Pages().TempFileName();
-    ASSERT_TRUE(QFile::exists(QFile::decodeName(file)));
+    ASSERT_EQ(FSpill.OpenFiles(), 1);
     FPreview.Clear();
     const int drawn = source.Drawn;
     for (int i = 0; i < 5; ++i)
@@ -345,7 +428,7 @@ TEST_F(PrintPreviewTest, ClearStopsTheRecording) {
     EXPECT_FALSE(FPreview.Recording());
     EXPECT_EQ(FPreview.PageCount(), 0);
     EXPECT_EQ(FPreview.DocumentPageCount(), 0);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(file)));
+    EXPECT_EQ(FSpill.OpenFiles(), 0);
 }
 
 // A page that cannot be made ends the document with the reason, whatever it throws, and
@@ -358,14 +441,14 @@ TEST_F(PrintPreviewTest, AFailingPageEndsTheDocumentWithTheReason) {
                      [&](const QString& reason) { reasons << reason; });
     FPreview.BeginDoc(std::ref(source), 50);
     FPreview.RecordNextPage();
-    const QByteArray file = FPreview.Pages().TempFileName();
+    ASSERT_EQ(FSpill.OpenFiles(), 1);
     FPreview.RecordInBackground();
     RunUntilRecorded(FPreview);
     EXPECT_EQ(reasons, QStringList{QStringLiteral("No space left on device")});
     EXPECT_EQ(source.Drawn, 7);
     EXPECT_EQ(FPreview.PageCount(), 0);
     EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(file)));
+    EXPECT_EQ(FSpill.OpenFiles(), 0);
 }
 
 } // namespace

@@ -177,34 +177,54 @@ class CompressFormTest : public QObject {
         QVERIFY(FShown.empty());
     }
 
+    // Which item holds the file: the file itself, the folder Data or the top folder (the
+    // folder an exploration started from, whose parent in the tree is not on disk).
     void archiveNames_data() {
         QTest::addColumn<QString>("root");
-        QTest::addColumn<bool>("insideSelectedFolder"); // else the file is selected by itself
+        QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("name");
         const int none = TCompressForm::PathNone, relative = TCompressForm::PathRelative,
                   full = TCompressForm::PathFull;
-        QTest::addRow("file, no path") << "/home/me" << false << none << "b.txt";
-        QTest::addRow("file, relative") << "/home/me" << false << relative << "home/me/Data/Sub/b.txt";
-        QTest::addRow("file, full") << "/home/me" << false << full << "home/me/Data/Sub/b.txt";
-        QTest::addRow("in folder, no path") << "/home/me" << true << none << "b.txt";
-        QTest::addRow("in folder, relative") << "/home/me" << true << relative << "Data/Sub/b.txt";
-        QTest::addRow("in folder, full") << "/home/me" << true << full << "home/me/Data/Sub/b.txt";
-        QTest::addRow("backslash in a name") << "/home/a\\b" << true << full << "home/a\\b/Data/Sub/b.txt";
-        QTest::addRow("drive, relative") << "C:\\Users\\me" << true << relative << "Data/Sub/b.txt";
-        QTest::addRow("drive, full") << "C:\\Users\\me" << true << full << "Users/me/Data/Sub/b.txt";
-        QTest::addRow("server, full") << "\\\\server\\share" << true << full << "share/Data/Sub/b.txt";
+        QTest::addRow("file, no path") << "/home/me" << "file" << none << "b.txt";
+        QTest::addRow("file, relative") << "/home/me" << "file" << relative << "home/me/Data/Sub/b.txt";
+        QTest::addRow("file, full") << "/home/me" << "file" << full << "home/me/Data/Sub/b.txt";
+        QTest::addRow("in folder, no path") << "/home/me" << "Data" << none << "b.txt";
+        QTest::addRow("in folder, relative") << "/home/me" << "Data" << relative << "Data/Sub/b.txt";
+        QTest::addRow("in folder, full") << "/home/me" << "Data" << full << "home/me/Data/Sub/b.txt";
+        QTest::addRow("in top folder, relative") << "/home/me" << "top" << relative << "me/Data/Sub/b.txt";
+        QTest::addRow("in top folder, full") << "/home/me" << "top" << full << "home/me/Data/Sub/b.txt";
+        QTest::addRow("in the root, relative") << "/" << "top" << relative << "Data/Sub/b.txt";
+        QTest::addRow("backslash in a name") << "/home/a\\b" << "Data" << full << "home/a\\b/Data/Sub/b.txt";
+        QTest::addRow("backslash, relative") << "/home/a\\b" << "top" << relative << "a\\b/Data/Sub/b.txt";
+        QTest::addRow("drive, relative") << "C:\\Users\\me" << "Data" << relative << "Data/Sub/b.txt";
+        QTest::addRow("drive, top folder") << "C:\\Users\\me" << "top" << relative << "me/Data/Sub/b.txt";
+        QTest::addRow("drive, full") << "C:\\Users\\me" << "Data" << full << "Users/me/Data/Sub/b.txt";
+        QTest::addRow("server, full") << "\\\\server\\share" << "Data" << full << "share/Data/Sub/b.txt";
     }
     void archiveNames() {
         QFETCH(QString, root);
-        QFETCH(bool, insideSelectedFolder);
+        QFETCH(QString, selected);
         QFETCH(int, mode);
         QFETCH(QString, name);
         OwnedFolder top = NewFolder(root);
         auto* data = AddChild<TFileFolderItem>(top.get(), "Data");
         TItem* file = AddFile(AddChild<TFileFolderItem>(data, "Sub"), "b.txt", 1);
-        const TItem* base = insideSelectedFolder ? data->GetParent() : nullptr;
-        QCOMPARE(TCompressForm::ArchiveName(file, base, static_cast<TCompressForm::TPathMode>(mode)), name);
+        const std::string base = selected == QLatin1String("Data")  ? TCompressForm::FolderBase(data)
+                                 : selected == QLatin1String("top") ? TCompressForm::FolderBase(top.get())
+                                                                    : std::string();
+        QCOMPARE(QString::fromStdString(
+                     TCompressForm::ArchiveName(file, base, static_cast<TCompressForm::TPathMode>(mode))),
+                 name);
+    }
+
+    // Names are bytes: one that is not UTF-8 is stored as it is on disk.
+    void archiveNamesKeepTheBytesOfTheirNames() {
+        OwnedFolder top = NewFolder(QStringLiteral("/tmp/x/tree"));
+        TItem* file = AddFile(AddChild<TFileFolderItem>(top.get(), "caf\xe9"), "\xff.txt", 1);
+        QCOMPARE(TCompressForm::ArchiveName(file, TCompressForm::FolderBase(top.get()), TCompressForm::PathRelative),
+                 std::string("tree/caf\xe9/\xff.txt"));
+        QCOMPARE(TCompressForm::ArchiveName(file, {}, TCompressForm::PathNone), std::string("\xff.txt"));
     }
 
     // The selected folder's files and the file beside it, read back by another program with

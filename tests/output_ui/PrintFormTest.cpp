@@ -11,6 +11,7 @@
 #include "output/ExportTestSupport.h"
 #include "output/preview/MetaFileList.h"
 #include "output/preview/PrintPreview.h"
+#include "output_preview/SpillFolder.h"
 #include "output/ui/PreviewForm.h"
 
 #include <QCheckBox>
@@ -319,17 +320,16 @@ void PrintFormTest::leavingThePreviewFreesItsPages() {
     QFETCH(QString, how);
     QTemporaryDir dir;
     qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    test::SpillFolder spill;
     Fixture f(600);
     f.Prepare();
     TKZRPrintPreview& component = *f.Form->PreviewWindow()->PrintPreview();
     component.SetUseTempFile(true);
-    QByteArray file;
+    int openAtExit = 0;
     int recordedAtExit = 0;
     f.Form->ShowPreview = [&](TPreviewForm& preview) {
         QTimer::singleShot(0, &preview, [&] {
-            file = component.Pages().TempFileName();
+            openAtExit = spill.OpenFiles();
             recordedAtExit = component.PageCount();
             if (how.isEmpty())
                 preview.close();
@@ -341,10 +341,10 @@ void PrintFormTest::leavingThePreviewFreesItsPages() {
         return preview.Execute();
     };
     f.Named<QPushButton>("PreviewButton")->click();
-    qputenv("XDG_RUNTIME_DIR", runtime);
-    QVERIFY(!file.isEmpty());
+    QCOMPARE(openAtExit, 1);
     QVERIFY(recordedAtExit >= 1);
-    QVERIFY(!QFile::exists(QFile::decodeName(file)));
+    QCOMPARE(spill.OpenFiles(), 0);
+    QCOMPARE(spill.Names(), QStringList());
     QCOMPARE(component.PageCount(), 0);
     QVERIFY(!component.Recording());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
