@@ -10,6 +10,7 @@
 #include "core/settings/FontHook.h"
 #include "core/settings/Install.h"
 #include "core/settings/Options.h"
+#include "core/shell/DragOption.h"
 #include "core/shell/ShellUtil.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/MimeIconProvider.h"
@@ -57,7 +58,7 @@ void TProgramSingletons::CreateAll(const QStringList& parameters) {
     FStack.Create(QStringLiteral("ProgressManager"), ProgressManager);
     CreateIcons(FStack);
     FStack.Create(QStringLiteral("OwnerList"), OwnerList);
-    // The drag-and-drop options join here once drag and drop exists.
+    FStack.Create(QStringLiteral("DragOption"), DragOption);
     FStack.Create(QStringLiteral("ExcludeFolderList"), ExcludeFolderList);
     CreateColumnList(parameters);
     FStack.Push(QStringLiteral("ColumnList"), [] { FreeColumnList(); });

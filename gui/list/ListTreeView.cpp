@@ -1,5 +1,7 @@
 #include "gui/list/ListTreeView.h"
 
+#include "gui/list/RowSpotsTestDump.h"
+
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -66,6 +68,11 @@ void TListTreeView::dropEvent(QDropEvent* event) {
     if (!AnswerDrag(event)) return;
     if (OnDrop)
         OnDrop(event->mimeData(), event->position().toPoint(), event->dropAction(), event->source() == this);
+}
+
+void TListTreeView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    WriteRowSpotsIfAsked(*this, QStringLiteral("list"));
 }
 
 } // namespace qm

@@ -29,6 +29,7 @@ class TListTreeView : public QTreeView {
     std::function<void(const QMimeData*, const QPoint&, Qt::DropAction, bool)> OnDrop;
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

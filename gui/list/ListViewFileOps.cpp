@@ -8,6 +8,7 @@
 #include "core/items/ItemFreeSubscription.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
+#include "core/shell/DragOption.h"
 #include "core/shell/DropActionRule.h"
 #include "core/shell/FileMimeData.h"
 #include "core/ui/MessageKinds.h"
@@ -293,7 +294,7 @@ void TListViewForm::ShellContextMenu(QMenu* menu, const QPoint& globalPoint) {
 // Dragging out and dropping in.
 
 void TListViewForm::StartDrag(Qt::DropActions) {
-    if (FReadOnly || !(FCapabilities & ListCapability::Copy)) return;
+    if (!DragDropAllowed() || FReadOnly || !(FCapabilities & ListCapability::Copy)) return;
     const std::vector<TItem*> items = GetSelectedItems();
     if (items.empty()) return;
     const Qt::DropActions actions =
@@ -318,7 +319,7 @@ TFolderItem* TListViewForm::FolderRowAt(const QPoint& point) const {
 
 Qt::DropAction TListViewForm::DragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
                                        Qt::KeyboardModifiers keys, bool fromHere) {
-    if (FReadOnly || !data || !OffersFiles(*data)) return Qt::IgnoreAction;
+    if (!DragDropAllowed() || FReadOnly || !data || !OffersFiles(*data)) return Qt::IgnoreAction;
     TFolderItem* folder = FolderRowAt(point);
     if (fromHere) {
         if (!folder || FTree->selectionModel()->isRowSelected(FModel->RowOf(folder), {}) ||

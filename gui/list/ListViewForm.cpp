@@ -4,13 +4,10 @@
 #include "core/items/FreedItems.h"
 #include "core/items/Item.h"
 #include "core/language/KZRWLang.h"
-#include "core/scanning/ProgressManager.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/DesktopFileOperations.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
-#include "core/ui/ProgressForm.h"
-#include "core/ui/ShellUtilUi.h"
 #include "engine/Column.h"
 #include "engine/ItemSort.h"
 #include "gui/list/ItemFileSteps.h"
@@ -49,7 +46,7 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     FTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     FTree->setDragDropMode(QAbstractItemView::DragDrop);
     FTree->setDragEnabled(true);
-    FTree->setAcceptDrops(false);
+    ApplyDropTarget();
     QHeaderView* header = FTree->header();
 
     FLang = new TKZRWLang(this);
@@ -119,7 +116,7 @@ void TListViewForm::Open(TItem* root, bool readOnly, TItem* context) {
     FModel->SetReadOnly(readOnly);
     if (readOnly) {
         FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        FTree->setAcceptDrops(false);
+        ApplyDropTarget();
     }
     CheckDisplayUnit();
     ApplyColumns();
@@ -190,8 +187,14 @@ void TListViewForm::SetClipboardSource(ClipboardFileList* source) {
 void TListViewForm::EnableDropTarget(bool enable) {
     if (FReadOnly) return;
     FDropTarget = enable;
-    FTree->setAcceptDrops(enable);
-    FTree->viewport()->setAcceptDrops(enable);
+    ApplyDropTarget();
+}
+
+// Drag events reach the view through its viewport, so both carry the flag.
+void TListViewForm::ApplyDropTarget() {
+    const bool accept = FDropTarget && !FReadOnly;
+    FTree->setAcceptDrops(accept);
+    FTree->viewport()->setAcceptDrops(accept);
 }
 
 void TListViewForm::SetStateImages(bool on) {
@@ -204,30 +207,10 @@ void TListViewForm::Resort() {
     if (!OnSort || !FColumns) return;
     FComparator = OnSort(this, FColumns->SortKey);
     if (!FComparator) return;
-    BusyCursor busy;
     const TItemCompare compare = FComparator;
-    const auto sort = [this, compare] {
+    SortInProgressWindow(this, SortWithProgress, [this, compare] {
         FModel->Sort([compare](std::vector<TItem*>& rows) { SortItems(rows, compare); });
-    };
-    if (!SortWithProgress || !ProgressManager || ProgressManager->Form()) {
-        sort();
-    } else {
-        // A large list sorts inside a progress window without gauge, so the program repaints.
-        TProgressForm progress(window());
-        TShellUtilUi::CenterForm(&progress, this);
-        progress.SetTexts(Translate(QStringLiteral("Sorting data...")),
-                          Translate(QStringLiteral("Sorting data...")),
-                          Translate(QStringLiteral("Please wait...")));
-        ProgressManager->SetForm(&progress);
-        progress.ShowGauge(false);
-        progress.Execute(
-            [&](void*, IProgressWindow& window) {
-                sort();
-                window.SetModalResult(TProgressForm::ResultOk);
-            },
-            nullptr);
-        ProgressManager->SetForm(nullptr);
-    }
+    });
     MarkSortColumn();
     if (OnSortFinished) OnSortFinished(this);
 }

@@ -88,6 +88,8 @@ class TListViewForm : public QWidget {
     // The owner's count of running modal steps (not owned), held by the list's file
     // operations while they keep rows' items across one.
     void SetModalSteps(ModalStepDepth* steps) { FModalSteps = steps; }
+    // A list that is not read-only takes drops until this turns them off (and while the
+    // program's drag-and-drop switch is on).
     void EnableDropTarget(bool enable);
     // Folder rows show their state image (the favourites' auto-explore mark) while on.
     void SetStateImages(bool on);
@@ -210,6 +212,7 @@ class TListViewForm : public QWidget {
                             Qt::KeyboardModifiers keys, bool fromHere);
     void Drop(const QMimeData* data, const QPoint& point, Qt::DropAction action, bool fromHere);
     TFolderItem* FolderRowAt(const QPoint& point) const;
+    void ApplyDropTarget();
 
     TListTreeView* FTree = nullptr;
     TItemListModel* FModel = nullptr;
@@ -229,7 +232,7 @@ class TListViewForm : public QWidget {
     bool FReadOnly = false;
     bool FUpdating = false;
     bool FDuplicatesMode = false;
-    bool FDropTarget = false;
+    bool FDropTarget = true;
     int FHeaderMenuColumn = -1;
     std::unique_ptr<ClipboardFileList> FOwnClipboard;
     ClipboardFileList* FClipboardSource = nullptr;

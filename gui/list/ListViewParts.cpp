@@ -1,6 +1,10 @@
 #include "gui/list/ListViewParts.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/ui/BusyCursor.h"
+#include "core/ui/ProgressForm.h"
+#include "core/ui/ShellUtilUi.h"
 #include "gui/list/ColumnTableModel.h"
 #include "gui/list/ListCellDelegate.h"
 #include "gui/list/ListHeaderAdapter.h"
@@ -121,6 +125,27 @@ void CopyLines(const QStringList& texts) {
         for (const QString& text : texts)
             all += text + QLatin1Char('\n');
     if (!all.isEmpty()) QGuiApplication::clipboard()->setText(all);
+}
+
+void SortInProgressWindow(QWidget* list, bool withProgress, const std::function<void()>& sort) {
+    BusyCursor busy;
+    if (!withProgress || !ProgressManager || ProgressManager->Form()) {
+        sort();
+        return;
+    }
+    TProgressForm progress(list->window());
+    TShellUtilUi::CenterForm(&progress, list);
+    const QString sorting = Translate(QStringLiteral("Sorting data..."));
+    progress.SetTexts(sorting, sorting, Translate(QStringLiteral("Please wait...")));
+    ProgressManager->SetForm(&progress);
+    progress.ShowGauge(false);
+    progress.Execute(
+        [&](void*, IProgressWindow& window) {
+            sort();
+            window.SetModalResult(TProgressForm::ResultOk);
+        },
+        nullptr);
+    ProgressManager->SetForm(nullptr);
 }
 
 } // namespace qm

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -41,6 +42,11 @@ TListViewParts BuildListViewParts(QWidget* owner, TColumnTableModel* model);
 void MarkSortColumn(TListHeaderAdapter& header, TColumnTableModel& model, int32_t sortKey);
 // Checks the header menu's sort items for the column right-clicked.
 void CheckSortItems(const TListHeaderAdapter& header, QAction* ascending, QAction* descending, int section);
+
+// Runs the sort of a list: with progress asked for and no progress window open, inside a
+// "Sorting data..." window without gauge centred over the list, so the program repaints;
+// otherwise directly. The busy cursor shows meanwhile.
+void SortInProgressWindow(QWidget* list, bool withProgress, const std::function<void()>& sort);
 
 // The selected rows, top to bottom.
 QModelIndexList SelectedRowsInOrder(const QTreeView* tree);

@@ -12,6 +12,7 @@
 #include "gui/dialogs/CalculateHashForm.h"
 #include "gui/dialogs/CustomLevelForm.h"
 #include "gui/dialogs/DuplicatesSelectForm.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/lister/ListerModes.h"
@@ -202,9 +203,7 @@ void TFileListerForm::CreateToolBar() {
             FDisplayButton->setText(Translate(QStringLiteral("Display")));
             FDisplayButton->setMenu(FUnitMenu);
             FDisplayButton->setPopupMode(QToolButton::InstantPopup);
-            FDisplayButton->setIcon(
-                QIcon::fromTheme(QStringLiteral("view-list-details"),
-                                 style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+            FDisplayButton->setIcon(DisplayUnitIcon(ColumnList ? ColumnList->ListUnit : 0));
             FToolBar->addWidget(FDisplayButton);
         } else {
             FToolBar->addAction(Action(entry.Id));
@@ -440,6 +439,9 @@ void TFileListerForm::UpdateUnitControls() {
     const std::span<const Id> units = ListerUnitActions();
     if (unit >= 0 && unit < static_cast<int32_t>(units.size()))
         Action(units[static_cast<size_t>(unit)])->setChecked(true);
+    const QIcon picture = DisplayUnitIcon(unit);
+    if (FDisplayButton) FDisplayButton->setIcon(picture);
+    if (FUnitMenu) FUnitMenu->menuAction()->setIcon(picture);
     FShownUnit = unit;
 }
 

@@ -370,6 +370,7 @@ void TMainForm::ApplyViewerStartup() {
 void TMainForm::ShowTimerTimer() {
     ShowTimer.stop();
     const bool viewer = IsViewerEdition();
+    if (!viewer) FListWindow->EnableDropTarget(Settings.DragDrop);
     if (Maximized) showMaximized();
     BuildRootTree();
     if (!viewer) LoadFavorites();

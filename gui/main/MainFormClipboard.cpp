@@ -361,12 +361,15 @@ bool TMainForm::InsideTreeDrag(const QModelIndex& node) const {
 }
 
 // While hovering, the node under the mouse is selected to show where the files would go
-// (the list keeps showing its folder meanwhile).
+// (the list keeps showing its folder meanwhile), and opens when the mouse rests on it.
 Qt::DropAction TMainForm::TreeDragOver(const QMimeData* data, const QPoint& point, Qt::DropActions offered,
                                        Qt::KeyboardModifiers keys) {
     if (!Settings.DragDrop || !data || !OffersFiles(*data)) return Qt::IgnoreAction;
     const QModelIndex node = FTreeView->indexAt(point);
-    if (node.isValid() && FTreeView->DragHovering()) FTreeView->setCurrentIndex(node);
+    if (FTreeView->DragHovering()) {
+        if (node.isValid()) FTreeView->setCurrentIndex(node);
+        FTreeView->HoverNode(node);
+    }
     if (!TreeAcceptsDropOn(node)) return Qt::IgnoreAction;
     const Qt::DropActions actions = ChooseDropActions(true, offered, keys, Qt::CopyAction | Qt::MoveAction);
     if (actions & Qt::CopyAction) return Qt::CopyAction;

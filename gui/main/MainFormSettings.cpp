@@ -6,6 +6,7 @@
 #include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/shell/DragOption.h"
 #include "engine/Column.h"
 #include "engine/ColumnArrayBytes.h"
 
@@ -177,6 +178,7 @@ void ApplySharedSettings(const TMainFormSettings& settings) {
         ExcludeFolderList->SetText(settings.ExcludeFolderList);
         ExcludeFolderList->SetActive(settings.ExcludeFolderActive);
     }
+    if (DragOption) DragOption->DragDrop = settings.DragDrop;
 }
 
 void TakeSharedSettings(TMainFormSettings& settings) {
@@ -195,6 +197,7 @@ void TakeSharedSettings(TMainFormSettings& settings) {
         settings.ExcludeFolderList = ExcludeFolderList->GetText();
         settings.ExcludeFolderActive = ExcludeFolderList->IsActive();
     }
+    if (DragOption) settings.DragDrop = DragOption->DragDrop;
 }
 
 } // namespace qm

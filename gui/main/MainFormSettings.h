@@ -70,9 +70,9 @@ struct TMainFormSettings {
 };
 
 // Hands the values that program-wide objects keep (size units to the column catalogue, real
-// icons to the icon manager, owner look-ups to the owner list, the excluded folders) to those
-// objects, and takes them back before the settings are written. Objects that do not exist are
-// skipped.
+// icons to the icon manager, owner look-ups to the owner list, the excluded folders, the
+// drag-and-drop switch) to those objects, and takes them back before the settings are
+// written. Objects that do not exist are skipped.
 void ApplySharedSettings(const TMainFormSettings& settings);
 void TakeSharedSettings(TMainFormSettings& settings);
 

@@ -13,6 +13,7 @@
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/Column.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/CoolBar.h"
@@ -20,6 +21,7 @@
 #include "gui/main/MainDisplayUnit.h"
 #include "gui/main/MainForm.h"
 #include "gui/main/MainStatusTexts.h"
+#include "gui/main/MainToolBar.h"
 #include "gui/main/MainViewSwitcher.h"
 #include "gui/main/PathBar.h"
 #include "gui/tree/ExplorationTreeModel.h"
@@ -30,6 +32,8 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -143,6 +147,9 @@ void TMainForm::ShowDisplayUnit(bool forList) {
     const int unit = DisplayUnitToShow(*ColumnList, forList);
     for (MainActionId id : UnitActions())
         FActions->Get(id)->setChecked(IsUnitCommandChecked(id, unit));
+    const QIcon picture = DisplayUnitIcon(unit);
+    if (QToolButton* display = FCoolBar->ToolBar()->Button(ToolButtonId::Display)) display->setIcon(picture);
+    if (QMenu* units = FActions->Menu("DisplayUnit1")) units->menuAction()->setIcon(picture);
 }
 
 void TMainForm::UnitCommand(MainActionId id) {

@@ -1,5 +1,6 @@
 #include "gui/tree/ExplorationTreeView.h"
 
+#include "gui/list/RowSpotsTestDump.h"
 #include "gui/tree/ExplorationTreeDelegate.h"
 
 #include <QContextMenuEvent>
@@ -29,6 +30,31 @@ TExplorationTreeView::TExplorationTreeView(QWidget* parent) : QTreeView(parent) 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& node) {
         if (model() && model()->canFetchMore(node)) model()->fetchMore(node);
     });
+    // The timer runs also while the pointer rests, when no drag move arrives.
+    FHoverTimer.setSingleShot(true);
+    FHoverTimer.setInterval(HoverExpandDelay);
+    connect(&FHoverTimer, &QTimer::timeout, this, &TExplorationTreeView::ExpandHoveredNode);
+}
+
+void TExplorationTreeView::SetDragHovering(bool hovering) {
+    FDragHovering = hovering;
+    if (hovering) return;
+    FHoveredNode = QPersistentModelIndex();
+    FHoverTimer.stop();
+}
+
+void TExplorationTreeView::HoverNode(const QModelIndex& node) {
+    if (node == FHoveredNode && node.isValid()) return;
+    FHoveredNode = node;
+    if (node.isValid())
+        FHoverTimer.start();
+    else
+        FHoverTimer.stop();
+}
+
+void TExplorationTreeView::ExpandHoveredNode() {
+    if (!FDragHovering || !FHoveredNode.isValid() || isExpanded(FHoveredNode)) return;
+    if (model() && model()->hasChildren(FHoveredNode)) expand(FHoveredNode);
 }
 
 bool TExplorationTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -77,6 +103,11 @@ void TExplorationTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPersistentModelIndex node = indexAt(event->position().toPoint());
     QTreeView::mouseDoubleClickEvent(event);
     if (node.isValid()) emit NodeDoubleClicked(node);
+}
+
+void TExplorationTreeView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    WriteRowSpotsIfAsked(*this, QStringLiteral("tree"));
 }
 
 } // namespace qm

@@ -4,6 +4,8 @@
 // model) and paints rows through TExplorationTreeDelegate.
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -21,9 +23,14 @@ class TExplorationTreeView : public QTreeView {
 
     // Whether a row's name may be edited now; without a hook nothing is edited.
     void SetCanEdit(std::function<bool(const QModelIndex&)> canEdit) { FCanEdit = std::move(canEdit); }
-    // Set by the window while a drag hovers over the tree.
-    void SetDragHovering(bool hovering) { FDragHovering = hovering; }
+    // Set by the window while a drag hovers over the tree; ending it forgets the hovered node.
+    void SetDragHovering(bool hovering);
     bool DragHovering() const { return FDragHovering; }
+    // The node under a drag that hovers over the tree (none: no node there). A collapsed node
+    // with children that stays hovered for HoverExpandDelay opens, so that the drag can reach
+    // the folders inside it.
+    void HoverNode(const QModelIndex& node);
+    static constexpr int HoverExpandDelay = 1000; // milliseconds
 
   signals:
     // Delete on the current row; shiftOnly: Shift and no other modifier was held.
@@ -35,14 +42,19 @@ class TExplorationTreeView : public QTreeView {
     void NodeDoubleClicked(const QModelIndex& node);
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void ExpandHoveredNode();
+
     std::function<bool(const QModelIndex&)> FCanEdit;
     bool FDragHovering = false;
+    QPersistentModelIndex FHoveredNode;
+    QTimer FHoverTimer;
 };
 
 } // namespace qm

@@ -12,6 +12,7 @@
 #include "engine/Column.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
 #include "gui/app/ProgramStartup.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <optional>
@@ -158,6 +160,10 @@ class MainWindowTest : public QObject {
         QCOMPARE(ColumnList->DriveUnit, 2);
         QCOMPARE(ColumnList->ListUnit, listUnit);
         QVERIFY(form.Actions().Get(MainActionId::Unit3)->isChecked());
+        // The Display button shows the unit in force.
+        const auto* display = form.findChild<QToolButton*>(QStringLiteral("DisplayToolButton"));
+        QVERIFY(display);
+        QCOMPARE(display->icon().pixmap(16).toImage(), DisplayUnitIcon(2).pixmap(16).toImage());
     }
 
     // Hiding the tool bar disables the commands that only act on it, also after the

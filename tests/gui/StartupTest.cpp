@@ -10,6 +10,7 @@
 #include "core/settings/Options.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/shell/DragOption.h"
 #include "core/shell/ShellUtil.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/MimeIconProvider.h"
@@ -24,12 +25,12 @@ namespace {
 
 const QStringList Order{"MainLang",          "MainFont",    "FontConfigure",     "TypeList",
                         "ProgressManager",   "IconManager", "IconProvider",      "OwnerList",
-                        "ExcludeFolderList", "ColumnList",  "CompareColumnList", "Options",
+                        "DragOption",        "ExcludeFolderList", "ColumnList",  "CompareColumnList", "Options",
                         "Language"};
 
 bool AllNull() {
     return !MainLang && !MainFont && !FontConfigure && !TypeList && !ProgressManager && !IconManager &&
-           !OwnerList && !ExcludeFolderList && !ColumnList && !Options && !Language;
+           !OwnerList && !DragOption && !ExcludeFolderList && !ColumnList && !Options && !Language;
 }
 
 } // namespace

@@ -45,6 +45,9 @@
 #                    paths: the archive of a tree with links (to a file, to a folder, dangling)
 #                    and names that are not UTF-8 passes "unzip -t" and "bsdtar -tvf", and
 #                    "unzip -Z1" lists "TREE/..." with the names' own bytes and the links as links
+#   drop PROGRAM     under xvfb-run, driven by the mouse: "/E DIR", a list row dragged onto a
+#                    folder row is copied into it; a row dragged onto a collapsed tree node and
+#                    held there opens the node, and dropped on the folder inside lands there
 #   viewer PROGRAM QMREPORT
 #                    PROGRAM is qmviewer; two folders saved by "qmreport /s", the second with
 #                    names holding a newline and bytes that are not UTF-8. Under xvfb-run:
@@ -492,6 +495,67 @@ if [ "$mode" = drive-viewer ]; then
     quit
 fi
 
+# Drags with the mouse as a user would, on the rows where the views last painted them
+# (QM_TEST_ROW_SPOTS): the list's row "dragged.txt" onto its folder row "target folder"; then
+# the row "held.txt" onto the collapsed tree node "closed folder", held there until the node
+# opens, and dropped on the node "inner folder" that then shows below it.
+if [ "$mode" = drive-drop ]; then
+    spot() { # view (list or tree), row text -> "x y"
+        local found
+        for _ in $(seq 1 "$limit"); do
+            found=$(awk -F'\t' -v row="$2" '$1 == row { print $2, $3; exit }' "$QM_TEST_ROW_SPOTS/$1" 2>/dev/null)
+            [ -n "$found" ] && { echo "$found"; return 0; }
+            sleep 0.1
+        done
+        gave_up "no row $2 in the $1"
+    }
+    press_and_lift() { # view, row: the pointer presses on the row and moves off it, the drag begins
+        local x y
+        read -r x y < <(spot "$1" "$2") || return 1
+        # A click selects the row first; the press that drags comes after the double-click time.
+        xdotool mousemove "$x" "$y" click 1 sleep 1 mousedown 1
+        for step in 4 8 12 16 20 24; do xdotool mousemove "$x" $((y + step)) sleep 0.05; done
+    }
+    glide() { # x y: moves the held pointer there in small steps, as a hand does
+        for step in 6 4 2 0; do xdotool mousemove $(($1 + step)) $(($2 + step)) sleep 0.1; done
+    }
+    arrived() { # file: waits until it exists and the program is back to its main window alone
+        for _ in $(seq 1 "$limit"); do [ -e "$1" ] && break; sleep 0.1; done
+        [ -e "$1" ] || { gave_up "$1 never came"; return 1; }
+        only_main
+    }
+    tree=$3
+    press_and_lift list dragged.txt || fail "the drag of dragged.txt did not start"
+    read -r x y < <(spot list "target folder") || fail "no folder row to drop on"
+    glide "$x" "$y"
+    xdotool sleep 0.5 mouseup 1
+    arrived "$tree/target folder/dragged.txt" || fail "the drop on a folder row copied nothing"
+
+    spot tree "closed folder" >/dev/null || fail "the tree does not show the closed folder"
+    ! awk -F'\t' '$1 == "inner folder" { found = 1 } END { exit !found }' "$QM_TEST_ROW_SPOTS/tree" ||
+        fail "the closed folder is open before the drag"
+    press_and_lift list held.txt || fail "the drag of held.txt did not start"
+    read -r x y < <(spot tree "closed folder") || fail "no closed folder node"
+    glide "$x" "$y"
+    # Held still over the node: it opens by itself, and the drop goes to the folder inside.
+    read -r x y < <(spot tree "inner folder") || { xdotool mouseup 1; fail "the held node never opened"; }
+    glide "$x" "$y"
+    xdotool sleep 0.5 mouseup 1
+    arrived "$tree/closed folder/inner folder/held.txt" || fail "the drop on the opened node copied nothing"
+    # The drops explored folders again: File > Exit may ask whether to save them; "No" ends.
+    keys "$main" key alt+f || fail "no focus for the File menu"
+    sleep 1
+    xdotool key x
+    for _ in $(seq 1 "$limit"); do
+        kill -0 "$pid" 2>/dev/null || break
+        box=$(visible '^Save$') && [ -n "$box" ] && { keys "$box" key alt+n || fail "the question took no keys"; }
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && { gave_up "File > Exit did not end the program"; fail "still running"; }
+    wait "$pid"
+    exit $?
+fi
+
 # Explores DIR again with Ctrl+E on its node and saves what the window then holds.
 if [ "$mode" = drive-refresh ]; then
     keys "$main" key ctrl+e || fail "no focus for Ctrl+E"
@@ -802,6 +866,23 @@ zip)
     # Debian's unzip drops a 0xFF byte from names it unpacks (of zip's own archives too).
     [ "$(cat "$config/unpacked/TREE/caf"$'\xe9'".txt")" = latin ] || { echo "a name that is not UTF-8 did not come back"; exit 1; }
     echo "the archive holds $(wc -l <<<"$listed") entries as find lists them"
+    ;;
+drop)
+    export QM_TEST_ROW_SPOTS=$config/spots
+    mkdir -p "$QM_TEST_ROW_SPOTS"
+    make_tree() { # folders first in the list (the largest), then the two files to drag
+        mkdir -p "$1/target folder" "$1/closed folder/inner folder"
+        head -c 300000 /dev/urandom >"$1/target folder/big.bin"
+        head -c 200000 /dev/urandom >"$1/closed folder/inner folder/big.bin"
+        head -c 5000 /dev/urandom >"$1/dragged.txt"
+        head -c 4000 /dev/urandom >"$1/held.txt"
+    }
+    drive_keys drop "dropped tree"
+    # Copies, found by find and equal to their sources, which stay.
+    for pair in "dragged.txt:target folder/dragged.txt" "held.txt:closed folder/inner folder/held.txt"; do
+        cmp -s "$tree/${pair%%:*}" "$tree/${pair#*:}" || { echo "${pair#*:} is no copy of ${pair%%:*}"; exit 1; }
+    done
+    [ "$(find "$tree" -type f | wc -l)" = 6 ] || { echo "files in the tree:"; find "$tree" -type f; exit 1; }
     ;;
 refresh)
     drive_keys refresh "refreshed tree"

@@ -6,16 +6,20 @@
 
 #include "core/items/FileListFolderItem.h"
 #include "core/settings/SettingsKeys.h"
+#include "core/ui/MimeIconProvider.h"
 #include "platform/Registry.h"
 #include "core/topitems/TopItem.h"
 #include "engine/AnalyzerData.h"
 #include "engine/AnalyzerFoldGroup.h"
+#include "engine/AnalyzerListGroups.h"
 #include "engine/ColumnGroup.h"
+#include "gui/tools/analyzer/AnalyzerChartForm.h"
 #include "gui/tools/analyzer/AnalyzerChartListForm.h"
 #include "gui/tools/analyzer/AnalyzerDrillDown.h"
 #include "gui/tools/analyzer/AnalyzerForm.h"
 #include "gui/tools/analyzer/AnalyzerListForm.h"
 #include "gui/tools/analyzer/AnalyzerListModel.h"
+#include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "gui/tools/analyzer/AnalyzerReports.h"
 
 #include <QAction>
@@ -288,6 +292,84 @@ class AnalyzerFormTest : public ListerTestCase {
         QCOMPARE(analyzer->form->Item(), F->tree.Root());
         list->OpenRow(namedRow);
         QCOMPARE(analyzer->form->Item(), static_cast<TItem*>(named));
+    }
+
+    // The first column's icons: a folder's own (faded when the folder is hidden), an
+    // extension's and a type's; none on other reports and on TOTAL.
+    void listRowsShowTheirIcons_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("look"); // "folder", "faded folder", "some" or "none"
+        QTest::addRow("folder") << int(AnalyzerPage::Folders) << QStringLiteral("sub") << QStringLiteral("folder");
+        QTest::addRow("hidden folder") << int(AnalyzerPage::Folders) << QStringLiteral(".hidden")
+                                       << QStringLiteral("faded folder");
+        QTest::addRow("extension") << int(AnalyzerPage::Extension) << QStringLiteral(".TXT") << QStringLiteral("some");
+        QTest::addRow("type") << int(AnalyzerPage::Type) << QStringLiteral("type of .txt") << QStringLiteral("some");
+        QTest::addRow("size") << int(AnalyzerPage::Size) << QString() << QStringLiteral("none");
+        QTest::addRow("total") << int(AnalyzerPage::Extension) << QStringLiteral("TOTAL") << QStringLiteral("none");
+    }
+    void listRowsShowTheirIcons() {
+        QFETCH(int, page);
+        QFETCH(QString, caption);
+        QFETCH(QString, look);
+        TMimeIconProvider icons;
+        IconManager->SetProvider(&icons);
+        auto* hidden = TItem::Create<TFileFolderItem>(".hidden", F->tree.Root());
+        F->tree.Root()->AddChild(hidden);
+        hidden->SetAttributes(kAttrHidden | kAttrDirectory);
+        hidden->SetComplete(true);
+        hidden->AddChild(NewFileItem(hidden, "x.txt", 7, false, 0));
+        // The folders and sizes as the analyzer counts them; the extension and type reports
+        // straight from the type table, as their rows are the table's values.
+        auto analyzer = MakeAnalyzer();
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        TAnalyzerListForm* list = nullptr;
+        for (int tab = 0; tab < TAnalyzerForm::TabCount; ++tab)
+            if (TAnalyzerForm::PageKindOfTab(tab) == page) list = analyzer->form->Page(tab)->List();
+        QVERIFY(list);
+        std::unique_ptr<TAnalyzerDataGroup> group;
+        if (page == AnalyzerPage::Extension) group = std::make_unique<TAnalyzerExtGroup>();
+        if (page == AnalyzerPage::Type) group = std::make_unique<TAnalyzerTypeGroup>();
+        if (group) list->SetData(group.get(), F->tree.Root(), nullptr, false, F->tree.Root());
+        const TAnalyzerListModel& model = *list->Model();
+        if (caption == QLatin1String("type of .txt"))
+            caption = TypeList->GetTypeName(TypeList->FindOrAddExtension(QStringLiteral(".txt")));
+        int row = 0; // the first row unless a caption is named
+        while (!caption.isEmpty() && row < model.rowCount() && model.Row(row)->GetCaption() != caption)
+            ++row;
+        QVERIFY(row < model.rowCount());
+        const QIcon shown = model.index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        TItem* shownFolder = caption == QLatin1String("sub") ? static_cast<TItem*>(F->tree.sub) : hidden;
+        const QIcon folder = icons.Icon(shownFolder->GetIconIndex());
+        const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+        if (look == QLatin1String("none")) QVERIFY(shown.isNull());
+        if (look == QLatin1String("some")) QVERIFY(!shown.isNull());
+        if (look == QLatin1String("folder")) {
+            QVERIFY(!shown.isNull());
+            QCOMPARE(image(shown), image(folder));
+        }
+        if (look == QLatin1String("faded folder")) {
+            QVERIFY(!shown.isNull());
+            QVERIFY(image(shown) != image(folder));
+        }
+        list->DropData();
+        analyzer.reset();
+        IconManager->SetProvider(nullptr);
+    }
+
+    // A stored list height taller than the window: the page splits its own height between
+    // chart and list once it is shown, instead of squeezing the chart.
+    void aTooTallListLeavesTheChartItsHalf() {
+        WriteChartListMode(AnalyzerPage::Folders, {0, 5000});
+        auto analyzer = MakeAnalyzer();
+        analyzer->form->resize(800, 600);
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        analyzer->form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(analyzer->form.get()));
+        const TAnalyzerChartListForm* page = analyzer->form->Page(kFoldersTab);
+        QVERIFY(page->isVisible());
+        QVERIFY2(page->Chart()->height() >= page->List()->height() / 2,
+                 qPrintable(QStringLiteral("chart %1, list %2").arg(page->Chart()->height()).arg(page->List()->height())));
     }
 
     // A stored report choice beyond the list (fewer custom reports than before) shows the first.

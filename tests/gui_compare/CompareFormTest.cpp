@@ -4,18 +4,28 @@
 #include "CompareTestSupport.h"
 #include "EditionScope.h"
 
+#include "core/scanning/ProgressManager.h"
+#include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
+#include "engine/Column.h"
 #include "platform/Registry.h"
+#include "gui/list/DisplayUnitIcon.h"
+#include "gui/list/ListTreeView.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/tools/compare/CompareForm.h"
 #include "gui/tools/compare/CompareListModel.h"
 #include "gui/tools/compare/CompareListViewForm.h"
+#include "gui/tools/compare/CompareSettings.h"
 #include "gui/tools/compare/CompareTreeModel.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QColor>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace qm {
@@ -222,6 +232,120 @@ class CompareFormTest : public QObject {
             QVERIFY2(window.StatusText(0) == kind + row->GetName(), name);
             QVERIFY2(window.StatusText(1) == row->GetStatusText(), name);
         }
+    // The tool bar's buttons have pictures, so "Button Label" off leaves pictures alone; the
+    // Display button shows the unit in force.
+    void ButtonLabelLeavesTheButtonsPictures() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        ColumnList->ListUnit = 2;
+        TCompareForm window;
+        window.Setup(std::move(root));
+        window.Action(TCompareForm::Act::ButtonLabel)->trigger();
+        QVERIFY(!window.Action(TCompareForm::Act::ButtonLabel)->isChecked());
+        const auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("ToolBar2"));
+        int buttons = 0;
+        for (const QToolButton* button : toolBar->findChildren<QToolButton*>()) {
+            if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) continue; // the bar's own
+            ++buttons;
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        QCOMPARE(buttons, 4);
+        QCOMPARE(window.DisplayButton()->icon().pixmap(16).toImage(), DisplayUnitIcon(2).pixmap(16).toImage());
+    }
+
+    // A stored place is taken back, moved onto the desktop when it lay off it, and written again.
+    void TopAndLeftAreKeptOnTheDesktop_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("onDesktop");
+        QTest::addRow("inside") << QPoint(30, 40) << true;
+        QTest::addRow("before the desktop") << QPoint(-300, -20) << false;
+        QTest::addRow("after the desktop") << QPoint(30000, 20000) << false;
+    }
+    void TopAndLeftAreKeptOnTheDesktop() {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, onDesktop);
+        test::CompareSetup setup;
+        WithRegistryKey(RegistryRoot::CurrentUser, CompareSettingsKey("Compare"), KeyAccess::Write,
+                        [&](TRegistry& registry) {
+                            registry.WriteInteger(QStringLiteral("Width"), 500);
+                            registry.WriteInteger(QStringLiteral("Height"), 300);
+                            registry.WriteInteger(QStringLiteral("Left"), stored.x());
+                            registry.WriteInteger(QStringLiteral("Top"), stored.y());
+                        });
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TCompareForm window;
+        window.Setup(std::move(root));
+        const QRect desktop = window.screen()->availableGeometry();
+        QVERIFY(desktop.contains(window.geometry()));
+        if (onDesktop) QCOMPARE(window.pos(), stored);
+        window.move(window.pos() + QPoint(5, 6));
+        const QPoint moved = window.pos();
+        window.close();
+        WithRegistryKey(RegistryRoot::CurrentUser, CompareSettingsKey("Compare"), KeyAccess::Read,
+                        [&](TRegistry& registry) {
+                            QCOMPARE(registry.ReadInteger(QStringLiteral("Left")), moved.x());
+                            QCOMPARE(registry.ReadInteger(QStringLiteral("Top")), moved.y());
+                        });
+    }
+
+    // The tree taking the focus shows its node in the status bar; a double click on the root
+    // keeps it open; the tree panel's own button closes the panel.
+    void TheTreeShowsItsStatusKeepsItsRootAndCloses() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TCompareForm window;
+        window.Setup(std::move(root));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The list's row is shown while the list has the focus.
+        const QString rootCaption = window.Root()->Caption();
+        window.List()->Tree()->setFocus();
+        QTRY_VERIFY(window.List()->Focused());
+        window.List()->SelectAll();
+        window.UpdateView();
+        QVERIFY(window.StatusText(0) != rootCaption);
+        window.Tree()->setFocus();
+        QTRY_COMPARE(window.StatusText(0), rootCaption);
+
+        const QModelIndex rootNode = window.TreeModel()->IndexOf(window.Root());
+        QVERIFY(window.Tree()->isExpanded(rootNode));
+        QTest::mouseDClick(window.Tree()->viewport(), Qt::LeftButton, {},
+                           window.Tree()->visualRect(rootNode).center());
+        QVERIFY(window.Tree()->isExpanded(rootNode));
+
+        window.TreePanelCloseButton()->click();
+        QVERIFY(!window.Tree()->isVisible());
+        QVERIFY(!window.Action(TCompareForm::Act::TreeView)->isChecked());
+    }
+
+    // A sort asked for by a header click runs inside the "Sorting data..." window.
+    void HeaderSortsRunInTheSortingWindow() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        TProgressManager progress;
+        ProgressManager = &progress;
+        static bool sortedInWindow;
+        sortedInWindow = false;
+        TCompareForm window;
+        window.Setup(std::move(root));
+        window.show();
+        TCompareListViewForm* list = window.List();
+        list->OnSort = [](TCompareListViewForm*, int) -> TCompareNodeCompare {
+            return [](TCompareItem* a, TCompareItem* b) {
+                sortedInWindow = sortedInWindow || (ProgressManager && ProgressManager->Form());
+                return a->GetName().compare(b->GetName());
+            };
+        };
+        window.SelectNode(test::CompareSetup::Top(*window.Root()));
+        QVERIFY(!sortedInWindow);
+        list->HeaderClicked(SectionOf(list, 200));
+        ProgressManager = nullptr;
+        QVERIFY(sortedInWindow);
     }
 
     void ClosingFreesTheTreeAndItsListers() {

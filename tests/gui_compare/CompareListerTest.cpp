@@ -2,13 +2,19 @@
 // its progress maximum when one side holds nothing.
 #include "CompareTestSupport.h"
 
+#include "core/settings/RegistryAccess.h"
+#include "engine/Column.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/tools/compare/CompareFileListerForm.h"
 #include "gui/tools/compare/CompareListViewForm.h"
 #include "gui/tools/compare/CompareListerWalk.h"
+#include "gui/tools/compare/CompareSettings.h"
 
 #include <QAction>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -64,6 +70,35 @@ class CompareListerTest : public QObject {
                      QStringLiteral("Total:   %1 files")
                          .arg(c.rows.isEmpty() ? 0 : c.rows.count(QLatin1Char(',')) + 1));
         }
+    }
+
+    // The lister takes back its stored place (kept on the desktop) and its tool bar buttons
+    // keep their pictures without labels; the Display button shows the unit in force.
+    void PlaceAndToolBarAreKept() {
+        test::CompareSetup setup;
+        std::unique_ptr<TCompareRootItem> root = setup.ChangedFolder();
+        QVERIFY(root);
+        WithRegistryKey(RegistryRoot::CurrentUser, CompareSettingsKey("CompareLister"), KeyAccess::Write,
+                        [](TRegistry& registry) {
+                            registry.WriteInteger(QStringLiteral("Width"), 400);
+                            registry.WriteInteger(QStringLiteral("Height"), 300);
+                            registry.WriteInteger(QStringLiteral("Left"), 25);
+                            registry.WriteInteger(QStringLiteral("Top"), 35);
+                            registry.WriteBool(QStringLiteral("ShowButtonLabel"), false);
+                        });
+        ColumnList->ListUnit = 3;
+        TCompareFileListerForm lister;
+        Prepare(lister, *root, TCompareFileListerForm::ModeFiles);
+        QCOMPARE(lister.pos(), QPoint(25, 35));
+        int buttons = 0;
+        for (const QToolButton* button : lister.ToolBar()->findChildren<QToolButton*>()) {
+            if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) continue; // the bar's own
+            ++buttons;
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        QCOMPARE(buttons, 4);
+        QCOMPARE(lister.DisplayButton()->icon().pixmap(16).toImage(), DisplayUnitIcon(3).pixmap(16).toImage());
     }
 
     void FoldersAndLevels() {

@@ -2,6 +2,8 @@
 // reconciliation with the disk, drops.
 #include "ListTestSupport.h"
 
+#include "core/shell/DragOption.h"
+#include "core/shell/FileMimeData.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/ProgressForm.h"
@@ -395,6 +397,50 @@ class ListFileOpsTest : public ListTestCase {
         };
         list->Tree()->OnStartDrag(Qt::CopyAction | Qt::MoveAction);
         QCOMPARE(seen, offered);
+    }
+
+    // A list that may change files takes drops on its folder rows and starts drags of its
+    // rows while the program's drag-and-drop switch is on; with it off, or read-only, neither.
+    void dragAndDropFollowTheSwitch_data() {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("works");
+        QTest::addRow("switch on") << true << false << true;
+        QTest::addRow("switch off") << false << false << false;
+        QTest::addRow("read-only") << true << true << false;
+    }
+    void dragAndDropFollowTheSwitch() {
+        QFETCH(bool, switchOn);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, works);
+        struct Switch {
+            TDragOption option;
+            explicit Switch(bool on) {
+                option.DragDrop = on;
+                DragOption = &option;
+            }
+            ~Switch() { DragOption = nullptr; }
+        } dragSwitch(switchOn);
+        auto list = readOnly ? OpenReadOnly() : OpenAll();
+        list->show();
+        list->AddItem(FTree->sub);
+        QCOMPARE(list->Tree()->viewport()->acceptDrops(), !readOnly);
+
+        const QPoint folderRow =
+            list->Tree()->visualRect(list->Model()->index(list->Model()->RowOf(FTree->sub), 0)).center();
+        const auto offered = MakeFileMimeData({QByteArray("/elsewhere/x.txt")}, FileHandover::Unsaid);
+        const Qt::DropAction answer = list->Tree()->OnDragOver(offered.get(), folderRow, Qt::CopyAction | Qt::MoveAction,
+                                                               Qt::NoModifier, false);
+        QCOMPARE(answer, works ? Qt::CopyAction : Qt::IgnoreAction);
+
+        SelectRows(*list, {FTree->a});
+        bool dragged = false;
+        list->RunDrag = [&](QDrag&, Qt::DropActions) {
+            dragged = true;
+            return Qt::IgnoreAction;
+        };
+        list->Tree()->OnStartDrag(Qt::CopyAction | Qt::MoveAction);
+        QCOMPARE(dragged, works);
     }
 
     void dropCopiesIntoTheFolder() {

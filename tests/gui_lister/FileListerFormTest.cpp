@@ -8,6 +8,7 @@
 #include "engine/AnalyzerData.h"
 #include "engine/ColumnArrayBytes.h"
 #include "engine/DuplicatesList.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/lister/ListerLayout.h"
 #include "gui/lister/ListerSort.h"
 #include "platform/Registry.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTest>
+#include <QToolButton>
 
 #include <map>
 
@@ -459,6 +461,23 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(texts, (QStringList{Totals(7, "files", 1600),
                                      QStringLiteral("Total:   100 bytes    ") + F->tree.a->GetFullPath(),
                                      QStringLiteral("Total:   600 bytes    3 files selected")}));
+    }
+
+    // The Display button shows the unit in force, also after a unit command.
+    void displayButtonShowsTheUnit() {
+        QImage before;
+        QImage after;
+        ColumnList->ListUnit = 1;
+        RunLister(F->tree.Root(), 0, [&](TFileListerForm& lister) {
+            const auto* display = lister.findChild<QToolButton*>(QStringLiteral("DisplayItem"));
+            if (!display) return true;
+            before = display->icon().pixmap(16).toImage();
+            lister.Action(ListerActionId::Gigabytes)->trigger();
+            after = display->icon().pixmap(16).toImage();
+            return true;
+        });
+        QCOMPARE(before, DisplayUnitIcon(1).pixmap(16).toImage());
+        QCOMPARE(after, DisplayUnitIcon(3).pixmap(16).toImage());
     }
 
     void cancelledBuildKeepsItsRowsAndSaysStopped() {

@@ -58,6 +58,33 @@ class ExplorationTreeViewTest : public QObject {
         QVERIFY(view.DragHovering());
     }
 
+    // A drag that rests on a collapsed folder opens it; one that moved on, left the tree or
+    // rests on a node without children opens nothing.
+    void aRestingDragOpensTheNode_data() {
+        QTest::addColumn<QString>("hovered"); // nodes in turn; "-" leaves the tree
+        QTest::addColumn<bool>("opened");     // whether b is open in the end
+        QTest::addRow("rests on b") << QStringLiteral("b") << true;
+        QTest::addRow("moves on to a") << QStringLiteral("b a") << false;
+        QTest::addRow("back to b") << QStringLiteral("b a b") << true;
+        QTest::addRow("leaves the tree") << QStringLiteral("b -") << false;
+    }
+    void aRestingDragOpensTheNode() {
+        QFETCH(QString, hovered);
+        QFETCH(bool, opened);
+        TExplorationTreeView& view = F->view;
+        const QModelIndex bNode = F->model.IndexOf(F->b);
+        QVERIFY(!view.isExpanded(bNode));
+        view.SetDragHovering(true);
+        for (const QString& name : hovered.split(QLatin1Char(' '))) {
+            if (name == QLatin1String("-"))
+                view.SetDragHovering(false);
+            else
+                view.HoverNode(name == QLatin1String("a") ? F->model.IndexOf(F->a) : bNode);
+        }
+        QTest::qWait(TExplorationTreeView::HoverExpandDelay * 3 / 2);
+        QCOMPARE(view.isExpanded(bNode), opened);
+    }
+
     void keysAreReported() {
         TExplorationTreeView& view = F->view;
         const QModelIndex aNode = F->model.IndexOf(F->a);

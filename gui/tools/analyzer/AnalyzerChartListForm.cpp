@@ -280,6 +280,19 @@ void TAnalyzerChartListForm::SetLayoutMode(int32_t mode) {
     FChart->setVisible(mode != 2);
     FList->setVisible(mode != 1);
     if (mode != 0) return;
+    // The split needs the page's own height, which a page not shown yet does not have: it is
+    // made when the page is shown.
+    FSplitPending = !isVisible();
+    if (!FSplitPending) SplitChartAndList();
+}
+
+void TAnalyzerChartListForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (FSplitPending && FLayoutMode == 0) SplitChartAndList();
+    FSplitPending = false;
+}
+
+void TAnalyzerChartListForm::SplitChartAndList() {
     // A window too low for the stored list height gives the list half of the space.
     const int space = height() - FToolBar->sizeHint().height();
     if (space > 0 && space - kMinimumPanel < FListPos) FListPos = space / 2;

@@ -83,7 +83,11 @@ class TAnalyzerChartListForm : public QWidget {
     // The options dialog stored another reference date choice: analyse again with it.
     void DateStyleChanged();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void SplitChartAndList();
     void CreateToolBar();
     void SetUpToolBar();
     void FillCombo();
@@ -99,6 +103,7 @@ class TAnalyzerChartListForm : public QWidget {
     int32_t FPageKind = 0;
     int32_t FComboPos = 0;
     int32_t FListPos = 145;
+    bool FSplitPending = false;
     int32_t FLayoutMode = 0;
     int32_t FShownUnit = -1;
     TAnalyzerDataGroup* FGroup = nullptr;

@@ -1,12 +1,15 @@
 #include "gui/tools/analyzer/AnalyzerListForm.h"
 
 #include "core/items/FolderItem.h"
+#include "core/items/TypeList.h"
 #include "core/language/KZRWLang.h"
+#include "core/ui/MimeIconProvider.h"
 #include "core/ui/ShellUtilUi.h"
 #include "engine/AnalyzerDateGroups.h"
 #include "engine/AnalyzerFoldGroup.h"
 #include "engine/ColumnGroup.h"
 #include "gui/columns/ColumnsForm.h"
+#include "gui/list/GhostedIcon.h"
 #include "gui/list/ListCellDelegate.h"
 #include "gui/list/ListHeaderAdapter.h"
 #include "gui/tools/analyzer/AnalyzerDrillDown.h"
@@ -68,6 +71,19 @@ class TAnalyzerCellDelegate : public TListCellDelegate {
     }
 };
 
+// The icon the type table keeps for a type name (an extension's entry made before icons were
+// available learns it now); -1 when the table knows no such type (a custom report may name
+// one), which is never added to the table for it.
+int IconOfTypeName(const QString& typeName) {
+    for (int i = TypeList ? TypeList->GetCount() - 1 : -1; i >= 0; --i) {
+        const TTypeItem* type = TypeList->GetItem(i);
+        if (type->TypeName != typeName) continue;
+        if (type->Icon != -1 || type->Extension == QLatin1String(TTypeList::kNameOnlyKey)) return type->Icon;
+        return TypeList->GetIconOfExtension(type->Extension);
+    }
+    return -1;
+}
+
 } // namespace
 
 TAnalyzerListForm::TAnalyzerListForm(QWidget* parent) : QWidget(parent) {
@@ -81,6 +97,7 @@ TAnalyzerListForm::TAnalyzerListForm(QWidget* parent) : QWidget(parent) {
     FTree->setSelectionMode(QAbstractItemView::SingleSelection);
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     FModel = new TAnalyzerListModel(this);
+    FModel->RowIcon = [this](const TAnalyzerBaseData* row) { return RowIcon(row); };
     FTree->setModel(FModel);
     FTree->setItemDelegate(new TAnalyzerCellDelegate(FTree));
     FTree->header()->setSectionsClickable(true);
@@ -102,6 +119,33 @@ TAnalyzerListForm::TAnalyzerListForm(QWidget* parent) : QWidget(parent) {
     customize->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(customize, &QAction::triggered, this, &TAnalyzerListForm::CustomizeColumns);
     addAction(customize);
+}
+
+// The folders report shows each folder's icon, faded for a hidden folder; the extension and
+// type reports the icon of their extension or type; the other reports none.
+QIcon TAnalyzerListForm::RowIcon(const TAnalyzerBaseData* row) const {
+    TMimeIconProvider* table = TMimeIconProvider::Installed();
+    if (!table) return {};
+    switch (FPageKind) {
+    case AnalyzerPage::Folders: {
+        TFolderItem* folder = FolderOfRow(FGroup, row->GetId(), FItem);
+        if (!folder) return {};
+        if (folder->GetIconIndex() == -1) folder->UpdateIcon();
+        const QIcon icon = table->Icon(folder->GetIconIndex());
+        return (folder->GetAttributes() & kAttrHidden) && !icon.isNull() ? GhostedIcon(icon) : icon;
+    }
+    case AnalyzerPage::Extension:
+    case AnalyzerPage::CustomExt: {
+        // Captions are upper-cased extensions with their dot; the "none" row has no dot.
+        const QString& caption = row->GetCaption();
+        return table->Icon(table->ExtensionIcon(caption.startsWith(u'.') ? caption.mid(1) : QString(), nullptr));
+    }
+    case AnalyzerPage::Type:
+    case AnalyzerPage::CustomType:
+        return table->Icon(IconOfTypeName(row->GetCaption()));
+    default:
+        return {};
+    }
 }
 
 TAnalyzerListForm::~TAnalyzerListForm() {

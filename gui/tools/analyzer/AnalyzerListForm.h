@@ -7,6 +7,7 @@
 
 #include "gui/tools/analyzer/AnalyzerListerRun.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <cstdint>
@@ -76,6 +77,7 @@ class TAnalyzerListForm : public QWidget {
     // The title's suffix: partial exploration, search results, the age reports' reference date.
     QString SubtitleSuffix() const;
     bool WithTotals() const;
+    QIcon RowIcon(const TAnalyzerBaseData* row) const;
 
     QTreeView* FTree = nullptr;
     TAnalyzerListModel* FModel = nullptr;

@@ -53,6 +53,9 @@ QVariant TAnalyzerListModel::data(const QModelIndex& index, int role) const {
         return row->IsSeparator() ? QString() : ColumnList->GetText(id, TColumnObject(row));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
+    case Qt::DecorationRole:
+        if (index.column() != 0 || !RowIcon || row->IsSeparator() || row->IsTotal()) return {};
+        return RowIcon(row);
     case Qt::FontRole:
         if (row->IsTotal()) {
             QFont bold;

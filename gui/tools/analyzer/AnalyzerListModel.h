@@ -6,7 +6,9 @@
 #include "gui/list/ItemListModel.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
+#include <functional>
 #include <vector>
 
 namespace qm {
@@ -39,6 +41,9 @@ class TAnalyzerListModel : public QAbstractTableModel {
     TAnalyzerDataGroup* Group() const { return FGroup; }
     const std::vector<TAnalyzerBaseData*>& Rows() const { return FRows; }
     TAnalyzerBaseData* Row(int row) const;
+
+    // The icon of a row's first cell; none without it.
+    std::function<QIcon(const TAnalyzerBaseData*)> RowIcon;
 
   private:
     TAnalyzerDataGroup* FGroup = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ColumnArrayBytes.h"
 #include "engine/CompareItem2.h"
 #include "gui/dialogs/CustomLevelForm.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/tools/compare/CompareListViewForm.h"
 #include "gui/tools/compare/CompareListerWalk.h"
 #include "gui/tools/compare/CompareSettings.h"
@@ -25,6 +26,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,10 +141,7 @@ void TCompareFileListerForm::CreateActions() {
     FToolbarAction = add(view, "Tool&bar", {}, [this] { FToolBar->setVisible(FToolbarAction->isChecked()); });
     FToolbarAction->setCheckable(true);
     FToolbarAction->setChecked(true);
-    FButtonLabelAction = add(view, "B&utton Label", {}, [this] {
-        FToolBar->setToolButtonStyle(FButtonLabelAction->isChecked() ? Qt::ToolButtonTextBesideIcon
-                                                                     : Qt::ToolButtonIconOnly);
-    });
+    FButtonLabelAction = add(view, "B&utton Label", {}, [this] { ShowButtonLabels(); });
     FButtonLabelAction->setCheckable(true);
     FButtonLabelAction->setChecked(true);
     view->addSeparator();
@@ -159,22 +159,26 @@ void TCompareFileListerForm::CreateActions() {
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
     FToolBar->setMovable(false);
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    printAction->setIconText(Translate(QStringLiteral("Print")));
-    printAction->setToolTip(Translate(QStringLiteral("Print current list")));
-    exportAction->setIconText(Translate(QStringLiteral("Export")));
-    exportAction->setToolTip(Translate(QStringLiteral("Export current list")));
-    closeAction->setIconText(Translate(QStringLiteral("Close")));
-    closeAction->setToolTip(Translate(QStringLiteral("Close this tool")));
+    const auto button = [this](QAction* action, const char* caption, const char* hint, const char* theme,
+                               QStyle::StandardPixmap fallback) {
+        action->setIconText(Translate(QString::fromUtf8(caption)));
+        action->setToolTip(Translate(QString::fromUtf8(hint)));
+        action->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(fallback)));
+    };
+    button(printAction, "Print", "Print current list", "document-print", QStyle::SP_DialogSaveButton);
+    button(exportAction, "Export", "Export current list", "document-save-as", QStyle::SP_DialogSaveButton);
+    button(closeAction, "Close", "Close this tool", "window-close", QStyle::SP_DialogCloseButton);
     FToolBar->addAction(printAction);
     FToolBar->addAction(exportAction);
-    auto* display = new QToolButton(FToolBar);
-    display->setText(Translate(QStringLiteral("Display")));
-    display->setToolTip(Translate(QStringLiteral("Change display unit for size")));
-    display->setMenu(units);
-    display->setPopupMode(QToolButton::InstantPopup);
-    display->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FToolBar->addWidget(display);
+    FDisplayButton = new QToolButton(FToolBar);
+    FDisplayButton->setObjectName(QStringLiteral("DisplayItem"));
+    FDisplayButton->setText(Translate(QStringLiteral("Display")));
+    FDisplayButton->setToolTip(Translate(QStringLiteral("Change display unit for size")));
+    FDisplayButton->setMenu(units);
+    FDisplayButton->setPopupMode(QToolButton::InstantPopup);
+    FToolBar->addWidget(FDisplayButton);
     FToolBar->addAction(closeAction);
+    ShowButtonLabels();
 }
 
 void TCompareFileListerForm::CreateList() {
@@ -354,7 +358,16 @@ void TCompareFileListerForm::UpdateStatus() {
 
 void TCompareFileListerForm::ShowUnit() {
     const int unit = ColumnList ? ColumnList->ListUnit : 0;
-    if (unit >= 0 && unit < 4) FUnits[unit]->setChecked(true);
+    if (unit < 0 || unit >= 4) return;
+    FUnits[unit]->setChecked(true);
+    FDisplayButton->setIcon(DisplayUnitIcon(unit));
+    FDisplayButton->menu()->menuAction()->setIcon(DisplayUnitIcon(unit));
+}
+
+void TCompareFileListerForm::ShowButtonLabels() {
+    FToolBar->setToolButtonStyle(FButtonLabelAction->isChecked() ? Qt::ToolButtonTextBesideIcon
+                                                                 : Qt::ToolButtonIconOnly);
+    FDisplayButton->setToolButtonStyle(FToolBar->toolButtonStyle()); // a widget, not an action
 }
 
 void TCompareFileListerForm::SetUnit(int unit) {
@@ -405,6 +418,12 @@ void TCompareFileListerForm::PrintRows() {
 
 void TCompareFileListerForm::LoadLayout() {
     const char* columnsValue = FMode == ModeFolders ? "ColumnsFolder" : "Columns";
+    // Centred on the desktop unless a place was stored.
+    const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    int32_t w = width();
+    int32_t h = height();
+    int32_t left = desktop.left() + (desktop.width() - w) / 2;
+    int32_t top = desktop.top() + (desktop.height() - h) / 2;
     WithRegistryKey(
         RegistryRoot::CurrentUser, CompareSettingsKey("CompareLister"), KeyAccess::Read,
         [&](TRegistry& registry) {
@@ -420,13 +439,15 @@ void TCompareFileListerForm::LoadLayout() {
             bool labels = true;
             ReadOrKeep(labels, [&] { return registry.ReadBool(QStringLiteral("ShowButtonLabel")); });
             FButtonLabelAction->setChecked(labels);
-            FToolBar->setToolButtonStyle(labels ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-            int32_t w = width();
-            int32_t h = height();
+            ShowButtonLabels();
             ReadOrKeep(w, [&] { return registry.ReadInteger(QStringLiteral("Width")); });
             ReadOrKeep(h, [&] { return registry.ReadInteger(QStringLiteral("Height")); });
-            resize(std::clamp(w, 200, 10000), std::clamp(h, 200, 10000));
+            ReadOrKeep(top, [&] { return registry.ReadInteger(QStringLiteral("Top")); });
+            ReadOrKeep(left, [&] { return registry.ReadInteger(QStringLiteral("Left")); });
         });
+    const QRect frame = KeepOnDesktop(QRect(left, top, std::max(w, 200), std::max(h, 200)), desktop);
+    resize(frame.size());
+    move(frame.topLeft());
 }
 
 void TCompareFileListerForm::SaveLayout() {
@@ -442,6 +463,8 @@ void TCompareFileListerForm::SaveLayout() {
                                                FButtonLabelAction->isChecked());
                             registry.WriteInteger(QStringLiteral("Width"), std::max(width(), 200));
                             registry.WriteInteger(QStringLiteral("Height"), std::max(height(), 200));
+                            registry.WriteInteger(QStringLiteral("Top"), std::max(y(), 0));
+                            registry.WriteInteger(QStringLiteral("Left"), std::max(x(), 0));
                         });
     } catch (const ERegistryException&) {
     }

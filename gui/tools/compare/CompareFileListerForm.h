@@ -71,6 +71,8 @@ class TCompareFileListerForm : public QMainWindow {
     bool Stopped() const { return FStopped; }
     int32_t LevelLimit() const { return FLevelLimit; }
     TCompareFolderItem* Item() const { return FItem; }
+    QToolBar* ToolBar() const { return FToolBar; }
+    QToolButton* DisplayButton() const { return FDisplayButton; }
 
     void ToggleFilter(Filter filter);
     void SetLevel(int32_t limit);
@@ -87,6 +89,8 @@ class TCompareFileListerForm : public QMainWindow {
     void UpdateStatus();
     void ShowUnit();
     void SetUnit(int unit);
+    // The tool bar's buttons show their captions while "B&utton Label" is checked.
+    void ShowButtonLabels();
     void OpenNested();
     void LoadLayout();
     void SaveLayout();
@@ -101,6 +105,7 @@ class TCompareFileListerForm : public QMainWindow {
     QAction* FToolbarAction = nullptr;
     QAction* FButtonLabelAction = nullptr;
     QToolBar* FToolBar = nullptr;
+    QToolButton* FDisplayButton = nullptr;
     QMenu* FPopup = nullptr;
     QLabel* FStatusLabel = nullptr;
     QLabel* FStatusLabel2 = nullptr;

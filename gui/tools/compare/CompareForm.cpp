@@ -7,6 +7,7 @@
 #include "engine/Column.h"
 #include "engine/ColumnArrayBytes.h"
 #include "engine/DateText.h"
+#include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/tools/compare/CompareListModel.h"
 #include "gui/tools/compare/CompareListViewForm.h"
@@ -24,13 +25,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace qm {
@@ -188,21 +192,25 @@ void TCompareForm::CreateActions() {
     FToolBar = addToolBar(Translate(QStringLiteral("Toolbar")));
     FToolBar->setObjectName(QStringLiteral("ToolBar2"));
     FToolBar->setMovable(false);
-    const auto button = [this](Act act, const char* caption, const char* hint) {
+    const auto button = [this](Act act, const char* caption, const char* hint, const char* theme,
+                               QStyle::StandardPixmap fallback) {
         Action(act)->setIconText(Translate(QString::fromUtf8(caption)));
         Action(act)->setToolTip(Translate(QString::fromUtf8(hint)));
+        Action(act)->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(fallback)));
         FToolBar->addAction(Action(act));
     };
-    button(Act::Up, "Up", "Go Up One Level");
-    auto* display = new QToolButton(FToolBar);
-    display->setText(Translate(QStringLiteral("Display")));
-    display->setToolTip(Translate(QStringLiteral("Change display unit for size")));
-    display->setMenu(units);
-    display->setPopupMode(QToolButton::InstantPopup);
-    display->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FToolBar->addWidget(display);
-    button(Act::FileLister, "File Lister", "List all files of current folder/drive");
-    button(Act::FolderLister, "Folder Lister", "List all folders of current folder/drive");
+    button(Act::Up, "Up", "Go Up One Level", "go-up", QStyle::SP_FileDialogToParent);
+    FDisplayButton = new QToolButton(FToolBar);
+    FDisplayButton->setObjectName(QStringLiteral("DisplayToolButton"));
+    FDisplayButton->setText(Translate(QStringLiteral("Display")));
+    FDisplayButton->setToolTip(Translate(QStringLiteral("Change display unit for size")));
+    FDisplayButton->setMenu(units);
+    FDisplayButton->setPopupMode(QToolButton::InstantPopup);
+    FToolBar->addWidget(FDisplayButton);
+    button(Act::FileLister, "File Lister", "List all files of current folder/drive", "text-x-generic",
+           QStyle::SP_FileIcon);
+    button(Act::FolderLister, "Folder Lister", "List all folders of current folder/drive", "folder",
+           QStyle::SP_DirIcon);
     addToolBarBreak();
     FPathBar = addToolBar(Translate(QStringLiteral("Path")));
     FPathBar->setMovable(false);
@@ -222,7 +230,21 @@ void TCompareForm::CreateLayout() {
     FTreePanel->setObjectName(QStringLiteral("Panel4"));
     auto* treeLayout = new QVBoxLayout(FTreePanel);
     treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(new QLabel(Translate(QStringLiteral("Tree View")), FTreePanel));
+    // The panel's caption with its own close button, which hides the panel as "Tree View" does.
+    auto* caption = new QHBoxLayout;
+    caption->setContentsMargins(4, 0, 0, 0);
+    caption->addWidget(new QLabel(Translate(QStringLiteral("Tree View")), FTreePanel), 1);
+    FTreeClose = new QToolButton(FTreePanel);
+    FTreeClose->setObjectName(QStringLiteral("Panel4Close"));
+    FTreeClose->setAutoRaise(true);
+    FTreeClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    FTreeClose->setIconSize(QSize(10, 10));
+    connect(FTreeClose, &QToolButton::clicked, this, [this] {
+        Action(Act::TreeView)->setChecked(false);
+        FTreePanel->hide();
+    });
+    caption->addWidget(FTreeClose);
+    treeLayout->addLayout(caption);
     FTreeView = new QTreeView(FTreePanel);
     FTreeView->setObjectName(QStringLiteral("TreeView"));
     FTreeView->setHeaderHidden(true);
@@ -230,6 +252,8 @@ void TCompareForm::CreateLayout() {
     FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     FTreeModel = new TCompareTreeModel(this);
     FTreeView->setModel(FTreeModel);
+    FTreeView->installEventFilter(this);
+    FTreeView->viewport()->installEventFilter(this);
     treeLayout->addWidget(FTreeView);
     FRightSplitter = new QSplitter(Qt::Vertical, FSplitter);
     auto* listPanel = new QWidget(FRightSplitter);
@@ -465,7 +489,26 @@ QString TCompareForm::StatusText(int label) const {
 
 void TCompareForm::ShowDisplayUnit() {
     const int unit = ColumnList ? ColumnList->ListUnit : 0;
-    if (unit >= 0 && unit < 4) FUnits[unit]->setChecked(true);
+    if (unit < 0 || unit >= 4) return;
+    FUnits[unit]->setChecked(true);
+    FDisplayButton->setIcon(DisplayUnitIcon(unit));
+    FDisplayButton->menu()->menuAction()->setIcon(DisplayUnitIcon(unit));
+}
+
+// The tree taking the focus shows its node's commands and status; a double click on the root
+// keeps it open (it has no parent to go back to).
+bool TCompareForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FTreeView && event->type() == QEvent::FocusIn && FRoot) {
+        UpdateActions();
+        UpdateStatus();
+    } else if (watched == FTreeView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex node = FTreeView->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (node.isValid() && FTreeModel->Node(node) == FRoot.get()) {
+            FTreeView->expand(node);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TCompareForm::SetUnit(int unit) {
@@ -556,14 +599,19 @@ void TCompareForm::ApplyShowSettings() {
     Action(Act::ButtonLabel)->setEnabled(toolbar);
     FToolBar->setToolButtonStyle(Action(Act::ButtonLabel)->isChecked() ? Qt::ToolButtonTextBesideIcon
                                                                        : Qt::ToolButtonIconOnly);
+    FDisplayButton->setToolButtonStyle(FToolBar->toolButtonStyle()); // a widget, not an action
     FTreePanel->setVisible(Action(Act::TreeView)->isChecked());
     statusBar()->setVisible(Action(Act::StatusBar)->isChecked());
     FInfo->setVisible(Action(Act::InfoPanel)->isChecked());
 }
 
 void TCompareForm::ReadSettings() {
+    // Centred on the desktop unless a place was stored.
+    const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
     int32_t w = width();
     int32_t h = height();
+    int32_t left = desktop.left() + (desktop.width() - w) / 2;
+    int32_t top = desktop.top() + (desktop.height() - h) / 2;
     int32_t treeWidth = 185;
     int32_t infoHeight = 73;
     WithRegistryKey(
@@ -578,6 +626,8 @@ void TCompareForm::ReadSettings() {
             }
             ReadOrKeep(w, [&] { return registry.ReadInteger(QStringLiteral("Width")); });
             ReadOrKeep(h, [&] { return registry.ReadInteger(QStringLiteral("Height")); });
+            ReadOrKeep(top, [&] { return registry.ReadInteger(QStringLiteral("Top")); });
+            ReadOrKeep(left, [&] { return registry.ReadInteger(QStringLiteral("Left")); });
             ReadOrKeep(FMaximized, [&] { return registry.ReadBool(QStringLiteral("Maximized")); });
             ReadOrKeep(treeWidth, [&] { return registry.ReadInteger(QStringLiteral("TreeViewWidth")); });
             ReadOrKeep(infoHeight, [&] { return registry.ReadInteger(QStringLiteral("FileInfoHeight")); });
@@ -588,9 +638,9 @@ void TCompareForm::ReadSettings() {
             }
         });
     ApplyShowSettings();
-    const QRect desktop = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-    resize(std::clamp(w, 400, std::max(400, desktop.width())),
-           std::clamp(h, 200, std::max(200, desktop.height())));
+    const QRect frame = KeepOnDesktop(QRect(left, top, std::max(w, 400), std::max(h, 200)), desktop);
+    resize(frame.size());
+    move(frame.topLeft());
     FSplitter->setSizes({std::clamp(treeWidth, 0, width() - 1), width()});
     FRightSplitter->setSizes({height(), std::clamp(infoHeight, 0, height() - 1)});
 }
@@ -608,6 +658,8 @@ void TCompareForm::WriteSettings() {
                 if (!isMaximized() && !isMinimized()) {
                     registry.WriteInteger(QStringLiteral("Width"), width());
                     registry.WriteInteger(QStringLiteral("Height"), height());
+                    registry.WriteInteger(QStringLiteral("Top"), y());
+                    registry.WriteInteger(QStringLiteral("Left"), x());
                 }
                 registry.WriteInteger(QStringLiteral("TreeViewWidth"), FSplitter->sizes().value(0));
                 registry.WriteInteger(QStringLiteral("FileInfoHeight"), FRightSplitter->sizes().value(1));

@@ -25,6 +25,7 @@ class QLineEdit;
 class QMenu;
 class QSplitter;
 class QToolBar;
+class QToolButton;
 class QTreeView;
 class QTreeWidget;
 
@@ -94,8 +95,12 @@ class TCompareForm : public QMainWindow {
     void ExportRows();
     void PrintRows();
 
+    QToolButton* DisplayButton() const { return FDisplayButton; }
+    QToolButton* TreePanelCloseButton() const { return FTreeClose; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateActions();
@@ -127,6 +132,8 @@ class TCompareForm : public QMainWindow {
     QSplitter* FRightSplitter = nullptr;
     QTreeWidget* FInfo = nullptr;
     QToolBar* FToolBar = nullptr;
+    QToolButton* FDisplayButton = nullptr;
+    QToolButton* FTreeClose = nullptr;
     QToolBar* FPathBar = nullptr;
     QLineEdit* FPathEdit = nullptr;
     QLabel* FPathIcon = nullptr;

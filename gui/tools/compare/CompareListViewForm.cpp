@@ -157,11 +157,16 @@ TCompareNodeCompare TCompareListViewForm::ComparatorFor(int sortKey) {
 }
 
 void TCompareListViewForm::Sort() {
+    SortRows(false);
+}
+
+// A sort the user asks for (header click or menu) runs inside a "Sorting data..." window.
+void TCompareListViewForm::SortRows(bool withProgress) {
     if (!FColumns) return;
     FComparator = ComparatorFor(FColumns->SortKey);
     if (FComparator) {
-        BusyCursor busy;
-        FModel->Sort(FComparator);
+        const TCompareNodeCompare compare = FComparator;
+        SortInProgressWindow(this, withProgress, [this, compare] { FModel->Sort(compare); });
     }
     MarkSortColumn();
 }
@@ -175,7 +180,7 @@ void TCompareListViewForm::HeaderClicked(int section) {
     const int32_t id = FModel->ColumnId(section);
     if (id < 0 || !ComparatorFor(FColumns->SortKey)) return;
     FColumns->SortKey = FColumns->SortKey == 2 * id ? 2 * id + 1 : 2 * id;
-    Sort();
+    SortRows(true);
 }
 
 void TCompareListViewForm::HeaderContextMenu(const QPoint& point) {
@@ -195,7 +200,7 @@ void TCompareListViewForm::SortFromMenu(bool descending) {
     const int32_t key = 2 * id + (descending ? 1 : 0);
     if (FColumns->SortKey == key) return;
     FColumns->SortKey = key;
-    Sort();
+    SortRows(true);
 }
 
 void TCompareListViewForm::ReadColumnsBack() {

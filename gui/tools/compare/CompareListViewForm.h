@@ -89,6 +89,7 @@ class TCompareListViewForm : public QWidget {
     void HeaderClicked(int section);
 
   private:
+    void SortRows(bool withProgress);
     void HeaderContextMenu(const QPoint& point);
     void SortFromMenu(bool descending);
     void MarkSortColumn();

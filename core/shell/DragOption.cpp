@@ -1,0 +1,7 @@
+#include "core/shell/DragOption.h"
+
+namespace qm {
+
+TDragOption* DragOption = nullptr;
+
+} // namespace qm
