@@ -1,5 +1,6 @@
 #include "gui/tools/compare/CompareForm.h"
 
+#include "core/ui/PlainLabel.h"
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/settings/RegistryAccess.h"
@@ -206,7 +207,7 @@ void TCompareForm::CreateActions() {
     addToolBarBreak();
     FPathBar = addToolBar(Translate(QStringLiteral("Path")));
     FPathBar->setMovable(false);
-    FPathBar->addWidget(new QLabel(Translate(QStringLiteral(" Path: ")), FPathBar));
+    FPathBar->addWidget(MakePlainLabel(Translate(QStringLiteral(" Path: ")), FPathBar));
     FPathIcon = new QLabel(FPathBar);
     FPathIcon->setFixedSize(16, 16);
     FPathBar->addWidget(FPathIcon);
@@ -222,7 +223,7 @@ void TCompareForm::CreateLayout() {
     FTreePanel->setObjectName(QStringLiteral("Panel4"));
     auto* treeLayout = new QVBoxLayout(FTreePanel);
     treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(new QLabel(Translate(QStringLiteral("Tree View")), FTreePanel));
+    treeLayout->addWidget(MakePlainLabel(Translate(QStringLiteral("Tree View")), FTreePanel));
     FTreeView = new QTreeView(FTreePanel);
     FTreeView->setObjectName(QStringLiteral("TreeView"));
     FTreeView->setHeaderHidden(true);
