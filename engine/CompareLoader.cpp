@@ -189,11 +189,27 @@ class ChildReader {
         return node;
     }
 
-    // A name no child has (exactly): "~" appended as often as needed.
-    std::string FreeName(std::string name) const {
-        while (FByName->Find(name) != NameIndex::npos)
-            name += '~';
-        return name;
+    // A name no child has (exactly): "~" appended as often as needed. Children are only
+    // added while a folder is read, so the names with fewer tildes than the last one given
+    // for a base name are still taken and the search goes on from there: a folder of N equal
+    // names costs N lookups, not N squared.
+    std::string FreeName(const std::string& name) {
+        return FreeOf(FTildes[name], name,
+                      [this](const std::string& n) { return FByName->Find(n) != NameIndex::npos; });
+    }
+    // The same for the full path of a top node.
+    std::string FreePath(const std::string& path) {
+        return FreeOf(FPathTildes[path], path + '~',
+                      [this](const std::string& p) { return FindTop(p) != nullptr; });
+    }
+    template <typename Taken>
+    static std::string FreeOf(size_t& tildes, const std::string& base, Taken taken) {
+        std::string free = base + std::string(tildes, '~');
+        while (taken(free)) {
+            free += '~';
+            ++tildes;
+        }
+        return free;
     }
 
     TCompareItem* TopNode(const std::string& name, char letter, const std::string& path) {
@@ -209,11 +225,7 @@ class ChildReader {
             }
             // Another kind of node holds the path: this record gets a node of its own.
             if (letter) return create(name + '~');
-            std::string other = path;
-            do
-                other += '~';
-            while (FindTop(other));
-            return create(other);
+            return create(FreePath(path));
         }
         return create(name);
     }
@@ -263,6 +275,8 @@ class ChildReader {
     TSavedScanInput& FInput;
     const bool FSideOne;
     std::unique_ptr<NameIndex> FByName;
+    std::unordered_map<std::string, size_t> FTildes;     // per base name: tildes already taken
+    std::unordered_map<std::string, size_t> FPathTildes; // the same per top node's path
     bool FPathsBuilt = false;
     std::unordered_map<std::string, size_t> FPaths;
     QMultiHash<QString, size_t> FFoldedPaths;

@@ -265,6 +265,7 @@ QString TExportData::SheetFullMessage() const {
 
 void TExportData::SetCreateFailed(const QString& error) {
     ResultCode = kExportCreateFailed;
+    ResultReason = error;
     ResultMessage =
         TranslateFormat(QStringLiteral("Unable to create the file!\\nFilename: \"%s\"\\nError message: %s"),
                         {FileName, error});
@@ -273,6 +274,7 @@ void TExportData::SetCreateFailed(const QString& error) {
 
 void TExportData::SetWriteFailed(const QString& error) {
     ResultCode = kExportWriteFailed;
+    ResultReason = error;
     ResultMessage = TranslateFormat(
         QStringLiteral("Unable to generate file due to a file error!\\nFilename: \"%s\"\\nError message: %s"),
         {FileName, error});

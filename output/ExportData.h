@@ -73,6 +73,8 @@ class TExportData {
     int32_t ResultCode = kExportNotRun;
     QString ResultCaption;
     QString ResultMessage;
+    // The system's reason when the file could not be created or written.
+    QString ResultReason;
     // 0 ANSI, 1 UTF-16LE, 2 UTF-8; set by the text and XML writers from the format code.
     int32_t TextEncoding = 0;
     // The code page of the ANSI text files (C, T, F): the locale's (CodePage::LocaleName)

@@ -149,7 +149,9 @@ RegistryStore::FileIdentity RegistryStore::CurrentIdentity() const {
 RegistryStore::LoadedFile RegistryStore::Load() const {
     LoadedFile loaded;
     loaded.tree = std::make_shared<RegistryKeyNode>();
-    FileDescriptor fd(::open(Native(FFilePath).constData(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO in place of the file cannot hang the program; anything but a
+    // regular file is then damaged, kept aside by the first write.
+    FileDescriptor fd(::open(Native(FFilePath).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         // A file we may not read is still there: it must not be replaced unseen.
         loaded.damaged = errno != ENOENT;

@@ -96,6 +96,7 @@ bool ReportExportResult(TConsole& console, const QString& name, const TExportDat
     case kExportCreateFailed:
         line(TranslateFormat(QStringLiteral("%s cancelled: Unable to create file \"%s\"."),
                              {name, job.FileName}));
+        line(TranslateFormat(QStringLiteral("Error: %s"), {job.ResultReason}));
         return false;
     case kExportWriteFailed:
         line(TranslateFormat(QStringLiteral("%s cancelled: A file error has occurred."), {name}));

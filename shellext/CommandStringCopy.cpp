@@ -17,13 +17,15 @@ void CopyUtf8ToBuffer(const QByteArray& utf8, char* buffer, uint32_t capacity) {
     buffer[length] = '\0';
 }
 
-void CopyUtf16ToBuffer(const QString& text, char16_t* buffer, uint32_t capacity) {
+void CopyUtf16ToBuffer(const QString& text, void* buffer, uint32_t capacity) {
     if (buffer == nullptr || capacity == 0) return;
     size_t length = std::min(static_cast<size_t>(text.size()), static_cast<size_t>(capacity) - 1);
     if (length > 0 && length < static_cast<size_t>(text.size()) && text.at(length - 1).isHighSurrogate())
         --length;
-    std::memcpy(buffer, text.utf16(), length * sizeof(char16_t));
-    buffer[length] = u'\0';
+    constexpr char16_t terminator = u'\0';
+    auto* bytes = static_cast<char*>(buffer);
+    std::memcpy(bytes, text.utf16(), length * sizeof(char16_t));
+    std::memcpy(bytes + length * sizeof(char16_t), &terminator, sizeof terminator);
 }
 
 } // namespace qm

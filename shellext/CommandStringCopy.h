@@ -12,7 +12,8 @@ namespace qm {
 
 // `capacity` counts bytes; nothing is written when it is 0.
 void CopyUtf8ToBuffer(const QByteArray& utf8, char* buffer, uint32_t capacity);
-// `capacity` counts UTF-16 code units; nothing is written when it is 0.
-void CopyUtf16ToBuffer(const QString& text, char16_t* buffer, uint32_t capacity);
+// `capacity` counts UTF-16 code units; nothing is written when it is 0. The caller's buffer
+// need not be aligned for char16_t: it is written byte by byte.
+void CopyUtf16ToBuffer(const QString& text, void* buffer, uint32_t capacity);
 
 } // namespace qm

@@ -35,6 +35,7 @@ HRESULT TQMPContextMenu::QueryInterface(const GUID& iid, void** object) {
 }
 
 HRESULT TQMPContextMenu::Initialize(const void*, IDataObject* data, const void*) {
+    FSelectedPath.clear(); // a failed Initialize leaves nothing to invoke
     if (data == nullptr) return E_INVALIDARG;
     const FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
@@ -43,7 +44,7 @@ HRESULT TQMPContextMenu::Initialize(const void*, IDataObject* data, const void*)
     const HRESULT result = GuardedCall([&] {
         if (medium.hGlobal == nullptr) return E_FAIL;
         const std::vector<std::string> paths = ReadDropList(medium.hGlobal, medium.size);
-        if (paths.size() != 1) return E_FAIL;
+        if (paths.size() != 1 || paths.front().empty()) return E_FAIL;
         FSelectedPath = paths.front();
         return S_OK;
     });
@@ -91,13 +92,13 @@ void TQMPContextMenu::CopyCommandString(uintptr_t idCmd, uint32_t type, char* na
         CopyUtf8ToBuffer(QByteArray(CanonicalVerb), name, cchMax);
         break;
     case GCS_VERBW:
-        CopyUtf16ToBuffer(QString::fromLatin1(CanonicalVerb), reinterpret_cast<char16_t*>(name), cchMax);
+        CopyUtf16ToBuffer(QString::fromLatin1(CanonicalVerb), name, cchMax);
         break;
     case GCS_HELPTEXTA:
         CopyUtf8ToBuffer(HelpText(idCmd).toUtf8(), name, cchMax);
         break;
     case GCS_HELPTEXTW:
-        CopyUtf16ToBuffer(HelpText(idCmd), reinterpret_cast<char16_t*>(name), cchMax);
+        CopyUtf16ToBuffer(HelpText(idCmd), name, cchMax);
         break;
     default:
         break;
@@ -107,6 +108,7 @@ void TQMPContextMenu::CopyCommandString(uintptr_t idCmd, uint32_t type, char* na
 HRESULT TQMPContextMenu::InvokeCommand(const CMINVOKECOMMANDINFO* info) {
     if (info == nullptr) return E_INVALIDARG;
     if (!IsIntVerb(info->lpVerb)) return E_FAIL;
+    if (FSelectedPath.empty()) return E_FAIL; // no successful Initialize: no folder to explore
     const auto offset = static_cast<unsigned>(reinterpret_cast<uintptr_t>(info->lpVerb));
     if (offset == 0) return S_OK;
     if (offset >= IdsUsed) return E_INVALIDARG;

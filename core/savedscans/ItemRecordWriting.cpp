@@ -110,10 +110,26 @@ void TFolderItem::SaveRecordFields(TStream& stream, uint8_t kind) {
 }
 
 void TFolderItem::SaveFolderRecord(TStream& stream, uint8_t kind) {
-    stream.WriteU8(kind | OwnerWidthFlag(GetOwnerIndex()));
-    TStreamUtils::WriteUTF8String(stream, GetNameUTF8());
-    SaveRecordFields(stream, kind);
-    SaveFolderPart(stream);
+    const bool top = kind == kRecFolderRoot || kind == kRecDrive;
+    try {
+        stream.WriteU8(kind | OwnerWidthFlag(GetOwnerIndex()));
+        // A folder root is named by its path with the separator, which readers take from the
+        // path field: a path at the length limit is stored without it.
+        const std::string_view name = GetNameUTF8();
+        if (kind == kRecFolderRoot && name.size() > static_cast<size_t>(TStreamUtils::MaxStringLength))
+            TStreamUtils::WriteUTF8String(stream, PathWithoutSeparator(std::string(name)));
+        else
+            TStreamUtils::WriteUTF8String(stream, name);
+        SaveRecordFields(stream, kind);
+        SaveFolderPart(stream);
+    } catch (const EStreamError& error) {
+        if (!top) throw;
+        // The scan that could not be written is named before the reason.
+        constexpr size_t kShownPath = 255;
+        std::string path = GetFullPathUTF8();
+        if (path.size() > kShownPath) path = path.substr(0, kShownPath) + "...";
+        throw EStreamError(path + ": " + error.what());
+    }
 }
 
 void TFolderItem::SaveFolderPart(TStream& stream) {

@@ -125,7 +125,7 @@ TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset) {
 
 TTempFile::TTempFile(const std::string& target) : FTarget(target) {
     const int fd = CreateTempBeside(target, FPath);
-    if (fd < 0) throw EFOpenError("Cannot create a file beside \"" + target + "\"");
+    if (fd < 0) throw EFOpenError("Cannot create a file beside \"" + target + "\": " + std::strerror(errno));
     ::close(fd);
 }
 

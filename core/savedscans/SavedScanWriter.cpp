@@ -12,6 +12,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace qm {
 
 namespace {
@@ -24,6 +27,7 @@ bool Cancelled() {
 
 bool TRootTopItem::SaveToFile(const QString& fileName) {
     SetCreated(DateTimeNow());
+    FLastSaveError.clear();
     const std::string target = QFile::encodeName(fileName).toStdString();
     try {
         TTempFile temp(target);
@@ -38,10 +42,14 @@ bool TRootTopItem::SaveToFile(const QString& fileName) {
         }
         if (Cancelled()) return false;
         FinishSavedScan(file, GetMarkedFileCount());
-        return temp.Commit();
-    } catch (const EStreamError&) {
+        if (temp.Commit()) return true;
+        FLastSaveError = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    } catch (const EStreamError& error) {
+        FLastSaveError = QString::fromLocal8Bit(error.what());
         return false;
     } catch (const std::bad_alloc&) {
+        FLastSaveError = QString::fromLocal8Bit(std::strerror(ENOMEM));
         return false;
     }
 }

@@ -35,6 +35,9 @@ class TRootTopItem : public TTopItem {
     // Writes the items marked for saving to a saved scan (SavedScanWriter.cpp); false on an
     // error or a cancel, and the file that was there before is left as it was.
     bool SaveToFile(const QString& fileName);
+    // Why the last SaveToFile failed: the scan that could not be written, if one, and the
+    // system's reason. Empty after a save that worked or was cancelled.
+    const QString& LastSaveError() const { return FLastSaveError; }
     uint8_t GetRecordKind() const override;
     void SaveRecordFields(TStream& stream, uint8_t kind) override;
     // The loaded explorations of this tree; null when there are none and create is false.
@@ -44,6 +47,9 @@ class TRootTopItem : public TTopItem {
     explicit TRootTopItem(TFolderItem* parent) : TTopItem(parent) {}
     // The root record: its name, the marked file count, its folder part and what is marked.
     void SaveRootRecord(TStream& stream);
+
+  private:
+    QString FLastSaveError;
 };
 
 // The root of the exploration tree.

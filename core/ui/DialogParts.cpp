@@ -1,4 +1,5 @@
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ QPushButton* MakeDialogButton(const QString& caption, const char* name, QWidget*
 }
 
 QLabel* MakeDialogLabel(const QString& text, const char* name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = MakePlainLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -36,7 +37,6 @@ QRadioButton* MakeDialogRadio(const QString& text, const char* name, QWidget* pa
 
 QLabel* MakeBoldPlainLabel(const char* name, QWidget* parent) {
     QLabel* label = MakeDialogLabel(QString(), name, parent);
-    label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(1);
     QFont bold = label->font();
     bold.setBold(true);

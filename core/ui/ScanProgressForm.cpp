@@ -5,6 +5,7 @@
 #include "core/scanning/UnreadableFolders.h"
 #include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
+#include "core/ui/PlainLabel.h"
 #include "core/formatting/ConvertHelp.h"
 
 #include <QCheckBox>
@@ -51,8 +52,7 @@ AutoCloseStore& TheAutoCloseStore() {
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top, int width) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText); // folder names may hold '<' and '&'
+    QLabel* label = MakePlainLabel(text, parent); // folder names may hold '<' and '&'
     label->setGeometry(left, top, width, 17);
     return label;
 }

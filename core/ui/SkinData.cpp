@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
@@ -34,6 +36,56 @@ bool ParseColorLine(const QString& line, std::map<QPalette::ColorRole, QColor>& 
     const QColor color(line.mid(equals + 1).trimmed());
     if (!color.isValid()) return false;
     colors[role] = color;
+    return true;
+}
+
+// Files a style sheet names are read by Qt whenever a widget is drawn, from wherever the skin
+// came: only a built-in resource or a regular file of image size may be named, so that a
+// FIFO, a device or a folder never reaches a blocking read.
+bool NamesOnlyImageFiles(const QString& styleSheet) {
+    static const QRegularExpression url(QStringLiteral(R"(url\(\s*(["']?)(.*?)\1\s*\))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (auto match = url.globalMatch(styleSheet); match.hasNext();) {
+        const QString path = match.next().captured(2);
+        if (path.startsWith(QLatin1String(":/"))) continue;
+        const QFileInfo file(path);
+        if (!file.isFile() || file.size() > TSkinData::MaxImageSize) return false;
+    }
+    return true;
+}
+
+// A size a screen cannot hold makes windows of tens of thousands of pixels whose buffers take
+// gigabytes: every number in a font size, padding, margin, border, width or height must lie
+// in a screen's range; only a margin may be negative (it overlaps a neighbour), and by no more.
+bool SizesFitOnScreen(const QString& styleSheet) {
+    static const QRegularExpression declaration(QStringLiteral(R"((?:^|[{;])\s*([-a-z]+)\s*:\s*([^;{}]*))"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sized(
+        QStringLiteral("font|font-size|padding|margin|border|width|height|spacing|radius|size|"
+                       "left|right|top|bottom|outline"));
+    static const QRegularExpression number(QStringLiteral(R"((-?)(\d+(?:\.\d*)?|\.\d+)([a-z%]*))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString text = styleSheet;
+    text.remove(
+        QRegularExpression(QStringLiteral(R"(/\*.*?\*/)"), QRegularExpression::DotMatchesEverythingOption));
+    for (auto match = declaration.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString property = found.captured(1).toLower();
+        if (property == QLatin1String("font-weight") || !sized.match(property).hasMatch()) continue;
+        const double limit =
+            property.startsWith(QLatin1String("font")) ? TSkinData::MaxFontSize : TSkinData::MaxLength;
+        const bool margin = property.contains(QLatin1String("margin"));
+        QString value = found.captured(2);
+        value.remove(QRegularExpression(QStringLiteral(R"(url\([^)]*\)|#[0-9a-f]+|rgba?\([^)]*\))"),
+                                        QRegularExpression::CaseInsensitiveOption));
+        for (auto numbers = number.globalMatch(value); numbers.hasNext();) {
+            const QRegularExpressionMatch n = numbers.next();
+            // The font shorthand also takes a weight (a number without a unit).
+            if (property == QLatin1String("font") && n.captured(3).isEmpty()) continue;
+            const bool negative = !n.captured(1).isEmpty();
+            if ((negative && !margin) || n.captured(2).toDouble() > limit) return false;
+        }
+    }
     return true;
 }
 
@@ -74,6 +126,7 @@ bool TSkinData::LoadFromText(const QByteArray& bytes) {
     }
     const QString styleSheet = style.join(QLatin1Char('\n')).trimmed();
     if (styleSheet.isEmpty() && colors.empty()) return false;
+    if (!NamesOnlyImageFiles(styleSheet) || !SizesFitOnScreen(styleSheet)) return false;
     FStyleSheet = styleSheet;
     FColors = std::move(colors);
     return true;

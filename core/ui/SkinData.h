@@ -17,9 +17,16 @@ class TSkinData {
   public:
     // Skin files are small; anything larger is not one.
     static constexpr qint64 MaxFileSize = qint64{1} << 20;
+    // An image a style sheet names is at most this large.
+    static constexpr qint64 MaxImageSize = qint64{16} << 20;
+    // The largest font size (in pixels or points) and other length (padding, margin, border,
+    // width, height...) a style sheet may give; negative sizes are refused too.
+    static constexpr double MaxFontSize = 200;
+    static constexpr double MaxLength = 2000;
 
     // Reads a skin file. Returns false and keeps the current skin when the file cannot be
-    // read, is empty, or holds a line that is not part of the format.
+    // read, is empty, holds a line that is not part of the format, or its style sheet names
+    // a file that is not a regular file of image size or a size outside the limits below.
     bool LoadFromFile(const QString& path);
     // As LoadFromFile, from the file's bytes (UTF-8).
     bool LoadFromText(const QByteArray& bytes);

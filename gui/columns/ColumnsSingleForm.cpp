@@ -2,6 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 #include "engine/ColumnGroup.h"
 #include "gui/columns/ColumnCheckList.h"
 
@@ -23,13 +24,13 @@ constexpr int MaxWidth = 999;
 } // namespace
 
 TColumnsSingleForm::TColumnsSingleForm(QWidget* parent)
-    : QWidget(parent), TopLabel(new QLabel(this)), CheckList(new ColumnCheckList(this)),
+    : QWidget(parent), TopLabel(MakePlainLabel(QString(), this)), CheckList(new ColumnCheckList(this)),
       MUButton(MakeDialogButton(Translate(QStringLiteral("Move &Up")), "MUButton", this)),
       MDButton(MakeDialogButton(Translate(QStringLiteral("Move &Down")), "MDButton", this)),
       SButton(MakeDialogButton(Translate(QStringLiteral("&Show")), "SButton", this)),
       HButton(MakeDialogButton(Translate(QStringLiteral("H&ide")), "HButton", this)),
       RButton(MakeDialogButton(Translate(QStringLiteral("&Reset")), "RButton", this)),
-      BLabel1(new QLabel(this)), SpinEdit(new QSpinBox(this)) {
+      BLabel1(MakePlainLabel(QString(), this)), SpinEdit(new QSpinBox(this)) {
     setObjectName(QStringLiteral("ColumnsSingleForm"));
     TopLabel->setObjectName(QStringLiteral("TopLabel"));
     TopLabel->setText(Translate(QStringLiteral(

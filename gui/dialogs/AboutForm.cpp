@@ -4,6 +4,7 @@
 #include "core/settings/Edition.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/HelpAsk.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ QIcon ProgramIconImage(const QStyle* style) {
 } // namespace
 
 TInitForm::TInitForm(QWidget* parent)
-    : QDialog(parent), ProgramIcon(new QLabel(this)), TitleLabel(new QLabel(ProgramTitle(), this)),
+    : QDialog(parent), ProgramIcon(new QLabel(this)), TitleLabel(MakePlainLabel(ProgramTitle(), this)),
       Label1(new QLabel(this)),
       OKButton(MakeDialogButton(Translate(QStringLiteral("O&K")), "OKButton", this)),
       HelpButton(MakeDialogButton(Translate(QStringLiteral("&Help")), "HelpButton", this)),
@@ -49,7 +50,6 @@ TInitForm::TInitForm(QWidget* parent)
     ProgramIcon->setPixmap(ProgramIconImage(style()).pixmap(IconSize, IconSize));
     ProgramIcon->setFixedSize(IconSize, IconSize);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
-    TitleLabel->setTextFormat(Qt::PlainText);
     QFont large = TitleLabel->font();
     large.setBold(true);
     large.setPointSizeF(large.pointSizeF() * 1.8);

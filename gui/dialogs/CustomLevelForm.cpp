@@ -2,6 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,8 @@
 namespace qm {
 
 TCustomLevelForm::TCustomLevelForm(QWidget* parent)
-    : QDialog(parent), Label1(new QLabel(Translate(QStringLiteral("&Custom level of subfolders:")), this)),
+    : QDialog(parent),
+      Label1(MakePlainLabel(Translate(QStringLiteral("&Custom level of subfolders:")), this)),
       SpinEdit1(new QSpinBox(this)),
       Button1(MakeDialogButton(Translate(QStringLiteral("O&K")), "Button1", this)),
       Button2(MakeDialogButton(Translate(QStringLiteral("&Cancel")), "Button2", this)) {

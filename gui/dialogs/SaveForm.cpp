@@ -4,6 +4,7 @@
 #include "core/ui/DialogParts.h"
 #include "core/ui/HeaderBand.h"
 #include "core/ui/HelpAsk.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ TSaveForm::TSaveForm(QWidget* parent)
       Header(new HeaderBand(Translate(QStringLiteral("Save Exploration")),
                             Translate(QStringLiteral("This screen let you select what you want to save.")),
                             this)),
-      GroupBox1(new QGroupBox(this)), Label1(new QLabel(GroupBox1)),
+      GroupBox1(new QGroupBox(this)), Label1(MakePlainLabel(QString(), GroupBox1)),
       RadioButton1(new QRadioButton(GroupBox1)), RadioButton2(new QRadioButton(GroupBox1)),
       Edit1(new QLineEdit(GroupBox1)),
       Button1(MakeDialogButton(Translate(QStringLiteral("&Save As")), "Button1", this)),

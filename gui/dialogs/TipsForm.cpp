@@ -2,6 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -26,7 +27,8 @@ constexpr int PanelMargin = 12;
 } // namespace
 
 TTipsForm::TTipsForm(QWidget* parent, const QStringList& tips)
-    : QDialog(parent), Picture(new QLabel(this)), Label2(new QLabel(this)), TipLabel(new QLabel(this)),
+    : QDialog(parent), Picture(new QLabel(this)), Label2(MakePlainLabel(QString(), this)),
+      TipLabel(new QLabel(this)),
       ShowCheckBox(new QCheckBox(Translate(QStringLiteral("&Show Tips at Startup")), this)),
       Button1(MakeDialogButton(Translate(QStringLiteral("&Next Tip")), "Button1", this)),
       Button2(MakeDialogButton(Translate(QStringLiteral("&Close")), "Button2", this)), FTips(tips),

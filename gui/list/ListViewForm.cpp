@@ -3,6 +3,7 @@
 #include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
 #include "core/items/Item.h"
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/DesktopFileOperations.h"
@@ -349,7 +350,7 @@ void TListViewForm::UpdateSelectionStatus() {
     for (TItem* item : selected) {
         if (!item) continue;
         ++FSelectedItemCount;
-        FSelectedSize += item->GetSize();
+        AddSaturated(FSelectedSize, item->GetSize());
         for (const auto& [bit, action] : ListCapability::kBits)
             if ((FCapabilities & bit) && !item->CanDo(action, multiple, true)) FCapabilities &= ~bit;
     }

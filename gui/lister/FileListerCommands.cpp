@@ -3,6 +3,7 @@
 
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "core/ui/MenuSeparators.h"
 #include "core/ui/ShellUtilUi.h"
@@ -463,7 +464,11 @@ void TFileListerForm::ShowPopup(TItem*, QMenu*& menu, bool& useShellMenu) {
 }
 
 void TFileListerForm::RowDeleted(TItem* item) {
-    FListedSize -= item->GetSize();
+    // A saturated total no longer knows what it holds; it is summed again from the rows left.
+    if (FListedSize == std::numeric_limits<int64_t>::max())
+        FListedSizeStale = true;
+    else
+        FListedSize -= item->GetSize();
     if (FHost.RefreshView) FHost.RefreshView();
 }
 
@@ -479,6 +484,12 @@ void TFileListerForm::UpdateStatus() {
     totals.Folders = ListerModes::IsFolderMode(FMode);
     totals.Cancelled = FCancelled;
     totals.RowCount = FList->RowCount();
+    if (FListedSizeStale) {
+        FListedSize = 0;
+        for (const TItem* row : FList->Model()->Items())
+            if (row) AddSaturated(FListedSize, row->GetSize());
+        FListedSizeStale = false;
+    }
     totals.ListedSize = FListedSize;
     if (FList->HasSelection() && FList->FirstSelectedItem()) {
         totals.SelectedCount = FList->SelectedItemCount();

@@ -2,6 +2,7 @@
 
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/settings/Edition.h"
@@ -227,6 +228,7 @@ void TFileListerForm::RebuildList() {
         FProgressMax = ListerModes::IsFolderMode(FMode) ? folder->GetFolderCount() : folder->GetFileCount();
     if (FMode == ListerMode::Top100) FProgressMax = std::min<int64_t>(FProgressMax, 100);
     FListedSize = 0;
+    FListedSizeStale = false;
     FCancelled = false;
     const QString wait = Translate(QStringLiteral("Please wait..."));
     const QString generating = Translate(QStringLiteral("Generating list..."));
@@ -266,7 +268,7 @@ void TFileListerForm::BuildList() {
     std::vector<TItem*> rows;
     const auto add = [&](TItem* item) {
         rows.push_back(item);
-        FListedSize += item->GetSize();
+        AddSaturated(FListedSize, item->GetSize());
         StepProgress();
     };
     const std::function<bool(TItem*)> ownFilter = FilterOf(FFilterForm.get());

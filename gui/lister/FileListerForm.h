@@ -213,6 +213,7 @@ class TFileListerForm : public QMainWindow {
     int64_t FExpectedCount = -1;
     int64_t FProgressMax = 0;
     int64_t FListedSize = 0;
+    bool FListedSizeStale = false;
     int32_t FLevelLimit = INT32_MAX;
     ListerActionId FLevelAction = ListerActionId::LevelAll;
     QString FSuffix;

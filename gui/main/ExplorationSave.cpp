@@ -120,6 +120,8 @@ TSaveOutcome TExplorationSave::WriteFile(const QString& fileName, int64_t files)
             outcome = ProgressManager && ProgressManager->IsCancelled() ? TSaveOutcome::Cancelled
                                                                         : TSaveOutcome::Failed;
     });
+    FLastError = outcome == TSaveOutcome::Failed ? fileName + QStringLiteral(": ") + FRoot->LastSaveError()
+                                                 : QString();
     return outcome;
 }
 
@@ -128,8 +130,8 @@ void TExplorationSave::ShowFailure(TSaveOutcome outcome) {
         Ask(Translate(QStringLiteral("Operation cancelled. The file was not saved.")),
             Translate(QStringLiteral("Cancel")), MsgKind::Error, MsgButton::OK);
     else if (outcome == TSaveOutcome::Failed)
-        Ask(Translate(QStringLiteral("An error has occurred while saving.")), Translate(QStringLiteral("Error")),
-            MsgKind::Error, MsgButton::OK);
+        Ask(Translate(QStringLiteral("An error has occurred while saving.")) + QLatin1Char('\n') + FLastError,
+            Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
 }
 
 } // namespace qm

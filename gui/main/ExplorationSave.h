@@ -66,6 +66,7 @@ class TExplorationSave {
     TRootTopItem* FRoot;
     QWidget* FOwner;
     TSaveOutcome FLastOutcome = TSaveOutcome::NoFileChosen;
+    QString FLastError; // the file and the reason of the last failed write
 };
 
 // The text that names the selection in the "Save Exploration" dialog: the number of items

@@ -313,11 +313,13 @@ void TMainForm::SaveSettings() {
     Settings.Save();
 }
 
-// The stored skin file when it loads, else the built-in skin; a file that does not load is
-// forgotten when start-up ends (LoadedSkinFile is written back then).
+// The stored skin file when it loads, else the built-in skin. The setting is emptied before
+// the file is read, so a skin that hangs or brings the program down is not tried again on the
+// next start; the file that loaded is written back when start-up ends.
 void TMainForm::LoadSkin() {
     FSkinData.LoadFromFile(BuiltInSkinPath());
     LoadedSkinFile = Options ? Options->GetSkinFile() : QString();
+    if (Options && !LoadedSkinFile.isEmpty()) Options->SetSkinFile(QString());
     if (!LoadedSkinFile.isEmpty() && !FSkinData.LoadFromFile(LoadedSkinFile)) LoadedSkinFile.clear();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
         FSkinData.Apply(*application);
@@ -343,8 +345,6 @@ void TMainForm::ApplyStartupSettings() {
     LoadSettings();
     ApplyShellIntegration();
     ApplyBackupPrivilege();
-    // Until start-up ends, a crash leaves no skin file behind that might have caused it.
-    if (Options) Options->SetSkinFile(QString());
 }
 
 // The viewer does not read its settings for these switches, so they are turned off here and

@@ -2,6 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,7 +15,7 @@ TPathBar::TPathBar(QWidget* parent)
     : QWidget(parent), FImage(new QLabel(this)), FPathEdit(new QLineEdit(this)) {
     setObjectName(QStringLiteral("PathPanel"));
     MakeWhite(this);
-    auto* label = new QLabel(Translate(QStringLiteral(" Path: ")), this);
+    auto* label = MakePlainLabel(Translate(QStringLiteral(" Path: ")), this);
     label->setObjectName(QStringLiteral("Label1"));
     FImage->setObjectName(QStringLiteral("Image1"));
     FImage->setFixedSize(IconSize, IconSize);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qm {
 
@@ -50,6 +51,18 @@ std::vector<TOptionsFileEntry> SkinFileEntries(const QStringList& folders) {
     return entries;
 }
 
+namespace {
+
+// A language's name as one list entry: its header may hold line breaks, only the first line
+// is shown.
+QString FirstLine(const QString& text) {
+    static const QRegularExpression lineBreak(
+        QStringLiteral("[\\r\\n\\x{0b}\\x{0c}\\x{85}\\x{2028}\\x{2029}]"));
+    return text.left(text.indexOf(lineBreak));
+}
+
+} // namespace
+
 std::vector<TOptionsFileEntry> LanguageFileEntries(const QStringList& folders) {
     std::vector<TOptionsFileEntry> entries{{QStringLiteral("English (English)"), QString()}};
     for (const QString& folder : folders)
@@ -57,7 +70,8 @@ std::vector<TOptionsFileEntry> LanguageFileEntries(const QStringList& folders) {
             TLangHeader header;
             if (TLanguage::ReadLanguageFile(file.absoluteFilePath(), nullptr, &header) != 0) continue;
             entries.push_back(
-                {header[0] + QStringLiteral(" (") + header[1] + QLatin1Char(')'), file.absoluteFilePath()});
+                {FirstLine(header[0]) + QStringLiteral(" (") + FirstLine(header[1]) + QLatin1Char(')'),
+                 file.absoluteFilePath()});
         }
     return entries;
 }

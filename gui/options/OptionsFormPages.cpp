@@ -1,6 +1,7 @@
 // The pages of the options dialog: their controls, captions and layout.
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 #include "gui/options/OptionsForm.h"
 
 #include <QButtonGroup>
@@ -40,9 +41,8 @@ QWidget* PageWithGroup(QGroupBox* group) {
 }
 
 QLabel* MakeNote(const char* text, QWidget* parent) {
-    auto* note = new QLabel(Translate(QString::fromLatin1(text)), parent);
+    QLabel* note = MakePlainLabel(Translate(QString::fromLatin1(text)), parent);
     note->setWordWrap(true);
-    note->setTextFormat(Qt::PlainText);
     return note;
 }
 

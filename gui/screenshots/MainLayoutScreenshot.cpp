@@ -1,6 +1,7 @@
 #include "gui/screenshots/MainLayoutScreenshot.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/ui/PlainLabel.h"
 #include "gui/main/CoolBar.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainLayout.h"
@@ -37,7 +38,7 @@ TMainLayoutSample::TMainLayoutSample(QWidget* parent)
     layout->addWidget(Splitter, 1);
     setCentralWidget(client);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    auto* label0 = new QLabel(Translate(QStringLiteral("My Quarrymapper")));
+    auto* label0 = MakePlainLabel(Translate(QStringLiteral("My Quarrymapper")), nullptr);
     label0->setMinimumWidth(150);
     statusBar()->addWidget(label0);
     statusBar()->addWidget(new QLabel, 1);

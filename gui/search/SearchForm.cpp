@@ -8,6 +8,7 @@
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MessageKinds.h"
+#include "core/ui/PlainLabel.h"
 #include "engine/Column.h"
 #include "engine/SearchFilter.h"
 #include "gui/search/ElidedLabel.h"
@@ -46,9 +47,7 @@ QString Numbered(const char* stem, int number) {
 }
 
 QLabel* MakeLabel(const char* text, const QString& name, QWidget* parent) {
-    auto* label = Named(new QLabel(Translate(QString::fromLatin1(text)), parent), name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return Named(MakePlainLabel(Translate(QString::fromLatin1(text)), parent), name);
 }
 
 // The user's short date, always with four-digit years: a two-digit year could not reach the

@@ -1,6 +1,7 @@
 #include "gui/tree/TreePanel.h"
 
 #include "core/language/KZRWLang.h"
+#include "core/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ TTreePanel::TTreePanel(QWidget* parent)
     : QFrame(parent), FLayout(new QVBoxLayout(this)), FCloseButton(new QToolButton(this)) {
     setObjectName(QStringLiteral("Panel4"));
     setFrameShape(QFrame::StyledPanel);
-    auto* caption = new QLabel(Translate(QStringLiteral("Tree View")), this);
+    auto* caption = MakePlainLabel(Translate(QStringLiteral("Tree View")), this);
     caption->setObjectName(QStringLiteral("CaptionLabel"));
     FCloseButton->setObjectName(QStringLiteral("CloseButton"));
     FCloseButton->setAutoRaise(true);

@@ -176,7 +176,11 @@ void TExportChartForm::ExportClick() {
         SaveChartFile(*FChart, FSize, static_cast<TChartFormat>(entry < 0 ? 0 : entry), path, error);
     SetBusy(false);
     if (!saved) {
-        Ask(Tr("Unable to generate file due to a file error!"), Tr("Error"), MsgKind::Error, MsgButton::OK);
+        Ask(TranslateFormat(
+                QStringLiteral("Unable to generate file due to a file error!\\nFilename: \"%s\"\\n"
+                               "Error message: %s"),
+                {path, error}),
+            Tr("Error"), MsgKind::Error, MsgButton::OK);
         return;
     }
     Ask(Tr("File generated successfully!"), Tr("Success"), MsgKind::Information, MsgButton::OK);

@@ -1,5 +1,6 @@
 #include "output/ui/PreviewForm.h"
 
+#include "core/ui/PlainLabel.h"
 #include "core/language/KZRWLang.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/scanning/ProgressWindow.h"
@@ -96,7 +97,7 @@ TPreviewForm::~TPreviewForm() {
 
 void TPreviewForm::BuildToolBar() {
     auto* bar = new QToolBar(this);
-    d->ZoomLabel = new QLabel(bar);
+    d->ZoomLabel = MakePlainLabel(QString(), bar);
     d->ZoomComboBox = new QComboBox(bar);
     d->ZoomComboBox->setObjectName(QStringLiteral("ZoomComboBox"));
     d->ZoomLabel->setBuddy(d->ZoomComboBox);

@@ -5,6 +5,7 @@
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/ui/DialogParts.h"
+#include "core/ui/PlainLabel.h"
 #include "core/ui/HeaderBand.h"
 #include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
@@ -142,9 +143,9 @@ TPrintChartForm::TPrintChartForm(QWidget* parent)
         {"Top:", SpinEdit1}, {"Bottom:", SpinEdit2}, {"Left:", SpinEdit3}, {"Right:", SpinEdit4}};
     int row = 0;
     for (const auto& [caption, edit] : edits) {
-        marginGrid->addWidget(new QLabel(Tr(caption), margins), row / 2, (row % 2) * 3);
+        marginGrid->addWidget(MakePlainLabel(Tr(caption), margins), row / 2, (row % 2) * 3);
         marginGrid->addWidget(edit, row / 2, (row % 2) * 3 + 1);
-        marginGrid->addWidget(new QLabel(Tr("mm"), margins), row / 2, (row % 2) * 3 + 2);
+        marginGrid->addWidget(MakePlainLabel(Tr("mm"), margins), row / 2, (row % 2) * 3 + 2);
         ++row;
     }
 

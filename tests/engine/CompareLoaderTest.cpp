@@ -225,6 +225,24 @@ TEST_F(CompareTest, KindClashGetsItsOwnNodeWithATilde) {
     EXPECT_EQ(root->GetChild(0)->GetFileCount(0), 1);
 }
 
+// Records of one name repeated in a folder: the first matches, each later one takes the next
+// free name, also when a taken name lies between them.
+TEST_F(CompareTest, RepeatedNamesTakeTheNextFreeName) {
+    Records first, second;
+    first.Root().FolderRoot("/data").File("same", 1).File("same~~", 2).End().End();
+    second.Root().FolderRoot("/data").File("same", 1).File("same~~", 2);
+    second.File("same", 3).File("same", 4).File("same", 5).Folder("same").End().End().End();
+    auto root = CompareRecords(first, second);
+    const auto nodes = NodesByPath(*root);
+    std::vector<std::pair<std::string, int64_t>> seen;
+    for (const auto& [path, node] : nodes)
+        seen.emplace_back(path, node->GetSize(1));
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::pair<std::string, int64_t>>{
+            {"same", 1}, {"same~", 3}, {"same~~", 2}, {"same~~~", 4}, {"same~~~~", 5}, {"same~~~~~", 0}}));
+}
+
 TEST_F(CompareTest, ExactNamesMatchFirstThenCaseOnlyUnmatchedNodes) {
     Records first, second;
     first.Root().FolderRoot("/src").File("Makefile", 10).File("README", 4).Folder("Docs").File("a", 1).End();

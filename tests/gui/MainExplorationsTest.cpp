@@ -28,7 +28,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace qm;
@@ -587,7 +589,10 @@ class MainExplorationsTest : public QObject {
         QVERIFY(window.form.isVisible());
         QVERIFY(window.form.Unsaved);
         QCOMPARE(window.messages->size(), size_t(1));
-        QCOMPARE(window.messages->front().text, QString("An error has occurred while saving."));
+        const QString text = window.messages->front().text;
+        QVERIFY2(text.startsWith("An error has occurred while saving.\n" + window.saveTo + ": ") &&
+                     text.endsWith(QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 qPrintable(text));
 
         window.saveTo = scratch.top.filePath("all.qmf");
         test::AnswerNextMessageBox(QStringLiteral("YesButton"));

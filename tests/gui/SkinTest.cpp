@@ -66,6 +66,17 @@ class SkinTest : public QObject {
         QTest::newRow("bad colour") << QByteArray("[colors]\nWindow = not-a-colour\n");
         QTest::newRow("line outside a section") << QByteArray("Window = #000000\n");
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
+        QTest::newRow("huge font") << QByteArray("[style]\nQWidget { font-size: 99999px; }\n");
+        QTest::newRow("huge font shorthand") << QByteArray("[style]\nQLabel { font: bold 5000pt; }\n");
+        QTest::newRow("huge padding") << QByteArray("[style]\nQPushButton { padding: 4px 100000px; }\n");
+        QTest::newRow("huge minimum") << QByteArray("[style]\nQMainWindow { min-height: 100000px; }\n");
+        QTest::newRow("huge margin") << QByteArray("[style]\n* { margin: -100000; }\n");
+        QTest::newRow("negative font") << QByteArray("[style]\nQWidget { font-size: -30px; }\n");
+        QTest::newRow("negative padding")
+            << QByteArray("[style]\nQWidget { color: red; padding-left: -9px }\n");
+        QTest::newRow("image is a device")
+            << QByteArray("[style]\nQWidget { background-image: url(/dev/zero); }\n");
+        QTest::newRow("image is a folder") << QByteArray("[style]\nQWidget { image: url('/'); }\n");
     }
     void refusesWhatIsNotASkin() {
         QFETCH(QByteArray, bytes);
@@ -74,6 +85,36 @@ class SkinTest : public QObject {
         QVERIFY(!skin.LoadFromText(bytes));
         // A refused file leaves the skin that was there.
         QCOMPARE(skin.Color(QStringLiteral("Window")), QColor(0x10, 0x20, 0x30));
+    }
+
+    // Sizes a screen holds, a margin that overlaps its neighbour, a weight in the font
+    // shorthand, colours and gradients with numbers of their own, and built-in images.
+    void acceptsSizesAScreenHolds() {
+        TSkinData skin;
+        QVERIFY(
+            skin.LoadFromText("[style]\nQTabBar::tab:selected { margin-left: -4px; margin-right: -4px; }\n"
+                              "QLabel { font: 600 12pt \"Sans\"; font-weight: 700; padding: 2px 6px; }\n"
+                              "/* min-height: 99999px */ QFrame { min-height: 1200px; border: 1px solid "
+                              "rgb(250, 250, 250); }\nQWidget { background: qlineargradient(x1:0, y1:0, "
+                              "x2:0, y2:1, stop:0 #ffffff, stop:1 #000000); }\n"
+                              "QCheckBox::indicator { image: url(:/skins/default.qmskin); }\n"));
+    }
+
+    // A style sheet is read again by Qt whenever a widget is drawn: an image it names that is
+    // a FIFO must refuse the skin (here and in the options dialog's preview), never block.
+    void imagesThatAreNotFilesRefuseTheSkin() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("fifo.png");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString image = WriteFile(dir, "image.png", QByteArray(64, 'x'));
+        TSkinData skin;
+        QVERIFY(!skin.LoadFromFile(WriteFile(
+            dir, "fifo.qmskin", "[style]\nQWidget { background-image: url(" + fifo.toUtf8() + "); }\n")));
+        QVERIFY(
+            !skin.LoadFromText("[style]\nQWidget { border-image: url(\"" + fifo.toUtf8() + "\") 4 4 4 4; }"));
+        QVERIFY(!skin.LoadFromText("[style]\nQWidget { image: url(" + dir.filePath("missing.png").toUtf8() +
+                                   "); }"));
+        QVERIFY(skin.LoadFromText("[style]\nQWidget { background-image: url(" + image.toUtf8() + "); }"));
     }
 
     // None of these may block: the skin is read at start-up.
@@ -177,15 +218,16 @@ class SkinTest : public QObject {
                  kept ? QStringLiteral("QPushButton { color: #ff0000; }") : builtIn.StyleSheet());
     }
 
-    // While start-up runs the setting is empty, so a skin that brings the program down is
-    // not loaded again on the next start.
+    // From before the skin is read until start-up ends the setting is empty, so a skin that
+    // hangs or brings the program down is not loaded again on the next start.
     void settingIsEmptyUntilStartupEnds() {
         test::TempConfigDir config;
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "good.qmskin", GoodSkin);
         TProgramSingletons singletons({});
         Options->SetSkinFile(path);
-        TMainForm form;
+        TMainForm form; // the skin is read and applied here
+        QCOMPARE(Options->GetSkinFile(), QString());
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
         QCOMPARE(Options->GetSkinFile(), QString());

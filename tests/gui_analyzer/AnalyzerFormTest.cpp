@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <limits>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -151,6 +153,31 @@ class AnalyzerFormTest : public ListerTestCase {
         QCOMPARE(page->ReportCombo()->currentText(), QStringLiteral("Months"));
         QCOMPARE(page->Group()->GetName(), QStringLiteral("Months"));
         QCOMPARE(page->List()->Model()->Group(), page->Group());
+    }
+
+    // Files of 2^62 bytes, as a saved scan may hold: totals stop at the largest size on every
+    // page instead of turning negative.
+    void hugeFilesTotalWithoutWrapping() {
+        constexpr int64_t kHuge = int64_t{1} << 62;
+        constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+        auto* huge = TItem::Create<TFileFolderItem>("huge", F->tree.Root());
+        F->tree.Root()->AddChild(huge);
+        auto* inner = TItem::Create<TFileFolderItem>("inner", huge);
+        huge->AddChild(inner);
+        for (auto [folder, name] : {std::pair<TFolderItem*, const char*>{huge, "h1.bin"}, {huge, "h2.bin"},
+                                    {inner, "h3.bin"}})
+            folder->AddChild(NewFileItem(folder, name, kHuge, false, 0));
+        inner->SetComplete(true);
+        huge->SetComplete(true);
+        F->tree.Root()->RecomputeTotals();
+        auto analyzer = MakeAnalyzer();
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        const std::map<QString, Figures> rows = Listed(*analyzer->form, kFoldersTab);
+        QCOMPARE(rows.at(QStringLiteral("huge")), (Figures{3, kMax}));
+        QCOMPARE(rows.at(QStringLiteral("TOTAL")), (Figures{10, kMax}));
+        for (int tab = 0; tab < TAnalyzerForm::TabCount; ++tab)
+            for (const auto& [caption, figures] : Listed(*analyzer->form, tab))
+                QVERIFY2(figures.count >= 0 && figures.size >= 0, qPrintable(caption));
     }
 
     // A folder without files: only zero rows, on every page.

@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace qm;
@@ -188,6 +189,24 @@ class AnalyzerSettingsTest : public QObject {
             registry.WriteBinaryData("1 Data Color", QByteArray(bytes, '\x7f'));
         });
         QCOMPARE(Fields(ReadPageSettings(1)), Fields(DefaultPageSettings(1)));
+    }
+
+    // A damaged list height is read into a range the splitter can use, so the page shows
+    // both panels and never writes the damaged value back.
+    void storedListHeightIsClamped_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("read");
+        QTest::addRow("largest") << std::numeric_limits<int>::max() << 16384;
+        QTest::addRow("smallest") << std::numeric_limits<int>::min() << 50;
+        QTest::addRow("negative") << -1 << 50;
+        QTest::addRow("zero") << 0 << 50;
+        QTest::addRow("ordinary") << 301 << 301;
+    }
+    void storedListHeightIsClamped() {
+        QFETCH(int, stored);
+        QFETCH(int, read);
+        WriteChartListMode(4, {0, stored});
+        QCOMPARE(ReadChartListMode(4).Pos, read);
     }
 
     void theOtherReadersStopAtTheirGap() {

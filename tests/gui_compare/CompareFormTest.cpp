@@ -232,6 +232,8 @@ class CompareFormTest : public QObject {
             QVERIFY2(window.StatusText(0) == kind + row->GetName(), name);
             QVERIFY2(window.StatusText(1) == row->GetStatusText(), name);
         }
+    }
+
     // The tool bar's buttons have pictures, so "Button Label" off leaves pictures alone; the
     // Display button shows the unit in force.
     void ButtonLabelLeavesTheButtonsPictures() {

@@ -9,6 +9,9 @@
 
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -222,7 +225,14 @@ class ExplorationSaveTest : public QObject {
         // The question whether to replace the earlier file (answered yes), then what happened.
         QCOMPARE(chain.messages.shown->size(), size_t(2));
         QCOMPARE(chain.messages.shown->front().kind, MsgKind::Confirm);
-        QCOMPARE(chain.messages.shown->back().text, text);
+        // A failure names the file and the system's reason after the text.
+        const QString shown = chain.messages.shown->back().text;
+        if (cancel)
+            QCOMPARE(shown, text);
+        else
+            QVERIFY2(shown.startsWith(text + QLatin1Char('\n') + target + QStringLiteral(": ")) &&
+                         shown.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                     qPrintable(shown));
         QCOMPARE(chain.messages.shown->back().caption, caption);
         QCOMPARE(chain.messages.shown->back().kind, MsgKind::Error);
         QVERIFY(!AnyMarked(tree.root.get()));

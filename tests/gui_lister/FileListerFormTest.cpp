@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <limits>
 #include <map>
 
 using namespace qm;
@@ -478,6 +479,40 @@ class FileListerFormTest : public ListerTestCase {
         });
         QCOMPARE(before, DisplayUnitIcon(1).pixmap(16).toImage());
         QCOMPARE(after, DisplayUnitIcon(3).pixmap(16).toImage());
+    }
+
+    // Files of 2^62 bytes, as a saved scan may hold: the totals stop at the largest size
+    // instead of turning negative, and come back exact once a delete brings them in range.
+    void hugeFilesTotalWithoutWrapping() {
+        constexpr int64_t kHuge = int64_t{1} << 62;
+        constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+        auto* folder = TItem::Create<TFileFolderItem>("huge", F->tree.Root());
+        F->tree.Root()->AddChild(folder);
+        std::vector<TItem*> files;
+        for (const auto& [name, size] :
+             {std::pair{"h1", kHuge}, {"h2", kHuge}, {"h3", kHuge}, {"s", int64_t{1000}}}) {
+            files.push_back(NewFileItem(folder, name, size, false, 0));
+            folder->AddChild(files.back());
+        }
+        folder->SetComplete(true);
+        F->tree.Root()->RecomputeTotals();
+        QStringList texts;
+        BoxAnswers answers({QStringLiteral("YesButton"), QStringLiteral("YesButton")});
+        RunLister(folder, 0, [&](TFileListerForm& lister) {
+            TListViewForm& list = *lister.List();
+            texts << lister.StatusText();
+            SelectRows(list, files);
+            texts << lister.StatusText();
+            SelectRows(list, {files[0], files[1]});
+            list.Delete(true);
+            list.ClearSelection();
+            texts << lister.StatusText();
+            return true;
+        });
+        QCOMPARE(texts,
+                 (QStringList{Totals(4, "files", kMax),
+                              QStringLiteral("Total:   %1 bytes    4 files selected").arg(FormatBytes(kMax)),
+                              Totals(2, "files", kHuge + 1000)}));
     }
 
     void cancelledBuildKeepsItsRowsAndSaysStopped() {

@@ -262,6 +262,14 @@ class OptionsFormTest : public QObject {
                   Klf(TLangHeader{QStringLiteral("German"), QStringLiteral("Deutsch"), {}, {}, {}, {}},
                       QStringLiteral("Cancel=Abbrechen\r\n")));
         Write(QStringLiteral("broken.klf"), "not a language file");
+        // A header whose names run over several lines is listed by their first lines.
+        Write(QStringLiteral("greek.klf"), Klf(TLangHeader{QStringLiteral("Greek\r\nline two\nline three"),
+                                                           QStringLiteral("Ellinika\rmore"),
+                                                           {},
+                                                           {},
+                                                           {},
+                                                           {}},
+                                               QStringLiteral("Cancel=Akyro\r\n")));
         auto form = MakeForm();
         form->SetSkin(false, FFolder->path() + QStringLiteral("/night.qmskin"));
         form->SetLanguage(german);
@@ -269,7 +277,7 @@ class OptionsFormTest : public QObject {
         QCOMPARE(Texts(skins), QStringList({"Default", "azure", "night"}));
         QCOMPARE(form->SkinFile(), FFolder->path() + QStringLiteral("/night.qmskin"));
         QCOMPARE(Texts(NamedChild<QListWidget>(*form, "LangListBox")),
-                 QStringList({"English (English)", "German (Deutsch)"}));
+                 QStringList({"English (English)", "German (Deutsch)", "Greek (Ellinika)"}));
         QCOMPARE(form->LangFile(), german);
         skins->setCurrentRow(0);
         QCOMPARE(form->SkinFile(), QString()); // the built-in skin

@@ -43,6 +43,31 @@ void AddTwoScans(TLoadedRootItem* loaded) {
     loaded->RecomputeFromTop();
 }
 
+using ViewerRoot = std::unique_ptr<TLoadedRootItem, ItemFree>;
+
+ViewerRoot NewViewerRoot() {
+    return ViewerRoot{TItem::Create<TLoadedRootItem>(std::string_view("My Loaded Explorations"), nullptr)};
+}
+
+// "All Loaded Items" saved to the file.
+bool SaveEverything(TLoadedRootItem& root, const QString& path) {
+    ProgressScope progress;
+    root.SetMarkedForSave(true);
+    const bool saved = root.SaveToFile(path);
+    root.ClearSaveMarks();
+    return saved;
+}
+
+// The file read back under the reader: the one scan it became, or null.
+TFolderItem* LoadBack(TLoadedRootItem& reader, const QString& path) {
+    TExplorationLoad load(&reader, nullptr);
+    MessageRecorder messages;
+    load.Ask = messages;
+    if (load.LoadExplorationFiles({path}) != std::vector<int>{0} || reader.GetChildCount() != 1)
+        return nullptr;
+    return static_cast<TFolderItem*>(reader.GetChild(0));
+}
+
 QByteArray WrittenTree(TFolderItem* root) {
     TMemoryStream stream;
     root->SetMarkedForSave(true);
@@ -59,7 +84,59 @@ class ViewerSaveTest : public QObject {
     void initTestCase() { SetProductName(QString::fromLatin1(kProductViewer)); }
     void AllLoadedScansAreWrittenAsTheMainProgramsRootWritesThem();
     void TheCombinedFileLoadsAsOneScanHoldingEveryTop();
+    void AFolderRootAtTheLengthLimitSavesAndLoadsAgain();
+    void AScanThatCannotBeWrittenIsNamedWithTheReason();
 };
+
+namespace {
+
+// A loaded scan whose one top is a folder root of that path (as the reader names it: with
+// the separator), holding one file.
+TFolderItem* AddFolderRootScan(TLoadedRootItem* loaded, const std::string& path) {
+    auto* scan = TItem::Create<TFileRootItem>(std::string_view("/scans/long.qmf"), loaded,
+                                              QStringLiteral("/scans/long.qmf"));
+    loaded->AddChild(scan);
+    auto* top = TItem::Create<TLoadedFolderRootItem>(std::string_view(path + '/'), scan);
+    scan->AddChild(top);
+    ExploredTree::AddFiles(top, 1);
+    top->SetComplete(true);
+    scan->SetComplete(true);
+    loaded->RecomputeFromTop();
+    return top;
+}
+
+} // namespace
+
+// A path of 65,535 bytes is the longest a saved scan holds; the separator a loaded folder root
+// gets must not keep it from being saved again.
+void ViewerSaveTest::AFolderRootAtTheLengthLimitSavesAndLoadsAgain() {
+    ItemTablesScope tables;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.qmf"));
+    const std::string longest = '/' + std::string(65534, 'p');
+    ViewerRoot viewer = NewViewerRoot();
+    AddFolderRootScan(viewer.get(), longest);
+    QVERIFY2(SaveEverything(*viewer, path), qPrintable(viewer->LastSaveError()));
+    ViewerRoot reader = NewViewerRoot();
+    TFolderItem* scan = LoadBack(*reader, path);
+    QVERIFY(scan);
+    QVERIFY(std::string(scan->GetChild(0)->GetNameUTF8()) == longest + '/');
+}
+
+// A path longer than a saved scan holds: the save fails and says which scan and why.
+void ViewerSaveTest::AScanThatCannotBeWrittenIsNamedWithTheReason() {
+    ItemTablesScope tables;
+    QTemporaryDir dir;
+    const std::string tooLong = "/toolong/" + std::string(70000, 'q');
+    ViewerRoot viewer = NewViewerRoot();
+    AddFolderRootScan(viewer.get(), tooLong);
+    QVERIFY(!SaveEverything(*viewer, dir.filePath(QStringLiteral("long.qmf"))));
+    const QString error = viewer->LastSaveError();
+    QVERIFY2(error.startsWith(QStringLiteral("/toolong/qqq")), qPrintable(error.left(200)));
+    QVERIFY2(error.endsWith(QStringLiteral("String too long to be stored (more than 65535 bytes)")),
+             qPrintable(error.right(200)));
+    QVERIFY(dir.isValid() && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
 
 void ViewerSaveTest::AllLoadedScansAreWrittenAsTheMainProgramsRootWritesThem() {
     ItemTablesScope tables;
@@ -86,25 +163,14 @@ void ViewerSaveTest::TheCombinedFileLoadsAsOneScanHoldingEveryTop() {
     ItemTablesScope tables;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("combined.qmf"));
-    std::unique_ptr<TLoadedRootItem, ItemFree> viewer{
-        TItem::Create<TLoadedRootItem>(std::string_view("My Loaded Explorations"), nullptr)};
+    ViewerRoot viewer = NewViewerRoot();
     AddTwoScans(viewer.get());
-    {
-        ProgressScope progress;
-        viewer->SetMarkedForSave(true);
-        QVERIFY(viewer->SaveToFile(path));
-        viewer->ClearSaveMarks();
-    }
+    QVERIFY(SaveEverything(*viewer, path));
 
     // Read back under another viewer root: one loaded scan whose tops are those of both.
-    std::unique_ptr<TLoadedRootItem, ItemFree> reader{
-        TItem::Create<TLoadedRootItem>(std::string_view("My Loaded Explorations"), nullptr)};
-    TExplorationLoad load(reader.get(), nullptr);
-    MessageRecorder messages;
-    load.Ask = messages;
-    QCOMPARE(load.LoadExplorationFiles({path}), std::vector<int>{0});
-    QCOMPARE(reader->GetChildCount(), 1);
-    auto* combined = static_cast<TFolderItem*>(reader->GetChild(0));
+    ViewerRoot reader = NewViewerRoot();
+    TFolderItem* combined = LoadBack(*reader, path);
+    QVERIFY(combined);
     QStringList tops;
     for (int i = 0; i < combined->GetChildCount(); ++i)
         tops << combined->GetChild(i)->GetName();

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -132,6 +135,10 @@ class ExportChartFormTest : public QObject {
         form.ExportClick();
         QCOMPARE(answers.messages.size(), 1);
         QVERIFY(answers.messages[0].contains(QStringLiteral("Unable to generate file due to a file error!")));
+        // The file and the system's reason are named.
+        QVERIFY2(answers.messages[0].contains(QStringLiteral("\"/nonexistent-folder/chart.bmp\"")) &&
+                     answers.messages[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))),
+                 qPrintable(answers.messages[0]));
         QCOMPARE(form.result(), 0);
     }
 

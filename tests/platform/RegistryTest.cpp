@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -281,6 +282,32 @@ TEST(Registry, DamagedFilesReadAsEmptyAndAreKeptAside) {
         EXPECT_EQ(registry.ReadInteger("C"), 3);
         registry.WriteInteger("D", 4); // the new file is sound: nothing more is set aside
         EXPECT_FALSE(QFile::exists(TempConfigDir::FilePath(CU) + ".corrupt.1"));
+    }
+}
+
+// A settings file that is not a regular file is damaged too, and reading it never blocks (the
+// context-menu extension reads the machine's settings the same way). A child process does the
+// reading, so a hang ends the child rather than the test run.
+TEST(Registry, AFifoInPlaceOfTheFileIsKeptAsideWithoutBlocking) {
+    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+        TempConfigDir config;
+        QDir().mkpath(QFileInfo(TempConfigDir::FilePath(root)).path());
+        const QByteArray fifo = QFile::encodeName(TempConfigDir::FilePath(root));
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        const pid_t child = test::StartChild([root] {
+            ::alarm(30); // only a hang takes this long
+            TRegistry registry(root);
+            if (registry.OpenKey("\\K", false)) return 1;
+            if (!registry.OpenKey("\\K", true)) return 2;
+            registry.WriteInteger("C", 3);
+            return registry.ReadInteger("C") == 3 ? 0 : 3;
+        });
+        ASSERT_EQ(test::WaitChild(child), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat((fifo + ".corrupt").constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        ASSERT_EQ(::stat(fifo.constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
     }
 }
 

@@ -552,6 +552,9 @@ TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) 
                                      "/o1", "T8", "/r3", Out("r3.txt"), "/o3", "T8"});
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_TRUE(run.output.contains("Report 1 cancelled: Unable to create file")) << run.output.toStdString();
+    // The system's reason follows.
+    EXPECT_TRUE(run.output.contains(QByteArray("Error: ") + std::strerror(ENOENT)))
+        << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Report 3 successfully saved in file")) << run.output.toStdString();
     EXPECT_EQ(ReadTable(Out("r3.txt")).rows.size(), 14u);
 }

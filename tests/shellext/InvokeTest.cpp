@@ -78,6 +78,28 @@ TEST_F(InvokeTest, OtherOffsetsAndVerbTextsStartNothing) {
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
+// Without a successful Initialize there is no folder to explore: every command is refused and
+// nothing starts, also after a later Initialize failed.
+TEST_F(InvokeTest, WithoutASuccessfulInitializeNothingStarts) {
+    const std::string record = config.Path().toStdString() + "/nothing";
+    setenv("QM_RECORD_ARGV", record.c_str(), 1);
+    const std::vector<std::vector<std::string>> failing = {{}, {"/a", "/b"}, {""}};
+    for (size_t setup = 0; setup <= failing.size(); ++setup) {
+        IContextMenu* menu = library.NewMenu();
+        if (setup > 0) {
+            DropListData good({"/data"});
+            ASSERT_EQ(InitializeWith(menu, &good), S_OK);
+            DropListData bad(failing[setup - 1]);
+            EXPECT_NE(InitializeWith(menu, &bad), S_OK);
+        }
+        for (uint32_t offset = 0; offset <= 5; ++offset)
+            EXPECT_EQ(Invoke(menu, offset), E_FAIL) << "setup " << setup << " offset " << offset;
+        menu->Release();
+    }
+    unsetenv("QM_RECORD_ARGV");
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
 TEST_F(InvokeTest, AMainProgramThatCannotStartIsReportedOverTheWindow) {
     ChooseLanguage("german.klf",
                    QStringLiteral("Could not start Quarrymapper Pro.=Start misslungen.\r\nError=Fehler\r\n"));

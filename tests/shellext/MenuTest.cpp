@@ -1,7 +1,9 @@
 // The extension's menu: which menus get it, which ids it takes, and its verb and help texts.
 #include "ExtensionFixture.h"
 
+#include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace qm::test {
 namespace {
@@ -81,6 +83,21 @@ TEST_F(MenuTest, VerbAndHelpTextsFitTheCallersBuffer) {
     // No room at all, or a type without a text: the buffer stays as it was.
     EXPECT_EQ(HelpA(menu, 0, 0), std::string("####"));
     EXPECT_EQ(HelpA(menu, 0, 8, 2), std::string(12, '#'));
+    menu->Release();
+}
+
+// A caller's buffer for UTF-16 texts may start at an odd address; the text arrives byte for byte.
+TEST_F(MenuTest, WideTextsGoIntoBuffersAtAnyAddress) {
+    IContextMenu* menu = library.NewMenu();
+    for (const auto& [type, offset, text] :
+         {std::tuple{GCS_VERBW, uintptr_t{0}, std::u16string(u"QuarrymapperPro")},
+          {GCS_HELPTEXTW, uintptr_t{7}, std::u16string(u"Index error")}}) {
+        std::vector<char> buffer(2 * 64 + 1, '#');
+        EXPECT_EQ(menu->GetCommandString(offset, type, nullptr, buffer.data() + 1, 64), S_OK);
+        std::u16string written(text.size() + 1, u'#');
+        std::memcpy(written.data(), buffer.data() + 1, written.size() * sizeof(char16_t));
+        EXPECT_EQ(written, text + u'\0');
+    }
     menu->Release();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/formatting/ConvertHelp.h"
 #include "core/items/FolderItem.h"
+#include "core/items/SaturatingSum.h"
 #include "core/language/KZRWLang.h"
 #include "engine/AnalyzerCustomGroups.h"
 #include "engine/AnalyzerDateGroups.h"
@@ -78,6 +79,7 @@ struct TAnalyzerChartForm::Impl {
     void BuildAxisTexts();
     QString ValueText() const;
     // The value of every row after the first ten: counts, or bytes summed then converted.
+    std::pair<int64_t, int64_t> OthersCountAndSize() const;
     int64_t OthersValue() const;
     TAnalyzerListerRun Run(int mode, std::vector<int32_t> ids) const {
         return {Item, Root, mode, mode == 0 ? nullptr : Group, std::move(ids), Modeless, SearchForm};
@@ -176,12 +178,17 @@ void TAnalyzerChartForm::Impl::SortRows() {
     std::stable_sort(Rows.begin(), Rows.end(), [compare](auto* a, auto* b) { return compare(a, b) < 0; });
 }
 
-int64_t TAnalyzerChartForm::Impl::OthersValue() const {
+std::pair<int64_t, int64_t> TAnalyzerChartForm::Impl::OthersCountAndSize() const {
     int64_t count = 0, size = 0;
     for (size_t i = kTopTen; i < Rows.size(); ++i) {
-        count += Rows[i]->GetCount(kKindCreated);
-        size += Rows[i]->GetSize(kKindCreated);
+        AddSaturated(count, Rows[i]->GetCount(kKindCreated));
+        AddSaturated(size, Rows[i]->GetSize(kKindCreated));
     }
+    return {count, size};
+}
+
+int64_t TAnalyzerChartForm::Impl::OthersValue() const {
+    const auto [count, size] = OthersCountAndSize();
     return Settings.NumberOfFiles ? count : ConvertSize(Unit(), size);
 }
 
@@ -245,11 +252,7 @@ void TAnalyzerChartForm::Impl::BuildPie() {
     };
     // The pie always gathers the rows beyond the first ten, whatever "Show Other" says.
     if (Rows.size() > kTopTen) {
-        int64_t count = 0, size = 0;
-        for (size_t i = kTopTen; i < Rows.size(); ++i) {
-            count += Rows[i]->GetCount(kKindCreated);
-            size += Rows[i]->GetSize(kKindCreated);
-        }
+        const auto [count, size] = OthersCountAndSize();
         pie.Add(OthersValue(), percent(count, size) + Translate(QStringLiteral("All others")),
                 DataColor(kOtherColor));
     }

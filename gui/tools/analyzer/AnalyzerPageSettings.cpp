@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -145,6 +147,9 @@ TChartListLayout ReadChartListMode(int32_t pageKind) {
         layout.Mode = registry.ReadInteger(PageValueName(pageKind, QStringLiteral("ChartListMode")));
         layout.Pos = registry.ReadInteger(PageValueName(pageKind, QStringLiteral("ChartListPos")));
     });
+    // The stored height is used before the window knows its own; a damaged value must neither
+    // overflow the splitter's arithmetic nor hide both panels.
+    layout.Pos = std::clamp(layout.Pos, kChartListPosMin, kChartListPosMax);
     return layout;
 }
 

@@ -31,6 +31,10 @@ struct TAnalyzerPageSettings {
     bool ShowA = true;
 };
 
+// The list panel's stored height is read into this range.
+constexpr int32_t kChartListPosMin = 50;
+constexpr int32_t kChartListPosMax = 16384;
+
 struct TChartListLayout {
     int32_t Mode = 0;  // 0 chart and list, 1 chart only, 2 list only
     int32_t Pos = 145; // list panel height in pixels

@@ -1,6 +1,7 @@
 #include "gui/tools/analyzer/AnalyzerReports.h"
 
 #include "core/items/FolderItem.h"
+#include "core/items/SaturatingSum.h"
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerCustomGroups.h"
 #include "engine/AnalyzerDateGroups.h"
@@ -158,7 +159,7 @@ bool TAnalyzerReports::CountFolder(TItem* item, const TAnalyzerWalkHooks& hooks)
                 if (hooks.StepFile && hooks.StepFile()) return false;
                 if (!hooks.Accepts || hooks.Accepts(child)) {
                     ++frame.count;
-                    frame.size += child->GetSize();
+                    AddSaturated(frame.size, child->GetSize());
                     AddFile(child);
                 }
             }
@@ -169,12 +170,13 @@ bool TAnalyzerReports::CountFolder(TItem* item, const TAnalyzerWalkHooks& hooks)
         if (stack.empty()) {
             FFolders->AddCurrentFolder(done.count, done.size);
         } else if (stack.size() == 1) {
-            FFolders->AddFolder(done.folder->GetNameUTF8(), subCount + done.count, subSize + done.size);
+            FFolders->AddFolder(done.folder->GetNameUTF8(), SaturatingAdd(subCount, done.count),
+                                SaturatingAdd(subSize, done.size));
             subCount = 0;
             subSize = 0;
         } else {
-            subCount += done.count;
-            subSize += done.size;
+            AddSaturated(subCount, done.count);
+            AddSaturated(subSize, done.size);
         }
     }
     return true;

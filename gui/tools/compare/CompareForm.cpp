@@ -1,5 +1,6 @@
 #include "gui/tools/compare/CompareForm.h"
 
+#include "core/ui/PlainLabel.h"
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/settings/RegistryAccess.h"
@@ -214,7 +215,7 @@ void TCompareForm::CreateActions() {
     addToolBarBreak();
     FPathBar = addToolBar(Translate(QStringLiteral("Path")));
     FPathBar->setMovable(false);
-    FPathBar->addWidget(new QLabel(Translate(QStringLiteral(" Path: ")), FPathBar));
+    FPathBar->addWidget(MakePlainLabel(Translate(QStringLiteral(" Path: ")), FPathBar));
     FPathIcon = new QLabel(FPathBar);
     FPathIcon->setFixedSize(16, 16);
     FPathBar->addWidget(FPathIcon);
@@ -233,7 +234,7 @@ void TCompareForm::CreateLayout() {
     // The panel's caption with its own close button, which hides the panel as "Tree View" does.
     auto* caption = new QHBoxLayout;
     caption->setContentsMargins(4, 0, 0, 0);
-    caption->addWidget(new QLabel(Translate(QStringLiteral("Tree View")), FTreePanel), 1);
+    caption->addWidget(MakePlainLabel(Translate(QStringLiteral("Tree View")), FTreePanel), 1);
     FTreeClose = new QToolButton(FTreePanel);
     FTreeClose->setObjectName(QStringLiteral("Panel4Close"));
     FTreeClose->setAutoRaise(true);
