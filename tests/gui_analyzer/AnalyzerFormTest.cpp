@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <set>
+
 using namespace qm;
 using namespace qm::test;
 
@@ -242,6 +244,37 @@ class AnalyzerFormTest : public ListerTestCase {
         QCOMPARE(analyzer->form->Item(), F->tree.Root());
         list->OpenRow(namedRow);
         QCOMPARE(analyzer->form->Item(), static_cast<TItem*>(named));
+    }
+
+    // Two folders of one name (the same scan loaded twice) keep a row each, and each row opens
+    // its own folder.
+    void sameNamedFoldersKeepARowEach() {
+        std::vector<TFolderItem*> copies;
+        for (int64_t size : {7, 11}) {
+            auto* copy = TItem::Create<TFileFolderItem>("/scans/home.qmf", F->tree.Root());
+            F->tree.Root()->AddChild(copy);
+            copy->SetComplete(true);
+            copy->AddChild(NewFileItem(copy, "x.bin", size, false, 0));
+            copies.push_back(copy);
+        }
+        auto analyzer = MakeAnalyzer();
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        TAnalyzerListForm* list = analyzer->form->Page(kFoldersTab)->List();
+        std::vector<int> copyRows;
+        const std::vector<TAnalyzerBaseData*>& rows = list->Model()->Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->GetCaption() == QStringLiteral("/scans/home.qmf")) copyRows.push_back(static_cast<int>(i));
+        QCOMPARE(copyRows.size(), size_t{2});
+        std::set<TItem*> opened;
+        std::set<int64_t> sizes;
+        for (int row : copyRows) {
+            sizes.insert(FiguresOf(static_cast<TAnalyzerData*>(list->Model()->Rows()[static_cast<size_t>(row)])).size);
+            QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), false));
+            list->OpenRow(row);
+            opened.insert(analyzer->form->Item());
+        }
+        QCOMPARE(sizes, (std::set<int64_t>{7, 11}));
+        QCOMPARE(opened, (std::set<TItem*>{copies[0], copies[1]}));
     }
 
     // A stored report choice beyond the list (fewer custom reports than before) shows the first.

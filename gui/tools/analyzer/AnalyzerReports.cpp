@@ -169,7 +169,7 @@ bool TAnalyzerReports::CountFolder(TItem* item, const TAnalyzerWalkHooks& hooks)
         if (stack.empty()) {
             FFolders->AddCurrentFolder(done.count, done.size);
         } else if (stack.size() == 1) {
-            FFolders->AddFolder(done.folder->GetNameUTF8(), subCount + done.count, subSize + done.size);
+            FFolders->AddFolder(done.folder, subCount + done.count, subSize + done.size);
             subCount = 0;
             subSize = 0;
         } else {
