@@ -265,10 +265,11 @@ class AnalyzerFormTest : public ListerTestCase {
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i]->GetCaption() == QStringLiteral("/scans/home.qmf")) copyRows.push_back(static_cast<int>(i));
         QCOMPARE(copyRows.size(), size_t{2});
-        std::set<TItem*> opened;
         std::set<int64_t> sizes;
+        for (int row : copyRows)
+            sizes.insert(FiguresOf(static_cast<TAnalyzerData*>(rows[static_cast<size_t>(row)])).size);
+        std::set<TItem*> opened;
         for (int row : copyRows) {
-            sizes.insert(FiguresOf(static_cast<TAnalyzerData*>(list->Model()->Rows()[static_cast<size_t>(row)])).size);
             QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), false));
             list->OpenRow(row);
             opened.insert(analyzer->form->Item());
