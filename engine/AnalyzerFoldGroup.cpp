@@ -1,5 +1,6 @@
 #include "engine/AnalyzerFoldGroup.h"
 
+#include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
 
 namespace qm {
@@ -23,16 +24,28 @@ void TAnalyzerFoldGroup::Reset() {
     TAnalyzerSortedGroup::Reset();
     FCurrentFolderId = -1;
     FFolderRows.clear();
+    FNamedRows.clear();
+    FRowFolders.clear();
+}
+
+int32_t TAnalyzerFoldGroup::NewFolderRow(std::string_view name, TFolderItem* folder) {
+    const int32_t id = Count();
+    // Not in the caption index: a caption may stand for several folders.
+    AppendRow(id, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), false);
+    FRowFolders.resize(static_cast<size_t>(id) + 1, nullptr);
+    FRowFolders[static_cast<size_t>(id)] = folder;
+    return id;
+}
+
+void TAnalyzerFoldGroup::AddFolder(TFolderItem* folder, int64_t count, int64_t size) {
+    auto it = FFolderRows.find(folder);
+    if (it == FFolderRows.end()) it = FFolderRows.emplace(folder, NewFolderRow(folder->GetNameUTF8(), folder)).first;
+    AddCountToRow(kKindCreated, it->second, count, size);
 }
 
 void TAnalyzerFoldGroup::AddFolder(std::string_view name, int64_t count, int64_t size) {
-    auto it = FFolderRows.find(name);
-    if (it == FFolderRows.end()) {
-        const int32_t id = Count();
-        // Not in the caption index: a caption may stand for several folders.
-        AppendRow(id, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), false);
-        it = FFolderRows.emplace(std::string(name), id).first;
-    }
+    auto it = FNamedRows.find(name);
+    if (it == FNamedRows.end()) it = FNamedRows.emplace(std::string(name), NewFolderRow(name, nullptr)).first;
     AddCountToRow(kKindCreated, it->second, count, size);
 }
 
@@ -44,13 +57,8 @@ void TAnalyzerFoldGroup::AddCurrentFolder(int64_t count, int64_t size) {
     AddCountToRow(kKindCreated, FCurrentFolderId, count, size);
 }
 
-bool TAnalyzerFoldGroup::FolderName(int32_t id, std::string& name) const {
-    for (const auto& [bytes, rowId] : FFolderRows) {
-        if (rowId != id) continue;
-        name = bytes;
-        return true;
-    }
-    return false;
+TFolderItem* TAnalyzerFoldGroup::Folder(int32_t id) const {
+    return id >= 0 && static_cast<size_t>(id) < FRowFolders.size() ? FRowFolders[static_cast<size_t>(id)] : nullptr;
 }
 
 } // namespace qm

@@ -88,6 +88,9 @@ bool TFileItem::CanDo(int action, bool multiple, bool fromList) const {
 void TFileItem::UpdateType() {
     if (GetTypeIndex() != -1 || !TypeList) return;
     if (IsLink()) {
+        // The name's extension gets its entry now, as every other file's does while the tree
+        // is built, so a later count by extension adds none while it runs.
+        TypeList->FindOrAddExtensionUTF8(FileNameExtension(GetNameUTF8()));
         SetTypeIndex(TypeList->FindOrAddTypeName(LinkTypeName()));
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/items/Item.h"
 
+#include "core/items/FileItem.h"
 #include "core/items/FileListFolderItem.h"
 #include "core/items/FolderItem.h"
 #include "core/items/ItemExtension.h"
@@ -215,6 +216,14 @@ template <class T> T* NearestOfClass(const TItem* start) {
     return nullptr;
 }
 
+// The type-table entry of the item's extension: its type's own entry, except for a link,
+// whose type is the link type while its name has an extension like any file's.
+int ExtensionIndex(TItem& item) {
+    if (item.GetTypeIndex() == -1) item.UpdateType();
+    if (!item.IsLink() || !TypeList) return item.GetTypeIndex();
+    return TypeList->FindOrAddExtensionUTF8(FileNameExtension(item.GetNameUTF8()));
+}
+
 } // namespace
 
 TRootItem* TItem::GetRootItem() const {
@@ -239,8 +248,8 @@ TDateTime TItem::GetScanDate() const {
 }
 
 QString TItem::GetTypeExtension() {
-    if (GetTypeIndex() == -1) UpdateType();
-    const QString extension = TypeList ? TypeList->GetExtension(GetTypeIndex()) : QString();
+    const int index = ExtensionIndex(*this);
+    const QString extension = TypeList ? TypeList->GetExtension(index) : QString();
     return extension.isEmpty() ? Translate(QStringLiteral("none")) : extension;
 }
 
@@ -250,8 +259,8 @@ QString TItem::GetTypeName() {
 }
 
 int TItem::GetExtensionRank() {
-    if (GetTypeIndex() == -1) UpdateType();
-    return TypeList ? TypeList->GetExtensionRank(GetTypeIndex()) : -1;
+    const int index = ExtensionIndex(*this);
+    return TypeList ? TypeList->GetExtensionRank(index) : -1;
 }
 
 int TItem::GetTypeNameRank() {

@@ -1,5 +1,7 @@
 #include "core/ui/HelpTopic.h"
 
+#include "core/settings/Edition.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,8 +12,9 @@ namespace qm {
 
 namespace {
 
+// Empty until a start-up routine or a test sets one: the running edition's own then.
 QString& TheHelpFileName() {
-    static QString name = QStringLiteral("QuarrymapperPro.chm");
+    static QString name;
     return name;
 }
 
@@ -30,7 +33,10 @@ void SetHelpFileName(const QString& name) {
 }
 
 const QString& HelpFileName() {
-    return TheHelpFileName();
+    static const QString pro = QStringLiteral("QuarrymapperPro.chm");
+    static const QString viewer = QStringLiteral("QMViewer.chm");
+    if (!TheHelpFileName().isEmpty()) return TheHelpFileName();
+    return IsViewerEdition() ? viewer : pro;
 }
 
 QString HelpPagePath(const QString& helpRoot, const QString& helpFile, const QString& topic) {

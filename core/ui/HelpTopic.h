@@ -8,8 +8,8 @@
 
 namespace qm {
 
-// The help file of the running program ("QuarrymapperPro.chm" until a start-up routine sets
-// another); only its base name is used.
+// The help file of the running program: the edition's own ("QuarrymapperPro.chm",
+// "QMViewer.chm") unless one was set (an empty name goes back to it); only its base name is used.
 void SetHelpFileName(const QString& name);
 const QString& HelpFileName();
 

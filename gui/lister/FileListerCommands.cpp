@@ -334,7 +334,8 @@ TItem* TFileListerForm::RowsAsFolder(bool searchMarker) const {
     return TItem::Create<TFileListFolderItem>(name, FList->GetAllItems());
 }
 
-void TFileListerForm::RunNested(TItem* item, int32_t mode, TSearchForm* searchForm, bool virtualFolder) {
+void TFileListerForm::RunNested(TItem* item, int32_t mode, const SharedSearchForm& searchForm,
+                                bool virtualFolder) {
     // Nested listers belong to the main window, as this one does.
     auto* nested = new TFileListerForm(parentWidget());
     nested->SetHost(FHost);
@@ -371,18 +372,16 @@ void TFileListerForm::AnalyzeRows() {
     RebuildList();
 }
 
+// The dialog belongs to the results and to what they open, not to this lister: a modeless
+// results window outlives it.
 void TFileListerForm::SearchRows() {
-    auto form = std::make_unique<TSearchForm>(parentWidget());
+    const SharedSearchForm form = TSearchForm::CreateShared(parentWidget());
     TShellUtilUi::CenterForm(form.get(), this);
     form->SetupMode(FItem, TSearchForm::ModeFiles, windowTitle());
     if (!Dialogs.Search(*form)) return;
     TItem* rows = RowsAsFolder(ListerModes::IsSearchMode(FMode));
-    RunNested(rows, ListerMode::SearchFiles, form.get(), true);
-    if (FModeless) {
-        form.release()->setParent(this); // lives as long as the modeless lister that reads it
-        return;
-    }
-    RebuildList();
+    RunNested(rows, ListerMode::SearchFiles, form, true);
+    if (!FModeless) RebuildList();
 }
 
 void TFileListerForm::ModifySearch() {

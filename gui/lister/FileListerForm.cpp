@@ -124,14 +124,14 @@ void TFileListerForm::CreateList() {
 }
 
 bool TFileListerForm::Setup(TItem* item, TItem* root, int32_t mode, TAnalyzerDataGroup* group,
-                            const std::vector<int32_t>& ids, bool modeless, TSearchForm* searchForm,
+                            const std::vector<int32_t>& ids, bool modeless, SharedSearchForm searchForm,
                             bool ownsItem) {
     FItem = item;
     FRoot = root;
     FMode = mode;
     FAnalyzerGroup = group;
     FModeless = modeless;
-    FSearchForm = searchForm;
+    FSearchForm = std::move(searchForm);
     FOwnsItem = ownsItem;
     FFilterForm.reset();
     FFilesChanged = false;
@@ -160,9 +160,9 @@ bool TFileListerForm::Setup(TItem* item, TItem* root, int32_t mode, TAnalyzerDat
 }
 
 int TFileListerForm::Execute(TItem* item, TItem* root, int32_t mode, TAnalyzerDataGroup* group,
-                             const std::vector<int32_t>& ids, bool modeless, TSearchForm* searchForm,
+                             const std::vector<int32_t>& ids, bool modeless, SharedSearchForm searchForm,
                              bool ownsItem) {
-    if (!Setup(item, root, mode, group, ids, modeless, searchForm, ownsItem)) return 0;
+    if (!Setup(item, root, mode, group, ids, modeless, std::move(searchForm), ownsItem)) return 0;
     setWindowModality(modeless ? Qt::NonModal : Qt::ApplicationModal);
     // Nobody waits for a modeless lister: it goes when the user closes it.
     if (modeless) setAttribute(Qt::WA_DeleteOnClose);
@@ -303,7 +303,7 @@ void TFileListerForm::BuildList() {
             rules.LevelLimit = FLevelLimit;
             rules.Group = FAnalyzerGroup;
             rules.Ids = FIds;
-            rules.SearchFilter = FilterOf(FSearchForm);
+            rules.SearchFilter = FilterOf(FSearchForm.get());
             rules.OwnFilter = ownFilter;
             QElapsedTimer sincePump;
             sincePump.start();

@@ -8,6 +8,7 @@
 #include "core/ui/MessageAsk.h"
 #include "core/ui/ProgressRun.h"
 #include "gui/lister/ListerActionTable.h"
+#include "gui/search/SharedSearchForm.h"
 #include "output/ui/ExportDataForm.h"
 #include "output/ui/PrintForm.h"
 
@@ -106,12 +107,12 @@ class TFileListerForm : public QMainWindow {
     const TListerHost& Host() const { return FHost; }
 
     int Execute(TItem* item, TItem* root, int32_t mode, TAnalyzerDataGroup* group,
-                const std::vector<int32_t>& ids, bool modeless, TSearchForm* searchForm, bool ownsItem);
+                const std::vector<int32_t>& ids, bool modeless, SharedSearchForm searchForm, bool ownsItem);
 
     // Execute's set-up without showing: false when an analyzer mode lacks its group or ids.
     // Execute calls it; pictures and benchmarks build the rows after it with RebuildList.
     bool Setup(TItem* item, TItem* root, int32_t mode, TAnalyzerDataGroup* group,
-               const std::vector<int32_t>& ids, bool modeless, TSearchForm* searchForm, bool ownsItem);
+               const std::vector<int32_t>& ids, bool modeless, SharedSearchForm searchForm, bool ownsItem);
 
     TListerDialogs Dialogs = DefaultListerDialogs();
     // Called after every build, with the lister (tests act on a modal lister from here).
@@ -187,7 +188,7 @@ class TFileListerForm : public QMainWindow {
     // The rows in display order as a virtual folder named after the title.
     TItem* RowsAsFolder(bool searchMarker) const;
     // Runs a nested lister over the item; the virtual folder it gets is freed after a modal run.
-    void RunNested(TItem* item, int32_t mode, TSearchForm* searchForm, bool virtualFolder);
+    void RunNested(TItem* item, int32_t mode, const SharedSearchForm& searchForm, bool virtualFolder);
     void SetMinimizeButton(bool on);
     // The level takes effect: the Level column shows unless only the folder's own entries do.
     void ApplyLevel(ListerActionId action, int32_t limit);
@@ -225,7 +226,9 @@ class TFileListerForm : public QMainWindow {
     bool FOwnsItem = false;
     bool FClosed = false;
     int32_t FShownUnit = -1;
-    TSearchForm* FSearchForm = nullptr;
+    // The search whose results this is, shared with the windows that opened it and the ones
+    // it opens; the filter of the rows is the lister's own.
+    SharedSearchForm FSearchForm;
     std::unique_ptr<TSearchForm> FFilterForm;
 };
 

@@ -72,6 +72,7 @@ int TExplorationLoad::LoadOneFile(const QString& fileName) {
         return result;
     }
     loadedRoot->AddChild(loaded);
+    loadedRoot->SetComplete(true); // a loaded scan is whole, and so is a root of whole scans
     loadedRoot->RecomputeFromTop();
     if (OnFileLoaded) OnFileLoaded(loaded);
     return result;

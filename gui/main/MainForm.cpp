@@ -7,6 +7,7 @@
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/topitems/TopItem.h"
+#include "core/ui/HelpTopic.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/KZRWLangComponent.h"
 #include "core/ui/MenuSeparators.h"
@@ -51,7 +52,6 @@ namespace qm {
 
 namespace {
 
-const QString HelpFileName = QStringLiteral("QuarrymapperPro.chm");
 constexpr int StatusLabel0Width = 150;
 
 } // namespace
@@ -74,7 +74,7 @@ TRootItem* TMainForm::Root() const {
 }
 
 void TMainForm::FormCreate() {
-    HelpFile = QApplication::applicationDirPath() + QLatin1Char('/') + HelpFileName;
+    HelpFile = QApplication::applicationDirPath() + QLatin1Char('/') + HelpFileName(); // the edition's
     BuildFrame();
     LoadSkin();
     KZRFont1 = new TKZRFont(this);

@@ -257,17 +257,18 @@ class TMainForm : public QMainWindow {
     // The tool commands (MainFormTools.cpp): true when the command was one of them.
     bool RunToolCommand(MainActionId id);
     TItem* TakeToolTarget();
-    int RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm = nullptr);
+    int RunListerOn(TItem* target, int32_t mode, const SharedSearchForm& searchForm = nullptr);
     // What the listers and analyzers the window opens use of it.
     TListerHost ListerHost();
-    int RunAnalyzerOn(TItem* target, TSearchForm* searchForm);
-    void AnalyzerCommand(TSearchForm* searchForm);
+    int RunAnalyzerOn(TItem* target, const SharedSearchForm& searchForm);
+    void AnalyzerCommand();
     void SearchAnalyzerCommand();
     void ShowToolTarget(TItem* target);
     void ListerCommand(int32_t mode);
     void FolderListerCommand();
-    // The confirmed search dialog, or null; `local` holds it when it goes with the command.
-    TSearchForm* AskToolSearch(TItem* target, int32_t dialogMode, std::unique_ptr<TSearchForm>& local);
+    // The confirmed search dialog, or null. The windows it is handed to share it: it goes with
+    // the last of them (at once when cancelled or handed to nothing).
+    SharedSearchForm AskToolSearch(TItem* target, int32_t dialogMode);
     void SearchCommand(int32_t dialogMode, int32_t listerMode);
     void DuplicatesCommand();
     std::vector<TItem*> ItemsForChecksums();

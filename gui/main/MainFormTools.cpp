@@ -40,7 +40,7 @@ bool TMainForm::RunToolCommand(MainActionId id) {
         SearchCommand(TSearchForm::ModeFolders, ListerMode::SearchFolders);
         break;
     case MainActionId::Analyzer:
-        AnalyzerCommand(nullptr);
+        AnalyzerCommand();
         break;
     case MainActionId::SearchAnalyzer:
         SearchAnalyzerCommand();
@@ -76,9 +76,7 @@ bool TMainForm::RunToolCommand(MainActionId id) {
     case MainActionId::OnlineHelp:
         HelpCommand(QString());
         break;
-    case MainActionId::CommandHelp:
-        HelpCommand(QStringLiteral("QMScan.chm"));
-        break;
+    case MainActionId::CommandHelp: // qmreport is the console program that scans here
     case MainActionId::ReportHelp:
         HelpCommand(QStringLiteral("QMReport.chm"));
         break;
@@ -98,7 +96,7 @@ TItem* TMainForm::TakeToolTarget() {
 // target or the rows while the lister runs. The viewer's listers are modeless: the command
 // returns at once, and since the viewer changes no data, the tree and the list need nothing
 // afterwards.
-int TMainForm::RunListerOn(TItem* target, int32_t mode, TSearchForm* searchForm) {
+int TMainForm::RunListerOn(TItem* target, int32_t mode, const SharedSearchForm& searchForm) {
     return ToolWindows.RunLister(this, ListerHost(),
                                  TListerRun{target, RootItem, mode, searchForm, IsViewerEdition()});
 }
@@ -144,33 +142,29 @@ void TMainForm::FolderListerCommand() {
 
 // A modeless window keeps using the search dialog it was handed, so the viewer's dialog stays
 // with the main window rather than going when the command ends.
-TSearchForm* TMainForm::AskToolSearch(TItem* target, int32_t dialogMode,
-                                      std::unique_ptr<TSearchForm>& local) {
-    if (!IsViewerEdition()) local = std::make_unique<TSearchForm>(this);
-    TSearchForm* dialog = local ? local.get() : new TSearchForm(this);
+SharedSearchForm TMainForm::AskToolSearch(TItem* target, int32_t dialogMode) {
+    SharedSearchForm dialog = TSearchForm::CreateShared(this);
     if (ToolWindows.AskSearch(*dialog, target, dialogMode, target->GetFullPath())) return dialog;
-    if (!local) delete dialog;
     return nullptr;
 }
 
 void TMainForm::SearchCommand(int32_t dialogMode, int32_t listerMode) {
     TItem* target = TakeToolTarget();
     if (!target) return;
-    std::unique_ptr<TSearchForm> local;
-    TSearchForm* dialog = AskToolSearch(target, dialogMode, local);
+    const SharedSearchForm dialog = AskToolSearch(target, dialogMode);
     if (!dialog) return;
     RunListerOn(target, listerMode, dialog);
     if (!IsViewerEdition()) ShowToolTarget(target);
 }
 
-int TMainForm::RunAnalyzerOn(TItem* target, TSearchForm* searchForm) {
+int TMainForm::RunAnalyzerOn(TItem* target, const SharedSearchForm& searchForm) {
     return ToolWindows.RunAnalyzer(this, ListerHost(), target, RootItem, searchForm);
 }
 
-void TMainForm::AnalyzerCommand(TSearchForm* searchForm) {
+void TMainForm::AnalyzerCommand() {
     TItem* target = TakeToolTarget();
     if (!target) return;
-    RunAnalyzerOn(target, searchForm);
+    RunAnalyzerOn(target, nullptr);
     if (!IsViewerEdition()) ShowToolTarget(target);
 }
 
@@ -178,8 +172,7 @@ void TMainForm::AnalyzerCommand(TSearchForm* searchForm) {
 void TMainForm::SearchAnalyzerCommand() {
     TItem* target = TakeToolTarget();
     if (!target) return;
-    std::unique_ptr<TSearchForm> local;
-    TSearchForm* dialog = AskToolSearch(target, TSearchForm::ModeAnalyze, local);
+    const SharedSearchForm dialog = AskToolSearch(target, TSearchForm::ModeAnalyze);
     if (!dialog) return;
     RunAnalyzerOn(target, dialog);
     if (!IsViewerEdition()) ShowToolTarget(target);

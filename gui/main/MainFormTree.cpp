@@ -193,6 +193,10 @@ QStringList TMainForm::SelfCheckLines() const {
     for (int row = 0; row < FTreeModel->rowCount(node); ++row)
         if (const TItem* item = FTreeModel->ItemOf(FTreeModel->index(row, 0, node)))
             lines << QStringLiteral("node: ") + item->GetFullPath();
+    // The rows the tree shows (a node's children only once it is expanded).
+    int shown = 0;
+    for (QModelIndex row = FTreeModel->RootNode(); row.isValid() && shown < 100; row = FTreeView->indexBelow(row), ++shown)
+        lines << QStringLiteral("tree row: ") + row.data().toString();
     lines << QStringLiteral("list rows: %1").arg(FListWindow->RowCount());
     lines << QStringLiteral("status: ") + StatusLabel0->text() + QStringLiteral(" | ") + StatusLabel1->text();
     return lines;

@@ -55,7 +55,7 @@ int CompressWithDialog(QWidget* owner, const std::vector<TItem*>& items) {
 }
 
 int RunAnalyzerWindow(QWidget* owner, const TListerHost& host, TItem* item, TItem* root,
-                      TSearchForm* searchForm) {
+                      const SharedSearchForm& searchForm) {
     QPointer<TAnalyzerForm> analyzer = new TAnalyzerForm(owner);
     analyzer->SetHost(host);
     const bool modeless = IsViewerEdition();

@@ -5,6 +5,7 @@
 
 #include "gui/lister/FileListerForm.h"
 #include "gui/options/OptionsValues.h"
+#include "gui/search/SharedSearchForm.h"
 #include "gui/tools/compare/CompareCommand.h"
 #include "output/ui/ExportDataForm.h"
 #include "output/ui/PrintForm.h"
@@ -28,7 +29,7 @@ struct TListerRun {
     TItem* Item = nullptr;
     TItem* Root = nullptr;
     int32_t Mode = ListerMode::Files;
-    TSearchForm* SearchForm = nullptr;
+    SharedSearchForm SearchForm = nullptr;
     // Shown beside the main window and left open: the call returns at once.
     bool Modeless = false;
 };
@@ -55,7 +56,7 @@ struct TToolWindows {
     // dialog only the files its filter accepts count. The viewer's is modeless: shown and left
     // to the user.
     std::function<int(QWidget* owner, const TListerHost& host, TItem* item, TItem* root,
-                      TSearchForm* searchForm)>
+                      const SharedSearchForm& searchForm)>
         RunAnalyzer;
     // The options dialog filled with the values; on OK (1) the values are the dialog's.
     std::function<int(QWidget* owner, TOptionsValues& values)> EditOptions;

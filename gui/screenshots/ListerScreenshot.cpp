@@ -39,11 +39,8 @@ class TSampleListerForm : public TFileListerForm {
         AddFile(FRoot, "backup.tar.gz", 25'000'000, 45150.2);
         FRoot->RecomputeTotals();
         Dialogs.Progress = RunWithoutProgressWindow;
-        TSearchForm* search = nullptr;
-        if (mode == ListerMode::SearchFiles) {
-            FSearch = std::make_unique<TSearchForm>();
-            search = FSearch.get();
-        }
+        SharedSearchForm search;
+        if (mode == ListerMode::SearchFiles) search = TSearchForm::CreateShared(nullptr);
         Setup(FRoot, FRoot, mode, nullptr, {}, false, search, false);
         RebuildList();
         resize(820, 340);
@@ -64,7 +61,6 @@ class TSampleListerForm : public TFileListerForm {
         parent->AddChild(file);
     }
     SampleRoot* FRoot;
-    std::unique_ptr<TSearchForm> FSearch;
 };
 
 void AddLister(TScreenshotRegistry& registry, const char* name, int32_t mode) {

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -121,6 +122,11 @@ TSearchForm::TSearchForm(QWidget* parent)
 }
 
 TSearchForm::~TSearchForm() = default;
+
+SharedSearchForm TSearchForm::CreateShared(QWidget* owner) {
+    auto* form = new TSearchForm(owner);
+    return SharedSearchForm(form, [guard = QPointer<TSearchForm>(form)](TSearchForm*) { delete guard.data(); });
+}
 
 QWidget* TSearchForm::BuildNamePage() {
     auto* page = Named(new QWidget, QStringLiteral("TabSheet1"));

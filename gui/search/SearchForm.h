@@ -1,10 +1,12 @@
 // The criteria dialog behind searching files, searching and analysing, searching folders and
 // filtering a lister's rows. On confirmation it turns its pages into one AND group of search
 // filters; the window that searches keeps the dialog and reads the filter and the columns the
-// criteria concern from it. The caller creates, centres and frees it.
+// criteria concern from it. A dialog that windows read is shared (SharedSearchForm): it lives as
+// long as the last window that reads it. Otherwise the caller creates, centres and frees it.
 #pragma once
 
 #include "core/ui/MessageAsk.h"
+#include "gui/search/SharedSearchForm.h"
 
 #include <QDialog>
 #include <QString>
@@ -43,6 +45,9 @@ class TSearchForm : public QDialog {
 
     explicit TSearchForm(QWidget* parent = nullptr);
     ~TSearchForm() override;
+    // A shared dialog with the owner as its parent window. Should the owner go first, it takes
+    // the dialog with it and the references only let go.
+    static SharedSearchForm CreateShared(QWidget* owner);
 
     // Stores the item and the mode, shows the path text and sets the mode's texts.
     void SetupMode(TItem* item, int32_t mode, const QString& pathText);

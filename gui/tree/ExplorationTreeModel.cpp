@@ -398,6 +398,13 @@ void TExplorationTreeModel::RemoveNode(const QModelIndex& node) {
 QModelIndex TExplorationTreeModel::AddChildNode(const QModelIndex& parentNode, TFolderItem* item) {
     TFolderItem* folder = FolderOf(parentNode);
     if (!folder || !item || item->GetParent() != folder) return {};
+    // Rows not worked out yet are worked out as they were before the item came, so that it
+    // arrives as an insertion: a view that was told of no rows would otherwise never show it.
+    if (!FindNode(folder)) {
+        Node& fresh = FNodes[folder];
+        fresh.children = FolderChildren(folder);
+        std::erase(fresh.children, item);
+    }
     if (const QModelIndex existing = FindChildNode(parentNode, item); existing.isValid()) return existing;
     Node& node = NodeOf(folder);
     const int row = static_cast<int>(node.children.size());

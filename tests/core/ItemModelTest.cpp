@@ -6,6 +6,7 @@
 #include "core/items/FolderItem.h"
 #include "core/items/ItemExtension.h"
 #include "core/items/ItemFreeNotifier.h"
+#include "core/items/MimeTypeName.h"
 #include "core/items/SaturatingSum.h"
 #include "core/topitems/TopItem.h"
 
@@ -207,6 +208,23 @@ TEST(ItemModel, RenameMovesLongNamesToTheHeapAndBack) {
     EXPECT_EQ(file->GetNameUTF8(), "xxxxx");
     file->Rename(QStringLiteral("renamed.TXT"));
     EXPECT_EQ(file->GetTypeExtension(), QStringLiteral(".TXT"));
+}
+
+// A link's type is the link type, but its name has an extension like any file's: it is counted
+// and sorted with the files of that extension.
+TEST(ItemModel, ALinkHasTheExtensionOfItsName) {
+    ItemTables tables;
+    Owned<TestRoot> root(TItem::Create<TestRoot>("/r", 1));
+    TFileItem* file = AddFile(root.get(), "a.gz", 1);
+    TFileItem* link = AddFile(root.get(), "b.gz", 1);
+    link->SetAttributes(kAttrReparsePoint);
+    TFileItem* bare = AddFile(root.get(), "c", 1);
+    bare->SetAttributes(kAttrReparsePoint);
+    EXPECT_EQ(link->GetTypeName(), LinkTypeName());
+    EXPECT_EQ(link->GetTypeExtension(), QStringLiteral(".gz"));
+    EXPECT_EQ(link->GetExtensionRank(), file->GetExtensionRank());
+    EXPECT_GE(link->GetExtensionRank(), 0);
+    EXPECT_EQ(bare->GetTypeExtension(), AddFile(root.get(), "d", 1)->GetTypeExtension());
 }
 
 TEST(ItemModel, FindChildComparesExactBytes) {

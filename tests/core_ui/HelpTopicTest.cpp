@@ -1,3 +1,4 @@
+#include "core/settings/Edition.h"
 #include "core/ui/HelpTopic.h"
 
 #include <QDir>
@@ -32,6 +33,18 @@ class HelpTopicTest : public QObject {
         // A topic is a page name: it cannot reach outside the help file's folder.
         QCOMPARE(HelpPagePath(root.path(), pro, "../secret.htm"), QString());
         QCOMPARE(HelpPagePath(root.path(), pro, ".."), QString());
+    }
+
+    // Each edition opens its own help unless a program names another.
+    void helpFileFollowsTheEdition() {
+        SetHelpFileName(QString());
+        QCOMPARE(HelpFileName(), QStringLiteral("QuarrymapperPro.chm"));
+        SetProductName(QString::fromLatin1(kProductViewer));
+        QCOMPARE(HelpFileName(), QStringLiteral("QMViewer.chm"));
+        SetHelpFileName(QStringLiteral("Other.chm"));
+        QCOMPARE(HelpFileName(), QStringLiteral("Other.chm"));
+        SetHelpFileName(QString());
+        SetProductName(QString::fromLatin1(kProductPro));
     }
 
     void missingHelpOpensNothing() {

@@ -151,5 +151,41 @@ TEST(AnalyzerFoldGroup, FoldersAreTheirNameBytesNotTheirCaption) {
     EXPECT_EQ(group.Row(0)->GetId(), 0);
 }
 
+// Folder items: a row per folder, not per caption or name, even for two folders of one name
+// (the same scan loaded twice); each row keeps its folder, and the same folder again adds to it.
+TEST(AnalyzerFoldGroup, EachFolderHasItsOwnRow) {
+    auto root = NewRootFolder("/r");
+    TFolderItem* ff = AddFolderItem(root.get(), "a\xff");
+    TFolderItem* fe = AddFolderItem(root.get(), "a\xfe");
+    TFolderItem* copy1 = AddFolderItem(root.get(), "/scans/home.qmf");
+    TFolderItem* copy2 = AddFolderItem(root.get(), "/scans/home.qmf");
+    TAnalyzerFoldGroup group;
+    const struct {
+        TFolderItem* folder;
+        int64_t count;
+    } adds[] = {{ff, 1}, {fe, 2}, {ff, 4}, {copy1, 8}, {copy2, 16}};
+    for (const auto& add : adds)
+        group.AddFolder(add.folder, add.count, add.count * 10);
+    const struct {
+        TFolderItem* folder;
+        QString caption;
+        int64_t count;
+    } rows[] = {{ff, QStringLiteral("a\uFFFD"), 5},
+                {fe, QStringLiteral("a\uFFFD"), 2},
+                {copy1, QStringLiteral("/scans/home.qmf"), 8},
+                {copy2, QStringLiteral("/scans/home.qmf"), 16}};
+    ASSERT_EQ(group.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto& row = rows[i];
+        EXPECT_EQ(group.Folder(group.Row(i)->GetId()), row.folder) << i;
+        EXPECT_EQ(group.Row(i)->GetCaption(), row.caption) << i;
+        EXPECT_EQ(group.Row(i)->GetCount(1), row.count) << i;
+        EXPECT_EQ(group.Row(i)->GetSize(1), row.count * 10) << i;
+    }
+    EXPECT_EQ(group.Total()->GetSize(1), 310);
+    EXPECT_EQ(group.Folder(4), nullptr);
+    EXPECT_EQ(group.Folder(-1), nullptr);
+}
+
 } // namespace
 } // namespace qm

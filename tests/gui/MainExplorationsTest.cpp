@@ -130,7 +130,7 @@ class Window {
         };
         form.ExplorationAsks.LoadFileNames = [this](QWidget*) { return loadFiles; };
         // A tool switch before /E runs its window on the new exploration; not this test's matter.
-        form.ToolWindows.RunAnalyzer = [](QWidget*, const TListerHost&, TItem*, TItem*, TSearchForm*) {
+        form.ToolWindows.RunAnalyzer = [](QWidget*, const TListerHost&, TItem*, TItem*, const SharedSearchForm&) {
             return 0;
         };
     }

@@ -199,7 +199,7 @@ class ToolsWindow {
             Compress.items = items;
             return 1;
         };
-        tools.RunAnalyzer = [this](QWidget*, const TListerHost&, TItem* item, TItem*, TSearchForm*) {
+        tools.RunAnalyzer = [this](QWidget*, const TListerHost&, TItem* item, TItem*, const SharedSearchForm&) {
             Analyzed.push_back(item);
             return 0;
         };
@@ -272,9 +272,9 @@ void MainToolsTest::ListerCommandsPassTheirModeItemRootAndHost() {
         QCOMPARE(window.Search.mode, searchMode);
         QCOMPARE(window.Search.item, static_cast<TItem*>(window.Entry()));
         QCOMPARE(window.Search.path, window.Entry()->GetFullPath());
-        QCOMPARE(call.run.SearchForm, window.Search.dialog);
+        QCOMPARE(call.run.SearchForm.get(), window.Search.dialog);
     } else {
-        QCOMPARE(call.run.SearchForm, nullptr);
+        QVERIFY(!call.run.SearchForm);
     }
 }
 

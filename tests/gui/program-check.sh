@@ -58,7 +58,9 @@
 #                    loads the second scan and Ctrl+S with "All Loaded Items" saves both in one
 #                    file that the independent reader and "qmreport /i" find whole; the settings
 #                    of every other program, the desktop's file-manager entries and the disk
-#                    stay as they were
+#                    stay as they were; the loaded scan's node shows below the expanded root,
+#                    its totals unmarked; a lister's search results outlive the lister and
+#                    modify their search (the check is meant for the asan preset as well)
 set -uo pipefail
 # Where "xvfb-run -a" starts looking for a free display: a random number, so that two X servers
 # started at the same moment (here or by another suite on this machine) rarely pick the same one.
@@ -122,6 +124,20 @@ if [[ $mode == drive-* ]]; then
             sleep 0.1
         done
         gave_up "a window other than the main one stays open"
+    }
+    settled() { # count: waits until that many windows have been shown for a second (a lister
+        # and the main window once the lister's build window has gone)
+        local calm=0
+        for _ in $(seq 1 "$limit"); do
+            if [ "$(window_count)" -eq "$1" ]; then
+                calm=$((calm + 1))
+                [ $calm -ge 10 ] && return 0
+            else
+                calm=0
+            fi
+            sleep 0.1
+        done
+        gave_up "the windows never settled at $1"
     }
     shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1"; }
     gone() { # window id [tenths of a second]: waits until it is no longer visible
@@ -286,20 +302,6 @@ if [ "$mode" = drive-zip ]; then
 fi
 
 if [ "$mode" = drive-lister ] || [ "$mode" = drive-search ]; then
-    settled() { # count: waits until that many windows have been shown for a second (a lister
-        # and the main window once the lister's build window has gone)
-        local calm=0
-        for _ in $(seq 1 "$limit"); do
-            if [ "$(window_count)" -eq "$1" ]; then
-                calm=$((calm + 1))
-                [ $calm -ge 10 ] && return 0
-            else
-                calm=0
-            fi
-            sleep 0.1
-        done
-        gave_up "the windows never settled at $1"
-    }
     close_lister() { # title pattern: the lister shows its rows, Ctrl+F4 closes it (it dumps)
         local lister
         lister=$(wait_for "$1") || return 1
@@ -489,6 +491,30 @@ if [ "$mode" = drive-viewer ]; then
     click_at 60 85 && xdotool key End || fail "the list took no keys"
     file_keys "the last row" || fail "a file key on the list opened a window"
     xdotool key Return && quiet && only_main || fail "Return on a file opened a window"
+
+    # A lister's search opens Search Results; the lister goes, and the results still modify
+    # and rebuild their search (the dialog is theirs as much as the lister's).
+    click_at 8 85 && xdotool key Home || fail "the tree took no keys"
+    keys "$main" key F1 || fail "no focus for F1"
+    lister=$(wait_for '^File Lister - ') || fail "F1 opened no file lister"
+    settled 2 || fail "the lister did not settle"
+    keys "$lister" key ctrl+f || fail "the lister took no keys"
+    dialog=$(wait_for '^Search for files$') || fail "Ctrl+F opened no search dialog"
+    keys "$dialog" key ctrl+a type '*.txt' || fail "the search dialog took no keys"
+    xdotool key Return
+    gone "$dialog" || fail "the search dialog stays"
+    results=$(wait_for '^Search Results - ') || fail "the search opened no results"
+    settled 3 || fail "the results did not settle"
+    keys "$lister" key ctrl+F4 || fail "no focus to close the lister"
+    gone "$lister" || fail "the lister did not close"
+    settled 2 || fail "the results are not left alone with the main window"
+    keys "$results" key ctrl+m || fail "the results took no keys"
+    dialog=$(wait_for '^Search for files$') || fail "Ctrl+M opened no search dialog"
+    keys "$dialog" key Return || fail "the modified search took no keys"
+    gone "$dialog" || fail "the modified search dialog stays"
+    settled 2 || fail "the modified results did not settle"
+    keys "$results" key ctrl+F4 || fail "no focus to close the results"
+    gone "$results" && only_main || fail "the results did not close"
 
     load "$work/second.qmf" && only_main || fail "the second scan did not load"
     save_as "$work/all loaded.qmf" || fail "the save of all loaded scans failed"
@@ -949,6 +975,9 @@ JSON
     grep -qx "totals: $files1 files, [0-9]* folders, $bytes1 bytes" <<<"$output" ||
         { echo "expected the totals $files1 files, $bytes1 bytes"; exit 1; }
     [ "$(grep -c '^node: ' <<<"$output")" = 1 ] || { echo "expected one loaded scan"; exit 1; }
+    # The tree shows that scan's node below the expanded root, and its totals are whole.
+    grep -qxF "tree row: $work/first.qmf" <<<"$output" || { echo "the tree does not show the loaded scan"; exit 1; }
+    ! grep '^status: ' <<<"$output" | grep -qF '**' || { echo "the loaded totals are marked partial"; exit 1; }
     python3 "$here/viewer-check.py" commands "$config/commands" || exit 1
 
     output=$(QM_SELF_CHECK=1 on_x "$program" /E "$first" 2>&1)

@@ -30,6 +30,7 @@
 #include <QTreeView>
 
 #include <limits>
+#include <set>
 
 using namespace qm;
 using namespace qm::test;
@@ -397,6 +398,38 @@ class AnalyzerFormTest : public ListerTestCase {
         QVERIFY(page->isVisible());
         QVERIFY2(page->Chart()->height() >= page->List()->height() / 2,
                  qPrintable(QStringLiteral("chart %1, list %2").arg(page->Chart()->height()).arg(page->List()->height())));
+    }
+
+    // Two folders of one name (the same scan loaded twice) keep a row each, and each row opens
+    // its own folder.
+    void sameNamedFoldersKeepARowEach() {
+        std::vector<TFolderItem*> copies;
+        for (int64_t size : {7, 11}) {
+            auto* copy = TItem::Create<TFileFolderItem>("/scans/home.qmf", F->tree.Root());
+            F->tree.Root()->AddChild(copy);
+            copy->SetComplete(true);
+            copy->AddChild(NewFileItem(copy, "x.bin", size, false, 0));
+            copies.push_back(copy);
+        }
+        auto analyzer = MakeAnalyzer();
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        TAnalyzerListForm* list = analyzer->form->Page(kFoldersTab)->List();
+        std::vector<int> copyRows;
+        const std::vector<TAnalyzerBaseData*>& rows = list->Model()->Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->GetCaption() == QStringLiteral("/scans/home.qmf")) copyRows.push_back(static_cast<int>(i));
+        QCOMPARE(copyRows.size(), size_t{2});
+        std::set<int64_t> sizes;
+        for (int row : copyRows)
+            sizes.insert(FiguresOf(static_cast<TAnalyzerData*>(rows[static_cast<size_t>(row)])).size);
+        std::set<TItem*> opened;
+        for (int row : copyRows) {
+            QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), false));
+            list->OpenRow(row);
+            opened.insert(analyzer->form->Item());
+        }
+        QCOMPARE(sizes, (std::set<int64_t>{7, 11}));
+        QCOMPARE(opened, (std::set<TItem*>{copies[0], copies[1]}));
     }
 
     // A stored report choice beyond the list (fewer custom reports than before) shows the first.

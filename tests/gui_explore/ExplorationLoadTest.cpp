@@ -83,6 +83,8 @@ class ExplorationLoadTest : public QObject {
         QCOMPARE(chain.shown[1]->GetFilePath(), files[2]);
         QCOMPARE(chain.shown[1]->GetFileCount(), 6); // loaded and totalled before the window hears
         QCOMPARE(chain.root->GetLoadedRoot()->GetFileCount(), 11);
+        // Loaded scans are whole: their root's totals carry no partial mark.
+        QVERIFY(chain.root->GetLoadedRoot()->IsComplete());
         QCOMPARE(chain.messages.shown->size(), size_t(1));
         QCOMPARE(chain.messages.shown->front().text, ErrorText("Invalid Quarrymapper file", files[1]));
         QCOMPARE(chain.messages.shown->front().caption, QString("Error"));
@@ -188,6 +190,7 @@ class ExplorationLoadTest : public QObject {
         QCOMPARE(chain.LoadedPaths(), std::vector<QString>{files[1]});
         QCOMPARE(loadedRoot->GetFileCount(), 5);
         QVERIFY(loadedRoot->HasData());
+        QVERIFY(loadedRoot->IsComplete());
 
         // A file already closed is not closed twice; the emptied root is left without data.
         CloseLoadedFiles(chain.root.get(), {two, two}, closeWindows, removeNode);

@@ -207,8 +207,8 @@ class FileListerFormTest : public ListerTestCase {
     void searchFormMarksTheCaptionOfOtherModesOnly() {
         QFETCH(int, mode);
         QFETCH(QString, caption);
-        TSearchForm search;
-        search.SetupMode(F->tree.Root(), TSearchForm::ModeFiles, QString());
+        const SharedSearchForm search = TSearchForm::CreateShared(nullptr);
+        search->SetupMode(F->tree.Root(), TSearchForm::ModeFiles, QString());
         QString seen;
         RunLister(
             F->tree.Root(), mode,
@@ -216,7 +216,7 @@ class FileListerFormTest : public ListerTestCase {
                 seen = lister.windowTitle();
                 return true;
             },
-            {}, &search);
+            {}, search);
         QCOMPARE(seen, caption.arg(F->tree.Root()->GetFullPath()));
     }
 

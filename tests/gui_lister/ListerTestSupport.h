@@ -125,7 +125,7 @@ class ListerTestCase : public QObject {
     // Runs a modal lister; `act` runs after each build of any lister (nested ones too) and
     // returns true to close that lister.
     ListerRun RunLister(TItem* item, int32_t mode, const std::function<bool(TFileListerForm&)>& act,
-                        TListerHost host = {}, TSearchForm* search = nullptr,
+                        TListerHost host = {}, const SharedSearchForm& search = nullptr,
                         TAnalyzerDataGroup* group = nullptr, std::vector<int32_t> ids = {}) {
         ListerRun run;
         if (!host.FileOperations) host.FileOperations = F->operations;

@@ -179,6 +179,7 @@ class ViewerWindowTest : public QObject {
     void NoCommandKeyOrPasteReachesAFileOperation();
     void DropsLoadSavedScansOnly_data();
     void DropsLoadSavedScansOnly();
+    void SearchDialogsGoWithTheLastWindowReadingThem();
 };
 
 void ViewerWindowTest::StartsOnTheLoadedExplorationsWithoutFileCommands() {
@@ -227,7 +228,15 @@ void ViewerWindowTest::CommandLineOpensOneScanOnly() {
     QCOMPARE(window.Root()->GetChildCount(), loaded);
     QCOMPARE(window.Model().rowCount(window.Model().RootNode()), loaded);
     QVERIFY(window.Messages.isEmpty());
-    if (loaded) QCOMPARE(static_cast<TFileRootItem*>(window.Scan(0))->GetFilePath(), window.ScanA);
+    if (!loaded) return;
+    QCOMPARE(static_cast<TFileRootItem*>(window.Scan(0))->GetFilePath(), window.ScanA);
+    // The tree shows the scan's node below the expanded root, and the totals are whole.
+    const QModelIndex root = window.Model().RootNode();
+    QVERIFY(window.Form->TreeView()->isExpanded(root));
+    QTRY_COMPARE(window.Form->TreeView()->indexBelow(root), window.Model().index(0, 0, root));
+    QVERIFY(window.Form->TreeView()->visualRect(window.Model().index(0, 0, root)).isValid());
+    QVERIFY(!window.Form->StatusText(1).contains(QStringLiteral("**")));
+    QVERIFY(!window.Form->StatusText(0).contains(QStringLiteral("**")));
 }
 
 void ViewerWindowTest::SettingsGoUnderTheViewersKeyOnly() {
@@ -317,7 +326,7 @@ void ViewerWindowTest::ToolsAndTitlesUseTheViewersRoot() {
         listerRoot = run.Root;
         return 0;
     };
-    tools.RunAnalyzer = [&](QWidget*, const TListerHost&, TItem*, TItem* root, TSearchForm*) {
+    tools.RunAnalyzer = [&](QWidget*, const TListerHost&, TItem*, TItem* root, const SharedSearchForm&) {
         analyzerRoot = root;
         return 1;
     };
@@ -490,6 +499,70 @@ void ViewerWindowTest::DropsLoadSavedScansOnly() {
     // The tree and the list take no drop themselves: it goes to the window.
     QVERIFY(!window.Form->TreeView()->viewport()->acceptDrops());
     QVERIFY(!window.Form->ListWindow()->Tree()->viewport()->acceptDrops());
+}
+
+// A lister's search opens a results lister that outlives it; the results keep reading the
+// search (Modify Search, a rebuild) after the lister that asked is gone. Every search dialog
+// goes with the last window reading it, and a cancelled one at once.
+void ViewerWindowTest::SearchDialogsGoWithTheLastWindowReadingThem() {
+    ViewerWindow window;
+    window.Load({window.ScanA});
+    bool accept = false;
+    QPointer<TSearchForm> asked;
+    const auto answer = [&](TSearchForm& form) {
+        asked = &form;
+        return accept && form.BuildFilter();
+    };
+    window.Form->ToolWindows.AskSearch = [&](TSearchForm& form, TItem* item, int32_t mode, const QString& path) {
+        form.SetupMode(item, mode, path);
+        return answer(form);
+    };
+    window.Select(window.Scan(0));
+    QVERIFY(window.Run(MainActionId::SearchFile)); // cancelled
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!asked);
+
+    accept = true;
+    QVERIFY(window.Run(MainActionId::FileLister));
+    QPointer<TFileListerForm> first = window.Windows<TFileListerForm>().front();
+    first->Dialogs.Search = answer;
+    QTRY_VERIFY(first->List()->RowCount() > 0);
+    first->SearchRows();
+    QPointer<TFileListerForm> results;
+    for (TFileListerForm* lister : window.Windows<TFileListerForm>())
+        if (lister != first) results = lister;
+    QVERIFY(results && asked);
+    QCOMPARE(results->Mode(), ListerMode::SearchFiles);
+    QTRY_VERIFY(results->List()->RowCount() > 0);
+    const int rows = results->List()->RowCount();
+
+    first->close();
+    QTRY_VERIFY(!first);
+    QVERIFY(asked);
+    results->ModifySearch();
+    results->SetLevel(ListerActionId::Level1);
+    results->RebuildList();
+    QCOMPARE(results->Mode(), ListerMode::SearchFiles);
+    results->SetLevel(ListerActionId::LevelAll);
+    results->RebuildList();
+    QCOMPARE(results->List()->RowCount(), rows);
+
+    results->close();
+    QTRY_VERIFY(!results);
+    QVERIFY(!asked);
+    QVERIFY(window.Windows<TSearchForm>().isEmpty());
+
+    // From the main window: the search lister and the search analyzer each take theirs along.
+    for (MainActionId id : {MainActionId::SearchFile, MainActionId::SearchAnalyzer}) {
+        QVERIFY(window.Run(id));
+        QVERIFY(asked);
+        for (QWidget* tool : window.Windows<TFileListerForm>())
+            tool->close();
+        for (QWidget* tool : window.Windows<TAnalyzerForm>())
+            tool->close();
+        QTRY_VERIFY(!asked);
+    }
+    QVERIFY(window.Windows<TSearchForm>().isEmpty());
 }
 
 QTEST_MAIN(ViewerWindowTest)

@@ -306,6 +306,10 @@ try:
                  os.path.join(share, "quarrymapper/help/QuarrymapperPro/index.htm"),
                  os.path.join(share, "quarrymapper/help/QMReport/index.htm")]
     expected += [os.path.join(share, "quarrymapper/help/QuarrymapperPro", t) for t in sorted(help_topics())]
+    # The viewer's own help: every topic but the checksums, which the viewer never computes.
+    if os.path.exists(os.path.join(bin_dir, "qmviewer")):
+        expected += [os.path.join(share, "quarrymapper/help/QMViewer", t)
+                     for t in sorted(help_topics() - {"hash.htm"}) + ["index.htm"]]
     for path in expected:
         if not os.path.isfile(path):
             fail("not installed: " + os.path.relpath(path, prefix))

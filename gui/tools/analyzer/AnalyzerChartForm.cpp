@@ -9,6 +9,7 @@
 #include "engine/AnalyzerFoldGroup.h"
 #include "engine/AnalyzerRowCompare.h"
 #include "engine/Column.h"
+#include "gui/tools/analyzer/AnalyzerDrillDown.h"
 #include "gui/tools/analyzer/ChartWidget.h"
 #include "output/chart/Chart.h"
 #include "output/ui/ExportChartForm.h"
@@ -37,11 +38,6 @@ QString Cut(const QString& caption, int length) {
     return caption.size() > length ? caption.left(length) + QStringLiteral("...") : caption;
 }
 
-bool HasFiles(const TItem* item) {
-    const auto* folder = dynamic_cast<const TFolderItem*>(item);
-    return folder && (folder->IsComplete() || folder->HasData());
-}
-
 } // namespace
 
 struct TAnalyzerChartForm::Impl {
@@ -52,7 +48,7 @@ struct TAnalyzerChartForm::Impl {
     TAnalyzerDataGroup* Group = nullptr;
     TItem* Item = nullptr;
     TItem* Root = nullptr;
-    TSearchForm* SearchForm = nullptr;
+    SharedSearchForm SearchForm = nullptr;
     bool Modeless = false;
     std::vector<TAnalyzerData*> Rows;
     TChart Chart;
@@ -316,11 +312,11 @@ void TAnalyzerChartForm::SetPageKind(int32_t kind) {
     d->Rebuild();
 }
 
-void TAnalyzerChartForm::SetData(TAnalyzerDataGroup* group, TItem* item, TSearchForm* searchForm,
+void TAnalyzerChartForm::SetData(TAnalyzerDataGroup* group, TItem* item, SharedSearchForm searchForm,
                                  bool modeless, TItem* root) {
     d->Group = group;
     d->Item = item;
-    d->SearchForm = searchForm;
+    d->SearchForm = std::move(searchForm);
     d->Modeless = modeless;
     d->Root = root;
     d->Rows.clear();
@@ -380,19 +376,14 @@ void TAnalyzerChartForm::ClickSeries(int series, int point, Qt::MouseButton butt
         const TAnalyzerData* row = d->Rows[static_cast<size_t>(points - point - 1)];
         const auto* folders = dynamic_cast<const TAnalyzerFoldGroup*>(d->Group);
         const bool current = folders && row->GetId() == folders->CurrentFolderId();
-        TItem* folder = nullptr;
-        if (current) {
-            folder = d->Item;
-        } else if (auto* parent = dynamic_cast<TFolderItem*>(d->Item); parent && folders) {
-            if (std::string name; folders->FolderName(row->GetId(), name)) folder = parent->FindChild(name);
-        }
-        if (!HasFiles(folder)) return;
+        TFolderItem* folder = FolderOfRow(d->Group, row->GetId(), d->Item);
+        if (!folder) return;
         if (button == Qt::RightButton) {
             TAnalyzerListerRun folderRun = d->Run(0, {});
             folderRun.Item = folder;
             run = folderRun;
         } else if (!current) {
-            emit ChangeNode(static_cast<TFolderItem*>(folder));
+            emit ChangeNode(folder);
             return;
         }
     } else if (d->PageKind <= 4) {

@@ -19,7 +19,6 @@ class TAnalyzerDataGroup;
 class TChart;
 class TFolderItem;
 class TItem;
-class TSearchForm;
 
 class TAnalyzerChartForm : public QWidget {
     Q_OBJECT
@@ -30,7 +29,7 @@ class TAnalyzerChartForm : public QWidget {
     // Shows the chart of the kind and reads the page's settings.
     void SetPageKind(int32_t kind);
     // Borrows the group (and the rest) until the next SetData or DropData.
-    void SetData(TAnalyzerDataGroup* group, TItem* item, TSearchForm* searchForm, bool modeless, TItem* root);
+    void SetData(TAnalyzerDataGroup* group, TItem* item, SharedSearchForm searchForm, bool modeless, TItem* root);
     // Forgets the group and its rows (before a re-analysis resets the groups).
     void DropData();
     // Reads the page settings again and redraws (after the options dialog).

@@ -192,10 +192,10 @@ void TAnalyzerChartListForm::SetUpToolBar() {
 
 void TAnalyzerChartListForm::SetData(TAnalyzerDataGroup* group, TItem* item,
                                      const std::vector<TAnalyzerDataGroup*>& groups, int32_t comboIndex,
-                                     TSearchForm* searchForm, bool modeless, TItem* root) {
+                                     SharedSearchForm searchForm, bool modeless, TItem* root) {
     FItem = item;
     FRoot = root;
-    FSearchForm = searchForm;
+    FSearchForm = std::move(searchForm);
     FModeless = modeless;
     FGroups = groups;
     if (comboIndex != -1) FComboPos = comboIndex;

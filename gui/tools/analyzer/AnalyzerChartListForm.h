@@ -28,7 +28,6 @@ class TAnalyzerDataGroup;
 class TAnalyzerListForm;
 class TFolderItem;
 class TItem;
-class TSearchForm;
 
 class TAnalyzerChartListForm : public QWidget {
     Q_OBJECT
@@ -41,7 +40,7 @@ class TAnalyzerChartListForm : public QWidget {
     // After every analysis: the group, or the list of groups whose entry at the report choice
     // is shown (comboIndex -1 keeps the choice; one outside the list shows the first report).
     void SetData(TAnalyzerDataGroup* group, TItem* item, const std::vector<TAnalyzerDataGroup*>& groups,
-                 int32_t comboIndex, TSearchForm* searchForm, bool modeless, TItem* root);
+                 int32_t comboIndex, SharedSearchForm searchForm, bool modeless, TItem* root);
     // Forgets every group: the chart and the list hold no row afterwards.
     void DropData();
     // Shows the program's analyzer display unit when it changed elsewhere.
@@ -110,7 +109,7 @@ class TAnalyzerChartListForm : public QWidget {
     std::vector<TAnalyzerDataGroup*> FGroups;
     TItem* FItem = nullptr;
     TItem* FRoot = nullptr;
-    TSearchForm* FSearchForm = nullptr;
+    SharedSearchForm FSearchForm;
     bool FModeless = false;
     TCustomReportList* FCustomReports = nullptr;
 

@@ -3,9 +3,21 @@
 #include "core/items/FolderItem.h"
 #include "engine/AnalyzerFoldGroup.h"
 
-#include <string>
-
 namespace qm {
+
+namespace {
+
+// The folder when it is still a direct child of the parent: a row's folder is only compared,
+// never followed, until it is found among the parent's children.
+TFolderItem* ChildFolder(TFolderItem* parent, const TFolderItem* folder) {
+    if (!folder) return nullptr;
+    const int count = parent->GetChildCount();
+    for (int i = 0; i < count; ++i)
+        if (parent->GetChild(i) == folder) return const_cast<TFolderItem*>(folder);
+    return nullptr;
+}
+
+} // namespace
 
 int32_t DrillDownMode(const std::vector<int32_t>& shownIds) {
     bool c = false;
@@ -33,8 +45,8 @@ TFolderItem* FolderOfRow(TAnalyzerDataGroup* folders, int32_t rowId, TItem* anal
     TFolderItem* folder = nullptr;
     if (rowId == group->CurrentFolderId()) {
         folder = parent;
-    } else if (std::string name; group->FolderName(rowId, name)) {
-        folder = dynamic_cast<TFolderItem*>(parent->FindChild(std::string_view(name)));
+    } else {
+        folder = ChildFolder(parent, group->Folder(rowId));
     }
     if (!folder || (!folder->IsComplete() && !folder->HasData())) return nullptr;
     return folder;

@@ -17,8 +17,8 @@ class TItem;
 int32_t DrillDownMode(const std::vector<int32_t>& shownIds);
 
 // The folder a row of the folders report stands for: the analysed folder for the row of its
-// own files, the subfolder of the row's name otherwise; null when there is none (any more)
-// or when it holds no data to list.
+// own files, the row's own subfolder otherwise; null when there is none (any more) or when
+// it holds no data to list.
 TFolderItem* FolderOfRow(TAnalyzerDataGroup* folders, int32_t rowId, TItem* analysed);
 
 } // namespace qm

@@ -64,7 +64,7 @@ struct TAnalyzerForm::Impl {
     std::array<TAnalyzerChartListForm*, TabCount> pages{};
     TItem* item = nullptr;
     TItem* root = nullptr;
-    TSearchForm* searchForm = nullptr;
+    SharedSearchForm searchForm = nullptr;
     bool modeless = false;
     bool ownsItem = false;
     bool firstRun = true;
@@ -164,9 +164,9 @@ void TAnalyzerForm::CreatePages() {
     });
 }
 
-int TAnalyzerForm::Execute(TItem* item, TItem* root, bool modeless, TSearchForm* searchForm, bool ownsItem) {
+int TAnalyzerForm::Execute(TItem* item, TItem* root, bool modeless, SharedSearchForm searchForm, bool ownsItem) {
     d->modeless = modeless;
-    d->searchForm = searchForm;
+    d->searchForm = std::move(searchForm);
     d->ownsItem = ownsItem;
     setWindowFlag(Qt::WindowMinimizeButtonHint, modeless);
     // Each window keeps its own reference date choice; a loaded exploration starts from its

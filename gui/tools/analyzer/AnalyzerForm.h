@@ -19,7 +19,6 @@ class TAnalyzerChartListForm;
 class TFolderItem;
 class TAnalyzerReports;
 class TItem;
-class TSearchForm;
 
 class TAnalyzerForm : public QMainWindow {
     Q_OBJECT
@@ -31,7 +30,7 @@ class TAnalyzerForm : public QMainWindow {
     void SetHost(TListerHost host);
 
     // 2 when the first analysis was cancelled, 1 when shown modeless, else the modal result.
-    int Execute(TItem* item, TItem* root, bool modeless, TSearchForm* searchForm, bool ownsItem);
+    int Execute(TItem* item, TItem* root, bool modeless, SharedSearchForm searchForm, bool ownsItem);
     // Analyses item (again); false when the analysis was cancelled.
     bool ShowItem(TItem* item, TItem* root, bool firstRun);
 

@@ -171,11 +171,11 @@ bool TAnalyzerListForm::WithTotals() const {
     return FPageKind != AnalyzerPage::Attributes;
 }
 
-void TAnalyzerListForm::SetData(TAnalyzerDataGroup* group, TItem* item, TSearchForm* searchForm,
+void TAnalyzerListForm::SetData(TAnalyzerDataGroup* group, TItem* item, SharedSearchForm searchForm,
                                 bool modeless, TItem* root) {
     FGroup = group;
     FItem = item;
-    FSearchForm = searchForm;
+    FSearchForm = std::move(searchForm);
     FModeless = modeless;
     FRoot = root;
     FillRows();

@@ -25,7 +25,6 @@ class TColumnGroup;
 class TFolderItem;
 class TItem;
 class TListHeaderAdapter;
-class TSearchForm;
 
 class TAnalyzerListForm : public QWidget {
     Q_OBJECT
@@ -35,7 +34,7 @@ class TAnalyzerListForm : public QWidget {
 
     // Builds the page's column set and reads its stored columns.
     void SetPageKind(int32_t kind);
-    void SetData(TAnalyzerDataGroup* group, TItem* item, TSearchForm* searchForm, bool modeless, TItem* root);
+    void SetData(TAnalyzerDataGroup* group, TItem* item, SharedSearchForm searchForm, bool modeless, TItem* root);
     // Forgets the group's rows (before a re-analysis resets the groups or an edit frees them).
     void DropData();
     // Rows again from the group (after a display unit change).
@@ -87,7 +86,7 @@ class TAnalyzerListForm : public QWidget {
     TAnalyzerDataGroup* FGroup = nullptr;
     TItem* FItem = nullptr;
     TItem* FRoot = nullptr;
-    TSearchForm* FSearchForm = nullptr;
+    SharedSearchForm FSearchForm;
     bool FModeless = false;
 };
 

@@ -2,6 +2,8 @@
 // page holds the function, the analyzer window sets it, tests replace it.
 #pragma once
 
+#include "gui/search/SharedSearchForm.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,7 +14,6 @@ namespace qm {
 
 class TAnalyzerDataGroup;
 class TItem;
-class TSearchForm;
 
 struct TAnalyzerListerRun {
     TItem* Item = nullptr;
@@ -21,7 +22,7 @@ struct TAnalyzerListerRun {
     TAnalyzerDataGroup* Group = nullptr;
     std::vector<int32_t> Ids;
     bool Modeless = false;
-    TSearchForm* SearchForm = nullptr;
+    SharedSearchForm SearchForm = nullptr;
 };
 
 // Runs the lister; -1 when the lister reported changed files (the analysis is run again).

@@ -170,7 +170,7 @@ bool TAnalyzerReports::CountFolder(TItem* item, const TAnalyzerWalkHooks& hooks)
         if (stack.empty()) {
             FFolders->AddCurrentFolder(done.count, done.size);
         } else if (stack.size() == 1) {
-            FFolders->AddFolder(done.folder->GetNameUTF8(), SaturatingAdd(subCount, done.count),
+            FFolders->AddFolder(done.folder, SaturatingAdd(subCount, done.count),
                                 SaturatingAdd(subSize, done.size));
             subCount = 0;
             subSize = 0;

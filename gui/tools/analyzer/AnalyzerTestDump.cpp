@@ -1,5 +1,6 @@
 #include "gui/tools/analyzer/AnalyzerTestDump.h"
 
+#include "core/items/FolderItem.h"
 #include "core/items/Item.h"
 #include "engine/AnalyzerAttrGroup.h"
 #include "engine/AnalyzerFoldGroup.h"
@@ -33,8 +34,10 @@ QByteArray RowDetail(TAnalyzerDataGroup* group, const TAnalyzerBaseData& row) {
     const int32_t id = row.GetId();
     if (auto* folders = dynamic_cast<TAnalyzerFoldGroup*>(group)) {
         if (id == folders->CurrentFolderId()) return ".";
-        std::string name;
-        return folders->FolderName(id, name) ? QByteArray::fromStdString(name) : QByteArray();
+        const TFolderItem* folder = folders->Folder(id);
+        if (!folder) return QByteArray();
+        const std::string_view name = folder->GetNameUTF8();
+        return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
     }
     if (auto* sizes = dynamic_cast<TAnalyzerSizeBaseGroup*>(group); sizes && id >= 0) {
         const std::vector<int64_t>& bounds = sizes->Bounds();
