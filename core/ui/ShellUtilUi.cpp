@@ -59,13 +59,14 @@ void Centre(QWidget* form, QWidget* owner) {
 // after centring it; so it is centred again once it has that size, just before it appears.
 class TCentreOnShow : public QObject {
   public:
-    TCentreOnShow(QWidget* form, QWidget* owner) : QObject(form), FOwner(owner) {}
+    TCentreOnShow(QWidget* form, QWidget* owner) : QObject(form), FOwner(owner), FPlaced(form->pos()) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent()) {
             auto* form = static_cast<QWidget*>(watched);
-            // An owner closed meanwhile leaves the form centred on its screen.
-            Centre(form, FOwner.data());
+            // A place the window code chose meanwhile (a stored one) stays; an owner closed
+            // meanwhile leaves the form centred on its screen.
+            if (form->pos() == FPlaced) Centre(form, FOwner.data());
             deleteLater();
         }
         return false;
@@ -73,6 +74,7 @@ class TCentreOnShow : public QObject {
 
   private:
     QPointer<QWidget> FOwner;
+    QPoint FPlaced;
 };
 
 } // namespace

@@ -112,6 +112,22 @@ class ShellUtilUiTest : public QObject {
             QVERIFY(offset.manhattanLength() > 2);
     }
 
+    // A window placed by its own code after centring (a stored place) keeps that place.
+    void aPlaceChosenAfterCentringStays() {
+        const QRect area = Area();
+        QWidget owner;
+        owner.setGeometry(area.x() + 100, area.y() + 50, 500, 400);
+        QDialog form(&owner);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(new QWidget);
+        TShellUtilUi::CenterForm(&form, &owner);
+        const QPoint stored = area.topLeft() + QPoint(7, 9);
+        form.move(stored);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.pos(), stored);
+    }
+
     // A dialog larger than the screen shrinks to it where its layout lets it.
     void aDialogLargerThanTheScreenShrinksToIt() {
         const QRect area = Area();
