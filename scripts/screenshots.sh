@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `make screenshots`: builds the window programs, makes a small tree to show, starts each
-# program under Xvfb with fresh settings and writes a PNG of every window that exists into
+# program under Xvfb (a 1366 x 768 screen, small enough to show a dialog that does not fit)
+# with fresh settings and writes a PNG of every window that exists into
 # build/screenshots/ (the file is named after the window). The main window explores the tree
 # from its command line, so its picture shows an explored tree and list; the viewer loads the
 # tree's saved scan from its command line.
@@ -28,7 +29,7 @@ cd "$work/tree"
 # The file-manager entries the program writes at start go to the run's own folders.
 QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$OLDPWD/$out" \
     XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/xdg-config" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$OLDPWD/build/default/bin/quarrymapperpro" /E "$work/tree"
+    xvfb-run -a -s "-screen 0 1366x768x24" "$OLDPWD/build/default/bin/quarrymapperpro" /E "$work/tree"
 cd "$OLDPWD"
 # The viewer with the tree's saved scan from its command line; of its pictures only its own
 # are kept (its other windows are the main program's).
@@ -36,7 +37,7 @@ build/default/report/qmreport /s "$work/tree" /e "$work/tree.qmf" >/dev/null
 mkdir -p "$work/viewer"
 QUARRYMAPPER_CONFIG_DIR="$work/config" XDG_RUNTIME_DIR="$work/runtime" QM_SCREENSHOT_DIR="$work/viewer" \
     XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/xdg-config" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" build/default/bin/qmviewer "$work/tree.qmf"
+    xvfb-run -a -s "-screen 0 1366x768x24" build/default/bin/qmviewer "$work/tree.qmf"
 cp "$work"/viewer/Viewer*.png "$out/"
 echo "Pictures of the windows in $out/:"
 ls "$out"

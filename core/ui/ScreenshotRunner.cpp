@@ -1,9 +1,13 @@
 #include "core/ui/ScreenshotRunner.h"
 
+#include "core/ui/ShellUtilUi.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -56,9 +60,16 @@ void SaveAll(QWidget* mainWindow, const TScreenshotRegistry& registry, const QSt
     for (const TScreenshotRegistry::Entry& entry : registry.Entries()) {
         std::unique_ptr<QWidget> window = entry.factory(mainWindow);
         if (!window) continue;
+        // A dialog is placed as the program places it, over the main window, and pictured
+        // on the whole screen too, so its place and its fit on the screen show.
+        const bool dialog = qobject_cast<QDialog*>(window.get()) && window->isWindow();
+        if (dialog) TShellUtilUi::CenterForm(window.get(), mainWindow);
         window->show();
         Settle();
         SaveWindowPicture(window.get(), entry.name, folder);
+        if (dialog && window->screen())
+            window->screen()->grabWindow(0).save(
+                QDir(folder).filePath(entry.name + QStringLiteral("-on-screen.png")), "PNG");
         window->hide();
     }
 }

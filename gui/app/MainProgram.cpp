@@ -7,6 +7,7 @@
 #include "core/startup/ProgramArguments.h"
 #include "core/ui/GuiApplication.h"
 #include "core/ui/KZRFont.h"
+#include "core/ui/ProgramIcon.h"
 #include "core/ui/ScreenshotRunner.h"
 #include "core/ui/SkinForm.h"
 #include "gui/main/MainForm.h"
@@ -65,6 +66,7 @@ int RunWindowProgram(int argc, char** argv) {
     }
     TGuiApplication application(argc, argv);
     TGuiApplication::setApplicationName(ProgramTitle());
+    SetProgramWindowIcon();
     TProgramSingletons singletons(parameters);
     return RunMainProgram(application, parameters);
 }

@@ -99,9 +99,9 @@ void TManualScanForm::Prepare(bool favourite) {
     Header->DescLabel()->setText(Translate(QString::fromLatin1(
         favourite ? "This screen let you select the path to add to your Favorites"
                   : "This screen let you select the path to explore")));
-    Label1->setText(Translate(QString::fromLatin1(
-        favourite ? "Enter the drive letter, network path (UNC) or folder path to add:"
-                  : "Enter the drive letter, network path (UNC) or folder path to explore:")));
+    Label1->setText(Translate(
+        QString::fromLatin1(favourite ? "Enter the path of the folder to add (/..., ~ or ~/...):"
+                                      : "Enter the path of the folder to explore (/..., ~ or ~/...):")));
     Button1->setText(Translate(QString::fromLatin1(favourite ? "&Add" : "E&xplore")));
     OptionGroupBox->setVisible(favourite);
     PathEdit->clear();
@@ -131,7 +131,9 @@ bool TManualScanForm::IsDriveRoot() const {
 }
 
 QString TManualScanForm::GetNormalizedPath() const {
-    const QString text = PathEdit->text();
+    QString text = PathEdit->text();
+    // The home folder as a shell writes it.
+    if (text == u'~' || text.startsWith(QLatin1String("~/"))) text.replace(0, 1, QDir::homePath());
     if (text.size() == 1 && text != QLatin1String("/")) return QString();
     if (!text.startsWith(u'/')) return text;
     return QDir::cleanPath(text);

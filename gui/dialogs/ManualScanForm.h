@@ -38,7 +38,8 @@ class TManualScanForm : public QDialog {
     bool IsDriveRoot() const;
     // The path to check: empty for an empty field and for a lone character other than "/"
     // (there are no drive letters here); an absolute path without "." and ".." steps, doubled
-    // or trailing separators; any other text unchanged (and refused by ValidatePath).
+    // or trailing separators, "~" and a leading "~/" standing for the home folder; any other
+    // text unchanged (and refused by ValidatePath).
     QString GetNormalizedPath() const;
     // True when the normalised path is an absolute path of an existing folder (links
     // followed) that may be listed and entered; the path field then receives it.

@@ -25,10 +25,10 @@ constexpr const char* kCopyTip =
     "You can copy Filename/Path of one or multiple files into clipboard with copy functions "
     "of the EDIT menu.";
 constexpr const char* kScannerTip =
-    "Quarrymapper Command Line Scanner (qmscan.exe) is a command line tool that can be used "
+    "Quarrymapper Command Line Scanner (qmreport) is a command line tool that can be used "
     "to explore a drive, folder or network path and save the result into a Quarrymapper File "
-    "(.qmf file).\n\nYou can combine this tool with your preferred scheduling tools to "
-    "automate or schedule your explorations.";
+    "(.qmf file): qmreport /s FOLDER /e FILE.qmf\n\nYou can combine this tool with your "
+    "preferred scheduling tools (cron, systemd timers) to automate or schedule your explorations.";
 
 } // namespace
 
@@ -64,8 +64,8 @@ const QStringList& MainTipsList() {
             "from each file but uses a Default icon based on file type instead.\n\nTake a look at "
             "the Options section in the Tools menu."),
         QStringLiteral(
-            "You can Map and Disconnect network drives from Quarrymapper. Take a look at the Tools "
-            "menu."),
+            "Network shares mounted on this computer are drives like any other: they appear in the "
+            "exploration tree and can be explored, compared and saved the same way."),
         QStringLiteral(
             "The Report view in the Analyzer will usually give you much more details than the Chart "
             "view.\n\nChart view give you a graphic representation of most important item while "
@@ -93,7 +93,7 @@ const QStringList& MainTipsList() {
         QStringLiteral(
             "You can automatically explore your Favorite Explorations when Quarrymapper starts. To do "
             "so, right-click on your Favorite Exploration and select \"Auto-Explore on Startup\" "
-            "option. Green button means Auto-Explore is on and red buttons means it is off."),
+            "option. A check mark beside that option means Auto-Explore is on."),
         QStringLiteral("To save only specifics folders or drives, select them in the list view (single or "
                        "multi-select) and select Save from the File Menu. In the Save window just select "
                        "\"Currently Selected Items(s)\" and press Save As button."),

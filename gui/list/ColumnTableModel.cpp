@@ -2,7 +2,7 @@
 
 #include "engine/Column.h"
 
-#include <QColor>
+#include <QGuiApplication>
 
 namespace qm {
 
@@ -40,8 +40,18 @@ QVariant TColumnTableModel::ColumnData(const QModelIndex& index, int role) const
     if (index.column() < 0 || index.column() >= static_cast<int>(FColumns.size())) return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
-    if (role == Qt::BackgroundRole && index.column() == FSortColumn) return QColor(0xF7, 0xF7, 0xF7);
+    if (role == Qt::BackgroundRole && index.column() == FSortColumn)
+        return SortColumnShade(QGuiApplication::palette());
     return {};
+}
+
+QColor TColumnTableModel::SortColumnShade(const QPalette& palette) {
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    // One part in 24: on white under black text, the faint grey lists have always shown.
+    const auto towards = [](int from, int to) { return from + (to - from) / 24; };
+    return QColor(towards(base.red(), text.red()), towards(base.green(), text.green()),
+                  towards(base.blue(), text.blue()));
 }
 
 void TColumnTableModel::SetColumns(std::vector<Column> columns) {

@@ -1,9 +1,11 @@
 // The column side of the list models: the header columns a column set laid out (caption,
-// alignment, column id), the sort column's light background, and repainting every cell.
+// alignment, column id), the sort column's shade, and repainting every cell.
 // What a row is and what its cells hold is left to the model built on it.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QPalette>
 
 #include <cstdint>
 #include <vector>
@@ -28,9 +30,12 @@ class TColumnTableModel : public QAbstractTableModel {
     void SetColumns(std::vector<Column> columns);
     const std::vector<Column>& Columns() const { return FColumns; }
     int32_t ColumnId(int column) const;
-    // The header column sorted by (-1 for none) gets a light background.
+    // The header column sorted by (-1 for none) gets a shade of the list's background.
     void SetSortColumn(int column);
     int SortColumn() const { return FSortColumn; }
+    // That shade under the skin's palette: the list's background moved a little towards its
+    // text, so the column stands out and its text reads in light and dark skins alike.
+    static QColor SortColumnShade(const QPalette& palette);
     // Repaints every cell (display unit, marks).
     void RepaintAll();
 

@@ -38,7 +38,7 @@ namespace {
 
 using Id = ListerActionId;
 
-// The commands whose windows come later have no handler yet: this is where they get one.
+// What each command does.
 std::function<void(TFileListerForm&)> HandlerOf(Id id) {
     switch (id) {
     case Id::Open:

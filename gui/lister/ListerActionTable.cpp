@@ -36,7 +36,7 @@ constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
     {Id::Customize, "CustomizeAction", "&Customize Columns...", "F9", false, Yes, 0},
     {Id::Analyzer, "AnalyzerAction", "&Analyzer (chart)...", "F2", false, Yes, 0},
     {Id::Compress, "CompressAction", "Compress in &ZIP file...", "F4", false, Yes, 0},
-    {Id::Windows, "WindowsAction", "Open &Windows Explorer from here", "Ctrl+W", false, Yes, 0},
+    {Id::Windows, "WindowsAction", "Open File Mana&ger here", "Ctrl+W", false, Yes, 0},
     {Id::OpenLister, "OpenListerAction", "&Open in File Lister", "", false, Yes, 0},
     {Id::Toolbar, "ActionToolbar", "Tool&bar", "", true, Yes, 0},
     {Id::Button, "ActionButton", "B&utton Label", "", true, Yes, 0},
@@ -49,7 +49,7 @@ constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
     {Id::LevelAll, "ActionLevelAll", "Show &all subfolders data", "", true, Yes, INT32_MAX},
     {Id::LevelCustom, "ActionLevelCus", "&Custom level...", "", true, Yes, 0},
     {Id::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", false, Yes, 0},
-    {Id::Prompt, "ActionPrompt", "Open Command &Prompt from here", "Ctrl+Alt+P", false, Yes, 0},
+    {Id::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", false, Yes, 0},
     {Id::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", false, Yes, 0},
     {Id::SelectDuplicates, "SelectDuplicatesAction", "Select &Duplicates", "", false, Yes, 0},
 }};

@@ -1,5 +1,5 @@
 // The lister's commands as data: one row per action (object name, caption, shortcut, whether
-// its window exists yet) and the layout of its menus and toolbar, so captions and shortcuts
+// it is offered here) and the layout of its menus and toolbar, so captions and shortcuts
 // are written once and the menus, the toolbar and the row popup share the same actions.
 #pragma once
 

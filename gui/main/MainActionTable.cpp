@@ -13,9 +13,9 @@ using R = EnableRule;
 
 constexpr uint8_t None = 0;
 
-// Which features exist. A command whose window or operation is not built yet stays disabled,
-// and so does one this system has no counterpart for (a dialog that maps a network drive, the
-// product's web pages).
+// Which features exist. A command this system has no counterpart for (a dialog that maps a
+// network drive, the product's web pages) stays disabled, and so does Add or Remove Programs,
+// which has no window here.
 constexpr bool Yes = true;
 constexpr bool Later = false;
 constexpr bool NotHere = false;

@@ -99,7 +99,7 @@ void TMainForm::RunCommand(MainActionId id) {
         UnitCommand(id);
         break;
     default:
-        break; // the View commands arrange the window themselves; the rest wait for their windows
+        break; // the View commands arrange the window themselves; the rest are never enabled here
     }
 }
 

@@ -422,8 +422,8 @@ bool TMainForm::ProcessCommandLine() {
         FTreeView->setFocus();
         RefreshView();
     };
-    // A tool runs only when its command exists and the new exploration allows it: the
-    // analyzer, export and print are not built yet, so until then their switches do nothing.
+    // A tool runs only when its command is enabled for the new exploration (the viewer's
+    // refusals included), as if the user had chosen it.
     hooks.runTool = [this](ParamTool tool) {
         UpdateActions();
         QAction* command = FActions->Get(ToolCommand(tool));

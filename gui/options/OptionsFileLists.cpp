@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -29,6 +30,14 @@ QFileInfoList FilesOf(const QString& folder, const QString& extension) {
     return files;
 }
 
+// The built-in skin is also installed as a file; the "Default" entry already stands for it.
+bool IsTheBuiltInSkin(const QFileInfo& file) {
+    QFile builtIn(BuiltInSkinPath());
+    if (!file.isFile() || !builtIn.open(QIODevice::ReadOnly) || file.size() != builtIn.size()) return false;
+    QFile candidate(file.absoluteFilePath());
+    return candidate.open(QIODevice::ReadOnly) && candidate.read(builtIn.size() + 1) == builtIn.readAll();
+}
+
 } // namespace
 
 QString BuiltInSkinPath() {
@@ -47,7 +56,8 @@ std::vector<TOptionsFileEntry> SkinFileEntries(const QStringList& folders) {
     std::vector<TOptionsFileEntry> entries{{Translate(QStringLiteral("Default")), QString()}};
     for (const QString& folder : folders)
         for (const QFileInfo& file : FilesOf(folder, QStringLiteral("qmskin")))
-            entries.push_back({file.completeBaseName(), file.absoluteFilePath()});
+            if (!IsTheBuiltInSkin(file))
+                entries.push_back({file.completeBaseName(), file.absoluteFilePath()});
     return entries;
 }
 

@@ -23,7 +23,8 @@ QString BuiltInSkinPath();
 QString ProgramSkinFolder();
 QString ProgramLanguageFolder();
 
-// "Default", then each folder's "*.qmskin" files by name, shown without the extension.
+// "Default", then each folder's "*.qmskin" files by name, shown without the extension; a
+// copy of the built-in skin is not listed again.
 std::vector<TOptionsFileEntry> SkinFileEntries(const QStringList& folders);
 // "English (English)", then each folder's "*.klf" files by name whose header reads, shown as
 // "language (native name)".

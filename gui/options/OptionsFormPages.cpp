@@ -134,6 +134,9 @@ QWidget* TOptionsForm::BuildSkinPage() {
     optionsLayout->addWidget(SkinRadio2, 1, 0);
     optionsLayout->addWidget(MakeNote("(not recommended under Vista)", options), 1, 1);
     optionsLayout->setColumnStretch(1, 1);
+    // A skin here always styles every window, so there is nothing to choose; the setting
+    // passes through unchanged for the settings file's sake.
+    options->hide();
 
     auto* select = MakeGroup("Select skin", page);
     SkinListBox = new QListWidget(select);

@@ -2,8 +2,11 @@
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
+#include "core/ui/SkinData.h"
 #include "engine/ItemCompare.h"
 #include "gui/list/ListViewForm.h"
+
+#include <QApplication>
 
 #include <cerrno>
 #include <string_view>
@@ -74,10 +77,34 @@ class TSampleListForm : public TListViewForm {
     SampleRoot* FRoot;
 };
 
+// A skin reaches a list through the whole application (the sorted column's shade included),
+// so the list wears it for its lifetime and gives the previous look back when it goes.
+class TSkinnedSampleListForm : public TSampleListForm {
+  public:
+    TSkinnedSampleListForm(QWidget* parent, const TSkinData& skin)
+        : TSampleListForm(parent), FPalette(QApplication::palette()), FStyleSheet(qApp->styleSheet()) {
+        skin.Apply(*qApp);
+    }
+    ~TSkinnedSampleListForm() override {
+        qApp->setStyleSheet(FStyleSheet);
+        QApplication::setPalette(FPalette);
+    }
+
+  private:
+    QPalette FPalette;
+    QString FStyleSheet;
+};
+
 } // namespace
 
 std::unique_ptr<QWidget> MakeListViewScreenshot(QWidget* parent) {
     return std::make_unique<TSampleListForm>(parent);
+}
+
+std::unique_ptr<QWidget> MakeSkinnedListViewScreenshot(QWidget* parent, const QString& skinFile) {
+    TSkinData skin;
+    if (!skin.LoadFromFile(skinFile)) return nullptr;
+    return std::make_unique<TSkinnedSampleListForm>(parent, skin);
 }
 
 } // namespace qm

@@ -9,5 +9,7 @@
 namespace qm {
 
 std::unique_ptr<QWidget> MakeListViewScreenshot(QWidget* parent);
+// The same list under the skin file: the skin is the application's while the list lives.
+std::unique_ptr<QWidget> MakeSkinnedListViewScreenshot(QWidget* parent, const QString& skinFile);
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "core/settings/Edition.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
+#include "gui/options/OptionsFileLists.h"
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
 #include "gui/screenshots/AnalyzerScreenshot.h"
 #include "gui/screenshots/ChartScreenshots.h"
@@ -20,6 +21,8 @@
 #include "gui/screenshots/SearchScreenshot.h"
 #include "gui/screenshots/ViewerScreenshot.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace qm {
@@ -95,6 +98,15 @@ void AddScreenshotWindows(TScreenshotRegistry& registry) {
                  [](QWidget*) { return MakePrintChartFormForScreenshot(); });
     registry.Add(QStringLiteral("ExportChartForm"),
                  [](QWidget*) { return MakeExportChartFormForScreenshot(); });
+    // Each installed skin over the list sorted by a column, where a skin's colours must
+    // keep the sorted column's text readable. Last, since a skin given to the application
+    // and taken back again leaves traces in the windows that saw it.
+    for (const QFileInfo& file :
+         QDir(ProgramSkinFolder()).entryInfoList({QStringLiteral("*.qmskin")}, QDir::Files, QDir::Name))
+        registry.Add(QStringLiteral("ListViewForm-skin-") + file.completeBaseName(),
+                     [path = file.absoluteFilePath()](QWidget* parent) {
+                         return MakeSkinnedListViewScreenshot(parent, path);
+                     });
 }
 
 } // namespace qm

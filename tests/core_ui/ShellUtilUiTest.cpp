@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace qm;
 
@@ -58,6 +59,88 @@ class ShellUtilUiTest : public QObject {
         TShellUtilUi::CenterForm(&form, &owner);
         QCOMPARE(form.frameGeometry().right(), area.right());
         QCOMPARE(form.y(), area.y() + 100 + 90);
+    }
+
+    // Dialogs built with a layout and never resized, as the window code makes them: the size
+    // that counts is the one they show with, whatever is added between centring and showing,
+    // and the whole dialog stays on a screen too small for where its owner would put it.
+    void centresTheDialogAsItShows_data() {
+        QTest::addColumn<QSize>("content"); // the minimum size of what the dialog holds
+        QTest::addColumn<bool>("filledAfterCentring");
+        QTest::addColumn<QRect>("owner");  // relative to the available area
+        QTest::addColumn<bool>("centred"); // false where the screen's edge must win
+        const QRect area = Area();
+        QTest::newRow("laid out before centring")
+            << QSize(300, 250) << false << QRect(100, 50, 500, 400) << true;
+        QTest::newRow("filled after centring") << QSize(300, 250) << true << QRect(100, 50, 500, 400) << true;
+        QTest::newRow("owner low on a small screen")
+            << QSize(200, area.height() - 60) << false << QRect(50, area.height() - 300, 600, 400) << false;
+        QTest::newRow("filled after centring, owner low")
+            << QSize(200, area.height() - 60) << true << QRect(50, area.height() - 300, 600, 400) << false;
+        QTest::newRow("owner off the right edge")
+            << QSize(300, 250) << false << QRect(area.width() - 200, 50, 500, 400) << false;
+    }
+
+    void centresTheDialogAsItShows() {
+        QFETCH(QSize, content);
+        QFETCH(bool, filledAfterCentring);
+        QFETCH(QRect, owner);
+        QFETCH(bool, centred);
+        const QRect area = Area();
+        QWidget ownerWindow;
+        ownerWindow.setGeometry(owner.translated(area.topLeft()));
+        QDialog form(&ownerWindow);
+        auto* layout = new QVBoxLayout(&form);
+        auto* body = new QWidget;
+        body->setMinimumSize(content);
+        if (!filledAfterCentring) layout->addWidget(body);
+        TShellUtilUi::CenterForm(&form, &ownerWindow);
+        if (filledAfterCentring) layout->addWidget(body);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect shown = form.frameGeometry();
+        QVERIFY(shown.height() >= content.height());
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
+        const QPoint offset = shown.center() - ownerWindow.frameGeometry().center();
+        if (centred)
+            QVERIFY(offset.manhattanLength() <= 2);
+        else
+            QVERIFY(offset.manhattanLength() > 2);
+    }
+
+    // A window placed by its own code after centring (a stored place) keeps that place.
+    void aPlaceChosenAfterCentringStays() {
+        const QRect area = Area();
+        QWidget owner;
+        owner.setGeometry(area.x() + 100, area.y() + 50, 500, 400);
+        QDialog form(&owner);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(new QWidget);
+        TShellUtilUi::CenterForm(&form, &owner);
+        const QPoint stored = area.topLeft() + QPoint(7, 9);
+        form.move(stored);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.pos(), stored);
+    }
+
+    // A dialog larger than the screen shrinks to it where its layout lets it.
+    void aDialogLargerThanTheScreenShrinksToIt() {
+        const QRect area = Area();
+        QWidget owner;
+        owner.setGeometry(area.x() + 10, area.y() + 10, 300, 200);
+        QDialog form(&owner);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(new QWidget);
+        form.resize(area.width() + 300, area.height() + 200);
+        TShellUtilUi::CenterForm(&form, &owner);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.frameGeometry(), area);
     }
 
     void withoutOwnerCentresOnTheScreen() {

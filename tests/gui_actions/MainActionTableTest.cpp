@@ -3,6 +3,7 @@
 #include "QtGTestPrinters.h"
 #include "TempConfigDir.h"
 #include "gui/app/ProgramStartup.h"
+#include "gui/lister/ListerActionTable.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
 
@@ -31,6 +32,15 @@ TEST(MainActionTable, NoTwoActionsShareAShortcut) {
         const auto [it, added] = owners.emplace(key, spec.Name);
         EXPECT_TRUE(added) << spec.Name << " and " << it->second << " share " << spec.Shortcut;
     }
+}
+
+TEST(MainActionTable, TheListerNamesTheDesktopToolsAsTheMainWindowDoes) {
+    const std::pair<ListerActionId, MainActionId> same[] = {
+        {ListerActionId::Windows, MainActionId::OpenInWindows},
+        {ListerActionId::Prompt, MainActionId::Prompt},
+    };
+    for (const auto& [lister, main] : same)
+        EXPECT_STREQ(ListerActionSpecOf(lister).Caption, MainActionSpecOf(main).Caption);
 }
 
 TEST(MainActionTable, KeysGivenTwiceGoToTheMenuCommand) {

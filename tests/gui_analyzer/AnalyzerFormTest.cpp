@@ -25,8 +25,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <limits>
@@ -241,6 +244,42 @@ class AnalyzerFormTest : public ListerTestCase {
     }
 
     // The top of a tree has no folder above it: Up does nothing, not even an analysis.
+    // Print and Export look different, and the chart can be exported whenever it is shown,
+    // beside the report too, through the Export button's menu.
+    void theChartIsExportedWhereverItIsShown() {
+        auto analyzer = MakeAnalyzer();
+        QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
+        TAnalyzerChartListForm* page = analyzer->form->Page(kSizeTab);
+        const auto image = [page](const char* name) {
+            return page->findChild<QAction*>(QString::fromLatin1(name))->icon().pixmap(20).toImage();
+        };
+        QVERIFY(image("ToolPrintButton") != image("ToolExportButton"));
+        auto* menu = page->findChild<QMenu*>(QStringLiteral("ExportMenu"));
+        QVERIFY(menu);
+        auto* chart = menu->findChild<QAction*>(QStringLiteral("ExportChartAction"));
+        QVERIFY(chart);
+        for (const auto& [mode, offered] : {std::pair{0, true}, {1, true}, {2, false}}) {
+            page->SetLayoutMode(mode);
+            emit menu->aboutToShow();
+            QCOMPARE(chart->isEnabled(), offered);
+        }
+        page->SetLayoutMode(0);
+        emit menu->aboutToShow();
+        QString opened;
+        QTimer watch; // the dialog runs its own event loop: close it from there once it shows
+        connect(&watch, &QTimer::timeout, [&opened] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) {
+                    opened = dialog->windowTitle();
+                    dialog->reject();
+                }
+        });
+        watch.start(10);
+        chart->trigger();
+        watch.stop();
+        QCOMPARE(opened, QStringLiteral("Export Chart"));
+    }
+
     void upAtTheTopDoesNothing() {
         auto analyzer = MakeAnalyzer();
         QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));

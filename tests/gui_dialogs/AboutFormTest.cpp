@@ -3,7 +3,9 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
+#include "core/ui/ProgramIcon.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -34,6 +36,16 @@ class AboutFormTest : public QObject {
         QCOMPARE(Text(form, "QuitButton"), QString("Close"));
         QVERIFY(form.findChild<QPushButton*>("OKButton")->isDefault());
         QVERIFY(!form.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
+    }
+
+    // The program's own icon, not a stand-in.
+    void showsTheProgramsIcon() {
+        SetProgramWindowIcon();
+        TInitForm form;
+        const QImage shown = form.findChild<QLabel*>("ProgramIcon")->pixmap().toImage();
+        QApplication::setWindowIcon(QIcon());
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+                 ProgramIcon(false).pixmap(shown.size()).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     void theViewerShowsItsOwnName() {

@@ -45,11 +45,11 @@ class ManualScanFormTest : public QObject {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("button");
         QTest::addRow("manual") << false << "Manual Exploration"
-                                << "Enter the drive letter, network path (UNC) or folder path to explore:"
+                                << "Enter the path of the folder to explore (/..., ~ or ~/...):"
                                 << "This screen let you select the path to explore"
                                 << "E&xplore";
         QTest::addRow("favourite") << true << "New Favorite Exploration"
-                                   << "Enter the drive letter, network path (UNC) or folder path to add:"
+                                   << "Enter the path of the folder to add (/..., ~ or ~/...):"
                                    << "This screen let you select the path to add to your Favorites"
                                    << "&Add";
     }
@@ -111,6 +111,13 @@ class ManualScanFormTest : public QObject {
         QTest::addRow("letter and colon") << "d:" << "d:";
         QTest::addRow("steps and doubled separators") << "/srv//data/../docs/" << "/srv/docs";
         QTest::addRow("relative") << "docs/reports" << "docs/reports";
+        const QString home = QDir::cleanPath(QDir::homePath());
+        QTest::addRow("home") << "~" << home;
+        QTest::addRow("below home") << "~/docs/../music/" << home + "/music";
+        QTest::addRow("tilde inside a name") << "/srv/~/x"
+                                             << "/srv/~/x";
+        QTest::addRow("other user's home") << "~root"
+                                           << "~root";
     }
     void normalisedPath() {
         QFETCH(QString, typed);

@@ -48,6 +48,15 @@ class TipsFormTest : public QObject {
         QVERIFY(TipsList()[16].contains("drive: \n - Explore the drive"));
     }
 
+    // No tip sends the user to a program, command or mark this build does not have.
+    void noTipNamesWhatIsNotHere() {
+        for (const QStringList* tips : {&MainTipsList(), &ViewerTipsList()})
+            for (const QString& tip : *tips)
+                for (const char* missing :
+                     {"qmscan", ".exe", "Map and Disconnect", "Map Drive", "Green button", "red button"})
+                    QVERIFY2(!tip.contains(QLatin1String(missing), Qt::CaseInsensitive), qPrintable(tip));
+    }
+
     void theViewerHasItsOwnFourteenTipsAsWritten() {
         const QStringList& tips = ViewerTipsList();
         QCOMPARE(tips.size(), 14);
@@ -61,7 +70,7 @@ class TipsFormTest : public QObject {
                                   " - Choose the Report view\n - Double-click on .MP3 line !!!"));
         QVERIFY(tips[11].contains("just select \"All Loaded Items\" and press SaveAs button."));
         QVERIFY(tips[12].contains("just select \"Currently Selected Items(s)\" and press SaveAs button."));
-        QVERIFY(tips[13].startsWith("Quarrymapper Command Line Scanner (qmscan.exe)"));
+        QVERIFY(tips[13].startsWith("Quarrymapper Command Line Scanner (qmreport)"));
         // None speaks of exploring from the program, which the viewer cannot do.
         for (const QString& tip : tips)
             QVERIFY2(!tip.contains("EXPLORE") && !tip.contains("REFRESH"), qPrintable(tip));

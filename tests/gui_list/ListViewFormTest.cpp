@@ -7,14 +7,19 @@
 #include "core/scanning/ProgressManager.h"
 #include "core/shell/FileMimeData.h"
 #include "core/ui/ProgressForm.h"
+#include "core/ui/SkinData.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace qm;
@@ -282,6 +287,36 @@ class ListViewFormTest : public ListTestCase {
         list->Tree()->grab();
         for (TItem* item : rows)
             item->DetachExtension();
+    }
+
+    // The sorted column is shaded under every skin the product installs, light or dark: the
+    // shade differs from the list's background and its text reads on it nearly as well.
+    void sortedColumnShadeReadsInEveryShippedSkin_data() {
+        QTest::addColumn<QString>("file");
+        const QDir skins(QStringLiteral(QM_SOURCE_DIR "/resources/skins"));
+        for (const QString& file : skins.entryList({QStringLiteral("*.qmskin")}, QDir::Files))
+            QTest::newRow(qPrintable(file)) << skins.filePath(file);
+    }
+
+    void sortedColumnShadeReadsInEveryShippedSkin() {
+        QFETCH(QString, file);
+        TSkinData skin;
+        QVERIFY(skin.LoadFromFile(file));
+        const QPalette before = QGuiApplication::palette();
+        const QPalette palette = skin.Palette(QApplication::style()->standardPalette());
+        QApplication::setPalette(palette);
+        auto list = OpenAll();
+        list->Model()->SetSortColumn(1);
+        const QColor shade = list->Model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>();
+        QVERIFY(!list->Model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+        QApplication::setPalette(before);
+        const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+        QVERIFY(shade.isValid());
+        QVERIFY(shade != base);
+        const auto contrast = [](const QColor& a, const QColor& b) {
+            return std::abs(a.lightnessF() - b.lightnessF());
+        };
+        QVERIFY2(contrast(shade, text) >= 0.9 * contrast(base, text), qPrintable(shade.name()));
     }
 
     void copyFileNameGivesOneLinePerRow() {

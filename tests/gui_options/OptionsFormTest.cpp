@@ -8,6 +8,7 @@
 #include "TempConfigDir.h"
 #include "core/settings/FontHook.h"
 #include "core/settings/Options.h"
+#include "gui/options/OptionsFileLists.h"
 #include "gui/options/SkinPreviewForm.h"
 #include "gui_dialogs/DialogDriver.h"
 
@@ -103,6 +104,20 @@ class OptionsFormTest : public QObject {
         QCOMPARE(NamedChild<QRadioButton>(form, "RadioButton16")->text(), QStringLiteral("gigabytes (GB)"));
         QCOMPARE(NamedChild<QRadioButton>(form, "RadioButton17")->text(),
                  QStringLiteral("Use Real Icons (slower)"));
+    }
+
+    // Skins always reach every window here: the choice between controls only and whole forms
+    // is not offered, in either program.
+    void theSkinPageOffersNoFormsOption() {
+        for (const bool viewer : {false, true}) {
+            EditionScope edition(viewer);
+            auto form = MakeForm();
+            form->show();
+            NamedChild<QTabWidget>(*form, "PageControl1")->setCurrentIndex(TOptionsForm::SkinPage);
+            QVERIFY(NamedChild<QWidget>(*form, "SkinListBox")->isVisible());
+            for (const char* name : {"SkinRadio1", "SkinRadio2"})
+                QVERIFY2(!NamedChild<QWidget>(*form, name)->isVisible(), name);
+        }
     }
 
     // A fresh dialog shows the settings' defaults.
@@ -257,6 +272,9 @@ class OptionsFormTest : public QObject {
         Write(QStringLiteral("night.qmskin"), GoodSkin);
         Write(QStringLiteral("azure.qmskin"), GoodSkin);
         Write(QStringLiteral("notes.txt"), GoodSkin);
+        QFile builtIn(BuiltInSkinPath()); // installed as a file too, listed once as "Default"
+        QVERIFY(builtIn.open(QIODevice::ReadOnly));
+        Write(QStringLiteral("default.qmskin"), builtIn.readAll());
         const QString german =
             Write(QStringLiteral("german.klf"),
                   Klf(TLangHeader{QStringLiteral("German"), QStringLiteral("Deutsch"), {}, {}, {}, {}},

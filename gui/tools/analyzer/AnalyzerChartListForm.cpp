@@ -94,10 +94,11 @@ void TAnalyzerChartListForm::CreateToolBar() {
     FUpAction = add("ToolUpButton", "Up one folder", ToolIcon("go-up", QStyle::SP_FileDialogToParent),
                     [this] { emit UpFolder(); });
     FUpSeparator = FToolBar->addSeparator();
-    add("ToolPrintButton", "Print", ToolIcon("document-print", QStyle::SP_DialogSaveButton),
-        [this] { PrintPage(); });
-    add("ToolExportButton", "Export", ToolIcon("document-save-as", QStyle::SP_DialogSaveButton),
-        [this] { ExportPage(); });
+    add("ToolPrintButton", "Print", ToolIcon("document-print", QStyle::SP_FileIcon), [this] { PrintPage(); });
+    QAction* exportAction =
+        add("ToolExportButton", "Export", ToolIcon("document-save-as", QStyle::SP_DialogSaveButton),
+            [this] { ExportPage(); });
+    AddExportMenu(exportAction);
     add("ToolPropertiesButton", "Options", ToolIcon("configure", QStyle::SP_FileDialogDetailedView),
         [this] { EditOptions(); });
 
@@ -298,6 +299,25 @@ void TAnalyzerChartListForm::SplitChartAndList() {
     if (space > 0 && space - kMinimumPanel < FListPos) FListPos = space / 2;
     const int total = std::max(FSplitter->height(), FListPos + kMinimumPanel);
     FSplitter->setSizes({total - FListPos, FListPos});
+}
+
+// The button exports the report whenever it is shown; its menu offers the chart as well
+// whenever the chart is shown, beside the report or alone.
+void TAnalyzerChartListForm::AddExportMenu(QAction* exportAction) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ExportMenu"));
+    QAction* report =
+        menu->addAction(Translate(QStringLiteral("Export Report...")), this, [this] { FList->ExportList(); });
+    QAction* chart = menu->addAction(Translate(QStringLiteral("Export Chart...")), this,
+                                     [this] { FChart->ExportChart(); });
+    chart->setObjectName(QStringLiteral("ExportChartAction"));
+    connect(menu, &QMenu::aboutToShow, this, [this, report, chart] {
+        report->setEnabled(FLayoutMode != 1);
+        chart->setEnabled(FLayoutMode != 2);
+    });
+    exportAction->setMenu(menu);
+    if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(exportAction)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void TAnalyzerChartListForm::PrintPage() {

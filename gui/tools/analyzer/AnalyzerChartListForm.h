@@ -92,6 +92,7 @@ class TAnalyzerChartListForm : public QWidget {
     void FillCombo();
     void ShowUnit();
     void ShowGroup();
+    void AddExportMenu(QAction* exportAction);
     void PrintPage();
     void ExportPage();
     void EditOptions();
