@@ -1,11 +1,11 @@
 # Two entry points that work on a fresh Debian 12 machine:
-#   make run    installs what is missing, builds, and runs the main job
+#   make run    installs what is missing, builds the programs (no tests), and runs the main job
 #   make test   installs what is missing, builds the normal and the sanitizer presets, runs every test
 # and one for reviewers:
 #   make screenshots   a PNG of every window of the window programs, into build/screenshots/
 # and for installing (docs/install.md):
 #   make install [PREFIX=/opt/quarrymapper]   builds, then installs under PREFIX (default /usr/local)
-.PHONY: deps build build-asan run test test-default test-asan bench screenshots install clean
+.PHONY: deps build build-programs build-asan run test test-default test-asan bench screenshots install clean
 
 JOBS ?= $(shell nproc)
 
@@ -16,11 +16,16 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
+# Only the programs and their libraries: what the main job runs.
+build-programs: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target programs
+
 build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
-run: build
+run: build-programs
 	@bash scripts/run-main.sh
 
 test-default: build
