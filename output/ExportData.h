@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/formatting/DateTime.h"
-#include "engine/ColumnObject.h"
+#include "engine/columns/ColumnObject.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "output/ExportData.h"
 
 #include "core/scanning/ProgressManager.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "output/ExportFile.h"
 
 #include <QDateTime>

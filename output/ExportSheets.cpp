@@ -3,8 +3,8 @@
 #include "output/ExportData.h"
 
 #include "core/scanning/ProgressManager.h"
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
 #include "output/OutExcel.h"
 #include "output/OutExcel2.h"
 #include "output/OutLotus.h"

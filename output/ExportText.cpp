@@ -3,8 +3,8 @@
 
 #include "core/formatting/ConvertHelp.h"
 #include "core/scanning/ProgressManager.h"
-#include "engine/AnalyzerRowView.h"
-#include "engine/Column.h"
+#include "engine/analyzer/AnalyzerRowView.h"
+#include "engine/columns/Column.h"
 #include "output/ExportFile.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #include "output/OutLotus.h"
 
-#include "engine/DateText.h"
+#include "engine/columns/DateText.h"
 
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/columns/ColumnCheckList.h"
 
 #include <QEvent>

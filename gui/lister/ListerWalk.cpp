@@ -1,7 +1,7 @@
 #include "gui/lister/ListerWalk.h"
 
 #include "core/items/FolderItem.h"
-#include "engine/AnalyzerData.h"
+#include "engine/analyzer/AnalyzerData.h"
 
 #include <array>
 

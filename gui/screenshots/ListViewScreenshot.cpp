@@ -2,7 +2,7 @@
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
-#include "engine/ItemCompare.h"
+#include "engine/sorting/ItemCompare.h"
 #include "gui/list/ListViewForm.h"
 
 #include <cerrno>

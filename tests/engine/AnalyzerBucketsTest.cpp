@@ -1,7 +1,7 @@
 #include "ItemTreeSupport.h"
 
-#include "engine/AnalyzerDateGroups.h"
-#include "engine/AnalyzerSizeGroups.h"
+#include "engine/analyzer/AnalyzerDateGroups.h"
+#include "engine/analyzer/AnalyzerSizeGroups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ItemTreeSupport.h"
 
-#include "engine/AnalyzerAttrGroup.h"
-#include "engine/AnalyzerCustomGroups.h"
-#include "engine/AnalyzerFoldGroup.h"
+#include "engine/analyzer/AnalyzerAttrGroup.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerFoldGroup.h"
 
 #include <gtest/gtest.h>
 

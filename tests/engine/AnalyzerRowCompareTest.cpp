@@ -1,4 +1,4 @@
-#include "engine/AnalyzerRowCompare.h"
+#include "engine/analyzer/AnalyzerRowCompare.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Which checksum columns become visible, and where, after checksums were computed.
 #include "EngineTestSupport.h"
 
-#include "engine/ChecksumColumns.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ChecksumColumns.h"
+#include "engine/columns/ColumnGroup.h"
 
 namespace qm {
 namespace {

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "core/items/ItemExtension.h"
-#include "engine/AnalyzerData.h"
-#include "engine/AnalyzerRowView.h"
+#include "engine/analyzer/AnalyzerData.h"
+#include "engine/analyzer/AnalyzerRowView.h"
 
 namespace qm {
 namespace {

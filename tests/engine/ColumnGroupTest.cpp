@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "core/formatting/DesignPixels.h"
-#include "engine/ColumnGroup.h"
-#include "engine/ColumnHeader.h"
+#include "engine/columns/ColumnGroup.h"
+#include "engine/columns/ColumnHeader.h"
 #include "platform/Registry.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // What makes a node present on both sides Changed: each enabled test sees a difference in
 // either direction, and each disabled one is really off.
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Column values and sort orders of compare nodes, on one small compare of two crafted scans.
 #include "CompareTestSupport.h"
 
-#include "engine/CompareSort.h"
+#include "engine/compare/CompareSort.h"
 
 #include <algorithm>
 

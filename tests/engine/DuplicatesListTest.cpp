@@ -3,10 +3,10 @@
 #include "core/scanning/ProgressManager.h"
 #include "core/streams/MD5.h"
 #include "core/topitems/ManualItems.h"
-#include "engine/DuplicateKeys.h"
-#include "engine/DuplicatesCompare.h"
-#include "engine/DuplicatesList.h"
-#include "engine/TreeWalk.h"
+#include "engine/duplicates/DuplicateKeys.h"
+#include "engine/duplicates/DuplicatesCompare.h"
+#include "engine/duplicates/DuplicatesList.h"
+#include "engine/search/TreeWalk.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,12 +1,12 @@
 // The hash command's computation on real files: digests against md5sum and zlib, the
 // extension each item ends with, reuse without reading, unreadable files and cancelling.
-#include "engine/ItemChecksums.h"
+#include "engine/columns/ItemChecksums.h"
 #include "DiskTreeSupport.h"
 #include "QtGTestPrinters.h"
 #include "core/items/ItemExtension.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/streams/MD5.h"
-#include "engine/ItemColumns.h"
+#include "engine/columns/ItemColumns.h"
 
 #include <QProcess>
 

@@ -2,9 +2,9 @@
 #include "RandomNames.h"
 
 #include "core/items/ItemExtension.h"
-#include "engine/DriveCompare.h"
-#include "engine/ItemCompare.h"
-#include "engine/ItemSort.h"
+#include "engine/sorting/DriveCompare.h"
+#include "engine/sorting/ItemCompare.h"
+#include "engine/sorting/ItemSort.h"
 
 #include <algorithm>
 #include <random>

@@ -2,9 +2,9 @@
 // name orders them by domain, in the item lists and in the compare views alike.
 #include "EngineTestSupport.h"
 
-#include "engine/CompareItem2.h"
-#include "engine/CompareSort.h"
-#include "engine/ItemCompare.h"
+#include "engine/compare/CompareItem2.h"
+#include "engine/compare/CompareSort.h"
+#include "engine/sorting/ItemCompare.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "engine/SearchFilter.h"
+#include "engine/search/SearchFilter.h"
 
 #include <gtest/gtest.h>
 

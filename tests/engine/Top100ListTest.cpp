@@ -1,7 +1,7 @@
 #include "ItemTreeSupport.h"
 
 #include "core/items/ItemFreeNotifier.h"
-#include "engine/Top100List.h"
+#include "engine/search/Top100List.h"
 
 #include <gtest/gtest.h>
 

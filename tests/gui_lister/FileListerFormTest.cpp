@@ -5,9 +5,9 @@
 #include "core/items/ItemExtension.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
-#include "engine/AnalyzerData.h"
-#include "engine/ColumnArrayBytes.h"
-#include "engine/DuplicatesList.h"
+#include "engine/analyzer/AnalyzerData.h"
+#include "engine/columns/ColumnArrayBytes.h"
+#include "engine/duplicates/DuplicatesList.h"
 #include "gui/lister/ListerLayout.h"
 #include "platform/Registry.h"
 

@@ -1,7 +1,7 @@
 // The stored custom reports: string values "Ext0", "Ext1"... and "Type0", "Type1"... under
 // the analyzer's "Report" key, each one report's definition (the store keeps text as UTF-8).
 #include "core/settings/RegistryAccess.h"
-#include "engine/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomForm.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "platform/Registry.h"
