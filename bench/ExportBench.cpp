@@ -9,7 +9,7 @@
 #include "core/scanning/ProgressManager.h"
 #include "engine/columns/Column.h"
 #include "engine/columns/ColumnGroup.h"
-#include "output/ExportData.h"
+#include "output/export/ExportData.h"
 #include "output/ui/ExportDataForm.h"
 #include "output/ui/ExportFormats.h"
 

@@ -9,7 +9,7 @@
 #include "engine/sorting/ItemCompare.h"
 #include "engine/sorting/ItemSort.h"
 #include "engine/search/Top100List.h"
-#include "output/ExportData.h"
+#include "output/export/ExportData.h"
 #include "report/Console.h"
 #include "report/ReportRun.h"
 #include "report/ReportText.h"

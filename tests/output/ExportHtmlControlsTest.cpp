@@ -1,6 +1,6 @@
 // The HTML page is written in Windows-1252, which shows the bytes 0x80 to 0x9F as printable
 // characters: a C1 control in a name must not turn into one of them.
-#include "output/ExportData.h"
+#include "output/export/ExportData.h"
 
 #include <gtest/gtest.h>
 

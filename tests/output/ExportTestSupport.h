@@ -6,7 +6,7 @@
 #include "engine/analyzer/AnalyzerRowView.h"
 #include "engine/columns/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
-#include "output/ExportData.h"
+#include "output/export/ExportData.h"
 #include "output/OutputTestUtil.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Archives beyond the classic ZIP limits (more than 65,535 entries, entries and archives
 // past 4 GB) get ZIP64 records that every reader accepts.
-#include "output/KZRZip.h"
+#include "output/zip/KZRZip.h"
 #include "output/ZipTestSupport.h"
 
 #include <gtest/gtest.h>

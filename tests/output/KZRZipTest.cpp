@@ -1,4 +1,4 @@
-#include "output/KZRZip.h"
+#include "output/zip/KZRZip.h"
 #include "core/streams/CRC32.h"
 #include "output/ZipTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The Excel 97 writer and its workbook, read back by readers we did not write.
-#include "output/OutExcel2.h"
-#include "output/Ole2Storage.h"
+#include "output/spreadsheets/OutExcel2.h"
+#include "output/spreadsheets/Ole2Storage.h"
 #include "output/OutputTestUtil.h"
-#include "output/WriteError.h"
+#include "output/export/WriteError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The 8-bit spreadsheet writers: exact bytes of tiny files, and outside readers agreeing.
-#include "output/OutExcel.h"
-#include "output/OutLotus.h"
+#include "output/spreadsheets/OutExcel.h"
+#include "output/spreadsheets/OutLotus.h"
 #include "output/OutputTestUtil.h"
-#include "output/WriteError.h"
+#include "output/export/WriteError.h"
 #include "platform/LocaleFormats.h"
 
 #include <QDir>

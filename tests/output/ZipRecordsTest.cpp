@@ -1,4 +1,4 @@
-#include "output/ZipRecords.h"
+#include "output/zip/ZipRecords.h"
 
 #include <gtest/gtest.h>
 

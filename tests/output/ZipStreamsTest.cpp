@@ -1,6 +1,6 @@
 #include "core/streams/CRC32.h"
-#include "output/CRCStream.h"
-#include "output/DeflateStream.h"
+#include "output/zip/CRCStream.h"
+#include "output/zip/DeflateStream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
