@@ -11,7 +11,7 @@
 #include "core/shell/FileOperations.h"
 #include "engine/columns/ColumnGroup.h"
 #include "engine/sorting/ItemCompare.h"
-#include "gui/app/ModalStepDepth.h"
+#include "core/ui/ModalStepDepth.h"
 #include "gui/columns/ColumnsForm.h"
 
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "gui/main/ExplorationLoad.h"
+#include "core/ui/ExplorationLoad.h"
 
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"

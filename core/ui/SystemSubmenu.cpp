@@ -1,4 +1,4 @@
-#include "gui/main/SystemSubmenu.h"
+#include "core/ui/SystemSubmenu.h"
 
 #include "core/language/KZRWLang.h"
 

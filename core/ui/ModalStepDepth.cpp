@@ -1,4 +1,4 @@
-#include "gui/app/ModalStepDepth.h"
+#include "core/ui/ModalStepDepth.h"
 
 #include <utility>
 
