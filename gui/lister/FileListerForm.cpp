@@ -22,7 +22,7 @@
 #include "gui/lister/ListerModes.h"
 #include "gui/lister/ListerSort.h"
 #include "gui/lister/ListerTestDump.h"
-#include "gui/lister/ListerWalk.h"
+#include "engine/search/ListerWalk.h"
 #include "gui/search/SearchForm.h"
 #include "output/ui/CompressForm.h"
 

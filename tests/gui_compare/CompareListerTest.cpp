@@ -5,7 +5,7 @@
 #include "gui/lister/QuietProgress.h"
 #include "gui/tools/compare/CompareFileListerForm.h"
 #include "gui/tools/compare/CompareListViewForm.h"
-#include "gui/tools/compare/CompareListerWalk.h"
+#include "engine/compare/CompareListerWalk.h"
 
 #include <QAction>
 #include <QTest>

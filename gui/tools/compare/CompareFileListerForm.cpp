@@ -11,7 +11,7 @@
 #include "engine/compare/CompareItem2.h"
 #include "gui/dialogs/CustomLevelForm.h"
 #include "gui/tools/compare/CompareListViewForm.h"
-#include "gui/tools/compare/CompareListerWalk.h"
+#include "engine/compare/CompareListerWalk.h"
 #include "gui/tools/compare/CompareSettings.h"
 #include "gui/tools/compare/CompareTestDump.h"
 #include "gui/tools/compare/CompareViews.h"

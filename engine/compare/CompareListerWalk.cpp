@@ -1,4 +1,4 @@
-#include "gui/tools/compare/CompareListerWalk.h"
+#include "engine/compare/CompareListerWalk.h"
 
 #include "engine/compare/CompareItem2.h"
 

@@ -1,4 +1,4 @@
-#include "gui/lister/ListerWalk.h"
+#include "engine/search/ListerWalk.h"
 
 #include "core/items/FolderItem.h"
 #include "engine/analyzer/AnalyzerData.h"
