@@ -3,6 +3,7 @@
 #   make test   installs what is missing, builds the normal and the sanitizer presets, runs every test
 # and one for reviewers:
 #   make screenshots   a PNG of every window of the window programs, into build/screenshots/
+#   make bench         the benchmarks of bench/ (no other command builds them)
 # and for installing (docs/install.md):
 #   make install [PREFIX=/opt/quarrymapper]   builds, then installs under PREFIX (default /usr/local)
 .PHONY: deps build build-programs build-asan run test test-default test-asan bench screenshots install clean
@@ -35,6 +36,10 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 test: test-default test-asan
+
+# The benchmarks (bench/), which neither `make test` nor CI builds; run them by hand (docs/benchmarks.md).
+bench: build
+	cmake --build --preset default -j $(JOBS) --target benchmarks
 
 screenshots: deps
 	@bash scripts/screenshots.sh
