@@ -1,6 +1,6 @@
 // Unicode Excel 97 export of 1,000,000 rows x 6 columns, laid out as the export engine lays
 // it out (a new sheet every 65535 rows: 16 sheets), saved to a temporary file.
-#include "output/OutExcel2.h"
+#include "output/spreadsheets/OutExcel2.h"
 
 #include <QTemporaryDir>
 

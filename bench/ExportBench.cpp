@@ -7,9 +7,9 @@
 #include "core/items/OwnerList.h"
 #include "core/items/TypeList.h"
 #include "core/scanning/ProgressManager.h"
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
-#include "output/ExportData.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
+#include "output/export/ExportData.h"
 #include "output/ui/ExportDataForm.h"
 #include "output/ui/ExportFormats.h"
 

@@ -1,11 +1,11 @@
 // Analyzer groups, top 100 and the duplicate grouping pass over 1,000,000 files in memory.
 #include "AnalyzerBenchTree.h"
-#include "engine/AnalyzerAttrGroup.h"
-#include "engine/AnalyzerDateGroups.h"
-#include "engine/AnalyzerListGroups.h"
-#include "engine/AnalyzerSizeGroups.h"
-#include "engine/DuplicatesList.h"
-#include "engine/Top100List.h"
+#include "engine/analyzer/AnalyzerAttrGroup.h"
+#include "engine/analyzer/AnalyzerDateGroups.h"
+#include "engine/analyzer/AnalyzerListGroups.h"
+#include "engine/analyzer/AnalyzerSizeGroups.h"
+#include "engine/duplicates/DuplicatesList.h"
+#include "engine/search/Top100List.h"
 
 #include <benchmark/benchmark.h>
 

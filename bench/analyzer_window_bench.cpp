@@ -5,7 +5,7 @@
 #include "AnalyzerBenchTree.h"
 #include "core/items/IconManager.h"
 #include "core/scanning/ProgressManager.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/tools/analyzer/AnalyzerChartListForm.h"
 #include "gui/tools/analyzer/AnalyzerForm.h"
 #include "gui/tools/analyzer/AnalyzerReports.h"

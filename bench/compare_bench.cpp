@@ -5,7 +5,7 @@
 // "deep" spreads the files over 1,000 folders three levels down; "flat" puts them all in one.
 #include "BenchTables.h"
 #include "CompareScans.h"
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // after the first on the second side needs a free name ("same~", "same~~", ...).
 #include "BenchTables.h"
 #include "CompareScans.h"
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 
 #include <QDir>
 #include <QTemporaryDir>

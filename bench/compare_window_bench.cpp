@@ -11,7 +11,7 @@
 #include "CompareScans.h"
 #include "OffscreenProgram.h"
 #include "core/ui/ShellUtilUi.h"
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/tools/compare/CompareForm.h"
 #include "gui/tools/compare/CompareListModel.h"

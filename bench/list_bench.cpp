@@ -2,8 +2,8 @@
 // name, scrolling page by page (only visible rows are asked for texts), and 1,000 rows leaving
 // when their items are freed. Rows: 1,000 folders of 1,000 files.
 #include "MillionFiles.h"
-#include "engine/Column.h"
-#include "engine/ItemCompare.h"
+#include "engine/columns/Column.h"
+#include "engine/sorting/ItemCompare.h"
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"

@@ -2,8 +2,8 @@
 // what its rows cost beyond the items, the top 100, duplicates by name and size, and a re-sort
 // of the built list. Tree: 1,000 folders of 1,000 files (bench/MillionFiles.h).
 #include "MillionFiles.h"
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/lister/FileListerForm.h"
 #include "gui/lister/QuietProgress.h"

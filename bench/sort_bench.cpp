@@ -2,7 +2,7 @@
 // sort the lists use. Rows: 1,000 folders of 1,000 files, names of mixed case; the
 // "Accented" cases give one name in ten a non-ASCII letter.
 #include "MillionFiles.h"
-#include "engine/ItemSort.h"
+#include "engine/sorting/ItemSort.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Archive throughput per level on compressible data (the text of a large listing) and on
 // random data; bytes/s is source bytes per second of wall time, fsync included.
-#include "output/KZRZip.h"
+#include "output/zip/KZRZip.h"
 
 #include <QTemporaryDir>
 

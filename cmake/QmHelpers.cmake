@@ -27,15 +27,24 @@ function(qm_library name)
   endif()
 endfunction()
 
-# qm_gtest(NAME [TIMEOUT seconds] LINKS...) builds every .cpp of a test folder into one
-# GoogleTest program. TIMEOUT limits each of its tests, so that a loop that fails to end is
-# reported in seconds rather than after CTest's default.
+# qm_gtest(NAME [TIMEOUT seconds] [ROOMS dir...] LINKS...) builds every .cpp of a test folder,
+# plus those of the named subfolders (rooms that mirror the sources' rooms), into one GoogleTest
+# program. The folder's own support headers stay at its top, where the rooms' tests find them.
+# TIMEOUT limits each of its tests, so that a loop that fails to end is reported in seconds
+# rather than after CTest's default.
 function(qm_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ROOMS;LINKS" ${ARGN})
+  set(_globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(_room ${ARG_ROOMS})
+    list(APPEND _globs ${CMAKE_CURRENT_SOURCE_DIR}/${_room}/*.cpp)
+  endforeach()
+  file(GLOB _sources CONFIGURE_DEPENDS ${_globs})
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(ARG_ROOMS)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   if(ARG_TIMEOUT)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
       PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")

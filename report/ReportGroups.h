@@ -3,8 +3,8 @@
 // met (row id = order of first appearance), instead of from the global tables.
 #pragma once
 
-#include "engine/AnalyzerFoldGroup.h"
-#include "engine/AnalyzerSizeGroups.h"
+#include "engine/analyzer/AnalyzerFoldGroup.h"
+#include "engine/analyzer/AnalyzerSizeGroups.h"
 
 namespace qm {
 

@@ -14,8 +14,8 @@
 #include "core/shell/ShellUtil.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/MimeIconProvider.h"
-#include "engine/Column.h"
-#include "engine/CompareColumn.h"
+#include "engine/columns/Column.h"
+#include "engine/compare/CompareColumn.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "gui/columns/ColumnLines.h"
 
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/ui/DialogParts.h"
 #include "core/ui/HelpAsk.h"
 #include "core/ui/ShellUtilUi.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/columns/ColumnsSingleForm.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/language/KZRWLang.h"
 #include "core/ui/DialogParts.h"
 #include "core/ui/PlainLabel.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/columns/ColumnCheckList.h"
 
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "core/ui/HeaderBand.h"
 #include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
-#include "engine/ItemChecksums.h"
+#include "engine/columns/ItemChecksums.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

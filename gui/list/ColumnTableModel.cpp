@@ -1,6 +1,6 @@
 #include "gui/list/ColumnTableModel.h"
 
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 
 #include <QGuiApplication>
 

@@ -5,7 +5,7 @@
 #include "core/items/Item.h"
 #include "core/items/ItemExtension.h"
 #include "core/ui/MimeIconProvider.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/list/GhostedIcon.h"
 #include "gui/list/IconOverlays.h"
 #include "gui/list/ItemFileSteps.h"

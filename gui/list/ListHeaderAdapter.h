@@ -3,7 +3,7 @@
 // back from the header. Owns nothing.
 #pragma once
 
-#include "engine/ColumnHeader.h"
+#include "engine/columns/ColumnHeader.h"
 #include "gui/list/ColumnTableModel.h"
 
 #include <functional>

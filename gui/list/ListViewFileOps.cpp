@@ -18,7 +18,7 @@
 #include "gui/list/ItemListModel.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewParts.h"
-#include "gui/main/SystemSubmenu.h"
+#include "core/ui/SystemSubmenu.h"
 
 #include <QClipboard>
 #include <QDrag>

@@ -9,9 +9,9 @@
 #include "core/items/ItemFreeSubscription.h"
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
-#include "engine/ColumnGroup.h"
-#include "engine/ItemCompare.h"
-#include "gui/app/ModalStepDepth.h"
+#include "engine/columns/ColumnGroup.h"
+#include "engine/sorting/ItemCompare.h"
+#include "core/ui/ModalStepDepth.h"
 #include "gui/columns/ColumnsForm.h"
 
 #include <QDrag>

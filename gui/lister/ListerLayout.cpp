@@ -2,7 +2,7 @@
 
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
-#include "engine/ColumnArrayBytes.h"
+#include "engine/columns/ColumnArrayBytes.h"
 #include "gui/lister/ListerModes.h"
 #include "platform/Registry.h"
 

@@ -1,7 +1,7 @@
 #include "gui/lister/ListerModes.h"
 
 #include "core/language/KZRWLang.h"
-#include "engine/DuplicatesList.h"
+#include "engine/duplicates/DuplicatesList.h"
 
 namespace qm::ListerModes {
 

@@ -1,7 +1,7 @@
 #include "gui/lister/ListerSort.h"
 
-#include "engine/DuplicatesCompare.h"
-#include "engine/DuplicatesList.h"
+#include "engine/duplicates/DuplicatesCompare.h"
+#include "engine/duplicates/DuplicatesList.h"
 #include "gui/lister/ListerModes.h"
 
 namespace qm {

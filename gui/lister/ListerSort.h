@@ -3,7 +3,7 @@
 // the rows keep their order); every other mode sorts by item, falling back to the name.
 #pragma once
 
-#include "engine/ItemCompare.h"
+#include "engine/sorting/ItemCompare.h"
 
 #include <cstdint>
 

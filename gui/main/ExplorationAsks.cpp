@@ -1,6 +1,6 @@
 #include "gui/main/ExplorationAsks.h"
 
-#include "gui/main/ExplorationLoad.h"
+#include "core/ui/ExplorationLoad.h"
 #include "gui/main/ExplorationSave.h"
 #include "gui/dialogs/ManualScanForm.h"
 

@@ -1,7 +1,7 @@
 #include "gui/main/MainDisplayUnit.h"
 
 #include "core/topitems/ComputerRootItem.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 
 namespace qm {
 

@@ -14,7 +14,7 @@
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
 #include "core/ui/SkinForm.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/dialogs/AboutForm.h"
 #include "gui/dialogs/TipsForm.h"
 #include "gui/list/ListTreeView.h"

@@ -8,7 +8,7 @@
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
 #include "core/ui/SkinData.h"
-#include "gui/app/ModalStepDepth.h"
+#include "core/ui/ModalStepDepth.h"
 #include "gui/main/ActionEnabling.h"
 #include "gui/main/ExplorationAsks.h"
 #include "gui/main/MainFormSettings.h"

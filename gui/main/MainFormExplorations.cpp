@@ -17,7 +17,7 @@
 #include "gui/dialogs/SaveForm.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/lister/FileListerForm.h"
-#include "gui/main/ExplorationLoad.h"
+#include "core/ui/ExplorationLoad.h"
 #include "gui/main/ExplorationSave.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainCommandLine.h"

@@ -15,7 +15,7 @@
 #include "gui/main/MainForm.h"
 #include "gui/main/MainPopupMenus.h"
 #include "gui/main/PopupMenuChoice.h"
-#include "gui/main/SystemSubmenu.h"
+#include "core/ui/SystemSubmenu.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 

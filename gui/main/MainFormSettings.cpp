@@ -7,8 +7,8 @@
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/shell/DragOption.h"
-#include "engine/Column.h"
-#include "engine/ColumnArrayBytes.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnArrayBytes.h"
 
 #include <algorithm>
 #include <cstring>

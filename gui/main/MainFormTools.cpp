@@ -8,7 +8,7 @@
 #include "core/topitems/TopItem.h"
 #include "core/ui/HelpAsk.h"
 #include "core/ui/HelpTopic.h"
-#include "engine/ChecksumColumns.h"
+#include "engine/columns/ChecksumColumns.h"
 #include "gui/list/ItemFileSteps.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"

@@ -12,7 +12,7 @@
 #include "core/topitems/TopItem.h"
 #include "core/ui/BusyCursor.h"
 #include "core/ui/MimeIconProvider.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"

@@ -6,7 +6,7 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/NetworkItems.h"
 #include "core/topitems/TopItem.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/list/ListViewForm.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 // is borrowed (the main window owns it); the rows are borrowed items.
 #pragma once
 
-#include "engine/ItemCompare.h"
+#include "engine/sorting/ItemCompare.h"
 #include "gui/main/MainViews.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "gui/main/MainViews.h"
 
 #include "core/settings/Edition.h"
-#include "engine/Column.h"
-#include "engine/DriveCompare.h"
+#include "engine/columns/Column.h"
+#include "engine/sorting/DriveCompare.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // codes are column id x 2, plus 1 for descending.
 #pragma once
 
-#include "engine/ItemCompare.h"
+#include "engine/sorting/ItemCompare.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #include "gui/screenshots/AnalyzerDialogScreenshots.h"
 
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/tools/analyzer/AnalyzerCustomForm.h"
 #include "gui/tools/analyzer/AnalyzerCustomNewForm.h"
 #include "gui/tools/analyzer/AnalyzerOptionForm.h"

@@ -1,8 +1,8 @@
 #include "gui/screenshots/ChartScreenshots.h"
 
 #include "core/items/FolderItem.h"
-#include "engine/AnalyzerData.h"
-#include "engine/AnalyzerFoldGroup.h"
+#include "engine/analyzer/AnalyzerData.h"
+#include "engine/analyzer/AnalyzerFoldGroup.h"
 #include "gui/tools/analyzer/AnalyzerChartForm.h"
 #include "output/chart/Chart.h"
 #include "output/ui/ExportChartForm.h"

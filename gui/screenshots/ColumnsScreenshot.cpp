@@ -1,7 +1,7 @@
 #include "gui/screenshots/ColumnsScreenshot.h"
 
 #include "core/language/KZRWLang.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/columns/ColumnsForm.h"
 #include "gui/columns/ColumnsSingleForm.h"
 #include "gui/main/MainViews.h"

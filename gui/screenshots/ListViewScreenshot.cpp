@@ -3,7 +3,7 @@
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
 #include "core/ui/SkinData.h"
-#include "engine/ItemCompare.h"
+#include "engine/sorting/ItemCompare.h"
 #include "gui/list/ListViewForm.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
 #include "gui/lister/QuietProgress.h"
 #include "output/ui/PreviewForm.h"
 #include "output/ui/PrintForm.h"

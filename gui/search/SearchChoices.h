@@ -3,7 +3,7 @@
 // boxes with their bits. Texts are the English ones; the dialog translates them.
 #pragma once
 
-#include "engine/SearchFilter.h"
+#include "engine/search/SearchFilter.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/MessageKinds.h"
-#include "engine/Column.h"
-#include "engine/SearchFilter.h"
+#include "engine/columns/Column.h"
+#include "engine/search/SearchFilter.h"
 #include "gui/search/SearchChoices.h"
 #include "gui/search/SearchInput.h"
 #include "gui/search/WholeNumberEdit.h"

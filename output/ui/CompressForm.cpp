@@ -13,7 +13,7 @@
 #include "core/ui/ProgressForm.h"
 #include "core/ui/ShellUtilUi.h"
 #include "core/ui/SkinForm.h"
-#include "output/KZRZip.h"
+#include "output/zip/KZRZip.h"
 
 #include <QComboBox>
 #include <QFile>

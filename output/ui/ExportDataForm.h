@@ -7,7 +7,7 @@
 
 #include "core/ui/MessageAsk.h"
 #include "core/ui/ProgressRun.h"
-#include "output/ExportData.h"
+#include "output/export/ExportData.h"
 
 #include <QDialog>
 

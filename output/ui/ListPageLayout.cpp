@@ -1,10 +1,10 @@
 #include "output/ui/ListPageLayout.h"
 
 #include "core/language/KZRWLang.h"
-#include "engine/AnalyzerRowView.h"
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
-#include "engine/DuplicateKeys.h"
+#include "engine/analyzer/AnalyzerRowView.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
+#include "engine/duplicates/DuplicateKeys.h"
 #include "output/ui/PrintUtility.h"
 
 #include <QFontDatabase>

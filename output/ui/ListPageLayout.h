@@ -5,7 +5,7 @@
 // image.
 #pragma once
 
-#include "engine/ColumnObject.h"
+#include "engine/columns/ColumnObject.h"
 #include "output/ui/PrintSettings.h"
 
 #include <QFont>

@@ -10,7 +10,7 @@
 #include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/ShellUtilUi.h"
-#include "engine/DateText.h"
+#include "engine/columns/DateText.h"
 #include "output/preview/PrintPreview.h"
 #include "output/ui/ListPageLayout.h"
 #include "output/ui/PreviewForm.h"

@@ -7,7 +7,7 @@
 
 #include "core/ui/MessageAsk.h"
 #include "core/ui/ProgressRun.h"
-#include "engine/ColumnObject.h"
+#include "engine/columns/ColumnObject.h"
 #include "output/ui/ListPageLayout.h"
 #include "output/ui/PrintSettings.h"
 

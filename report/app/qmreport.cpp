@@ -9,7 +9,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "core/startup/ProgramArguments.h"
 #include "core/startup/SingletonStack.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "report/Console.h"
 #include "report/Param.h"
 

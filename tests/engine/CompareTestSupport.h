@@ -12,8 +12,8 @@
 #include "core/settings/Options.h"
 #include "core/scanning/Scanner.h"
 #include "core/topitems/TopItem.h"
-#include "engine/CompareColumn.h"
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareColumn.h"
+#include "engine/compare/CompareItem2.h"
 
 #include <map>
 #include <memory>

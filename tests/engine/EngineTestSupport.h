@@ -11,7 +11,7 @@
 #include "core/items/OwnerList.h"
 #include "core/topitems/TopItem.h"
 #include "core/items/TypeList.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "platform/LocaleFormats.h"
 
 #include <gtest/gtest.h>

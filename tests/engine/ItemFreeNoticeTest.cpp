@@ -5,8 +5,8 @@
 
 #include "core/items/FileListFolderItem.h"
 #include "core/items/ItemFreeNotifier.h"
-#include "engine/DuplicatesList.h"
-#include "engine/Top100List.h"
+#include "engine/duplicates/DuplicatesList.h"
+#include "engine/search/Top100List.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/topitems/ComputerRootItem.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/tree/ExplorationTreeModel.h"
 #include "gui/tree/ExplorationTreeView.h"
 #include "gui/list/DisplayUnitIcon.h"

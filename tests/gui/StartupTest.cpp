@@ -14,7 +14,7 @@
 #include "core/shell/ShellUtil.h"
 #include "core/ui/KZRFont.h"
 #include "core/ui/MimeIconProvider.h"
-#include "engine/CompareColumn.h"
+#include "engine/compare/CompareColumn.h"
 #include "gui/app/ProgramStartup.h"
 
 #include <QtTest>

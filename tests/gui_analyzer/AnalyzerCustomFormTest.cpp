@@ -2,7 +2,7 @@
 #include "TempConfigDir.h"
 #include "core/items/TypeList.h"
 #include "core/settings/RegistryAccess.h"
-#include "engine/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomNewForm.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "gui_dialogs/DialogDriver.h"

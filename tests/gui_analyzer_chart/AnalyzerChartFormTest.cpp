@@ -5,8 +5,8 @@
 #include "core/OwnedItems.h"
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
-#include "engine/AnalyzerCustomGroups.h"
-#include "engine/AnalyzerFoldGroup.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerFoldGroup.h"
 #include "output/chart/Chart.h"
 #include "output/chart/ChartLayout.h"
 

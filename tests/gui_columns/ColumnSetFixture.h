@@ -2,8 +2,8 @@
 // (Name, Size, Type, Modified, Files) of which the first three are shown.
 #pragma once
 
-#include "engine/Column.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/Column.h"
+#include "engine/columns/ColumnGroup.h"
 
 #include <QStringList>
 

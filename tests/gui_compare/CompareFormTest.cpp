@@ -7,7 +7,7 @@
 #include "core/scanning/ProgressManager.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "platform/Registry.h"
 #include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListTreeView.h"

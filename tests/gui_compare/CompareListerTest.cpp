@@ -3,12 +3,12 @@
 #include "CompareTestSupport.h"
 
 #include "core/settings/RegistryAccess.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/list/DisplayUnitIcon.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/tools/compare/CompareFileListerForm.h"
 #include "gui/tools/compare/CompareListViewForm.h"
-#include "gui/tools/compare/CompareListerWalk.h"
+#include "engine/compare/CompareListerWalk.h"
 #include "gui/tools/compare/CompareSettings.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 
 #include "core/items/Item.h"
 #include "core/settings/Options.h"
-#include "engine/Column.h"
-#include "engine/CompareColumn.h"
-#include "engine/CompareItem2.h"
+#include "engine/columns/Column.h"
+#include "engine/compare/CompareColumn.h"
+#include "engine/compare/CompareItem2.h"
 #include "gui/screenshots/SampleScans.h"
 
 #include <QDir>

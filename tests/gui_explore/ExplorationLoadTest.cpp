@@ -4,7 +4,7 @@
 #include "core/items/ItemFreeSubscription.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/main/ExplorationLoad.h"
+#include "core/ui/ExplorationLoad.h"
 #include "gui/main/ExplorationSave.h"
 
 #include <QTest>

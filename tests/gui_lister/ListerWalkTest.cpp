@@ -2,7 +2,7 @@
 // and the lister's own filter, how deep it goes, and that a stop ends it.
 #include "ListerTestSupport.h"
 
-#include "gui/lister/ListerWalk.h"
+#include "engine/search/ListerWalk.h"
 
 #include <QTest>
 

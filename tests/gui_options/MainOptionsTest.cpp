@@ -7,7 +7,7 @@
 #include "core/settings/Options.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/app/ProgramStartup.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"

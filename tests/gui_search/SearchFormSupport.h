@@ -4,8 +4,8 @@
 
 #include "core/ItemTestSupport.h"
 
-#include "engine/Column.h"
-#include "engine/SearchFilter.h"
+#include "engine/columns/Column.h"
+#include "engine/search/SearchFilter.h"
 #include "gui_dialogs/DialogDriver.h"
 #include "gui/search/SearchForm.h"
 

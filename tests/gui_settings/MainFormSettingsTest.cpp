@@ -3,7 +3,7 @@
 #include "TempConfigDir.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
-#include "engine/ColumnArrayBytes.h"
+#include "engine/columns/ColumnArrayBytes.h"
 
 #include <gtest/gtest.h>
 

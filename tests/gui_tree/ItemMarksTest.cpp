@@ -6,7 +6,7 @@
 #include "core/items/FileItem.h"
 #include "core/items/MimeTypeName.h"
 #include "core/ui/MimeIconProvider.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/list/ItemListModel.h"
 
 #include <QImage>

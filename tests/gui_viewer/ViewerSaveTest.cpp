@@ -7,7 +7,7 @@
 #include "core/settings/Edition.h"
 #include "core/streams/MemoryStream.h"
 #include "core/topitems/LoadedItems.h"
-#include "gui/main/ExplorationLoad.h"
+#include "core/ui/ExplorationLoad.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -14,7 +14,7 @@
 #include "core/topitems/TopItem.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "gui/app/ProgramStartup.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewForm.h"

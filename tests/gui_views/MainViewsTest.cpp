@@ -1,6 +1,6 @@
 #include "gui/main/MainViews.h"
 
-#include "engine/DriveCompare.h"
+#include "engine/sorting/DriveCompare.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/scanning/ProgressManager.h"
-#include "engine/AnalyzerRowView.h"
-#include "engine/ColumnGroup.h"
+#include "engine/analyzer/AnalyzerRowView.h"
+#include "engine/columns/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
-#include "output/ExportData.h"
+#include "output/export/ExportData.h"
 #include "output/OutputTestUtil.h"
 
 #include <QDir>

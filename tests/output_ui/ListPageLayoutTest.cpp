@@ -4,7 +4,7 @@
 #include "output/ui/ListPageLayout.h"
 #include "PageRecorder.h"
 #include "core/items/ItemExtension.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
 #include "output/ExportTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "core/scanning/ProgressManager.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/ui/MessageKinds.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
 #include "output/ExportTestSupport.h"
 #include "output/preview/MetaFileList.h"

@@ -8,7 +8,7 @@
 #include "core/ItemTestSupport.h"
 
 #include "core/scanning/FolderWalk.h"
-#include "engine/Column.h"
+#include "engine/columns/Column.h"
 #include "report/ExitCode.h"
 #include "report/Param.h"
 

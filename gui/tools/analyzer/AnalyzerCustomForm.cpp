@@ -6,7 +6,7 @@
 #include "core/ui/HelpAsk.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/MimeIconProvider.h"
-#include "engine/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomNewForm.h"
 #include "gui/tools/analyzer/AnalyzerCustomReports.h"
 

@@ -1,7 +1,7 @@
 #include "gui/tools/analyzer/AnalyzerCustomReports.h"
 
 #include "core/language/KZRWLang.h"
-#include "engine/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // the analyzer's "Report" key, each one report's definition (the store keeps text as UTF-8).
 #include "core/items/MimeTypeName.h"
 #include "core/settings/RegistryAccess.h"
-#include "engine/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomForm.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "platform/Registry.h"

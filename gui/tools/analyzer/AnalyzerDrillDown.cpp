@@ -1,7 +1,7 @@
 #include "gui/tools/analyzer/AnalyzerDrillDown.h"
 
 #include "core/items/FolderItem.h"
-#include "engine/AnalyzerFoldGroup.h"
+#include "engine/analyzer/AnalyzerFoldGroup.h"
 
 namespace qm {
 

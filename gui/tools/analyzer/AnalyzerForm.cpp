@@ -8,7 +8,7 @@
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/ui/OwnTaskbarWindow.h"
-#include "engine/SearchFilter.h"
+#include "engine/search/SearchFilter.h"
 #include "gui/search/SearchForm.h"
 #include "gui/tools/analyzer/AnalyzerChartListForm.h"
 #include "gui/tools/analyzer/AnalyzerListForm.h"

@@ -1,8 +1,8 @@
 #include "gui/tools/analyzer/AnalyzerListModel.h"
 
-#include "engine/AnalyzerData.h"
-#include "engine/AnalyzerRowCompare.h"
-#include "engine/Column.h"
+#include "engine/analyzer/AnalyzerData.h"
+#include "engine/analyzer/AnalyzerRowCompare.h"
+#include "engine/columns/Column.h"
 #include "gui/list/ItemListRoles.h"
 
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
-#include "engine/ColumnGroup.h"
+#include "engine/columns/ColumnGroup.h"
 
 #include <QtEndian>
 

@@ -2,12 +2,12 @@
 
 #include "core/items/FolderItem.h"
 #include "core/items/SaturatingSum.h"
-#include "engine/AnalyzerAttrGroup.h"
-#include "engine/AnalyzerCustomGroups.h"
-#include "engine/AnalyzerDateGroups.h"
-#include "engine/AnalyzerFoldGroup.h"
-#include "engine/AnalyzerListGroups.h"
-#include "engine/AnalyzerSizeGroups.h"
+#include "engine/analyzer/AnalyzerAttrGroup.h"
+#include "engine/analyzer/AnalyzerCustomGroups.h"
+#include "engine/analyzer/AnalyzerDateGroups.h"
+#include "engine/analyzer/AnalyzerFoldGroup.h"
+#include "engine/analyzer/AnalyzerListGroups.h"
+#include "engine/analyzer/AnalyzerSizeGroups.h"
 
 namespace qm {
 

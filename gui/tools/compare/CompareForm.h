@@ -6,7 +6,7 @@
 // lister it opened, empties its views and frees the tree.
 #pragma once
 
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 #include "gui/tools/compare/CompareFileListerForm.h"
 
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 #include "gui/tools/compare/CompareListModel.h"
 
 #include "core/ui/MimeIconProvider.h"
-#include "engine/Column.h"
-#include "engine/CompareItem2.h"
+#include "engine/columns/Column.h"
+#include "engine/compare/CompareItem2.h"
 #include "gui/list/ItemListRoles.h"
 #include "gui/tools/compare/CompareViews.h"
 

@@ -4,7 +4,7 @@
 // the tree.
 #pragma once
 
-#include "engine/CompareSort.h"
+#include "engine/compare/CompareSort.h"
 #include "gui/list/RowTableModel.h"
 
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "core/language/KZRWLang.h"
 #include "core/ui/BusyCursor.h"
-#include "engine/Column.h"
-#include "engine/CompareItem2.h"
+#include "engine/columns/Column.h"
+#include "engine/compare/CompareItem2.h"
 #include "gui/list/ListHeaderAdapter.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/list/ListViewParts.h"

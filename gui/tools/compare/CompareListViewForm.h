@@ -5,8 +5,8 @@
 // the hooks. The rows are borrowed: the owner empties the list before it frees the tree.
 #pragma once
 
-#include "engine/ColumnGroup.h"
-#include "engine/CompareSort.h"
+#include "engine/columns/ColumnGroup.h"
+#include "engine/compare/CompareSort.h"
 #include "gui/columns/ColumnsForm.h"
 
 #include <QPoint>

@@ -4,7 +4,7 @@
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/ui/MessageKinds.h"
-#include "gui/main/ExplorationLoad.h"
+#include "core/ui/ExplorationLoad.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 
 #include "core/ui/MessageAsk.h"
 #include "core/ui/ProgressRun.h"
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 
 #include <QString>
 

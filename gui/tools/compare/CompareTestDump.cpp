@@ -1,6 +1,6 @@
 #include "gui/tools/compare/CompareTestDump.h"
 
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 
 #include <QFile>
 

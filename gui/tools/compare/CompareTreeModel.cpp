@@ -1,7 +1,7 @@
 #include "gui/tools/compare/CompareTreeModel.h"
 
 #include "core/ui/MimeIconProvider.h"
-#include "engine/CompareItem2.h"
+#include "engine/compare/CompareItem2.h"
 #include "gui/list/GhostedIcon.h"
 #include "gui/tools/compare/CompareViews.h"
 
