@@ -223,7 +223,7 @@ class AnalyzerChartFormTest : public QObject {
         root->SetComplete(true);
         TAnalyzerFoldGroup group;
         group.AddCurrentFolder(5, 500);
-        group.AddFolder("photos", 3, 300);
+        group.AddFolder(sub, 3, 300); // the window keys folder rows by their item
         ChartFixture f(0);
         f.form.SetData(&group, root.get(), nullptr, false, root.get());
         std::vector<TFolderItem*> changes;
