@@ -399,6 +399,7 @@ class FileListerFormTest : public ListerTestCase {
         };
         Shown before, after, second;
         std::vector<TItem*> selected;
+        QStringList printed, exported;
         RunLister(t.Root(), 601, [&](TFileListerForm& first) {
             before = shownBy(first);
             RunLister(t.Root(), 602, [&](TFileListerForm& other) {
@@ -410,6 +411,23 @@ class FileListerFormTest : public ListerTestCase {
             after = shownBy(first);
             first.List()->SelectDuplicates();
             selected = first.List()->GetSelectedItems();
+            // Printed and exported group cells come from the same numbers.
+            const auto groupTexts = [](const std::vector<TColumnObject>& rows, TItem* context) {
+                QStringList texts;
+                for (const TColumnObject& row : rows)
+                    texts << ColumnList->GetText(kColDupGroup, row, context);
+                return texts;
+            };
+            first.Dialogs.Print = [&](QWidget*, const TPrintRequest& request) {
+                printed = groupTexts(request.Rows, request.ColumnContext);
+                return 2;
+            };
+            first.Dialogs.Export = [&](QWidget*, const TExportRequest& request) {
+                exported = groupTexts(request.Rows, request.ColumnContext);
+                return TExportDataForm::ResultCancel;
+            };
+            first.Action(ListerActionId::Print)->trigger();
+            first.Action(ListerActionId::Export)->trigger();
             return true;
         });
         QCOMPARE(before.rows, (std::vector<TItem*>{t.a, t.subA, subB, t.b}));
@@ -420,6 +438,8 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(Sorted(second.rows), Sorted({t.c, subB, t.a, t.subA}));
         QVERIFY(after == before);
         QCOMPARE(Sorted(selected), Sorted({t.subA, t.b}));
+        QCOMPARE(printed, before.texts);
+        QCOMPARE(exported, before.texts);
     }
 
     void duplicatesBandByGroupAfterEverySort() {
