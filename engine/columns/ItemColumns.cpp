@@ -7,6 +7,7 @@
 #include "engine/columns/Column.h"
 #include "engine/columns/DateText.h"
 #include "engine/columns/ItemFacts.h"
+#include "engine/duplicates/DupGroups.h"
 #include "platform/LocaleFormats.h"
 
 namespace qm {
@@ -86,10 +87,10 @@ QString MD5Text(const TItemExtension* extension) {
     return {};
 }
 
-QString DupGroupText(const TItemExtension* extension) {
-    auto* dup = dynamic_cast<const TDupItemExtension*>(extension);
+QString DupGroupText(const TItem* item) {
     // A negative group means the file is in none.
-    return dup && dup->DupGroup >= 0 ? QString::number(dup->DupGroup) : QString();
+    const int32_t group = DupGroupOf(item);
+    return group >= 0 ? QString::number(group) : QString();
 }
 
 QString LevelText(const TItem* item, const TItem* context) {
@@ -187,7 +188,7 @@ QString RawItemText(const TColumnList& list, int id, TItem* item, TItem* context
     case kColCompressionPercent:
         return PercentOrUnexplored(item, item->GetCompressionPercent());
     case kColDupGroup:
-        return DupGroupText(item->GetExtension());
+        return DupGroupText(item);
     case kColCRC32:
         return CRC32Text(item->GetExtension());
     case kColMD5:

@@ -2,6 +2,7 @@
 
 #include "core/items/Item.h"
 #include "core/streams/MD5.h"
+#include "engine/duplicates/DupGroups.h"
 #include "engine/duplicates/DuplicateKeys.h"
 
 #include <initializer_list>
@@ -10,8 +11,7 @@ namespace qm {
 namespace {
 
 int32_t Group(const TItem* item) {
-    const TDupItemExtension* ext = DupExtension(item);
-    return ext ? ext->DupGroup : 0;
+    return DupExtension(item) ? DupGroupOf(item) : 0;
 }
 
 MD5Digest Digest(const TItem* item) {

@@ -412,17 +412,4 @@ void TDuplicatesList::FinalGrouping() {
         DupMD5Extension(FItems[i])->DupGroup = numbers[i];
 }
 
-void TDuplicatesList::RenumberGroups(const std::vector<TItem*>& list) {
-    if (list.empty() || !DupExtension(list.front())) return;
-    int32_t number = 0;
-    int32_t previous = DupExtension(list.front())->DupGroup;
-    for (TItem* item : list) {
-        TDupItemExtension* ext = DupExtension(item);
-        if (!ext) break;
-        if (ext->DupGroup != previous) ++number;
-        previous = ext->DupGroup;
-        ext->DupGroup = number;
-    }
-}
-
 } // namespace qm

@@ -63,9 +63,6 @@ class TDuplicatesList {
     void Clear();
     const TDupReadStats& ReadStats() const { return FStats; }
 
-    // Renumbers the groups of a displayed duplicate list 0, 1, 2 ... from the top.
-    static void RenumberGroups(const std::vector<TItem*>& list);
-
   private:
     struct Entry;
     struct WorkEntry;

@@ -3,7 +3,6 @@
 #include "core/items/FolderItem.h"
 #include "core/items/FreedItems.h"
 #include "core/items/Item.h"
-#include "core/items/ItemExtension.h"
 #include "core/ui/MimeIconProvider.h"
 #include "engine/columns/Column.h"
 #include "gui/list/GhostedIcon.h"
@@ -52,8 +51,19 @@ void TItemListModel::SetShowStateImages(bool on) {
     RepaintAll();
 }
 
+void TItemListModel::AddItems(const std::vector<TItem*>& items) {
+    if (FDuplicatesMode) FGroups.Take(items);
+    AddRows(items);
+}
+
+void TItemListModel::SetItems(std::vector<TItem*> items) {
+    if (FDuplicatesMode) FGroups.Take(items);
+    SetRows(std::move(items));
+}
+
 QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    const TDupGroupsInUse groups(ShownGroups());
     TItem* item = Item(index.row());
     const int32_t id = ColumnId(index.column());
     switch (role) {
@@ -88,8 +98,7 @@ QVariant TItemListModel::data(const QModelIndex& index, int role) const {
 
 int32_t TItemListModel::DuplicateGroup(int row) const {
     const TItem* item = Item(row);
-    const auto* duplicate = item ? dynamic_cast<const TDupItemExtension*>(item->GetExtension()) : nullptr;
-    return duplicate ? duplicate->DupGroup : -1;
+    return item ? FGroups.Of(item) : -1;
 }
 
 // The view asks this of every row when it lays the list out, so it reads nothing of the
@@ -113,6 +122,7 @@ bool TItemListModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 void TItemListModel::Sort(const std::function<void(std::vector<TItem*>&)>& sorter) {
+    const TDupGroupsInUse groups(ShownGroups());
     SortRows(sorter);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/items/ItemFreeSubscription.h"
+#include "engine/duplicates/DupGroups.h"
 #include "gui/list/RowTableModel.h"
 
 #include <cstdint>
@@ -27,9 +28,9 @@ class TItemListModel : public TRowTableModel<TItem> {
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // Appends rows; the view shows them after one insert notice.
-    void AddItems(const std::vector<TItem*>& items) { AddRows(items); }
-    void AddItem(TItem* item) { AddRows({item}); }
-    void SetItems(std::vector<TItem*> items) { SetRows(std::move(items)); }
+    void AddItems(const std::vector<TItem*>& items);
+    void AddItem(TItem* item) { AddItems({item}); }
+    void SetItems(std::vector<TItem*> items);
     TItem* Item(int row) const { return RowAt(row); }
     TItem* Item(const QModelIndex& index) const { return RowAt(index); }
     const std::vector<TItem*>& Items() const { return Rows(); }
@@ -42,10 +43,16 @@ class TItemListModel : public TRowTableModel<TItem> {
     // Repaints the rows of an item (after a rename).
     void ItemChanged(const TItem* item);
 
-    // Duplicate groups: rows of even group numbers are shaded.
+    // Duplicate groups: rows of even group numbers are shaded. The list keeps its own group
+    // numbers, taken from the search when rows arrive; while it sorts and paints, the
+    // comparators and the group column read them.
     void SetDuplicatesMode(bool on) { FDuplicatesMode = on; }
-    // The duplicate group of a row's item, -1 when it carries none.
+    // The duplicate group of a row's item in this list, -1 when it has none.
     int32_t DuplicateGroup(int row) const;
+    // This list's groups, null outside duplicates mode (for a TDupGroupsInUse).
+    const TDupGroups* ShownGroups() const { return FDuplicatesMode ? &FGroups : nullptr; }
+    // Numbers the groups 0, 1, 2 ... from the top (after a sort).
+    void RenumberDuplicateGroups() { FGroups.Renumber(Rows()); }
     void SetContext(TItem* context) { FContext = context; }
     void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
     // The first column of these rows shows ghosted (cut or copied to the clipboard).
@@ -66,6 +73,7 @@ class TItemListModel : public TRowTableModel<TItem> {
 
     TItem* FContext = nullptr;
     bool FDuplicatesMode = false;
+    TDupGroups FGroups;
     bool FReadOnly = false;
     bool FShowStateImages = false;
     std::function<bool(const TItem*)> FMarked;

@@ -308,6 +308,7 @@ TFileListerForm::ListOutput TFileListerForm::TakeListOutput() {
 
 void TFileListerForm::ExportRows() {
     ListOutput output = TakeListOutput();
+    const TDupGroupsInUse groups(FList->Model()->ShownGroups());
     Dialogs.Export(this, {TExportDataForm::ModeLister, std::move(output.Rows), FList->Columns(), output.Title,
                           output.Subtitle, false, FItem});
 }
@@ -324,6 +325,7 @@ void TFileListerForm::PrintRows() {
     // Duplicate groups are banded on paper as on the screen.
     request.DuplicatesMode = ListerModes::IsDuplicates(FMode);
     request.ColumnContext = FItem;
+    const TDupGroupsInUse groups(FList->Model()->ShownGroups());
     Dialogs.Print(this, request);
 }
 

@@ -337,7 +337,7 @@ void TFileListerForm::BuildList() {
 
 void TFileListerForm::SortFinished() {
     if (!ListerModes::IsDuplicates(FMode)) return;
-    TDuplicatesList::RenumberGroups(FList->GetAllItems());
+    FList->Model()->RenumberDuplicateGroups();
     FList->Model()->RepaintAll();
 }
 
@@ -403,6 +403,7 @@ void TFileListerForm::closeEvent(QCloseEvent* event) {
     }
     if (FList && !FClosed) {
         SaveLayout();
+        const TDupGroupsInUse groups(FList->Model()->ShownGroups());
         WriteListerRowsIfAsked(FMode, FList->GetAllItems());
         // The list hands what it put on the clipboard over to the main window, if still there.
         FList->close();

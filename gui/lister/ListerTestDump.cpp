@@ -2,6 +2,7 @@
 
 #include "core/items/Item.h"
 #include "core/items/ItemExtension.h"
+#include "engine/duplicates/DupGroups.h"
 #include "gui/list/ItemFileSteps.h"
 
 #include <QFile>
@@ -23,8 +24,7 @@ Checksums ChecksumsOf(const TItem* item) {
     Checksums sums;
     const TItemExtension* extension = item->GetExtension();
     if (!extension) return sums;
-    if (const auto* dup = dynamic_cast<const TDupItemExtension*>(extension); dup && dup->DupGroup >= 0)
-        sums.Group = QByteArray::number(dup->DupGroup);
+    if (const int32_t group = DupGroupOf(item); group >= 0) sums.Group = QByteArray::number(group);
     if (const auto* md5 = dynamic_cast<const TDupMD5ItemExtension*>(extension))
         sums.MD5 = md5->GetMD5String();
     if (const auto* md5 = dynamic_cast<const TMD5ItemExtension*>(extension)) sums.MD5 = md5->GetMD5String();

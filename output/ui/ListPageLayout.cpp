@@ -4,7 +4,7 @@
 #include "engine/analyzer/AnalyzerRowView.h"
 #include "engine/columns/Column.h"
 #include "engine/columns/ColumnGroup.h"
-#include "engine/duplicates/DuplicateKeys.h"
+#include "engine/duplicates/DupGroups.h"
 #include "output/ui/PrintUtility.h"
 
 #include <QFontDatabase>
@@ -165,8 +165,8 @@ int TListPageLayout::DrawHeader(QPainter& canvas, const std::vector<Column>& col
 
 bool TListPageLayout::IsShaded(TColumnObject row) const {
     if (!DuplicatesMode || !row.Item) return false;
-    const TDupItemExtension* duplicate = DupExtension(row.Item);
-    return duplicate && duplicate->DupGroup >= 0 && duplicate->DupGroup % 2 == 0;
+    const int32_t group = DupGroupOf(row.Item);
+    return group >= 0 && group % 2 == 0;
 }
 
 bool TListPageLayout::DrawRows(QPainter& canvas, const QRect& page, const std::vector<Column>& columns,

@@ -6,9 +6,12 @@
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "engine/analyzer/AnalyzerData.h"
+#include "engine/columns/Column.h"
 #include "engine/columns/ColumnArrayBytes.h"
 #include "engine/duplicates/DuplicatesList.h"
 #include "gui/list/DisplayUnitIcon.h"
+#include "gui/list/ItemListModel.h"
+#include "gui/list/ItemListRoles.h"
 #include "gui/lister/ListerLayout.h"
 #include "gui/lister/ListerSort.h"
 #include "platform/Registry.h"
@@ -362,6 +365,81 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(lister.Execute(F->tree.Root(), F->tree.Root(), 2, nullptr, {1}, false, nullptr, false), 0);
         QVERIFY(!lister.isVisible());
         QVERIFY(!built);
+    }
+
+    // Each duplicates lister keeps its own groups: a second lister on the same files, with
+    // other criteria and sorted, leaves the first one's numbers, bands and selection alone.
+    void duplicateListersKeepTheirOwnGroups() {
+        ListerTree& t = F->tree;
+        TFileItem* subB = NewFileItem(t.sub, "b.txt", 300, false, 0);
+        t.sub->AddChild(subB);
+        t.Root()->RecomputeTotals();
+        // Same name: a.txt {a, sub/a}, b.txt {b, sub/b}. Same size: 300 {c, sub/b}, 100 {a, sub/a}.
+        struct Shown {
+            std::vector<TItem*> rows;
+            std::vector<int32_t> groups;
+            QStringList texts;
+            std::vector<bool> banded;
+            bool operator==(const Shown&) const = default;
+        };
+        const auto shownBy = [](TFileListerForm& lister) {
+            Shown shown;
+            TItemListModel* model = lister.List()->Model();
+            int groupColumn = -1;
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (model->ColumnId(column) == kColDupGroup) groupColumn = column;
+            shown.rows = Rows(lister);
+            for (int row = 0; row < model->rowCount(); ++row) {
+                shown.groups.push_back(model->DuplicateGroup(row));
+                shown.texts << model->index(row, std::max(groupColumn, 0)).data().toString();
+                shown.banded.push_back(model->index(row, 0).data(kBandedRole).toBool());
+            }
+            if (groupColumn < 0) shown.texts.clear();
+            return shown;
+        };
+        Shown before, after, second;
+        std::vector<TItem*> selected;
+        QStringList printed, exported;
+        RunLister(t.Root(), 601, [&](TFileListerForm& first) {
+            before = shownBy(first);
+            RunLister(t.Root(), 602, [&](TFileListerForm& other) {
+                other.List()->Columns()->SortKey = 3;
+                other.List()->Resort();
+                second = shownBy(other);
+                return true;
+            });
+            after = shownBy(first);
+            first.List()->SelectDuplicates();
+            selected = first.List()->GetSelectedItems();
+            // Printed and exported group cells come from the same numbers.
+            const auto groupTexts = [](const std::vector<TColumnObject>& rows, TItem* context) {
+                QStringList texts;
+                for (const TColumnObject& row : rows)
+                    texts << ColumnList->GetText(kColDupGroup, row, context);
+                return texts;
+            };
+            first.Dialogs.Print = [&](QWidget*, const TPrintRequest& request) {
+                printed = groupTexts(request.Rows, request.ColumnContext);
+                return 2;
+            };
+            first.Dialogs.Export = [&](QWidget*, const TExportRequest& request) {
+                exported = groupTexts(request.Rows, request.ColumnContext);
+                return TExportDataForm::ResultCancel;
+            };
+            first.Action(ListerActionId::Print)->trigger();
+            first.Action(ListerActionId::Export)->trigger();
+            return true;
+        });
+        QCOMPARE(before.rows, (std::vector<TItem*>{t.a, t.subA, subB, t.b}));
+        QCOMPARE(before.groups, (std::vector<int32_t>{0, 0, 1, 1}));
+        QCOMPARE(before.texts, (QStringList{"0", "0", "1", "1"}));
+        QCOMPARE(before.banded, (std::vector<bool>{true, true, false, false}));
+        QCOMPARE(second.groups, (std::vector<int32_t>{0, 0, 1, 1}));
+        QCOMPARE(Sorted(second.rows), Sorted({t.c, subB, t.a, t.subA}));
+        QVERIFY(after == before);
+        QCOMPARE(Sorted(selected), Sorted({t.subA, t.b}));
+        QCOMPARE(printed, before.texts);
+        QCOMPARE(exported, before.texts);
     }
 
     void duplicatesBandByGroupAfterEverySort() {

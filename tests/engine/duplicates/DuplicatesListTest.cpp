@@ -3,6 +3,7 @@
 #include "core/scanning/ProgressManager.h"
 #include "core/streams/MD5.h"
 #include "core/topitems/ManualItems.h"
+#include "engine/duplicates/DupGroups.h"
 #include "engine/duplicates/DuplicateKeys.h"
 #include "engine/duplicates/DuplicatesCompare.h"
 #include "engine/duplicates/DuplicatesList.h"
@@ -122,16 +123,19 @@ TEST(TDuplicatesList, RenumbersAfterSortingBySizeDescending) {
     list.AddTree(root.get());
     list.Find();
     std::vector<TItem*> shown = list.Items();
+    TDupGroups groups;
+    groups.Take(shown);
+    const TDupGroupsInUse inUse(&groups);
     std::stable_sort(shown.begin(), shown.end(),
                      [](TItem* a, TItem* b) { return CompareDuplicatesBySize(a, b) < 0; });
-    TDuplicatesList::RenumberGroups(shown);
+    groups.Renumber(shown);
     std::stable_sort(shown.begin(), shown.end(),
                      [](TItem* a, TItem* b) { return CompareDuplicatesBySizeDesc(a, b) < 0; });
-    TDuplicatesList::RenumberGroups(shown);
+    groups.Renumber(shown);
     const int64_t sizes[] = {5, 5, 3, 3, 1, 1};
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i]->GetSize(), sizes[i]);
-        EXPECT_EQ(DupExtension(shown[i])->DupGroup, static_cast<int32_t>(i / 2));
+        EXPECT_EQ(DupGroupOf(shown[i]), static_cast<int32_t>(i / 2));
     }
 }
 
