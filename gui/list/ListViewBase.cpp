@@ -48,7 +48,8 @@ TListViewBase::TListViewBase(QWidget* parent, const QString& name, std::unique_p
 
 TListViewBase::~TListViewBase() = default;
 
-void TListViewBase::SetColumns(const QString& caption, const std::vector<int32_t>& ids, int32_t visibleCount) {
+void TListViewBase::SetColumns(const QString& caption, const std::vector<int32_t>& ids,
+                               int32_t visibleCount) {
     FColumns = std::make_unique<TColumnGroup>(FHeader.get(), caption, ids, visibleCount);
 }
 

@@ -270,10 +270,10 @@ void TListViewForm::ForgetPopupItem(const TFreedItems& freed) {
 
 bool TListViewForm::OwnKey(QKeyEvent* event) {
     if (event->key() != Qt::Key_Delete) return false;
-    if ((FCapabilities & ListCapability::Delete) && !FReadOnly) Delete(event->modifiers() != Qt::ShiftModifier);
+    if ((FCapabilities & ListCapability::Delete) && !FReadOnly)
+        Delete(event->modifiers() != Qt::ShiftModifier);
     return true;
 }
-
 
 void TListViewForm::closeEvent(QCloseEvent* event) {
     // Files this list cut or copied stay on the clipboard with the hand-over list, but only

@@ -161,6 +161,7 @@ class TListViewForm : public TItemListViewBase {
     void SortOnRequest() override { Resort(); }
     // The sort items are enabled for the directions the owner can sort the column in.
     void EnableSortItems(int32_t id) override;
+    // Delete deletes the selection when it may (with Shift alone: without undo).
     bool OwnKey(QKeyEvent* event) override;
     void ContextMenuAt(const QPoint& point) override;
     void ShowPendingPopup() override;

@@ -41,7 +41,8 @@ class TTypedListView : public TListViewBase {
 
   protected:
     TTypedListView(QWidget* parent, const QString& name)
-        : TListViewBase(parent, name, std::make_unique<TModel>()), FModel(static_cast<TModel*>(ColumnModel())) {}
+        : TListViewBase(parent, name, std::make_unique<TModel>()),
+          FModel(static_cast<TModel*>(ColumnModel())) {}
     // The tree lets go of the model before the model's owner frees it, so no view asks a
     // dying model.
     ~TTypedListView() override { FTree->setModel(nullptr); }

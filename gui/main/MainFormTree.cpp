@@ -147,7 +147,8 @@ void TMainForm::ShowDisplayUnit(bool forList) {
     const int unit = DisplayUnitToShow(*ColumnList, forList);
     for (MainActionId id : UnitActions())
         FActions->Get(id)->setChecked(IsUnitCommandChecked(id, unit));
-    ShowDisplayUnitIcon(unit, FCoolBar->ToolBar()->Button(ToolButtonId::Display), FActions->Menu("DisplayUnit1"));
+    ShowDisplayUnitIcon(unit, FCoolBar->ToolBar()->Button(ToolButtonId::Display),
+                        FActions->Menu("DisplayUnit1"));
 }
 
 void TMainForm::UnitCommand(MainActionId id) {

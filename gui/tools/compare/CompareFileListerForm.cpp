@@ -9,9 +9,9 @@
 #include "engine/columns/Column.h"
 #include "engine/columns/ColumnArrayBytes.h"
 #include "engine/compare/CompareItem2.h"
+#include "engine/compare/CompareListerWalk.h"
 #include "gui/dialogs/CustomLevelForm.h"
 #include "gui/tools/compare/CompareListViewForm.h"
-#include "engine/compare/CompareListerWalk.h"
 #include "gui/tools/compare/CompareSettings.h"
 #include "gui/tools/compare/CompareTestDump.h"
 #include "gui/tools/compare/CompareViews.h"
@@ -49,7 +49,6 @@ constexpr FilterFacts kFilters[] = {
     {"ActionHideChanged", "Hide data with \"&Changed\" status", kStatusChanged},
     {"ActionHideNotChanged", "Hide data with \"&Not Changed\" status", kStatusNotChanged},
 };
-
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "gui/tools/compare/CompareForm.h"
 
-#include "core/ui/PlainLabel.h"
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/ui/BusyCursor.h"
+#include "core/ui/PlainLabel.h"
 #include "engine/columns/Column.h"
 #include "engine/columns/ColumnArrayBytes.h"
 #include "engine/columns/DateText.h"
@@ -70,7 +70,6 @@ const ActFacts& FactsOf(TCompareForm::Act act) {
     return kFacts[static_cast<size_t>(act)];
 }
 
-
 // The show settings and the actions that show each part.
 struct ShowValue {
     const char* Name;
@@ -126,8 +125,9 @@ void TCompareForm::CreateActions() {
     on(Act::CopyFolderName, [copy] {
         copy(&TCompareListViewForm::CopyFolderName, [](TCompareItem* n) { return n->GetParentPath(); });
     });
-    on(Act::CopyPath,
-       [copy] { copy(&TCompareListViewForm::CopyCompletePath, [](TCompareItem* n) { return n->GetFullPath(); }); });
+    on(Act::CopyPath, [copy] {
+        copy(&TCompareListViewForm::CopyCompletePath, [](TCompareItem* n) { return n->GetFullPath(); });
+    });
     on(Act::SelectAll, [this] { FList->SelectAll(); });
     on(Act::Up, [this] { GoUp(); });
     on(Act::CollapseAll, [this] {
