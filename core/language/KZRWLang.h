@@ -3,7 +3,7 @@
 // (core/ui) put on the widgets. Window-free: forms take part through LangApplier.
 #pragma once
 
-#include "platform/DelphiFormat.h"
+#include "platform/FormatStrings.h"
 
 #include <QList>
 #include <QString>
