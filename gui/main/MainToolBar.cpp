@@ -78,10 +78,6 @@ constexpr int DropDownMargin = 18;
 constexpr int DropDownMinimum = 79;
 constexpr int DropDownIconOnly = 40;
 
-QString Tr(const char* english) {
-    return Translate(QString::fromUtf8(english));
-}
-
 const ToolButtonSpec& SpecOf(std::size_t index) {
     return Buttons[index];
 }
