@@ -1,9 +1,6 @@
 #include "report/ConsoleItems.h"
 
-#include "core/items/SaturatingSum.h"
 #include "core/items/TypeList.h"
-
-#include <algorithm>
 
 namespace qm {
 
@@ -11,22 +8,6 @@ std::string TConsoleFileItem::GetFullPathUTF8() const {
     std::string path = *FFolderPath;
     path.append(GetNameUTF8());
     return path;
-}
-
-void TSubtreeTotals::AddFile(const TItem& file) {
-    ++Files;
-    AddSaturated(Size, file.GetSize());
-    AddSaturated(Allocated, file.GetAllocatedSize());
-    AddSaturated(Compressed, file.GetCompressedSize());
-    NewestModified = std::max(NewestModified, file.GetModified());
-    NewestAccessed = std::max(NewestAccessed, file.GetAccessed());
-}
-
-void TSubtreeTotals::AddFileTotals(const TSubtreeTotals& other) {
-    AddSaturated(Files, other.Files);
-    AddSaturated(Size, other.Size);
-    AddSaturated(Allocated, other.Allocated);
-    AddSaturated(Compressed, other.Compressed);
 }
 
 QString TConsoleFolderItem::GetParentPath() const {

@@ -6,6 +6,7 @@
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
+#include "engine/analyzer/SubtreeTotals.h"
 
 #include <string>
 
@@ -48,21 +49,6 @@ class TConsoleCompressedFileItem final : public TConsoleFileItem {
 
   private:
     int64_t FCompressedSize = 0;
-};
-
-// The totals of a folder's subtree as the scan or the reader summed them.
-struct TSubtreeTotals {
-    int64_t Files = 0;
-    int64_t Size = 0;
-    int64_t Allocated = 0;
-    int64_t Compressed = 0;
-    int64_t Folders = 0;
-    TDateTime NewestModified = 0;
-    TDateTime NewestAccessed = 0;
-
-    void AddFile(const TItem& file);
-    // Adds the other totals' files, sizes, allocated and compressed sizes (not folders or dates).
-    void AddFileTotals(const TSubtreeTotals& other);
 };
 
 // A first-level folder of the listing report: complete, holding data, with stored totals and

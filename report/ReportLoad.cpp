@@ -115,12 +115,20 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
 void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string& path, uint8_t flags,
                                       TConsoleFolderItem* item, bool isRoot) {
     TReportRun& run = FRun;
+    TFirstLevelTotals& totals = run.FFirstLevel;
     bool atReportRoot = isRoot && !FRestricted;
     bool inside = !FRestricted;
     if (FRestricted) {
         atReportRoot = !FRestrictionUsed && IsRestrictionFolder(path);
         inside = !FRestrictionUsed && IsInsideRestriction(path);
     }
+    // Only the first: a crafted file may hold the restriction folder again inside itself.
+    atReportRoot = atReportRoot && totals.Depth() == 0;
+    // Whether the folders report sums this folder: the report root and, below a folder it
+    // sums, every folder inside the restriction. A folder inside the restriction path that
+    // lies elsewhere in the scan (another scanned root) feeds the other reports only.
+    const bool summed = atReportRoot || (inside && totals.Depth() > 0);
+    if (atReportRoot) totals.EnterFolder(std::string_view());
     input.EnterFolder();
     input.Byte(); // complete
     // The item part lands in the listed folder, or in a scratch item when nobody lists it.
@@ -133,10 +141,8 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
     }
     target->TItem::LoadFromStream(input, flags, input.Version());
 
-    TSubtreeTotals here;
     const std::string* sharedPath = nullptr;
     for (;;) {
-        if (atReportRoot) run.FSubtree = {};
         const uint8_t childFlags = input.Byte();
         if ((childFlags & kEndMask) == kEndOfList) break;
         const std::string name(input.String());
@@ -161,10 +167,11 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
                 atReportRoot ? run.NewListingFolder(name, childPath) : nullptr,
                 [](TConsoleFolderItem* f) { delete f; });
             if (listed && kind == kRecDrive) listed->SetTypeName(QStringLiteral("Drive"));
-            if (!atReportRoot && inside) ++run.FSubtree.Folders;
+            if (summed) totals.EnterFolder(name);
             ReadFolderRecords(input, childPath, childFlags, listed.get(), false);
+            if (summed) totals.LeaveFolder();
             if (listed) listed->UpdateType();
-            if (atReportRoot) run.EndFirstLevelFolder(name, listed.release());
+            if (atReportRoot) run.EndFirstLevelFolder(listed.release());
             continue;
         }
         if (kind != kRecFile && kind != kRecCompressedFile) break; // as the main program's loader
@@ -184,18 +191,16 @@ void TReportLoader::ReadFolderRecords(TSavedScanInput& input, const std::string&
             delete file;
             continue;
         }
-        here.AddFile(*file);
+        if (summed) totals.AddFile(*file);
         run.OfferFile(file, atReportRoot);
     }
     if (atReportRoot) {
-        run.EndTopFolder(here.Files, here.Size);
+        totals.LeaveFolder();
         if (FRestricted) {
             run.FSubtitle = DisplayText(run.FParams.RestrictPath);
             // No later folder is the report root or inside it.
             FRestrictionUsed = true;
         }
-    } else if (inside) {
-        run.FSubtree.AddFileTotals(here);
     }
     input.LeaveFolder();
 }

@@ -72,6 +72,7 @@ TReportRun::TReportRun(const TReportParams& params, TConsole& console) : FParams
             dated->SetReferenceDate(FReferenceDate);
     for (auto& group : FGroups)
         if (group) group->Reset();
+    FFirstLevel = TFirstLevelTotals(FoldGroup());
 }
 
 TReportRun::~TReportRun() {
@@ -92,8 +93,6 @@ const std::string* TReportRun::KeepFolderPath(std::string path) {
 }
 
 void TReportRun::OfferFile(TConsoleFileItem* file, bool firstLevel) {
-    FSubtree.NewestModified = std::max(FSubtree.NewestModified, file->GetModified());
-    FSubtree.NewestAccessed = std::max(FSubtree.NewestAccessed, file->GetAccessed());
     for (TAnalyzerDataGroup* group : FFileGroups)
         group->AddItem(file);
     bool inTop = false;
@@ -122,16 +121,10 @@ TConsoleFolderItem* TReportRun::NewListingFolder(const std::string& name, const 
     return TItem::Create<TConsoleFolderItem>(std::string_view(name), fullPath);
 }
 
-void TReportRun::EndFirstLevelFolder(std::string_view name, TConsoleFolderItem* listed) {
-    if (TAnalyzerFoldGroup* fold = FoldGroup()) fold->AddFolder(name, FSubtree.Files, FSubtree.Size);
-    if (listed) {
-        listed->SetTotals(FSubtree);
-        FListing.push_back(listed);
-    }
-}
-
-void TReportRun::EndTopFolder(int64_t files, int64_t size) {
-    if (TAnalyzerFoldGroup* fold = FoldGroup()) fold->AddCurrentFolder(files, size);
+void TReportRun::EndFirstLevelFolder(TConsoleFolderItem* listed) {
+    if (!listed) return;
+    listed->SetTotals(FFirstLevel.Subtree());
+    FListing.push_back(listed);
 }
 
 void TReportRun::FreeCollectors() {

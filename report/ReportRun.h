@@ -10,6 +10,7 @@
 // or at the end. So no item is freed twice and none is freed while a collector holds it.
 #pragma once
 
+#include "engine/analyzer/FirstLevelTotals.h"
 #include "report/ConsoleItems.h"
 #include "report/Report.h"
 
@@ -59,11 +60,8 @@ class TReportRun {
     void OfferFile(TConsoleFileItem* file, bool firstLevel);
     // A first-level folder of the listing, or null when there is no listing.
     TConsoleFolderItem* NewListingFolder(const std::string& name, const std::string& fullPath);
-    // The end of a first-level folder (its name bytes): its row in the folder report, its
-    // totals in the listing.
-    void EndFirstLevelFolder(std::string_view name, TConsoleFolderItem* listed);
-    // The files lying directly in the report's top folder.
-    void EndTopFolder(int64_t files, int64_t size);
+    // After FFirstLevel has left a first-level folder: the listing takes it with its totals.
+    void EndFirstLevelFolder(TConsoleFolderItem* listed);
     void FreeCollectors();
     bool WriteReports();
 
@@ -84,8 +82,9 @@ class TReportRun {
     // The file groups of reports 3 to 16 that exist, in report order.
     std::vector<TAnalyzerDataGroup*> FFileGroups;
     std::deque<std::string> FFolderPaths;
-    // The first-level entry being read.
-    TSubtreeTotals FSubtree;
+    // The folders report's totals, fed by the scanner and the reader as they walk; it also
+    // holds the totals of the first-level folder being read, which the listing shows.
+    TFirstLevelTotals FFirstLevel;
 };
 
 } // namespace qm

@@ -192,15 +192,13 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
   public:
     TStreamVisitor(TReportScanner& scanner, TRecordSink* sink, std::string path)
         : FScanner(scanner), FRun(scanner.FRun), FSink(sink), FPath(std::move(path)) {
-        FFolders.push_back({FPath.size(), nullptr, true, false, {}, nullptr, {}});
+        FFolders.push_back({FPath.size(), nullptr, true, false, nullptr});
+        FRun.FFirstLevel.EnterFolder(std::string_view());
     }
 
     void* Entry(void*, const DirEntry& entry, uint32_t attributes, bool) override {
         Folder& folder = FFolders.back();
-        if (attributes & kAttrDirectory) {
-            if (!folder.top) ++FRun.FSubtree.Folders;
-            return this; // every subfolder gets its record, entered or not
-        }
+        if (attributes & kAttrDirectory) return this; // every subfolder gets its record, entered or not
         if (FScanner.IsOwnOutput(entry.info)) return nullptr;
         if (!folder.sharedPath) folder.sharedPath = FRun.KeepFolderPath(FPath.substr(0, folder.pathLength));
         const bool compressed = attributes & (kAttrCompressed | kAttrSparse);
@@ -216,7 +214,7 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
             FSink->Put([file](TStream& stream) { file->SaveToStream(stream); });
             ++FScanner.FFilesWritten;
         }
-        (folder.top ? folder.here : FRun.FSubtree).AddFile(*file);
+        FRun.FFirstLevel.AddFile(*file);
         FRun.OfferFile(file, folder.top);
         return nullptr;
     }
@@ -226,24 +224,22 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
         FPath.resize(FFolders.back().pathLength);
         FPath += subfolder.name;
         FPath += '/';
-        if (firstLevel) FRun.FSubtree = {};
+        FRun.FFirstLevel.EnterFolder(subfolder.name);
         TConsoleFolderItem* listed = firstLevel ? FRun.NewListingFolder(subfolder.name, FPath) : nullptr;
         if (listed) {
             ApplyEntry(*listed, subfolder.info, subfolder.attributes);
             listed->UpdateType();
         }
         if (FSink) FSink->Put([&subfolder](TStream& stream) { WriteFolderHead(stream, subfolder); });
-        FFolders.push_back({FPath.size(), nullptr, false, firstLevel, subfolder.name, listed, {}});
+        FFolders.push_back({FPath.size(), nullptr, false, firstLevel, listed});
         return true;
     }
 
     void Left(void*) override {
         Folder& folder = FFolders.back();
         if (FSink) FSink->EndOfList();
-        if (folder.top)
-            FRun.EndTopFolder(folder.here.Files, folder.here.Size);
-        else if (folder.firstLevel)
-            FRun.EndFirstLevelFolder(folder.name, folder.listed);
+        FRun.FFirstLevel.LeaveFolder();
+        if (folder.firstLevel) FRun.EndFirstLevelFolder(folder.listed);
         FFolders.pop_back();
     }
 
@@ -253,9 +249,7 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
         const std::string* sharedPath;
         bool top;
         bool firstLevel;
-        std::string name;
         TConsoleFolderItem* listed;
-        TSubtreeTotals here; // the files directly in the top folder
     };
 
     // The folder record up to its children: kind, name, complete byte and item part.

@@ -1,8 +1,10 @@
 #include "gui/list/DisplayUnitIcon.h"
 
 #include <QFont>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -36,6 +38,12 @@ QIcon DisplayUnitIcon(int unit) {
     for (int size : {16, 20, 24, 32})
         icon.addPixmap(UnitPicture(kShortNames[unit], size));
     return icon;
+}
+
+void ShowDisplayUnitIcon(int unit, QToolButton* button, QMenu* menu) {
+    const QIcon picture = DisplayUnitIcon(unit);
+    if (button) button->setIcon(picture);
+    if (menu) menu->menuAction()->setIcon(picture);
 }
 
 } // namespace qm

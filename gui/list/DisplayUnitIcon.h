@@ -4,9 +4,15 @@
 
 #include <QIcon>
 
+class QMenu;
+class QToolButton;
+
 namespace qm {
 
 // 0 bytes, 1 KB, 2 MB, 3 GB; a null icon for any other unit.
 QIcon DisplayUnitIcon(int unit);
+// Shows the unit's picture on the Display button and on the menu item of its submenu; either
+// may be null.
+void ShowDisplayUnitIcon(int unit, QToolButton* button, QMenu* menu);
 
 } // namespace qm

@@ -220,25 +220,6 @@ void TListViewForm::ClipboardChanged() {
     FModel->RepaintAll();
 }
 
-void TListViewForm::CopyTexts(const std::function<QString(TItem*)>& text) {
-    QStringList texts;
-    for (TItem* item : GetSelectedItems())
-        texts.push_back(text(item));
-    CopyLines(texts);
-}
-
-void TListViewForm::CopyFileName() {
-    CopyTexts([](TItem* item) { return item->GetName(); });
-}
-
-void TListViewForm::CopyFolderName() {
-    CopyTexts([](TItem* item) { return item->GetParentPath(); });
-}
-
-void TListViewForm::CopyCompletePath() {
-    CopyTexts([](TItem* item) { return item->GetFullPath(); });
-}
-
 // The desktop.
 
 QByteArray TListViewForm::FolderOfFirstSelected() const {

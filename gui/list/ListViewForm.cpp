@@ -32,29 +32,14 @@
 
 namespace qm {
 
-TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("ListViewForm"));
-    FModel = new TItemListModel(this);
-    TListViewParts parts = BuildListViewParts(this, FModel);
-    FTree = parts.Tree;
-    FHeader = std::move(parts.Header);
-    FHeaderMenu = parts.HeaderMenu;
-    FSortAscending = parts.SortAscending;
-    FSortDescending = parts.SortDescending;
-    FCustomizeColumns = parts.CustomizeColumns;
-    FUnitTimer = parts.UnitTimer;
-    FPopupTimer = parts.PopupTimer;
+TListViewForm::TListViewForm(QWidget* parent) : TItemListViewBase(parent, QStringLiteral("ListViewForm")) {
     FTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     FTree->setDragDropMode(QAbstractItemView::DragDrop);
     FTree->setDragEnabled(true);
     ApplyDropTarget();
-    QHeaderView* header = FTree->header();
 
     FLang = new TKZRWLang(this);
     FFont = new TKZRFont(this);
-    connect(FSortAscending, &QAction::triggered, this, [this] { SortFromMenu(false); });
-    connect(FSortDescending, &QAction::triggered, this, [this] { SortFromMenu(true); });
-    connect(FCustomizeColumns, &QAction::triggered, this, &TListViewForm::CustomizeColumns);
 
     FOwnClipboard = std::make_unique<ClipboardFileList>();
     FClipboardSource = FOwnClipboard.get();
@@ -65,27 +50,13 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     FModel->SetIconFetchedHook([this] {
         if (ColumnList && ColumnList->ListUnit != FShownUnit && !FUnitTimer->isActive()) FUnitTimer->start();
     });
-    connect(FUnitTimer, &QTimer::timeout, this, [this] {
-        CheckDisplayUnit();
-        FTree->viewport()->update();
-    });
-    connect(FPopupTimer, &QTimer::timeout, this, &TListViewForm::ShowPendingPopup);
-    connect(header, &QHeaderView::sectionClicked, this, &TListViewForm::HeaderClicked);
-    connect(header, &QHeaderView::customContextMenuRequested, this, &TListViewForm::HeaderContextMenu);
-    connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { UpdateSelectionStatus(); });
     connect(FModel, &QAbstractItemModel::layoutChanged, this, [this] { UpdateSelectionStatus(); });
-    connect(FTree, &QAbstractItemView::doubleClicked, this, [this] {
-        if (OnDblClick) OnDblClick(this);
-    });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TListViewForm::ClipboardChanged);
     FTree->OnCanEdit = [this](const QModelIndex& index) {
         TItem* item = FModel->Item(index);
         return !FReadOnly && item && FModel->ColumnId(index.column()) == 0 &&
                item->CanDo(kActRename, false, true);
     };
-    FTree->OnKey = [this](QKeyEvent* event) { return KeyPressed(event); };
-    FTree->OnContextMenu = [this](const QPoint& point) { ContextMenuAt(point); };
     FTree->OnStartDrag = [this](Qt::DropActions actions) { StartDrag(actions); };
     FTree->OnDragOver = [this](const QMimeData* data, const QPoint& point, Qt::DropActions offered,
                                Qt::KeyboardModifiers keys,
@@ -95,17 +66,9 @@ TListViewForm::TListViewForm(QWidget* parent) : QWidget(parent) {
     };
 }
 
-TListViewForm::~TListViewForm() {
-    // The tree goes before the model's owner would free it, so no view asks a dying model.
-    FTree->setModel(nullptr);
-}
+TListViewForm::~TListViewForm() = default;
 
 // Set-up and content.
-
-void TListViewForm::SetColumns(const QString& caption, const std::vector<int32_t>& ids,
-                               int32_t visibleCount) {
-    FColumns = std::make_unique<TColumnGroup>(FHeader.get(), caption, ids, visibleCount);
-}
 
 void TListViewForm::Open(TItem* root, bool readOnly, TItem* context) {
     if (!FColumns) throw std::logic_error("TListViewForm: Missing Columns");
@@ -119,7 +82,7 @@ void TListViewForm::Open(TItem* root, bool readOnly, TItem* context) {
         FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         ApplyDropTarget();
     }
-    CheckDisplayUnit();
+    SyncDisplayUnit();
     ApplyColumns();
     FSortAscending->setEnabled(true);
     FSortDescending->setEnabled(true);
@@ -137,41 +100,6 @@ void TListViewForm::AddItem(TItem* item) {
 
 void TListViewForm::AddItems(const std::vector<TItem*>& items) {
     FModel->AddItems(items);
-}
-
-void TListViewForm::Clear() {
-    FModel->Clear();
-}
-
-void TListViewForm::BeginUpdate() {
-    FUpdating = true;
-    FTree->setUpdatesEnabled(false);
-}
-
-void TListViewForm::EndUpdate() {
-    FTree->setUpdatesEnabled(true);
-    FUpdating = false;
-}
-
-void TListViewForm::ApplyColumns() {
-    if (!FColumns) return;
-    BusyCursor busy;
-    FColumns->UpdateTree();
-    Resort();
-}
-
-void TListViewForm::StoreColumns() {
-    if (FColumns) FColumns->UpdateFromTree();
-}
-
-void TListViewForm::CustomizeColumns() {
-    if (!FColumns || !ColumnsDialog) return;
-    StoreColumns();
-    if (ColumnsDialog(window(), *FColumns) && FColumns->IsModified()) {
-        ApplyColumns();
-        FTree->viewport()->update();
-        FColumns->ClearModified();
-    }
 }
 
 void TListViewForm::SetDuplicatesMode() {
@@ -216,43 +144,9 @@ void TListViewForm::Resort() {
     if (OnSortFinished) OnSortFinished(this);
 }
 
-void TListViewForm::MarkSortColumn() {
-    qm::MarkSortColumn(*FHeader, *FModel, FColumns->SortKey);
-}
-
-void TListViewForm::HeaderClicked(int section) {
-    if (FUpdating || !FColumns) return;
-    const int32_t id = FModel->ColumnId(section);
-    if (id < 0) return;
-    FColumns->SortKey = FColumns->SortKey == 2 * id ? 2 * id + 1 : 2 * id;
-    Resort();
-}
-
-void TListViewForm::HeaderContextMenu(const QPoint& point) {
-    QHeaderView* header = FTree->header();
-    const int section = header->logicalIndexAt(point);
-    FHeaderMenuColumn = section;
-    const int32_t id = FModel->ColumnId(section);
-    CheckSortItems(*FHeader, FSortAscending, FSortDescending, section);
+void TListViewForm::EnableSortItems(int32_t id) {
     FSortAscending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id)) != nullptr);
     FSortDescending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id + 1)) != nullptr);
-    FHeaderMenu->popup(header->mapToGlobal(point));
-}
-
-void TListViewForm::SortFromMenu(bool descending) {
-    if (FUpdating) return;
-    const int32_t id = FModel->ColumnId(FHeaderMenuColumn);
-    if (FColumns && id >= 0 && FColumns->SortKey != 2 * id + (descending ? 1 : 0)) {
-        FColumns->SortKey = 2 * id + (descending ? 1 : 0);
-        Resort();
-    }
-    FHeaderMenuColumn = -1;
-}
-
-void TListViewForm::CheckDisplayUnit() {
-    if (!ColumnList || ColumnList->ListUnit == FShownUnit) return;
-    if (OnUpdateDisplayMode) OnUpdateDisplayMode(this);
-    FShownUnit = ColumnList->ListUnit;
 }
 
 // Queries.
@@ -286,10 +180,6 @@ bool TListViewForm::IsBlankRowSelected() const {
     return !items.empty() && !items.front();
 }
 
-bool TListViewForm::IsFocused() const {
-    return FTree->hasFocus();
-}
-
 std::vector<TItem*> TListViewForm::GetAllItems() const {
     std::vector<TItem*> items;
     for (TItem* item : FModel->Items())
@@ -298,18 +188,6 @@ std::vector<TItem*> TListViewForm::GetAllItems() const {
 }
 
 // Selection.
-
-void TListViewForm::SelectAll() {
-    FTree->selectAll();
-}
-
-void TListViewForm::ClearSelection() {
-    FTree->selectionModel()->clear();
-}
-
-void TListViewForm::SelectFirst() {
-    SelectFirstRow(FTree);
-}
 
 void TListViewForm::SelectItem(TItem* item) {
     if (!item) return;
@@ -354,8 +232,7 @@ void TListViewForm::UpdateSelectionStatus() {
         for (const auto& [bit, action] : ListCapability::kBits)
             if ((FCapabilities & bit) && !item->CanDo(action, multiple, true)) FCapabilities &= ~bit;
     }
-    CheckDisplayUnit();
-    if (OnUpdateStatus) OnUpdateStatus(this);
+    SelectionStatusDone();
 }
 
 // Context menu and keys.
@@ -368,8 +245,7 @@ void TListViewForm::ContextMenuAt(const QPoint& point) {
         FTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
     FPopupItem = FModel->Item(index);
-    FPopupPoint = FTree->viewport()->mapToGlobal(point);
-    FPopupTimer->start();
+    SchedulePopup(point);
 }
 
 void TListViewForm::ShowPendingPopup() {
@@ -392,23 +268,12 @@ void TListViewForm::ForgetPopupItem(const TFreedItems& freed) {
     }
 }
 
-bool TListViewForm::KeyPressed(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (OnDblClick) OnDblClick(this);
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        if ((FCapabilities & ListCapability::Delete) && !FReadOnly)
-            Delete(event->modifiers() != Qt::ShiftModifier);
-        return true;
-    }
-    if (!OnKeyDown) return false;
-    int changed = key;
-    OnKeyDown(this, changed, event->modifiers());
-    return changed == 0;
+bool TListViewForm::OwnKey(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Delete) return false;
+    if ((FCapabilities & ListCapability::Delete) && !FReadOnly)
+        Delete(event->modifiers() != Qt::ShiftModifier);
+    return true;
 }
-
 
 void TListViewForm::closeEvent(QCloseEvent* event) {
     // Files this list cut or copied stay on the clipboard with the hand-over list, but only

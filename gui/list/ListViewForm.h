@@ -9,10 +9,10 @@
 #include "core/items/ItemFreeSubscription.h"
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
-#include "engine/columns/ColumnGroup.h"
-#include "engine/sorting/ItemCompare.h"
 #include "core/ui/ModalStepDepth.h"
-#include "gui/columns/ColumnsForm.h"
+#include "engine/sorting/ItemCompare.h"
+#include "gui/list/ItemListModel.h"
+#include "gui/list/TypedListView.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -24,19 +24,15 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QMenu;
-class QTimer;
 
 namespace qm {
 
 class TItem;
 class TFolderItem;
-class TItemListModel;
 class TKZRFont;
 class TKZRWLang;
-class TListHeaderAdapter;
-class TListTreeView;
+class TListViewForm;
 class IProgressWindow;
 
 // The capability bits of the selection, and the CanDo action that clears each.
@@ -62,25 +58,19 @@ inline constexpr BitAction kBits[] = {{Explorer, kActExplorer},
                                       {CompressOrHash, kActCompressOrHash}};
 } // namespace ListCapability
 
-class TListViewForm : public QWidget {
+using TItemListViewBase = TTypedListView<TListViewForm, TItemListModel>;
+
+class TListViewForm : public TItemListViewBase {
     Q_OBJECT
   public:
     explicit TListViewForm(QWidget* parent = nullptr);
     ~TListViewForm() override;
 
     // Set-up and content.
-    void SetColumns(const QString& caption, const std::vector<int32_t>& ids, int32_t visibleCount);
-    TColumnGroup* Columns() const { return FColumns.get(); }
     // Throws std::logic_error without a column set.
     void Open(TItem* root, bool readOnly, TItem* context);
     void AddItem(TItem* item);
     void AddItems(const std::vector<TItem*>& items);
-    void Clear();
-    void BeginUpdate();
-    void EndUpdate();
-    void ApplyColumns();
-    void StoreColumns();
-    void CustomizeColumns();
     void SetDuplicatesMode();
     // Uses the given clipboard list (not owned) instead of the list's own.
     void SetClipboardSource(ClipboardFileList* source);
@@ -93,31 +83,26 @@ class TListViewForm : public QWidget {
     void EnableDropTarget(bool enable);
     // Folder rows show their state image (the favourites' auto-explore mark) while on.
     void SetStateImages(bool on);
-    void Resort();
+    void Resort() override;
 
     // Queries.
     int RowCount() const;
     int SelectedCount() const;
     TItem* FirstSelectedItem() const;
     bool IsBlankRowSelected() const;
-    bool IsFocused() const;
     std::vector<TItem*> GetSelectedItems(bool includeBlanks = false) const;
     std::vector<TItem*> GetAllItems() const;
     bool IsReadOnly() const { return FReadOnly; }
-    bool IsUpdating() const { return FUpdating; }
     int64_t SelectedItemCount() const { return FSelectedItemCount; }
     int64_t SelectedSize() const { return FSelectedSize; }
     bool HasSelection() const { return FHasSelection; }
     uint32_t Capabilities() const { return FCapabilities; }
 
     // Selection.
-    void SelectAll();
-    void ClearSelection();
-    void SelectFirst();
     void SelectItem(TItem* item);
     // In duplicates mode: every row of a duplicate group but its first.
     void SelectDuplicates();
-    void UpdateSelectionStatus();
+    void UpdateSelectionStatus() override;
 
     // File operations of the selected rows.
     void Delete(bool allowUndo);
@@ -129,9 +114,6 @@ class TListViewForm : public QWidget {
     void Rename();
     // The rename of one row to the typed name; true when the item took it.
     bool RenameItem(TItem* item, const QString& newName);
-    void CopyFileName();
-    void CopyFolderName();
-    void CopyCompletePath();
     void OpenInExplorer();
     void OpenCommandPrompt();
     void ShowProperties();
@@ -153,23 +135,16 @@ class TListViewForm : public QWidget {
     std::function<TItemCompare(TListViewForm*, int sortKey)> OnSort;
     std::function<void(TListViewForm*)> OnSortFinished;
     std::function<void(TListViewForm*, TItem* item, QMenu*& menu, bool& useShellMenu)> OnGetPopupMenu;
-    std::function<void(TListViewForm*)> OnUpdateDisplayMode;
     std::function<void(TListViewForm*)> OnAfterDelete;
     // A delete of manual or favourite explorations: the owner takes these entries off their
     // list; their folders are never touched.
     std::function<void(TListViewForm*, const std::vector<TItem*>& entries)> OnRemoveEntries;
     std::function<void(TListViewForm*, TItem*)> OnDelete;
-    std::function<void(TListViewForm*)> OnDblClick;
-    std::function<void(TListViewForm*)> OnUpdateStatus;
     std::function<void(TListViewForm*)> OnRenameFolder;
-    std::function<void(TListViewForm*, int& key, Qt::KeyboardModifiers)> OnKeyDown;
     std::function<void(TListViewForm*)> OnCopy;
     std::function<void(TListViewForm*)> OnCut;
     std::function<void(TListViewForm*, TFolderItem*& folder)> OnGetDropFolder;
     std::function<void(TListViewForm*, TFolderItem*)> OnAfterDrop;
-    // The columns dialog over one set, owned by the given window; true when it closed with OK.
-    // The "Columns" dialog unless an owner or a test sets another.
-    std::function<bool(QWidget* owner, TColumnGroup& columns)> ColumnsDialog = RunColumnsDialog;
     // Runs a drag of the selected rows (the windowing system's drag loop); tests replace it,
     // since the offscreen platform ends every drag at once.
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunDrag =
@@ -179,28 +154,24 @@ class TListViewForm : public QWidget {
 
     bool SortWithProgress = false;
 
-    TListTreeView* Tree() const { return FTree; }
-    TItemListModel* Model() const { return FModel; }
     ClipboardFileList* ClipboardSource() const { return FClipboardSource; }
-    QMenu* HeaderMenu() const { return FHeaderMenu; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void SortOnRequest() override { Resort(); }
+    // The sort items are enabled for the directions the owner can sort the column in.
+    void EnableSortItems(int32_t id) override;
+    // Delete deletes the selection when it may (with Shift alone: without undo).
+    bool OwnKey(QKeyEvent* event) override;
+    void ContextMenuAt(const QPoint& point) override;
+    void ShowPendingPopup() override;
+    std::vector<TItem*> RowsToCopy() const override { return GetSelectedItems(); }
 
   private:
-    void HeaderClicked(int section);
-    void HeaderContextMenu(const QPoint& point);
-    void SortFromMenu(bool descending);
-    void MarkSortColumn();
-    void CheckDisplayUnit();
-    void ContextMenuAt(const QPoint& point);
-    void ShowPendingPopup();
     void ForgetPopupItem(const TFreedItems& freed);
-    bool KeyPressed(QKeyEvent* event);
     bool IsMarked(const TItem* item) const;
     void ClipboardChanged();
     void PutOnClipboard(int action, FileHandover handover);
-    void CopyTexts(const std::function<QString(TItem*)>& text);
     QByteArray FolderOfFirstSelected() const;
 
     // File operation steps.
@@ -214,34 +185,20 @@ class TListViewForm : public QWidget {
     TFolderItem* FolderRowAt(const QPoint& point) const;
     void ApplyDropTarget();
 
-    TListTreeView* FTree = nullptr;
-    TItemListModel* FModel = nullptr;
-    std::unique_ptr<TListHeaderAdapter> FHeader;
-    std::unique_ptr<TColumnGroup> FColumns;
     TKZRWLang* FLang = nullptr;
     TKZRFont* FFont = nullptr;
-    QTimer* FUnitTimer = nullptr;
-    QTimer* FPopupTimer = nullptr;
-    QMenu* FHeaderMenu = nullptr;
-    QAction* FSortAscending = nullptr;
-    QAction* FSortDescending = nullptr;
-    QAction* FCustomizeColumns = nullptr;
 
     TItem* FRoot = nullptr;
     TItem* FContext = nullptr;
     bool FReadOnly = false;
-    bool FUpdating = false;
     bool FDuplicatesMode = false;
     bool FDropTarget = true;
-    int FHeaderMenuColumn = -1;
     std::unique_ptr<ClipboardFileList> FOwnClipboard;
     ClipboardFileList* FClipboardSource = nullptr;
     ClipboardFileList* FHandoverSource = nullptr;
     ModalStepDepth* FModalSteps = nullptr;
     QPointer<QMimeData> FClipboardData; // what this list last put on the clipboard
-    int FShownUnit = -1;
     TItemCompare FComparator = nullptr;
-    QPoint FPopupPoint;
     TItem* FPopupItem = nullptr;
     int64_t FSelectedItemCount = 0;
     int64_t FSelectedSize = 0;

@@ -16,6 +16,7 @@ template <class Row>
 class TRowTableModel : public TColumnTableModel {
   public:
     using TColumnTableModel::TColumnTableModel;
+    using RowType = Row;
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(FRows.size());

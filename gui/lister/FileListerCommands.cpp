@@ -441,9 +441,7 @@ void TFileListerForm::UpdateUnitControls() {
     const std::span<const Id> units = ListerUnitActions();
     if (unit >= 0 && unit < static_cast<int32_t>(units.size()))
         Action(units[static_cast<size_t>(unit)])->setChecked(true);
-    const QIcon picture = DisplayUnitIcon(unit);
-    if (FDisplayButton) FDisplayButton->setIcon(picture);
-    if (FUnitMenu) FUnitMenu->menuAction()->setIcon(picture);
+    ShowDisplayUnitIcon(unit, FDisplayButton, FUnitMenu);
     FShownUnit = unit;
 }
 

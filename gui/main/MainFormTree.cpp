@@ -147,9 +147,8 @@ void TMainForm::ShowDisplayUnit(bool forList) {
     const int unit = DisplayUnitToShow(*ColumnList, forList);
     for (MainActionId id : UnitActions())
         FActions->Get(id)->setChecked(IsUnitCommandChecked(id, unit));
-    const QIcon picture = DisplayUnitIcon(unit);
-    if (QToolButton* display = FCoolBar->ToolBar()->Button(ToolButtonId::Display)) display->setIcon(picture);
-    if (QMenu* units = FActions->Menu("DisplayUnit1")) units->menuAction()->setIcon(picture);
+    ShowDisplayUnitIcon(unit, FCoolBar->ToolBar()->Button(ToolButtonId::Display),
+                        FActions->Menu("DisplayUnit1"));
 }
 
 void TMainForm::UnitCommand(MainActionId id) {

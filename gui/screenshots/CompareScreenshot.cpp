@@ -80,7 +80,7 @@ class TSampleCompareList : public TCompareListViewForm {
         OnSort = [](TCompareListViewForm*, int key) { return CompareNodeComparatorFor(key, false); };
         Open(FRoot.get());
         if (TCompareFolderItem* top = TopOf(FRoot.get())) AddNodes(top->Children().Items());
-        Sort();
+        Resort();
         resize(820, 260);
     }
     ~TSampleCompareList() override { Clear(); }

@@ -217,7 +217,7 @@ class CompareFormTest : public QObject {
             const QByteArray name = QByteArray(c.atRoot ? "root" : "folder") + (c.listFocused ? ", list" : ", tree");
             window.SelectNode(c.atRoot ? window.Root() : top);
             (c.listFocused ? static_cast<QWidget*>(listView) : window.Tree())->setFocus();
-            QTRY_VERIFY2(list->Focused() == c.listFocused, name);
+            QTRY_VERIFY2(list->IsFocused() == c.listFocused, name);
             list->ClearSelection();
             window.UpdateView();
             QVERIFY2(window.Action(TCompareForm::Act::Up)->isEnabled() == c.up, name);
@@ -306,7 +306,7 @@ class CompareFormTest : public QObject {
         // The list's row is shown while the list has the focus.
         const QString rootCaption = window.Root()->Caption();
         window.List()->Tree()->setFocus();
-        QTRY_VERIFY(window.List()->Focused());
+        QTRY_VERIFY(window.List()->IsFocused());
         window.List()->SelectAll();
         window.UpdateView();
         QVERIFY(window.StatusText(0) != rootCaption);

@@ -1,13 +1,13 @@
 #include "gui/tools/analyzer/AnalyzerReports.h"
 
 #include "core/items/FolderItem.h"
-#include "core/items/SaturatingSum.h"
 #include "engine/analyzer/AnalyzerAttrGroup.h"
 #include "engine/analyzer/AnalyzerCustomGroups.h"
 #include "engine/analyzer/AnalyzerDateGroups.h"
 #include "engine/analyzer/AnalyzerFoldGroup.h"
 #include "engine/analyzer/AnalyzerListGroups.h"
 #include "engine/analyzer/AnalyzerSizeGroups.h"
+#include "engine/analyzer/FirstLevelTotals.h"
 
 namespace qm {
 
@@ -21,12 +21,10 @@ template <typename Group> void LoadCustom(bool isExt, TCustomReportList& list) {
     if (!spec.isEmpty()) list.push_back(std::make_unique<Group>(spec));
 }
 
-// One folder being walked: where its children stand and what its own files hold.
+// One folder being walked: where its children stand.
 struct Frame {
     TFolderItem* folder;
     int next = 0;
-    int64_t count = 0;
-    int64_t size = 0;
 };
 
 } // namespace
@@ -145,39 +143,30 @@ void TAnalyzerReports::AddFile(TItem* file) {
 bool TAnalyzerReports::CountFolder(TItem* item, const TAnalyzerWalkHooks& hooks) {
     auto* top = dynamic_cast<TFolderItem*>(item);
     if (!top) return true;
+    TFirstLevelTotals folders(FFolders.get());
+    folders.EnterFolder(top);
     std::vector<Frame> stack{{top}};
-    int64_t subCount = 0;
-    int64_t subSize = 0;
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next < frame.folder->GetChildCount()) {
             TItem* child = frame.folder->GetChild(frame.next++);
             if (!child) continue;
             if (child->IsFolder()) {
-                if (auto* folder = dynamic_cast<TFolderItem*>(child)) stack.push_back({folder});
+                if (auto* folder = dynamic_cast<TFolderItem*>(child)) {
+                    folders.EnterFolder(folder);
+                    stack.push_back({folder});
+                }
             } else if (child->IsFile()) {
                 if (hooks.StepFile && hooks.StepFile()) return false;
                 if (!hooks.Accepts || hooks.Accepts(child)) {
-                    ++frame.count;
-                    AddSaturated(frame.size, child->GetSize());
+                    folders.AddFileSize(child->GetSize());
                     AddFile(child);
                 }
             }
             continue;
         }
-        const Frame done = frame;
         stack.pop_back();
-        if (stack.empty()) {
-            FFolders->AddCurrentFolder(done.count, done.size);
-        } else if (stack.size() == 1) {
-            FFolders->AddFolder(done.folder, SaturatingAdd(subCount, done.count),
-                                SaturatingAdd(subSize, done.size));
-            subCount = 0;
-            subSize = 0;
-        } else {
-            AddSaturated(subCount, done.count);
-            AddSaturated(subSize, done.size);
-        }
+        folders.LeaveFolder();
     }
     return true;
 }

@@ -9,10 +9,9 @@
 #include "engine/columns/Column.h"
 #include "engine/columns/ColumnArrayBytes.h"
 #include "engine/compare/CompareItem2.h"
-#include "gui/dialogs/CustomLevelForm.h"
-#include "gui/list/DisplayUnitIcon.h"
-#include "gui/tools/compare/CompareListViewForm.h"
 #include "engine/compare/CompareListerWalk.h"
+#include "gui/dialogs/CustomLevelForm.h"
+#include "gui/tools/compare/CompareListViewForm.h"
 #include "gui/tools/compare/CompareSettings.h"
 #include "gui/tools/compare/CompareTestDump.h"
 #include "gui/tools/compare/CompareViews.h"
@@ -50,8 +49,6 @@ constexpr FilterFacts kFilters[] = {
     {"ActionHideChanged", "Hide data with \"&Changed\" status", kStatusChanged},
     {"ActionHideNotChanged", "Hide data with \"&Not Changed\" status", kStatusNotChanged},
 };
-
-constexpr const char* kUnitCaptions[] = {"Bytes", "Kilobytes", "Megabytes", "Gigabytes"};
 
 } // namespace
 
@@ -99,9 +96,9 @@ void TCompareFileListerForm::CreateActions() {
     QAction* closeAction = add(file, "&Close", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(Translate(QStringLiteral("&Edit")));
-    FCopyActions[0] = add(edit, "C&opy File Name", {}, [this] { FList->CopyNames(); });
-    FCopyActions[1] = add(edit, "Co&py Folder Name", {}, [this] { FList->CopyFolderNames(); });
-    FCopyActions[2] = add(edit, "Cop&y Complete Path", {}, [this] { FList->CopyPaths(); });
+    FCopyActions[0] = add(edit, "C&opy File Name", {}, [this] { FList->CopyFileName(); });
+    FCopyActions[1] = add(edit, "Co&py Folder Name", {}, [this] { FList->CopyFolderName(); });
+    FCopyActions[2] = add(edit, "Cop&y Complete Path", {}, [this] { FList->CopyCompletePath(); });
     edit->addSeparator();
     add(edit, "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A), [this] { FList->SelectAll(); });
     FPopup = new QMenu(this);
@@ -145,15 +142,9 @@ void TCompareFileListerForm::CreateActions() {
     FButtonLabelAction->setCheckable(true);
     FButtonLabelAction->setChecked(true);
     view->addSeparator();
-    QMenu* units = view->addMenu(Translate(QStringLiteral("&Display Unit")));
-    auto* unitGroup = new QActionGroup(this);
-    for (int unit = 0; unit < 4; ++unit) {
-        FUnits[unit] = add(units, kUnitCaptions[unit], {}, [this, unit] { SetUnit(unit); });
-        FUnits[unit]->setCheckable(true);
-        unitGroup->addAction(FUnits[unit]);
-    }
+    FUnitControls.AddMenu(this, view, [this](int unit) { SetUnit(unit); });
     view->addSeparator();
-    add(view, "&Customize Columns...", QKeySequence(Qt::Key_F9), [this] { FList->Customize(); });
+    add(view, "&Customize Columns...", QKeySequence(Qt::Key_F9), [this] { FList->CustomizeColumns(); });
 
     FToolBar = addToolBar(Translate(QStringLiteral("Toolbar")));
     FToolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -170,13 +161,7 @@ void TCompareFileListerForm::CreateActions() {
     button(closeAction, "Close", "Close this tool", "window-close", QStyle::SP_DialogCloseButton);
     FToolBar->addAction(printAction);
     FToolBar->addAction(exportAction);
-    FDisplayButton = new QToolButton(FToolBar);
-    FDisplayButton->setObjectName(QStringLiteral("DisplayItem"));
-    FDisplayButton->setText(Translate(QStringLiteral("Display")));
-    FDisplayButton->setToolTip(Translate(QStringLiteral("Change display unit for size")));
-    FDisplayButton->setMenu(units);
-    FDisplayButton->setPopupMode(QToolButton::InstantPopup);
-    FToolBar->addWidget(FDisplayButton);
+    FUnitControls.AddButton(FToolBar, QStringLiteral("DisplayItem"));
     FToolBar->addAction(closeAction);
     ShowButtonLabels();
 }
@@ -192,7 +177,7 @@ void TCompareFileListerForm::CreateList() {
     setCentralWidget(panel);
     FList->OnSort = [](TCompareListViewForm*, int key) { return CompareNodeComparatorFor(key, false); };
     FList->OnGetPopupMenu = [this](TCompareListViewForm*, TCompareItem*, QMenu*& menu) { menu = FPopup; };
-    FList->OnUpdateDisplayMode = [this](TCompareListViewForm*) { ShowUnit(); };
+    FList->OnUpdateDisplayMode = [this](TCompareListViewForm*) { FUnitControls.Show(); };
     FList->OnDblClick = [this](TCompareListViewForm*) { OpenNested(); };
     FList->OnUpdateStatus = [this](TCompareListViewForm*) { UpdateStatus(); };
 }
@@ -205,7 +190,7 @@ void TCompareFileListerForm::Setup(TCompareFolderItem* item, TCompareRootItem* r
     const TCompareColumnSet set = CompareListerColumns(mode == ModeFolders);
     FList->SetColumns(Translate(QString::fromLatin1(set.Caption)), set.Ids, set.VisibleCount);
     FList->Columns()->SortKey = set.SortKey;
-    ShowUnit();
+    FUnitControls.Show();
     LoadLayout();
     setWindowTitle(
         Translate(mode == ModeFolders ? QStringLiteral("Folder Lister") : QStringLiteral("File Lister")) +
@@ -266,13 +251,13 @@ void TCompareFileListerForm::Generate() {
         const QString sorting = Translate(QStringLiteral("Sorting data..."));
         if (ProgressManager) ProgressManager->SetTexts(sorting, sorting, wait);
         FList->AddNodes(rows);
-        FList->Sort();
+        FList->Resort();
         FList->EndUpdate();
         FToolBar->setEnabled(true);
         menuBar()->setEnabled(true);
     });
     FBuilding = false;
-    FList->UpdateSelection();
+    FList->UpdateSelectionStatus();
     UpdateStatus();
     if (OnBuilt) OnBuilt(*this);
 }
@@ -356,24 +341,14 @@ void TCompareFileListerForm::UpdateStatus() {
     FStatusLabel2->setVisible(!level.isEmpty());
 }
 
-void TCompareFileListerForm::ShowUnit() {
-    const int unit = ColumnList ? ColumnList->ListUnit : 0;
-    if (unit < 0 || unit >= 4) return;
-    FUnits[unit]->setChecked(true);
-    FDisplayButton->setIcon(DisplayUnitIcon(unit));
-    FDisplayButton->menu()->menuAction()->setIcon(DisplayUnitIcon(unit));
-}
-
 void TCompareFileListerForm::ShowButtonLabels() {
     FToolBar->setToolButtonStyle(FButtonLabelAction->isChecked() ? Qt::ToolButtonTextBesideIcon
                                                                  : Qt::ToolButtonIconOnly);
-    FDisplayButton->setToolButtonStyle(FToolBar->toolButtonStyle()); // a widget, not an action
+    FUnitControls.Button()->setToolButtonStyle(FToolBar->toolButtonStyle()); // a widget, not an action
 }
 
 void TCompareFileListerForm::SetUnit(int unit) {
-    if (ColumnList) ColumnList->ListUnit = unit;
-    FList->SyncDisplayUnit();
-    ShowUnit();
+    FUnitControls.Set(unit, FList);
     FList->Refresh();
 }
 
@@ -392,7 +367,7 @@ QString TCompareFileListerForm::ListTitle() const {
 }
 
 void TCompareFileListerForm::ExportRows() {
-    FList->ReadColumnsBack();
+    FList->StoreColumns();
     TExportRequest request;
     request.Mode = TExportDataForm::ModeLister;
     for (TCompareItem* node : FList->CollectAll())
@@ -404,7 +379,7 @@ void TCompareFileListerForm::ExportRows() {
 }
 
 void TCompareFileListerForm::PrintRows() {
-    FList->ReadColumnsBack();
+    FList->StoreColumns();
     repaint();
     TPrintRequest request;
     request.Mode = 2;
@@ -451,7 +426,7 @@ void TCompareFileListerForm::LoadLayout() {
 }
 
 void TCompareFileListerForm::SaveLayout() {
-    FList->ReadColumnsBack();
+    FList->StoreColumns();
     try {
         WithRegistryKey(RegistryRoot::CurrentUser, CompareSettingsKey("CompareLister"), KeyAccess::Write,
                         [&](TRegistry& registry) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/ui/ProgressRun.h"
+#include "gui/tools/compare/CompareUnitControls.h"
 #include "output/ui/ExportDataForm.h"
 #include "output/ui/PrintForm.h"
 
@@ -72,7 +73,7 @@ class TCompareFileListerForm : public QMainWindow {
     int32_t LevelLimit() const { return FLevelLimit; }
     TCompareFolderItem* Item() const { return FItem; }
     QToolBar* ToolBar() const { return FToolBar; }
-    QToolButton* DisplayButton() const { return FDisplayButton; }
+    QToolButton* DisplayButton() const { return FUnitControls.Button(); }
 
     void ToggleFilter(Filter filter);
     void SetLevel(int32_t limit);
@@ -87,7 +88,6 @@ class TCompareFileListerForm : public QMainWindow {
     void CreateActions();
     void CreateList();
     void UpdateStatus();
-    void ShowUnit();
     void SetUnit(int unit);
     // The tool bar's buttons show their captions while "B&utton Label" is checked.
     void ShowButtonLabels();
@@ -100,12 +100,11 @@ class TCompareFileListerForm : public QMainWindow {
     QAction* FFilters[4] = {};
     std::map<int32_t, QAction*> FLevels;
     QActionGroup* FLevelGroup = nullptr;
-    QAction* FUnits[4] = {};
+    TCompareUnitControls FUnitControls;
     QAction* FCopyActions[3] = {};
     QAction* FToolbarAction = nullptr;
     QAction* FButtonLabelAction = nullptr;
     QToolBar* FToolBar = nullptr;
-    QToolButton* FDisplayButton = nullptr;
     QMenu* FPopup = nullptr;
     QLabel* FStatusLabel = nullptr;
     QLabel* FStatusLabel2 = nullptr;

@@ -1,14 +1,13 @@
 #include "gui/tools/compare/CompareForm.h"
 
-#include "core/ui/PlainLabel.h"
 #include "core/formatting/ConvertHelp.h"
 #include "core/language/KZRWLang.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/ui/BusyCursor.h"
+#include "core/ui/PlainLabel.h"
 #include "engine/columns/Column.h"
 #include "engine/columns/ColumnArrayBytes.h"
 #include "engine/columns/DateText.h"
-#include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/tools/compare/CompareListModel.h"
 #include "gui/tools/compare/CompareListViewForm.h"
@@ -17,7 +16,6 @@
 #include "gui/tools/compare/CompareTreeModel.h"
 #include "gui/tools/compare/CompareViews.h"
 
-#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -72,8 +70,6 @@ const ActFacts& FactsOf(TCompareForm::Act act) {
     return kFacts[static_cast<size_t>(act)];
 }
 
-constexpr const char* kUnitCaptions[] = {"Bytes", "Kilobytes", "Megabytes", "Gigabytes"};
-
 // The show settings and the actions that show each part.
 struct ShowValue {
     const char* Name;
@@ -118,19 +114,20 @@ void TCompareForm::CreateActions() {
     on(Act::Print, [this] { PrintRows(); });
     on(Act::Exit, [this] { close(); });
     const auto copy = [this](void (TCompareListViewForm::*listCopy)(), QString (*text)(TCompareItem*)) {
-        if (FList->Focused()) {
+        if (FList->IsFocused()) {
             (FList->*listCopy)();
         } else if (TCompareFolderItem* node = SelectedFolder(); node && FTreeView->hasFocus()) {
             QGuiApplication::clipboard()->setText(text(node));
         }
     };
     on(Act::CopyFileName,
-       [copy] { copy(&TCompareListViewForm::CopyNames, [](TCompareItem* n) { return n->GetName(); }); });
+       [copy] { copy(&TCompareListViewForm::CopyFileName, [](TCompareItem* n) { return n->GetName(); }); });
     on(Act::CopyFolderName, [copy] {
-        copy(&TCompareListViewForm::CopyFolderNames, [](TCompareItem* n) { return n->GetParentPath(); });
+        copy(&TCompareListViewForm::CopyFolderName, [](TCompareItem* n) { return n->GetParentPath(); });
     });
-    on(Act::CopyPath,
-       [copy] { copy(&TCompareListViewForm::CopyPaths, [](TCompareItem* n) { return n->GetFullPath(); }); });
+    on(Act::CopyPath, [copy] {
+        copy(&TCompareListViewForm::CopyCompletePath, [](TCompareItem* n) { return n->GetFullPath(); });
+    });
     on(Act::SelectAll, [this] { FList->SelectAll(); });
     on(Act::Up, [this] { GoUp(); });
     on(Act::CollapseAll, [this] {
@@ -145,7 +142,7 @@ void TCompareForm::CreateActions() {
     on(Act::Path, [this] { ApplyShowSettings(); });
     on(Act::InfoPanel, [this] { FInfo->setVisible(Action(Act::InfoPanel)->isChecked()); });
     on(Act::StatusBar, [this] { statusBar()->setVisible(Action(Act::StatusBar)->isChecked()); });
-    on(Act::Customize, [this] { FList->Customize(); });
+    on(Act::Customize, [this] { FList->CustomizeColumns(); });
     on(Act::FileLister, [this] { OpenLister(TCompareFileListerForm::ModeFiles); });
     on(Act::FolderLister, [this] { OpenLister(TCompareFileListerForm::ModeFolders); });
 
@@ -172,14 +169,7 @@ void TCompareForm::CreateActions() {
     view->addSeparator();
     view->addAction(Action(Act::StatusBar));
     view->addSeparator();
-    QMenu* units = view->addMenu(Translate(QStringLiteral("&Display Unit")));
-    auto* unitGroup = new QActionGroup(this);
-    for (int unit = 0; unit < 4; ++unit) {
-        FUnits[unit] = units->addAction(Translate(QString::fromLatin1(kUnitCaptions[unit])));
-        FUnits[unit]->setCheckable(true);
-        unitGroup->addAction(FUnits[unit]);
-        connect(FUnits[unit], &QAction::triggered, this, [this, unit] { SetUnit(unit); });
-    }
+    FUnitControls.AddMenu(this, view, [this](int unit) { SetUnit(unit); });
     view->addSeparator();
     view->addAction(Action(Act::Customize));
     QMenu* tools = menuBar()->addMenu(Translate(QStringLiteral("&Tools")));
@@ -201,13 +191,7 @@ void TCompareForm::CreateActions() {
         FToolBar->addAction(Action(act));
     };
     button(Act::Up, "Up", "Go Up One Level", "go-up", QStyle::SP_FileDialogToParent);
-    FDisplayButton = new QToolButton(FToolBar);
-    FDisplayButton->setObjectName(QStringLiteral("DisplayToolButton"));
-    FDisplayButton->setText(Translate(QStringLiteral("Display")));
-    FDisplayButton->setToolTip(Translate(QStringLiteral("Change display unit for size")));
-    FDisplayButton->setMenu(units);
-    FDisplayButton->setPopupMode(QToolButton::InstantPopup);
-    FToolBar->addWidget(FDisplayButton);
+    FUnitControls.AddButton(FToolBar, QStringLiteral("DisplayToolButton"));
     button(Act::FileLister, "File Lister", "List all files of current folder/drive", "text-x-generic",
            QStyle::SP_FileIcon);
     button(Act::FolderLister, "Folder Lister", "List all folders of current folder/drive", "folder",
@@ -314,7 +298,7 @@ void TCompareForm::CreateList() {
     FList->OnGetPopupMenu = [this](TCompareListViewForm* list, TCompareItem* node, QMenu*& menu) {
         menu = list->SelectedCount() < 2 && node && node->IsFolder() ? FPopupFolder : FPopupFile;
     };
-    FList->OnUpdateDisplayMode = [this](TCompareListViewForm*) { ShowDisplayUnit(); };
+    FList->OnUpdateDisplayMode = [this](TCompareListViewForm*) { FUnitControls.Show(); };
     FList->OnDblClick = [this](TCompareListViewForm*) { ListDoubleClicked(); };
     FList->OnKeyDown = [this](TCompareListViewForm*, int& key, Qt::KeyboardModifiers) { ListKey(key); };
     // Both view sets, so each view's stored form exists before the first switch.
@@ -383,16 +367,16 @@ void TCompareForm::UpdateView() {
         ShowView(node == FRoot.get() ? CompareView::Root : CompareView::Folder, node);
         ShowPath(node);
     }
-    FList->Sort();
+    FList->Resort();
     FList->EndUpdate();
-    if (FList->Focused() && FList->NodeCount() > 0 && !FList->HasSelection()) FList->SelectFirst();
+    if (FList->IsFocused() && FList->NodeCount() > 0 && !FList->HasSelection()) FList->SelectFirst();
     UpdateStatus();
 }
 
 // The view's columns and sort key are kept when the list leaves it.
 void TCompareForm::KeepCurrentView() {
     if (FView < 0) return;
-    FList->ReadColumnsBack();
+    FList->StoreColumns();
     FViewColumns[static_cast<size_t>(FView)] = FList->Columns()->SaveToArray();
     FSortKeys[static_cast<size_t>(FView)] = FList->Columns()->SortKey;
 }
@@ -412,7 +396,7 @@ void TCompareForm::ShowView(int view, TCompareFolderItem* node) {
     for (TCompareItem* child : children)
         if (child->GetTypeIndex() == -1) child->UpdateType();
     FList->AddNodes(children);
-    ShowDisplayUnit();
+    FUnitControls.Show();
 }
 
 void TCompareForm::ShowPath(TCompareFolderItem* node) {
@@ -428,7 +412,7 @@ void TCompareForm::ShowPath(TCompareFolderItem* node) {
 // The node the commands act on: the list's first selected row while the list has the focus
 // and a selection, else the tree's node while the tree has the focus, else either.
 TCompareItem* TCompareForm::CurrentNode() const {
-    if (FList->Focused() && FList->HasSelection()) return FList->FirstSelected();
+    if (FList->IsFocused() && FList->HasSelection()) return FList->FirstSelected();
     if (FTreeView->hasFocus()) return SelectedFolder();
     if (FList->HasSelection()) return FList->FirstSelected();
     return SelectedFolder();
@@ -436,7 +420,7 @@ TCompareItem* TCompareForm::CurrentNode() const {
 
 void TCompareForm::UpdateActions() {
     TCompareItem* node = CurrentNode();
-    const bool many = FList->SelectedCount() >= 2 && FList->Focused();
+    const bool many = FList->SelectedCount() >= 2 && FList->IsFocused();
     const bool isRoot = node == FRoot.get();
     bool up = node && !isRoot;
     bool copy = up;
@@ -459,7 +443,7 @@ void TCompareForm::UpdateActions() {
 void TCompareForm::UpdateStatus() {
     TCompareItem* node = nullptr;
     int64_t count = 0;
-    if (FList->Focused()) {
+    if (FList->IsFocused()) {
         if (FList->SelectedCount() >= 2)
             count = FList->SelectedCount();
         else
@@ -488,14 +472,6 @@ QString TCompareForm::StatusText(int label) const {
     return FStatusLabels[label & 1]->text();
 }
 
-void TCompareForm::ShowDisplayUnit() {
-    const int unit = ColumnList ? ColumnList->ListUnit : 0;
-    if (unit < 0 || unit >= 4) return;
-    FUnits[unit]->setChecked(true);
-    FDisplayButton->setIcon(DisplayUnitIcon(unit));
-    FDisplayButton->menu()->menuAction()->setIcon(DisplayUnitIcon(unit));
-}
-
 // The tree taking the focus shows its node's commands and status; a double click on the root
 // keeps it open (it has no parent to go back to).
 bool TCompareForm::eventFilter(QObject* watched, QEvent* event) {
@@ -513,9 +489,7 @@ bool TCompareForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TCompareForm::SetUnit(int unit) {
-    if (ColumnList) ColumnList->ListUnit = unit;
-    FList->SyncDisplayUnit();
-    ShowDisplayUnit();
+    FUnitControls.Set(unit, FList);
     UpdateView();
 }
 
@@ -545,10 +519,10 @@ void TCompareForm::ListKey(int& key) {
 
 void TCompareForm::OpenLister(int32_t mode) {
     TCompareFolderItem* target = nullptr;
-    if (FList->Focused() && FList->HasSelection()) {
+    if (FList->IsFocused() && FList->HasSelection()) {
         TCompareItem* node = FList->FirstSelected();
         target = node && node->IsFolder() ? static_cast<TCompareFolderItem*>(node) : nullptr;
-    } else if (FList->Focused() || FTreeView->hasFocus()) {
+    } else if (FList->IsFocused() || FTreeView->hasFocus()) {
         target = SelectedFolder();
     }
     RunLister(target, mode);
@@ -569,7 +543,7 @@ void TCompareForm::RunLister(TCompareFolderItem* target, int32_t mode) {
 void TCompareForm::FillRequest(std::vector<TColumnObject>& rows, QString& subtitle) {
     TCompareFolderItem* node = SelectedFolder();
     subtitle = node == FRoot.get() ? FRoot->GetName() : node ? node->GetFullPath() : QString();
-    FList->ReadColumnsBack();
+    FList->StoreColumns();
     for (TCompareItem* row : FList->CollectAll())
         rows.emplace_back(static_cast<TColumnRow*>(row));
 }
@@ -600,7 +574,7 @@ void TCompareForm::ApplyShowSettings() {
     Action(Act::ButtonLabel)->setEnabled(toolbar);
     FToolBar->setToolButtonStyle(Action(Act::ButtonLabel)->isChecked() ? Qt::ToolButtonTextBesideIcon
                                                                        : Qt::ToolButtonIconOnly);
-    FDisplayButton->setToolButtonStyle(FToolBar->toolButtonStyle()); // a widget, not an action
+    FUnitControls.Button()->setToolButtonStyle(FToolBar->toolButtonStyle()); // a widget, not an action
     FTreePanel->setVisible(Action(Act::TreeView)->isChecked());
     statusBar()->setVisible(Action(Act::StatusBar)->isChecked());
     FInfo->setVisible(Action(Act::InfoPanel)->isChecked());

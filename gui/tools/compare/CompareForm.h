@@ -8,6 +8,7 @@
 
 #include "engine/compare/CompareItem2.h"
 #include "gui/tools/compare/CompareFileListerForm.h"
+#include "gui/tools/compare/CompareUnitControls.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -95,7 +96,7 @@ class TCompareForm : public QMainWindow {
     void ExportRows();
     void PrintRows();
 
-    QToolButton* DisplayButton() const { return FDisplayButton; }
+    QToolButton* DisplayButton() const { return FUnitControls.Button(); }
     QToolButton* TreePanelCloseButton() const { return FTreeClose; }
 
   protected:
@@ -111,7 +112,6 @@ class TCompareForm : public QMainWindow {
     void ShowPath(TCompareFolderItem* node);
     void UpdateActions();
     void UpdateStatus();
-    void ShowDisplayUnit();
     void SetUnit(int unit);
     void ListDoubleClicked();
     void ListKey(int& key);
@@ -132,7 +132,6 @@ class TCompareForm : public QMainWindow {
     QSplitter* FRightSplitter = nullptr;
     QTreeWidget* FInfo = nullptr;
     QToolBar* FToolBar = nullptr;
-    QToolButton* FDisplayButton = nullptr;
     QToolButton* FTreeClose = nullptr;
     QToolBar* FPathBar = nullptr;
     QLineEdit* FPathEdit = nullptr;
@@ -141,7 +140,7 @@ class TCompareForm : public QMainWindow {
     QMenu* FPopupFile = nullptr;
     QMenu* FPopupFolder = nullptr;
     std::array<QAction*, static_cast<size_t>(Act::Count)> FActions{};
-    QAction* FUnits[4] = {};
+    TCompareUnitControls FUnitControls;
     QEventLoop* FModalLoop = nullptr;
     std::vector<QPointer<TCompareFileListerForm>> FListers;
 
