@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,21 +12,6 @@
 namespace qm {
 
 namespace {
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 ssize_t ReadRetrying(int fd, uint8_t* buffer, size_t length) {
     ssize_t got;
@@ -68,7 +55,7 @@ bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlo
     // O_NOFOLLOW refuses a symlink, so a checksum always belongs to the file the item names.
     struct stat info {};
     FileDescriptor file(OpenRegular(path, O_NOFOLLOW, info));
-    const int fd = file.get();
+    const int fd = file.Get();
     if (fd < 0) return false;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (offset > 0 && ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
@@ -89,12 +76,12 @@ bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlo
 std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_t maxBytes) {
     struct stat info {};
     FileDescriptor file(OpenRegular(path, 0, info));
-    if (file.get() < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
+    if (file.Get() < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
     std::string content;
     content.reserve(static_cast<size_t>(info.st_size));
     std::array<uint8_t, kFileReadBlockSize> buffer;
     for (;;) {
-        const ssize_t got = ReadRetrying(file.get(), buffer.data(), buffer.size());
+        const ssize_t got = ReadRetrying(file.Get(), buffer.data(), buffer.size());
         if (got < 0) return std::nullopt;
         if (got == 0) return content;
         content.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));

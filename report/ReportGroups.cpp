@@ -5,14 +5,6 @@
 
 namespace qm {
 
-namespace {
-
-QString Tr(const char* text) {
-    return Translate(QString::fromLatin1(text));
-}
-
-} // namespace
-
 TAnalyzerCaptionGroup::TAnalyzerCaptionGroup(const char* title, const char* keyCaption,
                                              const char* restrictionTitle, int32_t restrictionColumn)
     : TAnalyzerSortedGroup(Tr(keyCaption), Tr(title)) {

@@ -113,6 +113,10 @@ QString Translate(const QString& english) {
     return ReplaceLineBreaks(MainLang ? MainLang->Translate(english) : english);
 }
 
+QString Tr(const char* english) {
+    return Translate(QString::fromUtf8(english));
+}
+
 QString TranslateFormat(const QString& english, const FormatArgs& args) {
     return FormatChecked(Translate(english), ReplaceLineBreaks(english), args);
 }

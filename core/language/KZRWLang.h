@@ -3,7 +3,7 @@
 // (core/ui) put on the widgets. Window-free: forms take part through LangApplier.
 #pragma once
 
-#include "platform/DelphiFormat.h"
+#include "platform/FormatStrings.h"
 
 #include <QList>
 #include <QString>
@@ -82,6 +82,8 @@ QString ReplaceLineBreaks(const QString& text);
 // The translation of an English text when the table has one, else the English text; either
 // way with the line-break rule. Without MainLang only the line-break rule applies.
 QString Translate(const QString& english);
+// Translate for the English texts that tables of captions and hints hold as C strings (UTF-8).
+QString Tr(const char* english);
 
 // The translated format applied to the arguments; a translation whose placeholders do not fit
 // the arguments falls back to the English format.

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int64_t kDayMs = 86400000;
 
-QString Tr(const char* text) {
-    return Translate(QString::fromLatin1(text));
-}
-
 QString Range(const char* format, int from, int to) {
     return TranslateFormat(QString::fromLatin1(format), {QString::number(from), QString::number(to)});
 }

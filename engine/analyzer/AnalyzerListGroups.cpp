@@ -8,10 +8,6 @@
 namespace qm {
 namespace {
 
-QString Tr(const char* text) {
-    return Translate(QString::fromLatin1(text));
-}
-
 int32_t KindOneRank(int kind, int rank) {
     return kind == kKindCreated ? rank : -1;
 }

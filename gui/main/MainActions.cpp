@@ -11,14 +11,6 @@
 
 namespace qm {
 
-namespace {
-
-QString Tr(const char* english) {
-    return Translate(QString::fromUtf8(english));
-}
-
-} // namespace
-
 TMainActions::TMainActions(QWidget* window) : QObject(window), FWindow(window) {
     FUnitGroup = new QActionGroup(this);
     FUnitGroup->setExclusive(true);

@@ -78,10 +78,6 @@ constexpr int DropDownMargin = 18;
 constexpr int DropDownMinimum = 79;
 constexpr int DropDownIconOnly = 40;
 
-QString ToolBarTr(const char* english) {
-    return Translate(QString::fromUtf8(english));
-}
-
 const ToolButtonSpec& SpecOf(std::size_t index) {
     return Buttons[index];
 }
@@ -124,8 +120,8 @@ void TMainToolBar::AddButton(std::size_t index, TMainActions& actions, QHBoxLayo
     const ToolButtonSpec& spec = SpecOf(index);
     auto* button = new QToolButton(this);
     button->setObjectName(QString::fromLatin1(spec.Name));
-    button->setText(ToolBarTr(spec.Caption));
-    button->setToolTip(ToolBarTr(spec.Hint));
+    button->setText(Tr(spec.Caption));
+    button->setToolTip(Tr(spec.Hint));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIconSize(QSize(GlyphSize, GlyphSize));

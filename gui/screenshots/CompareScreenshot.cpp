@@ -1,6 +1,7 @@
 #include "gui/screenshots/CompareScreenshot.h"
 
 #include "core/items/Item.h"
+#include "core/savedscans/SaveScanOf.h"
 #include "gui/lister/QuietProgress.h"
 #include "gui/screenshots/SampleScans.h"
 #include "gui/tools/compare/CompareFileListerForm.h"
@@ -36,7 +37,7 @@ std::unique_ptr<TCompareRootItem> SampleCompare() {
     WriteSized(at("concert.flac"), 61'000'000);
     WriteSized(at("notes.txt"), 12'500);
     WriteSized(at("old backup.tar.gz"), 25'000'000);
-    if (!SaveScanOf(tree, scratch.filePath(QStringLiteral("before.qmf")))) return nullptr;
+    if (!SaveScanOf(tree.toStdString(), scratch.filePath(QStringLiteral("before.qmf")))) return nullptr;
     WriteSized(at("Photos/portrait.png"), 1'900'000);
     QFile::remove(at("Documents/budget.ods"));
     WriteSized(at("Documents/plan.odp"), 2'100'000);
@@ -45,7 +46,7 @@ std::unique_ptr<TCompareRootItem> SampleCompare() {
     WriteSized(at("notes.txt"), 14'800);
     QFile::remove(at("old backup.tar.gz"));
     WriteSized(at("new backup.tar.gz"), 26'500'000);
-    if (!SaveScanOf(tree, scratch.filePath(QStringLiteral("after.qmf")))) return nullptr;
+    if (!SaveScanOf(tree.toStdString(), scratch.filePath(QStringLiteral("after.qmf")))) return nullptr;
     auto root = std::make_unique<TCompareRootItem>(QStringLiteral("My Compare"));
     if (root->LoadFromFile(scratch.filePath(QStringLiteral("before.qmf")), 0) != 0 ||
         root->LoadFromFile(scratch.filePath(QStringLiteral("after.qmf")), 1) != 0)

@@ -1,5 +1,6 @@
 #include "gui/screenshots/ViewerScreenshot.h"
 
+#include "core/savedscans/SaveScanOf.h"
 #include "gui/main/MainActionTable.h"
 #include "gui/main/MainActions.h"
 #include "gui/main/MainForm.h"
@@ -44,7 +45,7 @@ QString SaveSample(const QTemporaryDir& scratch) {
     WriteSized(at("notes.txt"), 12'500);
     WriteSized(at("backup.tar.gz"), 25'000'000);
     const QString file = scratch.filePath(QStringLiteral("projects.qmf"));
-    return SaveScanOf(tree, file) ? file : QString();
+    return SaveScanOf(tree.toStdString(), file) ? file : QString();
 }
 
 // Loads the file through the window's own Load command, its file dialog answered.

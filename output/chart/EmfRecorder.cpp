@@ -42,18 +42,6 @@ class TEmfRecorder final : public TMetafileObjectRecorder {
     }
     ~TEmfRecorder() override { emf_htable_free(&FHandles); }
 
-    void Polygon(const QPolygon& points) override {
-        if (points.size() < 2) return;
-        const auto p = Points16(points);
-        Append(U_EMRPOLYGON16_set(Bounds(points), static_cast<uint32_t>(p.size()), p.data()));
-    }
-
-    void Polyline(const QPolygon& points) override {
-        if (points.size() < 2) return;
-        const auto p = Points16(points);
-        Append(U_EMRPOLYLINE16_set(Bounds(points), static_cast<uint32_t>(p.size()), p.data()));
-    }
-
     QByteArray Finish() override {
         // The end record notes the palette size in the track structure of libUEMF's file writer,
         // which we do not use.
@@ -95,6 +83,14 @@ class TEmfRecorder final : public TMetafileObjectRecorder {
     char* SelectRecord(uint32_t handle) override { return selectobject_set(handle, FHandles); }
     char* DeleteRecord(uint32_t* handle) override { return deleteobject_set(handle, FHandles); }
     char* TextColorRecord(U_COLORREF color) override { return U_EMRSETTEXTCOLOR_set(color); }
+
+    char* PolygonRecord(const QPolygon& polygon, const std::vector<U_POINT16>& points) override {
+        return U_EMRPOLYGON16_set(Bounds(polygon), static_cast<uint32_t>(points.size()), points.data());
+    }
+
+    char* PolylineRecord(const QPolygon& polygon, const std::vector<U_POINT16>& points) override {
+        return U_EMRPOLYLINE16_set(Bounds(polygon), static_cast<uint32_t>(points.size()), points.data());
+    }
 
     void TextRecord(const QPoint& baseline, const QString& text, const QFont& font, int pixelSize) override {
         // Advances per UTF-16 unit, so that readers without the font space the text as we did.

@@ -10,13 +10,17 @@ U_COLORREF TMetafileObjectRecorder::ColorRef(const QColor& color) {
                          static_cast<uint8_t>(color.blue()));
 }
 
-std::vector<U_POINT16> TMetafileObjectRecorder::Points16(const QPolygon& points) {
+namespace {
+
+std::vector<U_POINT16> Points16(const QPolygon& points) {
     std::vector<U_POINT16> out;
     out.reserve(static_cast<size_t>(points.size()));
     for (const QPoint& p : points)
         out.push_back(point16_set(static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y())));
     return out;
 }
+
+} // namespace
 
 void TMetafileObjectRecorder::Append(char* record) {
     if (!record) return;
@@ -62,6 +66,15 @@ void TMetafileObjectRecorder::SelectFont(const QFont& font, int pixelSize, doubl
     uint32_t handle = 0;
     Append(FontRecord(&handle, font, pixelSize, escapement));
     Replace(FFontHandle, handle);
+}
+
+// Fewer than two points make no shape, so neither format gets a record for them.
+void TMetafileObjectRecorder::Polygon(const QPolygon& points) {
+    if (points.size() >= 2) Append(PolygonRecord(points, Points16(points)));
+}
+
+void TMetafileObjectRecorder::Polyline(const QPolygon& points) {
+    if (points.size() >= 2) Append(PolylineRecord(points, Points16(points)));
 }
 
 void TMetafileObjectRecorder::Text(const QPoint& baseline, const QString& text, const QFont& font,

@@ -19,6 +19,8 @@ class TMetafileObjectRecorder : public TMetafileRecorder {
   public:
     void SetPen(const QColor& color, int width) final;
     void SetBrush(const QColor& color) final;
+    void Polygon(const QPolygon& points) final;
+    void Polyline(const QPolygon& points) final;
     void Text(const QPoint& baseline, const QString& text, const QFont& font, int pixelSize,
               const QColor& color, double angle) final;
 
@@ -35,10 +37,13 @@ class TMetafileObjectRecorder : public TMetafileRecorder {
     virtual char* SelectRecord(uint32_t handle) = 0;
     virtual char* DeleteRecord(uint32_t* handle) = 0;
     virtual char* TextColorRecord(U_COLORREF color) = 0;
+    // points: the corners of polygon in the 16 bits both formats store; polygon itself gives the
+    // bounds that an enhanced metafile notes.
+    virtual char* PolygonRecord(const QPolygon& polygon, const std::vector<U_POINT16>& points) = 0;
+    virtual char* PolylineRecord(const QPolygon& polygon, const std::vector<U_POINT16>& points) = 0;
     virtual void TextRecord(const QPoint& baseline, const QString& text, const QFont& font, int pixelSize) = 0;
 
     static U_COLORREF ColorRef(const QColor& color);
-    static std::vector<U_POINT16> Points16(const QPolygon& points);
 
     QByteArray FData;
     uint32_t FRecords = 0;

@@ -33,18 +33,6 @@ class TWmfRecorder final : public TMetafileObjectRecorder {
     }
     ~TWmfRecorder() override { wmf_htable_free(&FHandles); }
 
-    void Polygon(const QPolygon& points) override {
-        if (points.size() < 2) return;
-        const auto p = Points16(points);
-        Append(U_WMRPOLYGON_set(static_cast<uint16_t>(p.size()), p.data()));
-    }
-
-    void Polyline(const QPolygon& points) override {
-        if (points.size() < 2) return;
-        const auto p = Points16(points);
-        Append(U_WMRPOLYLINE_set(static_cast<uint16_t>(p.size()), p.data()));
-    }
-
     QByteArray Finish() override {
         Append(U_WMREOF_set());
         // The standard header counts the file in 16-bit words, its objects and its largest record.
@@ -87,6 +75,14 @@ class TWmfRecorder final : public TMetafileObjectRecorder {
     char* SelectRecord(uint32_t handle) override { return wselectobject_set(handle, FHandles); }
     char* DeleteRecord(uint32_t* handle) override { return wdeleteobject_set(handle, FHandles); }
     char* TextColorRecord(U_COLORREF color) override { return U_WMRSETTEXTCOLOR_set(color); }
+
+    char* PolygonRecord(const QPolygon&, const std::vector<U_POINT16>& points) override {
+        return U_WMRPOLYGON_set(static_cast<uint16_t>(points.size()), points.data());
+    }
+
+    char* PolylineRecord(const QPolygon&, const std::vector<U_POINT16>& points) override {
+        return U_WMRPOLYLINE_set(static_cast<uint16_t>(points.size()), points.data());
+    }
 
     // WMF text is 8-bit: the names are written in Latin-1, characters outside it as '?'.
     void TextRecord(const QPoint& baseline, const QString& text, const QFont&, int) override {

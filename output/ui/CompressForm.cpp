@@ -47,10 +47,6 @@ constexpr int LevelCodes[] = {TKZRZip::LevelMaximum, TKZRZip::LevelDefault, TKZR
                               TKZRZip::LevelNone};
 constexpr int LevelCount = static_cast<int>(std::size(LevelCodes));
 
-QString Tr(const char* english) {
-    return Translate(QString::fromLatin1(english));
-}
-
 // "%s files" or "%s file" for 0 and 1.
 QString CountText(int64_t value, const char* plural, const char* singular) {
     return TranslateFormat(QString::fromLatin1(value > 1 ? plural : singular), {FormatBytes(value)});

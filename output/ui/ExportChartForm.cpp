@@ -22,10 +22,6 @@ namespace qm {
 
 namespace {
 
-QString Tr(const char* english) {
-    return qm::Translate(QString::fromLatin1(english));
-}
-
 QLabel* PlainLabel(const char* name, QWidget* parent, bool bold) {
     QLabel* label = MakeDialogLabel(QString(), name, parent);
     // Titles hold folder names: never rich text.

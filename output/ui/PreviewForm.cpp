@@ -29,10 +29,6 @@ constexpr TZoomState FittedZooms[] = {TZoomState::zsZoomToWidth, TZoomState::zsZ
                                       TZoomState::zsZoomToFit};
 const char* const FittedZoomNames[] = {"Page Width", "Page Height", "Full Page"};
 
-QString Tr(const char* english) {
-    return Translate(QString::fromLatin1(english));
-}
-
 } // namespace
 
 struct TPreviewForm::Impl {

@@ -1,7 +1,6 @@
 #include "output/ui/PrintChartForm.h"
 
 #include "core/language/KZRWLang.h"
-#include "core/settings/Edition.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "core/ui/DialogParts.h"
@@ -14,6 +13,7 @@
 #include "output/preview/PrintPreview.h"
 #include "output/ui/PreviewForm.h"
 #include "output/ui/PrintJob.h"
+#include "output/ui/PrintSettings.h"
 #include "output/ui/PrinterChoice.h"
 #include "platform/Registry.h"
 
@@ -31,14 +31,6 @@
 namespace qm {
 
 namespace {
-
-QString Tr(const char* english) {
-    return Translate(QString::fromLatin1(english));
-}
-
-QString PrintKey() {
-    return EditionProgramKey() + QStringLiteral("\\Print");
-}
 
 QSpinBox* MarginEdit(const char* name, QWidget* parent) {
     auto* edit = new QSpinBox(parent);
@@ -61,7 +53,7 @@ QLabel* BoldPlainLabel(const char* name, QWidget* parent) {
 
 TPrintChartSettings TPrintChartSettings::Load() {
     TPrintChartSettings s;
-    WithRegistryKey(RegistryRoot::CurrentUser, PrintKey(), KeyAccess::Read, [&](TRegistry& registry) {
+    WithRegistryKey(RegistryRoot::CurrentUser, PrintSettingsKey(), KeyAccess::Read, [&](TRegistry& registry) {
         s.Top = registry.ReadInteger(QStringLiteral("MarginChartTop"));
         s.Bottom = registry.ReadInteger(QStringLiteral("MarginChartBottom"));
         s.Left = registry.ReadInteger(QStringLiteral("MarginChartLeft"));
@@ -74,7 +66,7 @@ TPrintChartSettings TPrintChartSettings::Load() {
 }
 
 void TPrintChartSettings::Save() const {
-    WithRegistryKey(RegistryRoot::CurrentUser, PrintKey(), KeyAccess::Write, [&](TRegistry& registry) {
+    WithRegistryKey(RegistryRoot::CurrentUser, PrintSettingsKey(), KeyAccess::Write, [&](TRegistry& registry) {
         registry.WriteInteger(QStringLiteral("MarginChartTop"), Top);
         registry.WriteInteger(QStringLiteral("MarginChartBottom"), Bottom);
         registry.WriteInteger(QStringLiteral("MarginChartLeft"), Left);

@@ -8,10 +8,6 @@ namespace qm {
 
 namespace {
 
-QString PrintKey() {
-    return EditionProgramKey() + QStringLiteral("\\Print");
-}
-
 QString FontValue(int index, const char* what) {
     return QStringLiteral("Font%1%2").arg(index + 1).arg(QLatin1String(what));
 }
@@ -27,6 +23,10 @@ QColor ColorFromValue(int32_t value) {
 
 } // namespace
 
+QString PrintSettingsKey() {
+    return EditionProgramKey() + QStringLiteral("\\Print");
+}
+
 std::array<TPrintFont, TPrintSettings::FontCount> TPrintSettings::DefaultFonts() {
     const QString name = QString::fromLatin1(kDialogFontName);
     std::array<TPrintFont, FontCount> fonts;
@@ -40,13 +40,13 @@ std::array<TPrintFont, TPrintSettings::FontCount> TPrintSettings::DefaultFonts()
 
 TPrintSettings TPrintSettings::Load() {
     TPrintSettings settings;
-    WithRegistryKey(RegistryRoot::CurrentUser, PrintKey(), KeyAccess::Read,
+    WithRegistryKey(RegistryRoot::CurrentUser, PrintSettingsKey(), KeyAccess::Read,
                     [&](TRegistry& registry) { settings.Read(registry); });
     return settings;
 }
 
 void TPrintSettings::Save() const {
-    WithRegistryKey(RegistryRoot::CurrentUser, PrintKey(), KeyAccess::Write,
+    WithRegistryKey(RegistryRoot::CurrentUser, PrintSettingsKey(), KeyAccess::Write,
                     [&](TRegistry& registry) { Write(registry); });
 }
 

@@ -71,4 +71,8 @@ struct TPrintSettings {
 // application's default sans-serif family here.
 inline constexpr const char* kDialogFontName = "MS Shell Dlg";
 
+// The running edition's "Print" key, where the list and the chart print dialogs keep their
+// choices.
+QString PrintSettingsKey();
+
 } // namespace qm

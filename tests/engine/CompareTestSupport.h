@@ -8,9 +8,8 @@
 #include "core/ItemTestSupport.h"
 #include "core/SavedScanTestSupport.h"
 
-#include "core/topitems/ManualItems.h"
+#include "core/savedscans/SaveScanOf.h"
 #include "core/settings/Options.h"
-#include "core/scanning/Scanner.h"
 #include "core/topitems/TopItem.h"
 #include "engine/compare/CompareColumn.h"
 #include "engine/compare/CompareItem2.h"
@@ -86,18 +85,6 @@ class CompareTest : public EngineTest {
 
     std::string PathOf(const std::string& name) const { return scratch.Path() + "/" + name; }
     QString QPathOf(const std::string& name) const { return QString::fromStdString(PathOf(name)); }
-
-    // Scans the folder as a manual exploration and saves it to the file.
-    static void SaveScanOf(const std::string& folder, const QString& file) {
-        Owned<TRootItem> root(TItem::Create<TRootItem>(std::string_view("root")));
-        auto* manualRoot = TItem::Create<TManualRootItem>(std::string_view("Manual"), root.get());
-        root->AddChild(manualRoot);
-        TManualItem* manual = TManualItem::Add(manualRoot, folder);
-        ASSERT_TRUE(ScanFolder(folder, manual));
-        manual->SetMarkedForSave(true);
-        root->RecomputeTotals();
-        ASSERT_TRUE(root->SaveToFile(file));
-    }
 
     int LoadBytes(TCompareRootItem& root, const QByteArray& bytes, int side) {
         const std::string path = PathOf("side" + std::to_string(side) + ".qmf");

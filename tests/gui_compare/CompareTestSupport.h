@@ -6,11 +6,11 @@
 #include "TempConfigDir.h"
 
 #include "core/items/Item.h"
+#include "core/savedscans/SaveScanOf.h"
 #include "core/settings/Options.h"
 #include "engine/columns/Column.h"
 #include "engine/compare/CompareColumn.h"
 #include "engine/compare/CompareItem2.h"
-#include "gui/screenshots/SampleScans.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +53,13 @@ class CompareSetup {
         Write(tree + QStringLiteral("/old/a"), "a");
         Write(tree + QStringLiteral("/old/b"), "b");
         Write(tree + QStringLiteral("/sub/deep/kept"), "k");
-        if (!SaveScanOf(tree, Path(QStringLiteral("before.qmf")))) return nullptr;
+        if (!SaveScanOf(tree.toStdString(), Path(QStringLiteral("before.qmf")))) return nullptr;
         Write(tree + QStringLiteral("/grows"), "12345");
         QFile::remove(tree + QStringLiteral("/gone"));
         QDir(tree + QStringLiteral("/old")).removeRecursively();
         Write(tree + QStringLiteral("/new"), "new");
         Write(tree + QStringLiteral("/sub/deep/added"), "x");
-        if (!SaveScanOf(tree, Path(QStringLiteral("after.qmf")))) return nullptr;
+        if (!SaveScanOf(tree.toStdString(), Path(QStringLiteral("after.qmf")))) return nullptr;
         FOptions->SetCompareMode(kCompareSizes);
         auto root = std::make_unique<TCompareRootItem>(QStringLiteral("My Compare"));
         if (root->LoadFromFile(Path(QStringLiteral("before.qmf")), 0) != 0) return nullptr;

@@ -58,7 +58,7 @@ TEST_F(CompareTest, AgreesWithRsyncOnAFolderBeforeAndAfterChanges) {
     for (const char* name : {"sub/appended.txt", "sub/deleted.txt", "readonly.txt", "touched.txt", "Makefile",
                              "makefile", "deep/a/b/same.txt", "keep.txt", "gone/inside.txt"})
         WriteFile(tree / name, std::string("content of ") + name);
-    SaveScanOf(tree.string(), QPathOf("before.qmf"));
+    ASSERT_TRUE(SaveScanOf(tree.string(), QPathOf("before.qmf")));
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("cp"),
                           {QStringLiteral("-a"), QString::fromStdString(tree.string()), QPathOf("copy")}),
@@ -73,7 +73,7 @@ TEST_F(CompareTest, AgreesWithRsyncOnAFolderBeforeAndAfterChanges) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const fs::file_time_type touched = fs::last_write_time(tree / "touched.txt");
     fs::last_write_time(tree / "touched.txt", touched + std::chrono::seconds(100));
-    SaveScanOf(tree.string(), QPathOf("after.qmf"));
+    ASSERT_TRUE(SaveScanOf(tree.string(), QPathOf("after.qmf")));
 
     const Statuses expected = RsyncDifferences(tree.string(), PathOf("copy"));
     ASSERT_EQ(expected.count("sub/appended.txt"), 1u); // rsync itself saw the changes
@@ -123,7 +123,7 @@ TEST_F(CompareTest, AScanComparedWithItselfIsAllNotChanged) {
     const fs::path tree = PathOf("tree");
     for (const char* name : {"a.txt", "b/c.txt", "b/d/e.bin", "Makefile", "makefile"})
         WriteFile(tree / name, name);
-    SaveScanOf(tree.string(), QPathOf("scan.qmf"));
+    ASSERT_TRUE(SaveScanOf(tree.string(), QPathOf("scan.qmf")));
     SetMode(31);
     TCompareRootItem root(QStringLiteral("My Compare"));
     ASSERT_EQ(root.LoadFromFile(QPathOf("scan.qmf"), 0), kLoadOK);

@@ -1,4 +1,4 @@
-#include "platform/DelphiFormat.h"
+#include "platform/FormatStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// Type-checked formatting of Delphi-style format strings ("%s", "%d", "%.1n", "%0:s"...).
+// Type-checked formatting of printf-like format strings with optional argument indices
+// ("%s", "%d", "%.1n", "%0:s"...).
 // Format strings may come from language files, so they are data: they are parsed here and
 // never reach printf. A format that does not fit its arguments yields no text, and
 // FormatChecked then falls back to the program's own English format.
@@ -33,13 +34,13 @@ class FormatArg {
 
 using FormatArgs = QList<FormatArg>;
 
-// Formats as Delphi's Format does: "%" [index ":"] ["-"] [width] ["." precision] type, where
+// Formats by the syntax "%" [index ":"] ["-"] [width] ["." precision] type, where
 // width and precision may be "*" (taken from the next integer argument), "%%" is a percent
 // sign and the type is one of d u x (integers), e f g n m (numbers; integers are accepted),
 // s (text), in either case. %n and %m give FormatNumberN's text (2 decimals unless told; %m
 // adds no currency symbol, since the program formats no money); %e has an exponent of at
 // least three digits ("1.5E+003"); %g is fixed without trailing zeros while the integer part
-// fits the precision, else like %e. Unused arguments are allowed, as in Delphi. Returns nothing when
+// fits the precision, else like %e. Unused arguments are allowed. Returns nothing when
 // the syntax is bad, a placeholder has no argument or the argument has the wrong type, or a
 // width or precision exceeds 1000.
 std::optional<QString> FormatDelphi(const QString& format, const FormatArgs& args,

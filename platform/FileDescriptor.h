@@ -1,0 +1,28 @@
+// A POSIX file descriptor owned by one scope: closed on every way out unless released.
+// -1 stands for none, so the result of a failed open() can be held and tested alike.
+#pragma once
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace qm {
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd = -1) : FFd(fd) {}
+    ~FileDescriptor() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return FFd; }
+    // Hands the descriptor over (to a close whose result matters, say); the object then holds none.
+    int Release() { return std::exchange(FFd, -1); }
+
+  private:
+    int FFd;
+};
+
+} // namespace qm
