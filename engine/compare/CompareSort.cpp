@@ -271,7 +271,8 @@ int CompareTopNodesByName(TCompareItem* a, TCompareItem* b, int d) {
     const TCompareDriveItem* driveB = DriveOf(b);
     if (!driveA != !driveB) return driveA ? -d : d;
     if (driveA) {
-        const int letters = Ordered(UpperDriveLetter(driveA->GetLetter()), UpperDriveLetter(driveB->GetLetter()), d);
+        const int letters =
+            Ordered(UpperDriveLetter(driveA->GetLetter()), UpperDriveLetter(driveB->GetLetter()), d);
         // Linux drives have no letter: their names (mount points) order them.
         if (letters != 0) return letters;
     }

@@ -87,8 +87,8 @@ TManualScanForm::TManualScanForm(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TManualScanForm::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("treeview.htm"), Ask); });
     connect(BrowseButton, &QPushButton::clicked, this, &TManualScanForm::BrowseButtonClick);
-    LayOutBandedDialog(this, Header, {PathGroupBox, OptionGroupBox}, MakeButtonRow(Button3, {Button1, Button2}),
-                       ManualScanClientWidth);
+    LayOutBandedDialog(this, Header, {PathGroupBox, OptionGroupBox},
+                       MakeButtonRow(Button3, {Button1, Button2}), ManualScanClientWidth);
     Prepare(false);
 }
 

@@ -236,7 +236,8 @@ void TFileListerForm::ShowForMode() {
 }
 
 void TFileListerForm::HideForModeless() {
-    for (const ListerId id : {ListerId::Open, ListerId::Delete, ListerId::Rename, ListerId::Cut, ListerId::Copy, ListerId::Compress, ListerId::Calculate})
+    for (const ListerId id : {ListerId::Open, ListerId::Delete, ListerId::Rename, ListerId::Cut,
+                              ListerId::Copy, ListerId::Compress, ListerId::Calculate})
         Action(id)->setVisible(false);
     // Separators left with nothing between them would stack up.
     for (QMenu* menu : findChildren<QMenu*>())
@@ -521,7 +522,8 @@ void TFileListerForm::EnableForSelection() {
     if (folders) enable(ListerId::Analyzer, selection && FList->SelectedItemCount() == 1);
     if (ListerModes::IsDuplicates(FMode)) enable(ListerId::SelectDuplicates, FList->RowCount() > 0);
     if (FModeless)
-        for (const ListerId id : {ListerId::Delete, ListerId::Open, ListerId::Cut, ListerId::Copy, ListerId::Rename, ListerId::Compress, ListerId::Calculate})
+        for (const ListerId id : {ListerId::Delete, ListerId::Open, ListerId::Cut, ListerId::Copy,
+                                  ListerId::Rename, ListerId::Compress, ListerId::Calculate})
             enable(id, false);
 }
 

@@ -26,7 +26,8 @@ constexpr std::array<ListerActionSpec, ListerActionCount> ListerTable = {{
     {ListerId::CopyFolderName, "CopyFolderNameAction", "Co&py Folder Name", "", false, ListerYes, 0},
     {ListerId::CopyCompletePath, "CopyCompletePathAction", "Cop&y Complete Path", "", false, ListerYes, 0},
     {ListerId::SelectAll, "SelectAllAction", "Select &All", "Ctrl+A", false, ListerYes, 0},
-    {ListerId::ModifySearch, "ModifySearchAction", "&Modify current search...", "Ctrl+M", false, ListerYes, 0},
+    {ListerId::ModifySearch, "ModifySearchAction", "&Modify current search...", "Ctrl+M", false, ListerYes,
+     0},
     {ListerId::Search, "SearchAction", "&Search for files...", "Ctrl+F", false, ListerYes, 0},
     {ListerId::Filter, "FilterAction", "&Filter...", "Ctrl+I", false, ListerYes, 0},
     {ListerId::Bytes, "BytesAction", "Bytes", "", true, ListerYes, 0},
@@ -48,7 +49,8 @@ constexpr std::array<ListerActionSpec, ListerActionCount> ListerTable = {{
     {ListerId::Level5, "ActionLevel5", "Show &5 levels of subfolders data", "", true, ListerYes, 5},
     {ListerId::LevelAll, "ActionLevelAll", "Show &all subfolders data", "", true, ListerYes, INT32_MAX},
     {ListerId::LevelCustom, "ActionLevelCus", "&Custom level...", "", true, ListerYes, 0},
-    {ListerId::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", false, ListerYes, 0},
+    {ListerId::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", false, ListerYes,
+     0},
     {ListerId::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", false, ListerYes, 0},
     {ListerId::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", false, ListerYes, 0},
     {ListerId::SelectDuplicates, "SelectDuplicatesAction", "Select &Duplicates", "", false, ListerYes, 0},
@@ -60,25 +62,37 @@ constexpr ListerMenuEntry ListerA(ListerId id) {
 constexpr ListerMenuEntry ListerSep{ListerMenuEntry::Separator, ListerId::Count};
 constexpr ListerMenuEntry ListerUnits{ListerMenuEntry::UnitSubmenu, ListerId::Count};
 
-constexpr ListerMenuEntry ListerFileMenu[] = {ListerA(ListerId::Open),   ListerSep,          ListerA(ListerId::Delete), ListerA(ListerId::Rename), ListerSep,
-                                        ListerA(ListerId::Export), ListerA(ListerId::Print), ListerSep,           ListerA(ListerId::Close)};
+constexpr ListerMenuEntry ListerFileMenu[] = {ListerA(ListerId::Open),   ListerSep, ListerA(ListerId::Delete),
+                                              ListerA(ListerId::Rename), ListerSep, ListerA(ListerId::Export),
+                                              ListerA(ListerId::Print),  ListerSep, ListerA(ListerId::Close)};
 constexpr ListerMenuEntry ListerEditMenu[] = {ListerA(ListerId::Cut),
-                                        ListerA(ListerId::Copy),
-                                        ListerSep,
-                                        ListerA(ListerId::CopyFileName),
-                                        ListerA(ListerId::CopyFolderName),
-                                        ListerA(ListerId::CopyCompletePath),
-                                        ListerSep,
-                                        ListerA(ListerId::SelectDuplicates),
-                                        ListerA(ListerId::SelectAll)};
-constexpr ListerMenuEntry ListerSearchMenu[] = {ListerA(ListerId::ModifySearch), ListerA(ListerId::Search), ListerSep, ListerA(ListerId::Filter)};
-constexpr ListerMenuEntry LevelsMenu[] = {
-    ListerA(ListerId::LevelAll), ListerSep,           ListerA(ListerId::Level0), ListerA(ListerId::Level1), ListerA(ListerId::Level2),
-    ListerA(ListerId::Level3),   ListerA(ListerId::Level4), ListerA(ListerId::Level5), ListerSep,           ListerA(ListerId::LevelCustom)};
-constexpr ListerMenuEntry ListerViewMenu[] = {ListerA(ListerId::Toolbar), ListerA(ListerId::Button), ListerSep, ListerUnits, ListerSep, ListerA(ListerId::Customize)};
-constexpr ListerMenuEntry ListerToolsMenu[] = {ListerA(ListerId::Analyzer), ListerA(ListerId::Duplicates), ListerSep,
-                                         ListerA(ListerId::Compress), ListerA(ListerId::Calculate),  ListerSep,
-                                         ListerA(ListerId::Windows),  ListerA(ListerId::Prompt)};
+                                              ListerA(ListerId::Copy),
+                                              ListerSep,
+                                              ListerA(ListerId::CopyFileName),
+                                              ListerA(ListerId::CopyFolderName),
+                                              ListerA(ListerId::CopyCompletePath),
+                                              ListerSep,
+                                              ListerA(ListerId::SelectDuplicates),
+                                              ListerA(ListerId::SelectAll)};
+constexpr ListerMenuEntry ListerSearchMenu[] = {ListerA(ListerId::ModifySearch), ListerA(ListerId::Search),
+                                                ListerSep, ListerA(ListerId::Filter)};
+constexpr ListerMenuEntry LevelsMenu[] = {ListerA(ListerId::LevelAll),
+                                          ListerSep,
+                                          ListerA(ListerId::Level0),
+                                          ListerA(ListerId::Level1),
+                                          ListerA(ListerId::Level2),
+                                          ListerA(ListerId::Level3),
+                                          ListerA(ListerId::Level4),
+                                          ListerA(ListerId::Level5),
+                                          ListerSep,
+                                          ListerA(ListerId::LevelCustom)};
+constexpr ListerMenuEntry ListerViewMenu[] = {
+    ListerA(ListerId::Toolbar),  ListerA(ListerId::Button), ListerSep, ListerUnits, ListerSep,
+    ListerA(ListerId::Customize)};
+constexpr ListerMenuEntry ListerToolsMenu[] = {
+    ListerA(ListerId::Analyzer), ListerA(ListerId::Duplicates), ListerSep,
+    ListerA(ListerId::Compress), ListerA(ListerId::Calculate),  ListerSep,
+    ListerA(ListerId::Windows),  ListerA(ListerId::Prompt)};
 
 constexpr std::array<ListerMenuSpec, 6> ListerMenuTable = {{
     {"File1", "&File", ListerFileMenu},
@@ -89,9 +103,17 @@ constexpr std::array<ListerMenuSpec, 6> ListerMenuTable = {{
     {"Tools1", "&Tools", ListerToolsMenu},
 }};
 
-constexpr ListerMenuEntry Toolbar[] = {ListerA(ListerId::Print),    ListerA(ListerId::Export), ListerSep,         ListerA(ListerId::Search),
-                                       ListerA(ListerId::Delete),   ListerSep,           ListerUnits,       ListerSep,
-                                       ListerA(ListerId::Analyzer), ListerSep,           ListerA(ListerId::Close)};
+constexpr ListerMenuEntry Toolbar[] = {ListerA(ListerId::Print),
+                                       ListerA(ListerId::Export),
+                                       ListerSep,
+                                       ListerA(ListerId::Search),
+                                       ListerA(ListerId::Delete),
+                                       ListerSep,
+                                       ListerUnits,
+                                       ListerSep,
+                                       ListerA(ListerId::Analyzer),
+                                       ListerSep,
+                                       ListerA(ListerId::Close)};
 
 constexpr ListerMenuEntry Popup[] = {ListerA(ListerId::OpenLister),
                                      ListerSep,
@@ -107,9 +129,11 @@ constexpr ListerMenuEntry Popup[] = {ListerA(ListerId::OpenLister),
                                      ListerA(ListerId::Delete),
                                      ListerA(ListerId::Rename)};
 
-constexpr ListerActionId UnitIds[] = {ListerId::Bytes, ListerId::Kilobytes, ListerId::Megabytes, ListerId::Gigabytes};
-constexpr ListerActionId LevelIds[] = {ListerId::Level0, ListerId::Level1, ListerId::Level2,   ListerId::Level3,
-                                       ListerId::Level4, ListerId::Level5, ListerId::LevelAll, ListerId::LevelCustom};
+constexpr ListerActionId UnitIds[] = {ListerId::Bytes, ListerId::Kilobytes, ListerId::Megabytes,
+                                      ListerId::Gigabytes};
+constexpr ListerActionId LevelIds[] = {ListerId::Level0,   ListerId::Level1,     ListerId::Level2,
+                                       ListerId::Level3,   ListerId::Level4,     ListerId::Level5,
+                                       ListerId::LevelAll, ListerId::LevelCustom};
 
 } // namespace
 

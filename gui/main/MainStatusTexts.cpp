@@ -38,8 +38,8 @@ QString SizeNumber(int64_t value, const QString& marker = {}) {
 
 QString TotalText(const TItem& item, const QString& marker) {
     return TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
-                           {SizeNumber(item.GetFileCount(), marker), SizeNumber(item.GetFolderCount(), marker),
-                            SizeNumber(item.GetSize(), marker)});
+                           {SizeNumber(item.GetFileCount(), marker),
+                            SizeNumber(item.GetFolderCount(), marker), SizeNumber(item.GetSize(), marker)});
 }
 
 // Totals that lack what some folders hold say how many folders could not be read.
@@ -69,14 +69,16 @@ TStatusTexts SelectionTexts(const std::vector<const TItem*>& items) {
         if (folder && !folder->IsComplete()) partial = true;
     }
     TStatusTexts texts;
-    texts.Left = TranslateFormat(QStringLiteral("%s objects"), {SizeNumber(static_cast<int64_t>(items.size()))});
+    texts.Left =
+        TranslateFormat(QStringLiteral("%s objects"), {SizeNumber(static_cast<int64_t>(items.size()))});
     if (std::all_of(items.begin(), items.end(), IsUnexplored)) {
         texts.Right = Translate(QStringLiteral("Unexplored"));
         return texts;
     }
     const QString marker = partial ? kPartMarker : QString();
-    texts.Right = TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
-                                  {SizeNumber(files, marker), SizeNumber(folders, marker), SizeNumber(size, marker)});
+    texts.Right =
+        TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
+                        {SizeNumber(files, marker), SizeNumber(folders, marker), SizeNumber(size, marker)});
     return texts;
 }
 
@@ -107,7 +109,8 @@ TStatusTexts FolderTexts(const TFolderItem& folder, const TExcludeFolderList* ex
                 TranslateFormat(
                     QStringLiteral("Total:   %s files    %s folders    %s bytes    Free: %s bytes"),
                     {SizeNumber(drive->GetFileCount(), marker), SizeNumber(drive->GetFolderCount(), marker),
-                     SizeNumber(drive->GetSize(), marker), SizeNumber(std::max<int64_t>(0, drive->GetFreeSpace()))}),
+                     SizeNumber(drive->GetSize(), marker),
+                     SizeNumber(std::max<int64_t>(0, drive->GetFreeSpace()))}),
                 *drive);
         return {TranslateFormat(QStringLiteral("Drive %s"), {drive->GetName()}), right};
     }

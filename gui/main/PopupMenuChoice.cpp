@@ -34,7 +34,8 @@ bool ChooseForTopItem(const TItem* item, PopupChoice& choice) {
         choice = PlainChoice(MainPopupId::Pref);
     else if (IsKind<TManualRootItem>(item) || IsKind<TLoadedRootItem>(item)) // favourites root too
         choice = PlainChoice(MainPopupId::Manual);
-    else if (IsKind<TRootItem>(item) || IsKind<TComputerRootItem>(item) || IsKind<TNetworkContainerItem>(item))
+    else if (IsKind<TRootItem>(item) || IsKind<TComputerRootItem>(item) ||
+             IsKind<TNetworkContainerItem>(item))
         choice = PlainChoice(MainPopupId::Folder);
     else if (IsKind<TFileRootItem>(item))
         choice = PlainChoice(MainPopupId::LoadFolder);
@@ -65,7 +66,8 @@ PopupChoice ListRowPopup(const TItem* item, int selectedCount) {
     PopupChoice choice;
     if (ChooseForTopItem(item, choice)) return choice;
     const bool loaded = item->IsInLoadedRoot();
-    if (IsKind<TFolderItem>(item)) return loaded ? PlainChoice(MainPopupId::LoadFolder) : Merged(MainPopupId::Folder);
+    if (IsKind<TFolderItem>(item))
+        return loaded ? PlainChoice(MainPopupId::LoadFolder) : Merged(MainPopupId::Folder);
     return loaded ? PlainChoice(MainPopupId::LoadFile) : Merged(MainPopupId::File);
 }
 

@@ -112,10 +112,10 @@ QWidget* TOptionsForm::BuildIconsPage() {
     for (int i = 0; i < 3; ++i) {
         auto* group = MakeOptionsGroup(groups[i], page);
         auto* groupLayout = new QVBoxLayout(group);
-        RealIconRadios[i] =
-            MakeOptionsRadio("Use Real Icons (slower)", QStringLiteral("RadioButton%1").arg(numbers[i]), group);
+        RealIconRadios[i] = MakeOptionsRadio("Use Real Icons (slower)",
+                                             QStringLiteral("RadioButton%1").arg(numbers[i]), group);
         DefaultIconRadios[i] = MakeOptionsRadio("Use Default Icons (faster)",
-                                         QStringLiteral("RadioButton%1").arg(numbers[i] + 1), group);
+                                                QStringLiteral("RadioButton%1").arg(numbers[i] + 1), group);
         groupLayout->addWidget(RealIconRadios[i]);
         groupLayout->addWidget(DefaultIconRadios[i]);
         layout->addWidget(group);

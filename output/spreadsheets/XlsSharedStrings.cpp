@@ -47,7 +47,8 @@ void XlsSharedStrings::EncodeStrings(BiffBuffer& out, size_t streamOffset, size_
         while (pos < length) {
             size_t chunk = std::min(length - pos, out.Room() / charSize);
             // Each piece must decode on its own: a surrogate pair stays in one record.
-            if (!compressed && chunk > 0 && pos + chunk < length && IsLeadingSurrogate(units[pos + chunk - 1]))
+            if (!compressed && chunk > 0 && pos + chunk < length &&
+                IsLeadingSurrogate(units[pos + chunk - 1]))
                 --chunk;
             for (size_t i = pos; i < pos + chunk; ++i) {
                 if (compressed)

@@ -45,7 +45,8 @@ QByteArray RowDetail(TAnalyzerDataGroup* group, const TAnalyzerBaseData& row) {
         return low + '-' +
                (static_cast<size_t>(id) < bounds.size() ? DumpNumber(bounds[static_cast<size_t>(id)]) : "");
     }
-    if (dynamic_cast<TAnalyzerAttrGroup*>(group) && id >= 0) return DumpNumber(TAnalyzerAttrGroup::RowBit(id));
+    if (dynamic_cast<TAnalyzerAttrGroup*>(group) && id >= 0)
+        return DumpNumber(TAnalyzerAttrGroup::RowBit(id));
     return {};
 }
 

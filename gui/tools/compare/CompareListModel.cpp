@@ -48,7 +48,8 @@ QVariant TCompareListModel::data(const QModelIndex& index, int role) const {
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case kPercentRole:
-        if (!node || !ColumnList || !IsComparePercentColumn(id) || !ColumnList->HasPercent(id, node)) return {};
+        if (!node || !ColumnList || !IsComparePercentColumn(id) || !ColumnList->HasPercent(id, node))
+            return {};
         // A shrinking share still draws a bar as long as the change.
         return std::fabs(ColumnList->GetPercent(id, node));
     default:
