@@ -602,5 +602,5 @@ class MainExplorationsTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainExplorationsTest)
+QM_TEST_MAIN(MainExplorationsTest)
 #include "MainExplorationsTest.moc"

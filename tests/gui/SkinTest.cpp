@@ -236,5 +236,5 @@ class SkinTest : public QObject {
     }
 };
 
-QTEST_MAIN(SkinTest)
+QM_TEST_MAIN(SkinTest)
 #include "SkinTest.moc"

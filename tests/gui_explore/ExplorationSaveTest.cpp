@@ -239,5 +239,5 @@ class ExplorationSaveTest : public QObject {
     }
 };
 
-QTEST_MAIN(ExplorationSaveTest)
+QM_TEST_MAIN(ExplorationSaveTest)
 #include "ExplorationSaveTest.moc"

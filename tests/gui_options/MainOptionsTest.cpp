@@ -188,5 +188,5 @@ class MainOptionsTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainOptionsTest)
+QM_TEST_MAIN(MainOptionsTest)
 #include "MainOptionsTest.moc"

@@ -426,5 +426,5 @@ class OptionsFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(OptionsFormTest)
+QM_TEST_MAIN(OptionsFormTest)
 #include "OptionsFormTest.moc"

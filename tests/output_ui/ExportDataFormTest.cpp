@@ -345,5 +345,5 @@ void ExportDataFormTest::titlesArePlainText() {
     QCOMPARE(d.Named<QLabel>("TitleLabel2")->text(), QStringLiteral("/data/<i>y</i>"));
 }
 
-QTEST_MAIN(ExportDataFormTest)
+QM_TEST_MAIN(ExportDataFormTest)
 #include "ExportDataFormTest.moc"

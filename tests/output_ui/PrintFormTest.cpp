@@ -372,5 +372,5 @@ void PrintFormTest::aPageThatFailsClosesThePreviewAndSaysWhy() {
     QCOMPARE(f.Form->PreviewWindow()->PrintPreview()->PageCount(), 0);
 }
 
-QTEST_MAIN(PrintFormTest)
+QM_TEST_MAIN(PrintFormTest)
 #include "PrintFormTest.moc"
