@@ -20,8 +20,6 @@
 
 using namespace qm;
 
-Q_DECLARE_METATYPE(TOptionsValues)
-
 namespace {
 
 // Fresh settings, the singletons and a started main window whose options dialog and restart

@@ -26,8 +26,6 @@
 using namespace qm;
 using namespace qm::test;
 
-Q_DECLARE_METATYPE(TOptionsValues)
-
 namespace {
 
 const QByteArray GoodSkin = "[colors]\nWindow = #203040\n[style]\nQPushButton { color: #ff0000; }\n";
