@@ -54,19 +54,26 @@ function(qm_gtest name)
   endif()
 endfunction()
 
-# qm_qttest(LINKS...) builds each .cpp of a Qt Test folder as its own program (one
-# QTEST_MAIN per file) and runs it on the offscreen platform.
+# qm_qttest(PREFIX LINKS...) builds every .cpp of a Qt Test folder, with the shared main of
+# tests/QtTestGroupMain.cpp, into one program PREFIX, so that the folder compiles and links once.
+# Each file ends with QM_TEST_MAIN(Class) (tests/QtTestRegistry.h, included into every file of
+# the program); its test, PREFIX_<file name>, runs "PREFIX Class" on the offscreen platform, so
+# every class still runs in a process of its own.
 function(qm_qttest prefix)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${prefix} ${_sources} ${PROJECT_SOURCE_DIR}/tests/QtTestGroupMain.cpp)
+  target_link_libraries(${prefix} PRIVATE ${ARG_LINKS} Qt6::Test)
+  target_include_directories(${prefix} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${prefix} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/QtTestRegistry.h")
   foreach(_src ${_sources})
     get_filename_component(_base ${_src} NAME_WE)
-    set(_target ${prefix}_${_base})
-    add_executable(${_target} ${_src})
-    target_link_libraries(${_target} PRIVATE ${ARG_LINKS} Qt6::Test)
-    target_include_directories(${_target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${_target} COMMAND ${_target})
-    set_tests_properties(${_target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    file(STRINGS ${_src} _main REGEX "^QM_TEST_MAIN(_APP)?\\(")
+    if(NOT _main MATCHES "^QM_TEST_MAIN(_APP)?\\(([A-Za-z0-9_:]+)(, *[A-Za-z0-9_:]+)?\\)$")
+      message(FATAL_ERROR "${_src} needs one QM_TEST_MAIN(Class) line")
+    endif()
+    add_test(NAME ${prefix}_${_base} COMMAND ${prefix} ${CMAKE_MATCH_2})
+    set_tests_properties(${prefix}_${_base} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()
 endfunction()
 

@@ -22,14 +22,6 @@
 
 namespace qm {
 
-namespace {
-
-bool Cancelled() {
-    return ProgressManager && ProgressManager->IsCancelled();
-}
-
-} // namespace
-
 int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree) {
     bool headerRead = false;
     try {
@@ -43,7 +35,7 @@ int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree)
 
         TOwnerTable owners;
         if (version >= 6) owners = ReadOwnerTable(file, header.OwnerOffset);
-        if (Cancelled()) return kLoadCancelled;
+        if (ProgressCancelled()) return kLoadCancelled;
 
         // Owner indices of this file land after the owners already in the table.
         const int32_t ownerBase = OwnerList ? OwnerList->GetCount() : 1;
@@ -58,7 +50,7 @@ int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree)
                               ownerCount);
         const uint8_t flags = input.Byte();
         readTree(input, flags);
-        if (input.Cancelled || Cancelled()) return kLoadCancelled;
+        if (input.Cancelled || ProgressCancelled()) return kLoadCancelled;
 
         if (OwnerList)
             for (const auto& [name, domain] : owners)

@@ -17,14 +17,6 @@
 
 namespace qm {
 
-namespace {
-
-bool Cancelled() {
-    return ProgressManager && ProgressManager->IsCancelled();
-}
-
-} // namespace
-
 bool TRootTopItem::SaveToFile(const QString& fileName) {
     SetCreated(DateTimeNow());
     FLastSaveError.clear();
@@ -37,10 +29,10 @@ bool TRootTopItem::SaveToFile(const QString& fileName) {
         {
             TZCompressionStream tree(file, 9);
             SaveToStream(tree);
-            if (Cancelled()) return false;
+            if (ProgressCancelled()) return false;
             tree.Finish();
         }
-        if (Cancelled()) return false;
+        if (ProgressCancelled()) return false;
         FinishSavedScan(file, GetMarkedFileCount());
         if (temp.Commit()) return true;
         FLastSaveError = QString::fromLocal8Bit(std::strerror(errno));

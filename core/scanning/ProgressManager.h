@@ -36,4 +36,17 @@ class TProgressManager {
 // Created by each program's start-up routine (not under /INSTALL); null otherwise.
 extern TProgressManager* ProgressManager;
 
+// Whether the user has cancelled the running job (never, without a progress manager).
+inline bool ProgressCancelled() {
+    return ProgressManager && ProgressManager->IsCancelled();
+}
+
+// Between the blocks of a long read: lets the progress window handle its events and answers
+// whether to go on.
+inline bool ProgressKeepGoing() {
+    if (!ProgressManager) return true;
+    ProgressManager->SetPosition(ProgressManager->Position());
+    return !ProgressManager->IsCancelled();
+}
+
 } // namespace qm

@@ -20,9 +20,9 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 585;
-constexpr int ClientHeight = 171;
-constexpr auto TimerInterval = std::chrono::milliseconds(100);
+constexpr int ScanClientWidth = 585;
+constexpr int ScanClientHeight = 171;
+constexpr auto ScanTimerInterval = std::chrono::milliseconds(100);
 // The counters are redrawn no more often than this.
 constexpr auto DisplayRefreshInterval = std::chrono::milliseconds(100);
 
@@ -84,10 +84,10 @@ TScanProgressForm::TScanProgressForm(QWidget* parent)
       CloseCheckBox(new QCheckBox(Translate(QStringLiteral("&Auto-close when done")), this)) {
     setObjectName(QStringLiteral("ScanProgressForm"));
     setWindowTitle(Translate(QStringLiteral("Exploring...")));
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(ScanClientWidth, ScanClientHeight);
 
     spSkinPanel1->setObjectName(QStringLiteral("spSkinPanel1"));
-    spSkinPanel1->setGeometry(0, 0, ClientWidth, 140);
+    spSkinPanel1->setGeometry(0, 0, ScanClientWidth, 140);
     spSkinPanel1->setAutoFillBackground(true);
     QPalette white = spSkinPanel1->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -105,7 +105,7 @@ TScanProgressForm::TScanProgressForm(QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, &TScanProgressForm::ButtonClicked);
 
     Timer1.setSingleShot(true);
-    Timer1.setInterval(TimerInterval);
+    Timer1.setInterval(ScanTimerInterval);
     connect(&Timer1, &QTimer::timeout, this, &TScanProgressForm::RunCallback);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // part × 100 / whole, with the product formed exactly (a size near 2^63 times 100 does not
 // fit 64 bits).
-double Percent(int64_t part, int64_t whole) {
+double PercentOf(int64_t part, int64_t whole) {
     if (whole <= 0) return 0;
     const __int128 scaled = static_cast<__int128>(part) * 100;
     return static_cast<double>(static_cast<long double>(scaled) / static_cast<long double>(whole));
@@ -31,12 +31,12 @@ int64_t TAnalyzerData::GetSize(int kind) const {
 
 double TAnalyzerData::GetSizePercent(int kind) const {
     if (!GetGroup()) return 0;
-    return Percent(GetSize(kind), GetGroup()->Total()->GetSize(kind));
+    return PercentOf(GetSize(kind), GetGroup()->Total()->GetSize(kind));
 }
 
 double TAnalyzerData::GetCountPercent(int kind) const {
     if (!GetGroup()) return 0;
-    return Percent(GetCount(kind), GetGroup()->Total()->GetCount(kind));
+    return PercentOf(GetCount(kind), GetGroup()->Total()->GetCount(kind));
 }
 
 void TAnalyzerData::Reset() {

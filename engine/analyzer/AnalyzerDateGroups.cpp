@@ -8,7 +8,7 @@
 namespace qm {
 namespace {
 
-constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kDayMs = 86400000;
 
 QString Range(const char* format, int from, int to) {
     return TranslateFormat(QString::fromLatin1(format), {QString::number(from), QString::number(to)});
@@ -57,7 +57,7 @@ void TAnalyzerDateTimeGroup::SetReferenceDate(TDateTime date) {
 int64_t TAnalyzerDateTimeGroup::DaysBefore(TDateTime date) const {
     // On whole milliseconds, so that a date exactly n days back is n days old and not
     // n - 1 through floating-point noise.
-    return (FReferenceMs - DateTimeToMilliseconds(date)) / kMsPerDay;
+    return (FReferenceMs - DateTimeToMilliseconds(date)) / kDayMs;
 }
 
 int64_t TAnalyzerDateTimeGroup::MonthsBefore(TDateTime date) const {

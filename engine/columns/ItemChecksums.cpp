@@ -84,19 +84,7 @@ void StoreValues(TItem* item, int32_t types, const HeldValues& values) {
     }
 }
 
-// Between the blocks of a long read: lets the progress window handle its events and answers
-// whether to go on.
-bool KeepReading() {
-    if (!ProgressManager) return true;
-    ProgressManager->SetPosition(ProgressManager->Position());
-    return !ProgressManager->IsCancelled();
-}
-
-bool Cancelled() {
-    return ProgressManager && ProgressManager->IsCancelled();
-}
-
-void ShowFile(const TItem* file) {
+void ShowHashedFile(const TItem* file) {
     if (!ProgressManager) return;
     ProgressManager->SetTexts(
         Translate(QStringLiteral("Calculating hash/checksum...")),
@@ -131,13 +119,13 @@ TItemChecksums::Outcome TItemChecksums::HashFile(TItem* file) {
         uint32_t crc = 0;
         MD5Digest md5{};
         if (wantCRC && wantMD5)
-            read = TMD5::FileMD5AndCRC(path, crc, md5, KeepReading); // one pass for both
+            read = TMD5::FileMD5AndCRC(path, crc, md5, ProgressKeepGoing); // one pass for both
         else if (wantCRC)
-            crc = FileCRC32(path, &read, KeepReading);
+            crc = FileCRC32(path, &read, ProgressKeepGoing);
         else
-            read = TMD5::FileMD5(path, md5, KeepReading);
+            read = TMD5::FileMD5(path, md5, ProgressKeepGoing);
         if (!read) {
-            if (Cancelled()) return Outcome::Cancelled;
+            if (ProgressCancelled()) return Outcome::Cancelled;
             ++FUnreadable;
             return Outcome::Unreadable;
         }
@@ -165,11 +153,11 @@ bool TItemChecksums::Run(const std::vector<TItem*>& items) {
             for (int i = folder->GetChildCount() - 1; i >= 0; --i)
                 if (TItem* child = folder->GetChild(i)) pending.push_back(child);
         } else {
-            ShowFile(item);
+            ShowHashedFile(item);
             if (HashFile(item) == Outcome::Cancelled) return false;
             if (ProgressManager) ProgressManager->StepIt();
         }
-        if (Cancelled()) return false;
+        if (ProgressCancelled()) return false;
     }
     return true;
 }

@@ -19,7 +19,7 @@ namespace qm {
 
 namespace {
 
-int64_t FloorDiv(int64_t value, int64_t divisor) {
+int64_t FloorDivide(int64_t value, int64_t divisor) {
     const int64_t quotient = value / divisor;
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
@@ -31,7 +31,7 @@ int64_t WholeSeconds(TDateTime value) {
     // twice never falls on two sides of a second.
     const double ms = std::round(value * 86400000.0);
     if (!std::isfinite(ms) || std::fabs(ms) > 9e18) return 0;
-    return FloorDiv(static_cast<int64_t>(ms), 1000);
+    return FloorDivide(static_cast<int64_t>(ms), 1000);
 }
 
 // --- TCompareItem ---

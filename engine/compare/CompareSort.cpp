@@ -52,7 +52,7 @@ int Texts(const QString& a, const QString& b, int d) {
 }
 
 // Files and folders counts: file nodes after folder nodes in both directions.
-template <class Getter> int ByCount(TCompareItem* a, TCompareItem* b, int side, int d, Getter get) {
+template <class Getter> int CompareByCount(TCompareItem* a, TCompareItem* b, int side, int d, Getter get) {
     int result;
     if (OneAbsent(a, b, side, d, result)) return result;
     if (a->IsFolder() != b->IsFolder()) return a->IsFolder() ? -1 : 1;
@@ -73,11 +73,11 @@ int StatusRank(const TCompareItem* node) {
     }
 }
 
-const TCompareDriveItem* AsDrive(const TCompareItem* node) {
+const TCompareDriveItem* DriveOf(const TCompareItem* node) {
     return node->IsDrive() ? static_cast<const TCompareDriveItem*>(node) : nullptr;
 }
 
-char UpperLetter(char letter) {
+char UpperDriveLetter(char letter) {
     return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
@@ -86,8 +86,8 @@ char UpperLetter(char letter) {
 template <class Getter> int ByDriveFigure(TCompareItem* a, TCompareItem* b, int side, int d, Getter get) {
     int result;
     if (OneAbsent(a, b, side, d, result)) return result;
-    const TCompareDriveItem* driveA = AsDrive(a);
-    const TCompareDriveItem* driveB = AsDrive(b);
+    const TCompareDriveItem* driveA = DriveOf(a);
+    const TCompareDriveItem* driveB = DriveOf(b);
     if (!driveA != !driveB) return driveA ? -1 : 1;
     if (!driveA) return CompareNodesByPlainName(a, b);
     result = Ordered(get(driveA), get(driveB), d);
@@ -216,11 +216,11 @@ int CompareNodesByPath(TCompareItem* a, TCompareItem* b, int d) {
 }
 
 int CompareNodesByFiles(TCompareItem* a, TCompareItem* b, int side, int d) {
-    return ByCount(a, b, side, d, [side](const TCompareItem* n) { return n->GetFileCount(side); });
+    return CompareByCount(a, b, side, d, [side](const TCompareItem* n) { return n->GetFileCount(side); });
 }
 
 int CompareNodesByFolders(TCompareItem* a, TCompareItem* b, int side, int d) {
-    return ByCount(a, b, side, d, [side](const TCompareItem* n) { return n->GetFolderCount(side); });
+    return CompareByCount(a, b, side, d, [side](const TCompareItem* n) { return n->GetFolderCount(side); });
 }
 
 int CompareNodesByExtension(TCompareItem* a, TCompareItem* b, int d) {
@@ -267,11 +267,12 @@ int CompareNodesByStatus(TCompareItem* a, TCompareItem* b, int d) {
 }
 
 int CompareTopNodesByName(TCompareItem* a, TCompareItem* b, int d) {
-    const TCompareDriveItem* driveA = AsDrive(a);
-    const TCompareDriveItem* driveB = AsDrive(b);
+    const TCompareDriveItem* driveA = DriveOf(a);
+    const TCompareDriveItem* driveB = DriveOf(b);
     if (!driveA != !driveB) return driveA ? -d : d;
     if (driveA) {
-        const int letters = Ordered(UpperLetter(driveA->GetLetter()), UpperLetter(driveB->GetLetter()), d);
+        const int letters =
+            Ordered(UpperDriveLetter(driveA->GetLetter()), UpperDriveLetter(driveB->GetLetter()), d);
         // Linux drives have no letter: their names (mount points) order them.
         if (letters != 0) return letters;
     }

@@ -21,7 +21,7 @@ MD5Digest Digest(const TItem* item) {
 
 using Step = int (*)(const TItem*, const TItem*);
 
-int ByName(const TItem* a, const TItem* b) {
+int DupByName(const TItem* a, const TItem* b) {
     return CompareItemNames(a, b);
 }
 int ByNameDesc(const TItem* a, const TItem* b) {
@@ -65,7 +65,7 @@ int FirstOf(const TItem* a, const TItem* b, std::initializer_list<Step> steps) {
 } // namespace
 
 int CompareDuplicatesByName(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {ByName, ByGroup, BySizeDesc, ByDate, ByParent});
+    return FirstOf(a, b, {DupByName, ByGroup, BySizeDesc, ByDate, ByParent});
 }
 
 int CompareDuplicatesByNameDesc(const TItem* a, const TItem* b) {
@@ -73,27 +73,27 @@ int CompareDuplicatesByNameDesc(const TItem* a, const TItem* b) {
 }
 
 int CompareDuplicatesBySize(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {BySize, ByGroup, ByName, ByDate, ByParent});
+    return FirstOf(a, b, {BySize, ByGroup, DupByName, ByDate, ByParent});
 }
 
 int CompareDuplicatesBySizeDesc(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {BySizeDesc, ByGroupDesc, ByName, ByDate, ByParent});
+    return FirstOf(a, b, {BySizeDesc, ByGroupDesc, DupByName, ByDate, ByParent});
 }
 
 int CompareDuplicatesByDate(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {ByDate, ByGroup, BySize, ByName, ByParent});
+    return FirstOf(a, b, {ByDate, ByGroup, BySize, DupByName, ByParent});
 }
 
 int CompareDuplicatesByDateDesc(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {ByDateDesc, ByGroup, BySize, ByName, ByParent});
+    return FirstOf(a, b, {ByDateDesc, ByGroup, BySize, DupByName, ByParent});
 }
 
 int CompareDuplicatesByMD5(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {ByDigest, ByGroup, ByName, ByDate, ByParent});
+    return FirstOf(a, b, {ByDigest, ByGroup, DupByName, ByDate, ByParent});
 }
 
 int CompareDuplicatesByMD5Desc(const TItem* a, const TItem* b) {
-    return FirstOf(a, b, {ByDigestDesc, ByGroup, ByName, ByDate, ByParent});
+    return FirstOf(a, b, {ByDigestDesc, ByGroup, DupByName, ByDate, ByParent});
 }
 
 } // namespace qm

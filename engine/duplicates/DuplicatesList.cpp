@@ -29,7 +29,7 @@ void ShowTexts(const char* line1) {
                                   Translate(QStringLiteral("Please wait...")));
 }
 
-void ShowFile(const TItem* item) {
+void ShowCheckedFile(const TItem* item) {
     if (!ProgressManager) return;
     ProgressManager->SetTexts(
         Translate(QStringLiteral("Finding duplicates...")),
@@ -37,20 +37,8 @@ void ShowFile(const TItem* item) {
         Translate(QStringLiteral("Please wait...")));
 }
 
-void Step() {
+void StepProgress() {
     if (ProgressManager) ProgressManager->StepIt();
-}
-
-bool Cancelled() {
-    return ProgressManager && ProgressManager->IsCancelled();
-}
-
-// Between the blocks of a long read: lets the progress window handle its events (at most
-// every 20 ms) and answers whether to go on.
-bool KeepReading() {
-    if (!ProgressManager) return true;
-    ProgressManager->SetPosition(ProgressManager->Position());
-    return !ProgressManager->IsCancelled();
 }
 
 // The item's MD5 duplicate extension, attached (keeping the group number) when missing.
@@ -233,7 +221,7 @@ void TDuplicatesList::GroupingPass(int32_t mask) {
     std::stable_sort(entries.begin(), entries.end(),
                      [&order](const Entry& a, const Entry& b) { return order.Less(a, b); });
     for (size_t i = 0; i < entries.size(); ++i)
-        Step();
+        StepProgress();
     std::vector<Entry> unique;
     KeepRuns(entries, unique, [&order](const Entry& a, const Entry& b) { return order.SameKey(a, b); });
     if (FOwnsItems) {
@@ -287,10 +275,10 @@ bool TDuplicatesList::ContentPass() {
 bool TDuplicatesList::CheckGroup(std::vector<WorkEntry>& work) {
     // a. Head CRCs.
     for (WorkEntry& e : work) {
-        ShowFile(e.item);
+        ShowCheckedFile(e.item);
         if (e.ext->HeadCRC == 0) ReadHead(e);
-        Step();
-        if (Cancelled()) return false;
+        StepProgress();
+        if (ProgressCancelled()) return false;
     }
     // b. Files without a head CRC, then those whose head CRC no other file shares, leave.
     std::vector<WorkEntry> dropped;
@@ -315,16 +303,16 @@ bool TDuplicatesList::CheckGroup(std::vector<WorkEntry>& work) {
     KeepRuns(work, out,
              [](const WorkEntry& a, const WorkEntry& b) { return a.ext->HeadCRC == b.ext->HeadCRC; });
     leave(out);
-    if (Cancelled()) return false;
+    if (ProgressCancelled()) return false;
     // c. Digests of the files that are left.
     for (WorkEntry& e : work) {
-        ShowFile(e.item);
+        ShowCheckedFile(e.item);
         if (TMD5::IsEmptyDigest(e.ext->MD5)) ReadDigest(e);
-        Step();
-        if (Cancelled()) return false;
+        StepProgress();
+        if (ProgressCancelled()) return false;
     }
     for (size_t i = 0; i < dropped.size(); ++i)
-        Step();
+        StepProgress();
     // d. Files without a digest, then those whose digest no other file shares, leave.
     std::erase_if(work, [&](WorkEntry& e) {
         if (!TMD5::IsEmptyDigest(e.ext->MD5)) return false;
@@ -338,7 +326,7 @@ bool TDuplicatesList::CheckGroup(std::vector<WorkEntry>& work) {
     });
     KeepRuns(work, out, [](const WorkEntry& a, const WorkEntry& b) { return a.ext->MD5 == b.ext->MD5; });
     leave(out);
-    return !Cancelled();
+    return !ProgressCancelled();
 }
 
 void TDuplicatesList::ReadHead(WorkEntry& e) {
@@ -371,7 +359,7 @@ void TDuplicatesList::ReadDigest(WorkEntry& e) {
     ++FStats.FilesOpened;
     const bool read =
         ReadRegularFileFrom(e.item->GetFullPathUTF8(), offset, [&](const uint8_t* data, size_t length) {
-            if (!KeepReading()) return false;
+            if (!ProgressKeepGoing()) return false;
             md5.Update(data, length);
             FStats.BytesRead += static_cast<int64_t>(length);
             return true;

@@ -87,9 +87,9 @@ double Percent(int64_t part, int64_t total) {
                       : static_cast<double>(static_cast<__int128>(part) * 100) / static_cast<double>(total);
 }
 
-const auto kFiles = [](const TItem* i) { return i->GetFileCount(); };
-const auto kFolders = [](const TItem* i) { return i->GetFolderCount(); };
-const auto kSize = [](const TItem* i) { return i->GetSize(); };
+const auto kDriveFiles = [](const TItem* i) { return i->GetFileCount(); };
+const auto kDriveFolders = [](const TItem* i) { return i->GetFolderCount(); };
+const auto kDriveSize = [](const TItem* i) { return i->GetSize(); };
 const auto kUsed = [](const DriveFacts& d) { return static_cast<double>(d.used); };
 const auto kTotal = [](const DriveFacts& d) { return static_cast<double>(d.total); };
 const auto kFree = [](const DriveFacts& d) { return static_cast<double>(d.free); };
@@ -111,9 +111,9 @@ const auto kCluster = [](const DriveFacts& d) { return static_cast<double>(d.clu
 
 QM_DRIVE_COMPARATORS(Letter, ByLetter(a, b, descending))
 QM_DRIVE_COMPARATORS(Type, ByType(a, b, descending))
-QM_DRIVE_COMPARATORS(Files, ByExplored(a, b, descending, kFiles))
-QM_DRIVE_COMPARATORS(Folders, ByExplored(a, b, descending, kFolders))
-QM_DRIVE_COMPARATORS(SpaceUsed, ByExplored(a, b, descending, kSize))
+QM_DRIVE_COMPARATORS(Files, ByExplored(a, b, descending, kDriveFiles))
+QM_DRIVE_COMPARATORS(Folders, ByExplored(a, b, descending, kDriveFolders))
+QM_DRIVE_COMPARATORS(SpaceUsed, ByExplored(a, b, descending, kDriveSize))
 QM_DRIVE_COMPARATORS(SpaceUsedOnDisk, BySpace(a, b, descending, kUsed))
 QM_DRIVE_COMPARATORS(TotalSpace, BySpace(a, b, descending, kTotal))
 QM_DRIVE_COMPARATORS(FreeSpace, BySpace(a, b, descending, kFree))

@@ -19,7 +19,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 400;
+constexpr int CalculateHashClientWidth = 400;
 
 static_assert(int32_t{TCalculateHashForm::TypeMD5} == int32_t{TItemChecksums::TypeMD5} &&
               int32_t{TCalculateHashForm::TypeCRC32} == int32_t{TItemChecksums::TypeCRC32});
@@ -62,7 +62,7 @@ TCalculateHashForm::TCalculateHashForm(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TCalculateHashForm::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("hash.htm"), Ask); });
     LayOutBandedDialog(this, Header, {GroupBox1, GroupBox2}, MakeButtonRow(Button3, {Button1, Button2}),
-                       ClientWidth);
+                       CalculateHashClientWidth);
     ShowFileTotal(0);
 }
 

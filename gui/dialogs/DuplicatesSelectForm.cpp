@@ -17,7 +17,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 400;
+constexpr int DuplicatesSelectClientWidth = 400;
 
 } // namespace
 
@@ -66,7 +66,7 @@ TDuplicatesSelectForm::TDuplicatesSelectForm(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TDuplicatesSelectForm::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("dup.htm"), Ask); });
     LayOutBandedDialog(this, Header, {pathPanel, GroupBox1}, MakeButtonRow(Button3, {Button1, Button2}),
-                       ClientWidth);
+                       DuplicatesSelectClientWidth);
 }
 
 void TDuplicatesSelectForm::Prepare(const QString& path, bool hideContent) {
@@ -102,7 +102,7 @@ void TDuplicatesSelectForm::showEvent(QShowEvent* event) {
 }
 
 void TDuplicatesSelectForm::ShowPath() {
-    const int width = PathLabel->width() > 1 ? PathLabel->width() : ClientWidth;
+    const int width = PathLabel->width() > 1 ? PathLabel->width() : DuplicatesSelectClientWidth;
     PathLabel->setText(PathLabel->fontMetrics().elidedText(FPath, Qt::ElideMiddle, width));
 }
 

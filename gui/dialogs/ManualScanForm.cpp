@@ -27,7 +27,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 460;
+constexpr int ManualScanClientWidth = 460;
 
 // An existing folder (links followed) that may be listed and entered.
 bool IsReadableFolder(const QString& path) {
@@ -87,8 +87,8 @@ TManualScanForm::TManualScanForm(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TManualScanForm::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { ShowHelpOrSay(QStringLiteral("treeview.htm"), Ask); });
     connect(BrowseButton, &QPushButton::clicked, this, &TManualScanForm::BrowseButtonClick);
-    LayOutBandedDialog(this, Header, {PathGroupBox, OptionGroupBox}, MakeButtonRow(Button3, {Button1, Button2}),
-                       ClientWidth);
+    LayOutBandedDialog(this, Header, {PathGroupBox, OptionGroupBox},
+                       MakeButtonRow(Button3, {Button1, Button2}), ManualScanClientWidth);
     Prepare(false);
 }
 

@@ -18,7 +18,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 400;
+constexpr int SaveClientWidth = 400;
 
 } // namespace
 
@@ -60,7 +60,8 @@ TSaveForm::TSaveForm(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, [this] { done(ResultSave); });
     connect(Button2, &QPushButton::clicked, this, &TSaveForm::reject);
     connect(Button3, &QPushButton::clicked, this, &TSaveForm::Button3Click);
-    LayOutBandedDialog(this, Header, {GroupBox1}, MakeButtonRow(Button3, {Button1, Button2}), ClientWidth);
+    LayOutBandedDialog(this, Header, {GroupBox1}, MakeButtonRow(Button3, {Button1, Button2}),
+                       SaveClientWidth);
 }
 
 void TSaveForm::Prepare(int mode, bool selectedFirst, const QString& selectionText) {

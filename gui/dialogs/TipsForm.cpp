@@ -20,7 +20,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 527;
+constexpr int TipsClientWidth = 527;
 constexpr int PictureSize = 48;
 constexpr int PanelMargin = 12;
 
@@ -60,7 +60,7 @@ TTipsForm::TTipsForm(QWidget* parent, const QStringList& tips)
     TipLabel->setWordWrap(true);
     TipLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     // Every tip fits without the dialog changing size from one tip to the next.
-    const int tipWidth = ClientWidth - 2 * PanelMargin - Picture->width() - PanelMargin;
+    const int tipWidth = TipsClientWidth - 2 * PanelMargin - Picture->width() - PanelMargin;
     TipLabel->setFixedWidth(tipWidth);
     TipLabel->setMinimumHeight(TallestTipHeight(tipWidth));
 

@@ -8,7 +8,7 @@ namespace qm {
 
 namespace {
 
-Qt::Alignment AlignmentOf(uint8_t alignment) {
+Qt::Alignment ColumnAlignment(uint8_t alignment) {
     const Qt::Alignment horizontal = alignment == kAlignRight    ? Qt::AlignRight
                                      : alignment == kAlignCenter ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
@@ -32,14 +32,14 @@ QVariant TColumnTableModel::headerData(int section, Qt::Orientation orientation,
         return {};
     const Column& column = FColumns[static_cast<size_t>(section)];
     if (role == Qt::DisplayRole) return column.caption;
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(column.alignment));
     return {};
 }
 
 QVariant TColumnTableModel::ColumnData(const QModelIndex& index, int role) const {
     if (index.column() < 0 || index.column() >= static_cast<int>(FColumns.size())) return {};
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(AlignmentOf(FColumns[static_cast<size_t>(index.column())].alignment));
+        return QVariant::fromValue(ColumnAlignment(FColumns[static_cast<size_t>(index.column())].alignment));
     if (role == Qt::BackgroundRole && index.column() == FSortColumn)
         return SortColumnShade(QGuiApplication::palette());
     return {};

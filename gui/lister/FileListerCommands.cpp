@@ -36,79 +36,79 @@ namespace qm {
 
 namespace {
 
-using Id = ListerActionId;
+using ListerId = ListerActionId;
 
 // What each command does.
-std::function<void(TFileListerForm&)> HandlerOf(Id id) {
+std::function<void(TFileListerForm&)> HandlerOf(ListerId id) {
     switch (id) {
-    case Id::Open:
+    case ListerId::Open:
         return &TFileListerForm::OpenRows;
-    case Id::Delete:
+    case ListerId::Delete:
         return [](TFileListerForm& f) {
             if (!f.IsModeless()) f.List()->Delete(true);
         };
-    case Id::Rename:
+    case ListerId::Rename:
         return [](TFileListerForm& f) { f.List()->Rename(); };
-    case Id::Close:
+    case ListerId::Close:
         return [](TFileListerForm& f) { f.close(); };
-    case Id::Cut:
+    case ListerId::Cut:
         return [](TFileListerForm& f) { f.List()->CutSelected(); };
-    case Id::Copy:
+    case ListerId::Copy:
         return [](TFileListerForm& f) { f.List()->CopySelected(); };
-    case Id::CopyFileName:
+    case ListerId::CopyFileName:
         return [](TFileListerForm& f) { f.List()->CopyFileName(); };
-    case Id::CopyFolderName:
+    case ListerId::CopyFolderName:
         return [](TFileListerForm& f) { f.List()->CopyFolderName(); };
-    case Id::CopyCompletePath:
+    case ListerId::CopyCompletePath:
         return [](TFileListerForm& f) { f.List()->CopyCompletePath(); };
-    case Id::SelectAll:
+    case ListerId::SelectAll:
         return [](TFileListerForm& f) { f.List()->SelectAll(); };
-    case Id::ModifySearch:
+    case ListerId::ModifySearch:
         return &TFileListerForm::ModifySearch;
-    case Id::Search:
+    case ListerId::Search:
         return &TFileListerForm::SearchRows;
-    case Id::Filter:
+    case ListerId::Filter:
         return &TFileListerForm::FilterRows;
-    case Id::Customize:
+    case ListerId::Customize:
         return [](TFileListerForm& f) { f.List()->CustomizeColumns(); };
-    case Id::Windows:
+    case ListerId::Windows:
         return [](TFileListerForm& f) { f.List()->OpenInExplorer(); };
-    case Id::OpenLister:
+    case ListerId::OpenLister:
         return &TFileListerForm::OpenInLister;
-    case Id::Toolbar:
+    case ListerId::Toolbar:
         return &TFileListerForm::ToggleToolbar;
-    case Id::Button:
+    case ListerId::Button:
         return &TFileListerForm::ToggleButtonLabels;
-    case Id::LevelCustom:
+    case ListerId::LevelCustom:
         return &TFileListerForm::CustomLevel;
-    case Id::Calculate:
+    case ListerId::Calculate:
         return &TFileListerForm::CalculateHash;
-    case Id::Compress:
+    case ListerId::Compress:
         return &TFileListerForm::CompressRows;
-    case Id::Prompt:
+    case ListerId::Prompt:
         return [](TFileListerForm& f) { f.List()->OpenCommandPrompt(); };
-    case Id::Duplicates:
+    case ListerId::Duplicates:
         return &TFileListerForm::FindDuplicates;
-    case Id::SelectDuplicates:
+    case ListerId::SelectDuplicates:
         return [](TFileListerForm& f) { f.List()->SelectDuplicates(); };
-    case Id::Bytes:
-    case Id::Kilobytes:
-    case Id::Megabytes:
-    case Id::Gigabytes:
+    case ListerId::Bytes:
+    case ListerId::Kilobytes:
+    case ListerId::Megabytes:
+    case ListerId::Gigabytes:
         return [id](TFileListerForm& f) { f.SetUnit(ListerActionSpecOf(id).Tag); };
-    case Id::Level0:
-    case Id::Level1:
-    case Id::Level2:
-    case Id::Level3:
-    case Id::Level4:
-    case Id::Level5:
-    case Id::LevelAll:
+    case ListerId::Level0:
+    case ListerId::Level1:
+    case ListerId::Level2:
+    case ListerId::Level3:
+    case ListerId::Level4:
+    case ListerId::Level5:
+    case ListerId::LevelAll:
         return [id](TFileListerForm& f) { f.SetLevel(id); };
-    case Id::Export:
+    case ListerId::Export:
         return &TFileListerForm::ExportRows;
-    case Id::Analyzer:
+    case ListerId::Analyzer:
         return &TFileListerForm::AnalyzeRows;
-    case Id::Print:
+    case ListerId::Print:
         return &TFileListerForm::PrintRows;
     default:
         return {};
@@ -132,13 +132,13 @@ void TFileListerForm::CreateActions() {
         FActions[static_cast<size_t>(spec.Id)] = action;
         addAction(action);
     }
-    for (const Id id : ListerUnitActions())
+    for (const ListerId id : ListerUnitActions())
         units->addAction(Action(id));
-    for (const Id id : ListerLevelActions())
+    for (const ListerId id : ListerLevelActions())
         levels->addAction(Action(id));
-    Action(Id::LevelAll)->setChecked(true);
-    Action(Id::Toolbar)->setChecked(true);
-    Action(Id::Button)->setChecked(true);
+    Action(ListerId::LevelAll)->setChecked(true);
+    Action(ListerId::Toolbar)->setChecked(true);
+    Action(ListerId::Button)->setChecked(true);
 }
 
 namespace {
@@ -163,7 +163,7 @@ void AddEntries(QWidget* target, std::span<const ListerMenuEntry> entries, const
 void TFileListerForm::CreateMenus() {
     FUnitMenu = new QMenu(Translate(QStringLiteral("&Display Unit")), this);
     FUnitMenu->setObjectName(QStringLiteral("DisplayUnit1"));
-    for (const Id id : ListerUnitActions())
+    for (const ListerId id : ListerUnitActions())
         FUnitMenu->addAction(Action(id));
     for (const ListerMenuSpec& spec : ListerMenus()) {
         QMenu* menu = menuBar()->addMenu(Translate(QString::fromLatin1(spec.Caption)));
@@ -174,7 +174,7 @@ void TFileListerForm::CreateMenus() {
     FPopup = new QMenu(this);
     FPopup->setObjectName(QStringLiteral("spSkinPopupMenu3"));
     AddEntries(FPopup, ListerPopup(), *this, FUnitMenu);
-    FPopup->setDefaultAction(Action(Id::OpenLister));
+    FPopup->setDefaultAction(Action(ListerId::OpenLister));
 }
 
 void TFileListerForm::CreateToolBar() {
@@ -182,18 +182,18 @@ void TFileListerForm::CreateToolBar() {
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     FToolBar->setMovable(false);
     // The buttons' labels and glyphs: the desktop theme's icon, else the style's own.
-    const auto labelled = [this](Id id, const char* label, const char* themeIcon,
+    const auto labelled = [this](ListerId id, const char* label, const char* themeIcon,
                                  QStyle::StandardPixmap fallback) {
         QAction* action = Action(id);
         action->setIconText(Translate(QString::fromLatin1(label)));
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon), style()->standardIcon(fallback)));
     };
-    labelled(Id::Print, "Print", "document-print", QStyle::SP_FileIcon);
-    labelled(Id::Export, "Export", "x-office-spreadsheet", QStyle::SP_FileDialogInfoView);
-    labelled(Id::Search, "Search", "edit-find", QStyle::SP_FileDialogContentsView);
-    labelled(Id::Delete, "Delete", "edit-delete", QStyle::SP_TrashIcon);
-    labelled(Id::Analyzer, "Analyzer", "office-chart-bar", QStyle::SP_FileDialogDetailedView);
-    labelled(Id::Close, "Close", "window-close", QStyle::SP_DialogCloseButton);
+    labelled(ListerId::Print, "Print", "document-print", QStyle::SP_FileIcon);
+    labelled(ListerId::Export, "Export", "x-office-spreadsheet", QStyle::SP_FileDialogInfoView);
+    labelled(ListerId::Search, "Search", "edit-find", QStyle::SP_FileDialogContentsView);
+    labelled(ListerId::Delete, "Delete", "edit-delete", QStyle::SP_TrashIcon);
+    labelled(ListerId::Analyzer, "Analyzer", "office-chart-bar", QStyle::SP_FileDialogDetailedView);
+    labelled(ListerId::Close, "Close", "window-close", QStyle::SP_DialogCloseButton);
     FToolBar->setIconSize(QSize(16, 16));
     for (const ListerMenuEntry& entry : ListerToolbar()) {
         if (entry.EntryKind == ListerMenuEntry::Separator) {
@@ -227,16 +227,17 @@ void TFileListerForm::CreateStatusBar() {
 void TFileListerForm::ShowForMode() {
     const bool folders = ListerModes::IsFolderMode(FMode);
     const bool duplicates = ListerModes::IsDuplicates(FMode);
-    Action(Id::OpenLister)->setVisible(folders);
+    Action(ListerId::OpenLister)->setVisible(folders);
     FPopup->actions().at(1)->setVisible(folders); // the separator after it
-    Action(Id::Duplicates)->setVisible(!folders);
-    Action(Id::ModifySearch)->setVisible(ListerModes::IsSearchMode(FMode));
+    Action(ListerId::Duplicates)->setVisible(!folders);
+    Action(ListerId::ModifySearch)->setVisible(ListerModes::IsSearchMode(FMode));
     FLevelsMenu->menuAction()->setVisible(ListerModes::HasLevels(FMode));
-    Action(Id::SelectDuplicates)->setVisible(duplicates);
+    Action(ListerId::SelectDuplicates)->setVisible(duplicates);
 }
 
 void TFileListerForm::HideForModeless() {
-    for (const Id id : {Id::Open, Id::Delete, Id::Rename, Id::Cut, Id::Copy, Id::Compress, Id::Calculate})
+    for (const ListerId id : {ListerId::Open, ListerId::Delete, ListerId::Rename, ListerId::Cut,
+                              ListerId::Copy, ListerId::Compress, ListerId::Calculate})
         Action(id)->setVisible(false);
     // Separators left with nothing between them would stack up.
     for (QMenu* menu : findChildren<QMenu*>())
@@ -251,9 +252,9 @@ void TFileListerForm::SetLevel(ListerActionId level) {
 
 void TFileListerForm::CustomLevel() {
     TCustomLevelForm form(this);
-    if (FLevelAction == Id::LevelCustom) form.SetLevel(FLevelLimit);
+    if (FLevelAction == ListerId::LevelCustom) form.SetLevel(FLevelLimit);
     if (Dialogs.Level(form))
-        ApplyLevel(Id::LevelCustom, form.GetLevel());
+        ApplyLevel(ListerId::LevelCustom, form.GetLevel());
     else
         Action(FLevelAction)->setChecked(true); // the menu keeps showing the level in force
 }
@@ -275,7 +276,7 @@ void TFileListerForm::OpenRows() {
         OpenInLister();
         return;
     }
-    if (FModeless || !Action(Id::Open)->isEnabled()) return;
+    if (FModeless || !Action(ListerId::Open)->isEnabled()) return;
     TItem* first = FList->FirstSelectedItem();
     if (!first) return;
     if (first->IsFolder())
@@ -438,7 +439,7 @@ void TFileListerForm::SetUnit(int32_t unit) {
 void TFileListerForm::UpdateUnitControls() {
     if (!ColumnList || ColumnList->ListUnit == FShownUnit) return;
     const int32_t unit = ColumnList->ListUnit;
-    const std::span<const Id> units = ListerUnitActions();
+    const std::span<const ListerId> units = ListerUnitActions();
     if (unit >= 0 && unit < static_cast<int32_t>(units.size()))
         Action(units[static_cast<size_t>(unit)])->setChecked(true);
     ShowDisplayUnitIcon(unit, FDisplayButton, FUnitMenu);
@@ -446,11 +447,11 @@ void TFileListerForm::UpdateUnitControls() {
 }
 
 void TFileListerForm::ToggleToolbar() {
-    FToolBar->setVisible(Action(Id::Toolbar)->isChecked());
+    FToolBar->setVisible(Action(ListerId::Toolbar)->isChecked());
 }
 
 void TFileListerForm::ToggleButtonLabels() {
-    const bool labels = Action(Id::Button)->isChecked();
+    const bool labels = Action(ListerId::Button)->isChecked();
     FToolBar->setToolButtonStyle(labels ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     if (FDisplayButton) FDisplayButton->setToolButtonStyle(FToolBar->toolButtonStyle());
 }
@@ -502,26 +503,27 @@ void TFileListerForm::EnableForSelection() {
     const bool folders = ListerModes::IsFolderMode(FMode);
     const bool selection = FList->HasSelection() && FList->FirstSelectedItem();
     const uint32_t bits = selection ? FList->Capabilities() : 0;
-    const auto enable = [this](Id id, bool on) {
+    const auto enable = [this](ListerId id, bool on) {
         if (ListerActionSpecOf(id).Available) Action(id)->setEnabled(on);
     };
-    for (const Id id : {Id::CopyFileName, Id::CopyFolderName, Id::CopyCompletePath})
+    for (const ListerId id : {ListerId::CopyFileName, ListerId::CopyFolderName, ListerId::CopyCompletePath})
         enable(id, selection);
-    enable(Id::SelectAll, true);
-    enable(Id::Cut, bits & ListCapability::Cut);
-    enable(Id::Delete, bits & ListCapability::Delete);
-    enable(Id::Copy, bits & ListCapability::Copy);
-    enable(Id::Compress, bits & ListCapability::CompressOrHash);
-    enable(Id::Calculate, bits & ListCapability::CompressOrHash);
-    enable(Id::Rename, bits & ListCapability::Rename);
-    enable(Id::Open, (bits & ListCapability::Open) && !folders);
-    enable(Id::Windows, bits & ListCapability::Explorer);
-    enable(Id::Prompt, bits & ListCapability::Explorer);
-    enable(Id::OpenLister, selection && FList->SelectedItemCount() == 1);
-    if (folders) enable(Id::Analyzer, selection && FList->SelectedItemCount() == 1);
-    if (ListerModes::IsDuplicates(FMode)) enable(Id::SelectDuplicates, FList->RowCount() > 0);
+    enable(ListerId::SelectAll, true);
+    enable(ListerId::Cut, bits & ListCapability::Cut);
+    enable(ListerId::Delete, bits & ListCapability::Delete);
+    enable(ListerId::Copy, bits & ListCapability::Copy);
+    enable(ListerId::Compress, bits & ListCapability::CompressOrHash);
+    enable(ListerId::Calculate, bits & ListCapability::CompressOrHash);
+    enable(ListerId::Rename, bits & ListCapability::Rename);
+    enable(ListerId::Open, (bits & ListCapability::Open) && !folders);
+    enable(ListerId::Windows, bits & ListCapability::Explorer);
+    enable(ListerId::Prompt, bits & ListCapability::Explorer);
+    enable(ListerId::OpenLister, selection && FList->SelectedItemCount() == 1);
+    if (folders) enable(ListerId::Analyzer, selection && FList->SelectedItemCount() == 1);
+    if (ListerModes::IsDuplicates(FMode)) enable(ListerId::SelectDuplicates, FList->RowCount() > 0);
     if (FModeless)
-        for (const Id id : {Id::Delete, Id::Open, Id::Cut, Id::Copy, Id::Rename, Id::Compress, Id::Calculate})
+        for (const ListerId id : {ListerId::Delete, ListerId::Open, ListerId::Cut, ListerId::Copy,
+                                  ListerId::Rename, ListerId::Compress, ListerId::Calculate})
             enable(id, false);
 }
 

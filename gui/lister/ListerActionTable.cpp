@@ -7,122 +7,146 @@ namespace qm {
 
 namespace {
 
-using Id = ListerActionId;
+using ListerId = ListerActionId;
 
-constexpr bool Yes = true;
+constexpr bool ListerYes = true;
 // The analyzer and print windows come later; their commands wait here.
-constexpr bool Later = false;
+constexpr bool ListerLater = false;
 
-constexpr std::array<ListerActionSpec, ListerActionCount> Table = {{
-    {Id::Open, "OpenAction", "&Open", "Ctrl+O", false, Yes, 0},
-    {Id::Delete, "DeleteAction", "&Delete", "Ctrl+Del", false, Yes, 0},
-    {Id::Rename, "RenameAction", "&Rename", "Ctrl+R", false, Yes, 0},
-    {Id::Export, "ExportAction", "&Export Data...", "Ctrl+T", false, Yes, 0},
-    {Id::Print, "PrintAction", "&Print Data...", "Ctrl+P", false, Yes, 0},
-    {Id::Close, "CloseAction", "&Close", "Ctrl+F4", false, Yes, 0},
-    {Id::Cut, "CutAction", "Cu&t", "Ctrl+X", false, Yes, 0},
-    {Id::Copy, "CopyAction", "&Copy", "Ctrl+C", false, Yes, 0},
-    {Id::CopyFileName, "CopyFileNameAction", "C&opy File Name", "", false, Yes, 0},
-    {Id::CopyFolderName, "CopyFolderNameAction", "Co&py Folder Name", "", false, Yes, 0},
-    {Id::CopyCompletePath, "CopyCompletePathAction", "Cop&y Complete Path", "", false, Yes, 0},
-    {Id::SelectAll, "SelectAllAction", "Select &All", "Ctrl+A", false, Yes, 0},
-    {Id::ModifySearch, "ModifySearchAction", "&Modify current search...", "Ctrl+M", false, Yes, 0},
-    {Id::Search, "SearchAction", "&Search for files...", "Ctrl+F", false, Yes, 0},
-    {Id::Filter, "FilterAction", "&Filter...", "Ctrl+I", false, Yes, 0},
-    {Id::Bytes, "BytesAction", "Bytes", "", true, Yes, 0},
-    {Id::Kilobytes, "KilobytesAction", "Kilobytes", "", true, Yes, 1},
-    {Id::Megabytes, "MegabytesAction", "Megabytes", "", true, Yes, 2},
-    {Id::Gigabytes, "GigabytesAction", "Gigabytes", "", true, Yes, 3},
-    {Id::Customize, "CustomizeAction", "&Customize Columns...", "F9", false, Yes, 0},
-    {Id::Analyzer, "AnalyzerAction", "&Analyzer (chart)...", "F2", false, Yes, 0},
-    {Id::Compress, "CompressAction", "Compress in &ZIP file...", "F4", false, Yes, 0},
-    {Id::Windows, "WindowsAction", "Open File Mana&ger here", "Ctrl+W", false, Yes, 0},
-    {Id::OpenLister, "OpenListerAction", "&Open in File Lister", "", false, Yes, 0},
-    {Id::Toolbar, "ActionToolbar", "Tool&bar", "", true, Yes, 0},
-    {Id::Button, "ActionButton", "B&utton Label", "", true, Yes, 0},
-    {Id::Level0, "ActionLevel0", "Show current &folder data only", "", true, Yes, 0},
-    {Id::Level1, "ActionLevel1", "Show &1 level of subfolders data", "", true, Yes, 1},
-    {Id::Level2, "ActionLevel2", "Show &2 levels of subfolders data", "", true, Yes, 2},
-    {Id::Level3, "ActionLevel3", "Show &3 levels of subfolders data", "", true, Yes, 3},
-    {Id::Level4, "ActionLevel4", "Show &4 levels of subfolders data", "", true, Yes, 4},
-    {Id::Level5, "ActionLevel5", "Show &5 levels of subfolders data", "", true, Yes, 5},
-    {Id::LevelAll, "ActionLevelAll", "Show &all subfolders data", "", true, Yes, INT32_MAX},
-    {Id::LevelCustom, "ActionLevelCus", "&Custom level...", "", true, Yes, 0},
-    {Id::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", false, Yes, 0},
-    {Id::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", false, Yes, 0},
-    {Id::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", false, Yes, 0},
-    {Id::SelectDuplicates, "SelectDuplicatesAction", "Select &Duplicates", "", false, Yes, 0},
+constexpr std::array<ListerActionSpec, ListerActionCount> ListerTable = {{
+    {ListerId::Open, "OpenAction", "&Open", "Ctrl+O", false, ListerYes, 0},
+    {ListerId::Delete, "DeleteAction", "&Delete", "Ctrl+Del", false, ListerYes, 0},
+    {ListerId::Rename, "RenameAction", "&Rename", "Ctrl+R", false, ListerYes, 0},
+    {ListerId::Export, "ExportAction", "&Export Data...", "Ctrl+T", false, ListerYes, 0},
+    {ListerId::Print, "PrintAction", "&Print Data...", "Ctrl+P", false, ListerYes, 0},
+    {ListerId::Close, "CloseAction", "&Close", "Ctrl+F4", false, ListerYes, 0},
+    {ListerId::Cut, "CutAction", "Cu&t", "Ctrl+X", false, ListerYes, 0},
+    {ListerId::Copy, "CopyAction", "&Copy", "Ctrl+C", false, ListerYes, 0},
+    {ListerId::CopyFileName, "CopyFileNameAction", "C&opy File Name", "", false, ListerYes, 0},
+    {ListerId::CopyFolderName, "CopyFolderNameAction", "Co&py Folder Name", "", false, ListerYes, 0},
+    {ListerId::CopyCompletePath, "CopyCompletePathAction", "Cop&y Complete Path", "", false, ListerYes, 0},
+    {ListerId::SelectAll, "SelectAllAction", "Select &All", "Ctrl+A", false, ListerYes, 0},
+    {ListerId::ModifySearch, "ModifySearchAction", "&Modify current search...", "Ctrl+M", false, ListerYes,
+     0},
+    {ListerId::Search, "SearchAction", "&Search for files...", "Ctrl+F", false, ListerYes, 0},
+    {ListerId::Filter, "FilterAction", "&Filter...", "Ctrl+I", false, ListerYes, 0},
+    {ListerId::Bytes, "BytesAction", "Bytes", "", true, ListerYes, 0},
+    {ListerId::Kilobytes, "KilobytesAction", "Kilobytes", "", true, ListerYes, 1},
+    {ListerId::Megabytes, "MegabytesAction", "Megabytes", "", true, ListerYes, 2},
+    {ListerId::Gigabytes, "GigabytesAction", "Gigabytes", "", true, ListerYes, 3},
+    {ListerId::Customize, "CustomizeAction", "&Customize Columns...", "F9", false, ListerYes, 0},
+    {ListerId::Analyzer, "AnalyzerAction", "&Analyzer (chart)...", "F2", false, ListerYes, 0},
+    {ListerId::Compress, "CompressAction", "Compress in &ZIP file...", "F4", false, ListerYes, 0},
+    {ListerId::Windows, "WindowsAction", "Open File Mana&ger here", "Ctrl+W", false, ListerYes, 0},
+    {ListerId::OpenLister, "OpenListerAction", "&Open in File Lister", "", false, ListerYes, 0},
+    {ListerId::Toolbar, "ActionToolbar", "Tool&bar", "", true, ListerYes, 0},
+    {ListerId::Button, "ActionButton", "B&utton Label", "", true, ListerYes, 0},
+    {ListerId::Level0, "ActionLevel0", "Show current &folder data only", "", true, ListerYes, 0},
+    {ListerId::Level1, "ActionLevel1", "Show &1 level of subfolders data", "", true, ListerYes, 1},
+    {ListerId::Level2, "ActionLevel2", "Show &2 levels of subfolders data", "", true, ListerYes, 2},
+    {ListerId::Level3, "ActionLevel3", "Show &3 levels of subfolders data", "", true, ListerYes, 3},
+    {ListerId::Level4, "ActionLevel4", "Show &4 levels of subfolders data", "", true, ListerYes, 4},
+    {ListerId::Level5, "ActionLevel5", "Show &5 levels of subfolders data", "", true, ListerYes, 5},
+    {ListerId::LevelAll, "ActionLevelAll", "Show &all subfolders data", "", true, ListerYes, INT32_MAX},
+    {ListerId::LevelCustom, "ActionLevelCus", "&Custom level...", "", true, ListerYes, 0},
+    {ListerId::Calculate, "ActionCalculate", "Calculate &Hash/Checksum...", "Ctrl+Alt+H", false, ListerYes,
+     0},
+    {ListerId::Prompt, "ActionPrompt", "Open Termi&nal here", "Ctrl+Alt+P", false, ListerYes, 0},
+    {ListerId::Duplicates, "ActionDuplicates", "Find D&uplicates...", "Ctrl+D", false, ListerYes, 0},
+    {ListerId::SelectDuplicates, "SelectDuplicatesAction", "Select &Duplicates", "", false, ListerYes, 0},
 }};
 
-constexpr ListerMenuEntry A(Id id) {
+constexpr ListerMenuEntry ListerA(ListerId id) {
     return {ListerMenuEntry::Action, id};
 }
-constexpr ListerMenuEntry Sep{ListerMenuEntry::Separator, Id::Count};
-constexpr ListerMenuEntry Units{ListerMenuEntry::UnitSubmenu, Id::Count};
+constexpr ListerMenuEntry ListerSep{ListerMenuEntry::Separator, ListerId::Count};
+constexpr ListerMenuEntry ListerUnits{ListerMenuEntry::UnitSubmenu, ListerId::Count};
 
-constexpr ListerMenuEntry FileMenu[] = {A(Id::Open),   Sep,          A(Id::Delete), A(Id::Rename), Sep,
-                                        A(Id::Export), A(Id::Print), Sep,           A(Id::Close)};
-constexpr ListerMenuEntry EditMenu[] = {A(Id::Cut),
-                                        A(Id::Copy),
-                                        Sep,
-                                        A(Id::CopyFileName),
-                                        A(Id::CopyFolderName),
-                                        A(Id::CopyCompletePath),
-                                        Sep,
-                                        A(Id::SelectDuplicates),
-                                        A(Id::SelectAll)};
-constexpr ListerMenuEntry SearchMenu[] = {A(Id::ModifySearch), A(Id::Search), Sep, A(Id::Filter)};
-constexpr ListerMenuEntry LevelsMenu[] = {
-    A(Id::LevelAll), Sep,           A(Id::Level0), A(Id::Level1), A(Id::Level2),
-    A(Id::Level3),   A(Id::Level4), A(Id::Level5), Sep,           A(Id::LevelCustom)};
-constexpr ListerMenuEntry ViewMenu[] = {A(Id::Toolbar), A(Id::Button), Sep, Units, Sep, A(Id::Customize)};
-constexpr ListerMenuEntry ToolsMenu[] = {A(Id::Analyzer), A(Id::Duplicates), Sep,
-                                         A(Id::Compress), A(Id::Calculate),  Sep,
-                                         A(Id::Windows),  A(Id::Prompt)};
+constexpr ListerMenuEntry ListerFileMenu[] = {ListerA(ListerId::Open),   ListerSep, ListerA(ListerId::Delete),
+                                              ListerA(ListerId::Rename), ListerSep, ListerA(ListerId::Export),
+                                              ListerA(ListerId::Print),  ListerSep, ListerA(ListerId::Close)};
+constexpr ListerMenuEntry ListerEditMenu[] = {ListerA(ListerId::Cut),
+                                              ListerA(ListerId::Copy),
+                                              ListerSep,
+                                              ListerA(ListerId::CopyFileName),
+                                              ListerA(ListerId::CopyFolderName),
+                                              ListerA(ListerId::CopyCompletePath),
+                                              ListerSep,
+                                              ListerA(ListerId::SelectDuplicates),
+                                              ListerA(ListerId::SelectAll)};
+constexpr ListerMenuEntry ListerSearchMenu[] = {ListerA(ListerId::ModifySearch), ListerA(ListerId::Search),
+                                                ListerSep, ListerA(ListerId::Filter)};
+constexpr ListerMenuEntry LevelsMenu[] = {ListerA(ListerId::LevelAll),
+                                          ListerSep,
+                                          ListerA(ListerId::Level0),
+                                          ListerA(ListerId::Level1),
+                                          ListerA(ListerId::Level2),
+                                          ListerA(ListerId::Level3),
+                                          ListerA(ListerId::Level4),
+                                          ListerA(ListerId::Level5),
+                                          ListerSep,
+                                          ListerA(ListerId::LevelCustom)};
+constexpr ListerMenuEntry ListerViewMenu[] = {
+    ListerA(ListerId::Toolbar),  ListerA(ListerId::Button), ListerSep, ListerUnits, ListerSep,
+    ListerA(ListerId::Customize)};
+constexpr ListerMenuEntry ListerToolsMenu[] = {
+    ListerA(ListerId::Analyzer), ListerA(ListerId::Duplicates), ListerSep,
+    ListerA(ListerId::Compress), ListerA(ListerId::Calculate),  ListerSep,
+    ListerA(ListerId::Windows),  ListerA(ListerId::Prompt)};
 
-constexpr std::array<ListerMenuSpec, 6> Menus = {{
-    {"File1", "&File", FileMenu},
-    {"Edit1", "&Edit", EditMenu},
-    {"Search1", "&Search", SearchMenu},
+constexpr std::array<ListerMenuSpec, 6> ListerMenuTable = {{
+    {"File1", "&File", ListerFileMenu},
+    {"Edit1", "&Edit", ListerEditMenu},
+    {"Search1", "&Search", ListerSearchMenu},
     {"Levels1", "&Levels", LevelsMenu},
-    {"View1", "&View", ViewMenu},
-    {"Tools1", "&Tools", ToolsMenu},
+    {"View1", "&View", ListerViewMenu},
+    {"Tools1", "&Tools", ListerToolsMenu},
 }};
 
-constexpr ListerMenuEntry Toolbar[] = {A(Id::Print),    A(Id::Export), Sep,         A(Id::Search),
-                                       A(Id::Delete),   Sep,           Units,       Sep,
-                                       A(Id::Analyzer), Sep,           A(Id::Close)};
+constexpr ListerMenuEntry Toolbar[] = {ListerA(ListerId::Print),
+                                       ListerA(ListerId::Export),
+                                       ListerSep,
+                                       ListerA(ListerId::Search),
+                                       ListerA(ListerId::Delete),
+                                       ListerSep,
+                                       ListerUnits,
+                                       ListerSep,
+                                       ListerA(ListerId::Analyzer),
+                                       ListerSep,
+                                       ListerA(ListerId::Close)};
 
-constexpr ListerMenuEntry Popup[] = {A(Id::OpenLister),
-                                     Sep,
-                                     A(Id::Calculate),
-                                     Sep,
-                                     A(Id::Cut),
-                                     A(Id::Copy),
-                                     Sep,
-                                     A(Id::CopyFileName),
-                                     A(Id::CopyFolderName),
-                                     A(Id::CopyCompletePath),
-                                     Sep,
-                                     A(Id::Delete),
-                                     A(Id::Rename)};
+constexpr ListerMenuEntry Popup[] = {ListerA(ListerId::OpenLister),
+                                     ListerSep,
+                                     ListerA(ListerId::Calculate),
+                                     ListerSep,
+                                     ListerA(ListerId::Cut),
+                                     ListerA(ListerId::Copy),
+                                     ListerSep,
+                                     ListerA(ListerId::CopyFileName),
+                                     ListerA(ListerId::CopyFolderName),
+                                     ListerA(ListerId::CopyCompletePath),
+                                     ListerSep,
+                                     ListerA(ListerId::Delete),
+                                     ListerA(ListerId::Rename)};
 
-constexpr ListerActionId UnitIds[] = {Id::Bytes, Id::Kilobytes, Id::Megabytes, Id::Gigabytes};
-constexpr ListerActionId LevelIds[] = {Id::Level0, Id::Level1, Id::Level2,   Id::Level3,
-                                       Id::Level4, Id::Level5, Id::LevelAll, Id::LevelCustom};
+constexpr ListerActionId UnitIds[] = {ListerId::Bytes, ListerId::Kilobytes, ListerId::Megabytes,
+                                      ListerId::Gigabytes};
+constexpr ListerActionId LevelIds[] = {ListerId::Level0,   ListerId::Level1,     ListerId::Level2,
+                                       ListerId::Level3,   ListerId::Level4,     ListerId::Level5,
+                                       ListerId::LevelAll, ListerId::LevelCustom};
 
 } // namespace
 
 std::span<const ListerActionSpec> ListerActionTable() {
-    return Table;
+    return ListerTable;
 }
 
 const ListerActionSpec& ListerActionSpecOf(ListerActionId id) {
-    return Table[static_cast<std::size_t>(id)];
+    return ListerTable[static_cast<std::size_t>(id)];
 }
 
 std::span<const ListerMenuSpec> ListerMenus() {
-    return Menus;
+    return ListerMenuTable;
 }
 
 std::span<const ListerMenuEntry> ListerToolbar() {

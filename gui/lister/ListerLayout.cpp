@@ -17,7 +17,7 @@ QString ListerKey(bool viewer) {
 }
 
 // A damaged value must not cost the values stored after it.
-template <typename T, typename ReadFn> void ReadOr(T& target, ReadFn read) {
+template <typename T, typename ReadFn> void ReadOrKeep(T& target, ReadFn read) {
     try {
         target = read();
     } catch (const ERegistryException&) {
@@ -28,11 +28,11 @@ template <typename T, typename ReadFn> void ReadOr(T& target, ReadFn read) {
 
 void TListerLayout::Read(TRegistry& registry, int32_t mode, const QRect& screen) {
     const QString columnsValue = ListerModes::FactsOf(mode).ColumnsValue;
-    ReadOr(Columns, [&] { return ColumnArrayFromBytes(registry.ReadBinaryData(columnsValue)); });
-    ReadOr(Toolbar, [&] { return registry.ReadBool(QStringLiteral("Toolbar")); });
-    ReadOr(ShowButtonLabel, [&] { return registry.ReadBool(QStringLiteral("ShowButtonLabel")); });
-    ReadOr(Width, [&] { return registry.ReadInteger(QStringLiteral("Width")); });
-    ReadOr(Height, [&] { return registry.ReadInteger(QStringLiteral("Height")); });
+    ReadOrKeep(Columns, [&] { return ColumnArrayFromBytes(registry.ReadBinaryData(columnsValue)); });
+    ReadOrKeep(Toolbar, [&] { return registry.ReadBool(QStringLiteral("Toolbar")); });
+    ReadOrKeep(ShowButtonLabel, [&] { return registry.ReadBool(QStringLiteral("ShowButtonLabel")); });
+    ReadOrKeep(Width, [&] { return registry.ReadInteger(QStringLiteral("Width")); });
+    ReadOrKeep(Height, [&] { return registry.ReadInteger(QStringLiteral("Height")); });
     if (!screen.isEmpty()) {
         Width = std::min(Width, static_cast<int32_t>(screen.width()));
         Height = std::min(Height, static_cast<int32_t>(screen.height()));

@@ -36,7 +36,7 @@ Checksums ChecksumsOf(const TItem* item) {
     return sums;
 }
 
-void AddField(QByteArray& record, const QByteArray& field) {
+void AddListerField(QByteArray& record, const QByteArray& field) {
     record += field;
     record += '\0';
 }
@@ -47,16 +47,16 @@ void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows) {
     const QString target = qEnvironmentVariable("QM_TEST_LISTER_ROWS");
     if (target.isEmpty()) return;
     QByteArray record;
-    AddField(record, "LISTER");
-    AddField(record, QByteArray::number(mode));
-    AddField(record, QByteArray::number(static_cast<qulonglong>(rows.size())));
+    AddListerField(record, "LISTER");
+    AddListerField(record, QByteArray::number(mode));
+    AddListerField(record, QByteArray::number(static_cast<qulonglong>(rows.size())));
     for (const TItem* row : rows) {
         const Checksums sums = ChecksumsOf(row);
-        AddField(record, ItemPath(row));
-        AddField(record, QByteArray::number(static_cast<qlonglong>(row->GetSize())));
-        AddField(record, sums.MD5.toLatin1());
-        AddField(record, sums.CRC.toLatin1());
-        AddField(record, sums.Group);
+        AddListerField(record, ItemPath(row));
+        AddListerField(record, QByteArray::number(static_cast<qlonglong>(row->GetSize())));
+        AddListerField(record, sums.MD5.toLatin1());
+        AddListerField(record, sums.CRC.toLatin1());
+        AddListerField(record, sums.Group);
     }
     // One write of the whole record, so a reader never sees half of one.
     QFile file(target);

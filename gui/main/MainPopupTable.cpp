@@ -8,9 +8,9 @@ namespace {
 
 using Id = MainActionId;
 
-constexpr PopupMenuEntry Sep = {Id::Count, 0};
+constexpr PopupMenuEntry PopupSep = {Id::Count, 0};
 
-constexpr PopupMenuEntry Plain(Id id) {
+constexpr PopupMenuEntry PlainEntry(Id id) {
     return {id, 0};
 }
 
@@ -23,95 +23,95 @@ constexpr PopupMenuEntry FolderMenu[] = {
     {Id::Duplicates, 17},
     {Id::SearchFile, 5},
     {Id::Calculate, 16},
-    Sep,
+    PopupSep,
     {Id::OpenInWindows, 6},
     {Id::Prompt, 15},
-    Sep,
+    PopupSep,
     {Id::AddToFav, 7},
     {Id::Save2, 8},
-    Sep,
+    PopupSep,
     {Id::Cut, 9},
     {Id::Copy, 10},
     {Id::Paste2, 11},
-    Sep,
+    PopupSep,
     {Id::Delete, 12},
     {Id::Rename, 13},
-    Sep,
+    PopupSep,
     {Id::Refresh, 14},
 };
-constexpr PopupMenuEntry FileMenu[] = {
-    {Id::OpenInWindows, 2}, {Id::Prompt, 9}, Sep, {Id::Calculate, 10}, Sep,
-    {Id::Cut, 3},           {Id::Copy, 4},   Sep, {Id::Save2, 5},      Sep,
-    {Id::Delete, 7},        {Id::Rename, 6}, Sep, {Id::Refresh, 8},
+constexpr PopupMenuEntry PopupFileMenu[] = {
+    {Id::OpenInWindows, 2}, {Id::Prompt, 9}, PopupSep, {Id::Calculate, 10}, PopupSep,
+    {Id::Cut, 3},           {Id::Copy, 4},   PopupSep, {Id::Save2, 5},      PopupSep,
+    {Id::Delete, 7},        {Id::Rename, 6}, PopupSep, {Id::Refresh, 8},
 };
 constexpr PopupMenuEntry ManualMenu[] = {
-    Plain(Id::New),
-    Sep,
-    Plain(Id::Open),
-    Plain(Id::FileLister),
-    Plain(Id::FolderLister),
-    Plain(Id::Analyzer),
-    Plain(Id::Duplicates),
-    Plain(Id::SearchFile),
-    Sep,
-    Plain(Id::Save2),
+    PlainEntry(Id::New),
+    PopupSep,
+    PlainEntry(Id::Open),
+    PlainEntry(Id::FileLister),
+    PlainEntry(Id::FolderLister),
+    PlainEntry(Id::Analyzer),
+    PlainEntry(Id::Duplicates),
+    PlainEntry(Id::SearchFile),
+    PopupSep,
+    PlainEntry(Id::Save2),
 };
 constexpr PopupMenuEntry PrefMenu[] = {
-    Plain(Id::Open),
-    Plain(Id::FileLister),
-    Plain(Id::FolderLister),
-    Plain(Id::Analyzer),
-    Plain(Id::Duplicates),
-    Plain(Id::SearchFile),
-    Sep,
-    Plain(Id::OpenInWindows),
-    Plain(Id::Prompt),
-    Sep,
-    Plain(Id::Auto),
-    Sep,
-    Plain(Id::Save2),
-    Sep,
-    Plain(Id::Delete),
-    Sep,
-    Plain(Id::Refresh),
+    PlainEntry(Id::Open),
+    PlainEntry(Id::FileLister),
+    PlainEntry(Id::FolderLister),
+    PlainEntry(Id::Analyzer),
+    PlainEntry(Id::Duplicates),
+    PlainEntry(Id::SearchFile),
+    PopupSep,
+    PlainEntry(Id::OpenInWindows),
+    PlainEntry(Id::Prompt),
+    PopupSep,
+    PlainEntry(Id::Auto),
+    PopupSep,
+    PlainEntry(Id::Save2),
+    PopupSep,
+    PlainEntry(Id::Delete),
+    PopupSep,
+    PlainEntry(Id::Refresh),
 };
-constexpr PopupMenuEntry ExploreMenu[] = {Plain(Id::Open)};
+constexpr PopupMenuEntry ExploreMenu[] = {PlainEntry(Id::Open)};
 constexpr PopupMenuEntry LoadFolderMenu[] = {
-    Plain(Id::Open),
-    Sep,
-    Plain(Id::FileLister),
-    Plain(Id::FolderLister),
-    Plain(Id::Analyzer),
-    Plain(Id::Duplicates),
-    Plain(Id::SearchFile),
-    Sep,
-    Plain(Id::OpenInWindows),
-    Plain(Id::Prompt),
-    Sep,
-    Plain(Id::Save2),
-    Sep,
-    Plain(Id::CopyFileName),
-    Plain(Id::CopyCompletePath),
-    Sep,
-    Plain(Id::Close),
+    PlainEntry(Id::Open),
+    PopupSep,
+    PlainEntry(Id::FileLister),
+    PlainEntry(Id::FolderLister),
+    PlainEntry(Id::Analyzer),
+    PlainEntry(Id::Duplicates),
+    PlainEntry(Id::SearchFile),
+    PopupSep,
+    PlainEntry(Id::OpenInWindows),
+    PlainEntry(Id::Prompt),
+    PopupSep,
+    PlainEntry(Id::Save2),
+    PopupSep,
+    PlainEntry(Id::CopyFileName),
+    PlainEntry(Id::CopyCompletePath),
+    PopupSep,
+    PlainEntry(Id::Close),
 };
 constexpr PopupMenuEntry LoadFileMenu[] = {
-    Plain(Id::OpenInWindows),
-    Sep,
-    Plain(Id::CopyFileName),
-    Plain(Id::CopyFolderName),
-    Plain(Id::CopyCompletePath),
-    Sep,
-    Plain(Id::Save2),
-    Sep,
-    Plain(Id::Close),
+    PlainEntry(Id::OpenInWindows),
+    PopupSep,
+    PlainEntry(Id::CopyFileName),
+    PlainEntry(Id::CopyFolderName),
+    PlainEntry(Id::CopyCompletePath),
+    PopupSep,
+    PlainEntry(Id::Save2),
+    PopupSep,
+    PlainEntry(Id::Close),
 };
-constexpr PopupMenuEntry UnitMenu[] = {Plain(Id::Unit1), Plain(Id::Unit2), Plain(Id::Unit3),
-                                       Plain(Id::Unit4)};
+constexpr PopupMenuEntry UnitMenu[] = {PlainEntry(Id::Unit1), PlainEntry(Id::Unit2), PlainEntry(Id::Unit3),
+                                       PlainEntry(Id::Unit4)};
 
-constexpr std::array<PopupMenuSpec, MainPopupCount> Table = {{
+constexpr std::array<PopupMenuSpec, MainPopupCount> PopupTable = {{
     {MainPopupId::Folder, "PopupMenuFolder", FolderMenu, Id::Open},
-    {MainPopupId::File, "PopupMenuFile", FileMenu, Id::Count},
+    {MainPopupId::File, "PopupMenuFile", PopupFileMenu, Id::Count},
     {MainPopupId::Manual, "ManualPopup", ManualMenu, Id::Open},
     {MainPopupId::Pref, "PopupMenuPref", PrefMenu, Id::Open},
     {MainPopupId::Explore, "PopupMenuExplore", ExploreMenu, Id::Open},
@@ -120,12 +120,12 @@ constexpr std::array<PopupMenuSpec, MainPopupCount> Table = {{
     {MainPopupId::Unit, "UnitPopup", UnitMenu, Id::Count},
 }};
 
-constexpr bool RowsFollowIds() {
-    for (std::size_t i = 0; i < Table.size(); ++i)
-        if (static_cast<std::size_t>(Table[i].Id) != i) return false;
+constexpr bool PopupRowsFollowIds() {
+    for (std::size_t i = 0; i < PopupTable.size(); ++i)
+        if (static_cast<std::size_t>(PopupTable[i].Id) != i) return false;
     return true;
 }
-static_assert(RowsFollowIds(), "the popup table must list the menus in the order of MainPopupId");
+static_assert(PopupRowsFollowIds(), "the popup table must list the menus in the order of MainPopupId");
 
 // The merged menu finds the chosen command by its number, so a number names one item.
 constexpr bool NumbersAreUnique(std::span<const PopupMenuEntry> entries) {
@@ -134,17 +134,17 @@ constexpr bool NumbersAreUnique(std::span<const PopupMenuEntry> entries) {
             if (entries[i].Number != 0 && entries[i].Number == entries[j].Number) return false;
     return true;
 }
-static_assert(NumbersAreUnique(FolderMenu) && NumbersAreUnique(FileMenu),
+static_assert(NumbersAreUnique(FolderMenu) && NumbersAreUnique(PopupFileMenu),
               "a command number must be unique within its menu");
 
 } // namespace
 
 std::span<const PopupMenuSpec> MainPopupTable() {
-    return Table;
+    return PopupTable;
 }
 
 const PopupMenuSpec& MainPopupSpecOf(MainPopupId id) {
-    return Table[static_cast<std::size_t>(id)];
+    return PopupTable[static_cast<std::size_t>(id)];
 }
 
 } // namespace qm

@@ -19,7 +19,7 @@ namespace {
 
 const QString kPartMarker = QStringLiteral("** ");
 
-template <class T> bool Is(const TItem* item) {
+template <class T> bool IsStatusKind(const TItem* item) {
     return dynamic_cast<const T*>(item) != nullptr;
 }
 
@@ -32,14 +32,14 @@ bool IsUnexplored(const TItem* item) {
     return folder && !folder->IsComplete() && !folder->HasData();
 }
 
-QString Number(int64_t value, const QString& marker = {}) {
+QString SizeNumber(int64_t value, const QString& marker = {}) {
     return FormatBytes(value) + marker;
 }
 
 QString TotalText(const TItem& item, const QString& marker) {
     return TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
-                           {Number(item.GetFileCount(), marker), Number(item.GetFolderCount(), marker),
-                            Number(item.GetSize(), marker)});
+                           {SizeNumber(item.GetFileCount(), marker),
+                            SizeNumber(item.GetFolderCount(), marker), SizeNumber(item.GetSize(), marker)});
 }
 
 // Totals that lack what some folders hold say how many folders could not be read.
@@ -69,14 +69,16 @@ TStatusTexts SelectionTexts(const std::vector<const TItem*>& items) {
         if (folder && !folder->IsComplete()) partial = true;
     }
     TStatusTexts texts;
-    texts.Left = TranslateFormat(QStringLiteral("%s objects"), {Number(static_cast<int64_t>(items.size()))});
+    texts.Left =
+        TranslateFormat(QStringLiteral("%s objects"), {SizeNumber(static_cast<int64_t>(items.size()))});
     if (std::all_of(items.begin(), items.end(), IsUnexplored)) {
         texts.Right = Translate(QStringLiteral("Unexplored"));
         return texts;
     }
     const QString marker = partial ? kPartMarker : QString();
-    texts.Right = TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
-                                  {Number(files, marker), Number(folders, marker), Number(size, marker)});
+    texts.Right =
+        TranslateFormat(QStringLiteral("Total:   %s files    %s folders    %s bytes"),
+                        {SizeNumber(files, marker), SizeNumber(folders, marker), SizeNumber(size, marker)});
     return texts;
 }
 
@@ -92,7 +94,7 @@ QString FolderRight(const TFolderItem& folder, const QString& unexplored,
 TStatusTexts FolderTexts(const TFolderItem& folder, const TExcludeFolderList* excluded) {
     const QString unexplored = Translate(QStringLiteral("Unexplored"));
     const QString marker = IsPartial(folder) ? kPartMarker : QString();
-    if (Is<TRootItem>(&folder))
+    if (IsStatusKind<TRootItem>(&folder))
         return {folder.GetName(),
                 IsUnexplored(&folder) ? QString() : WithUnreadable(TotalText(folder, marker), folder)};
     if (const auto* drive = dynamic_cast<const TDriveItem*>(&folder)) {
@@ -106,14 +108,15 @@ TStatusTexts FolderTexts(const TFolderItem& folder, const TExcludeFolderList* ex
             right = WithUnreadable(
                 TranslateFormat(
                     QStringLiteral("Total:   %s files    %s folders    %s bytes    Free: %s bytes"),
-                    {Number(drive->GetFileCount(), marker), Number(drive->GetFolderCount(), marker),
-                     Number(drive->GetSize(), marker), Number(std::max<int64_t>(0, drive->GetFreeSpace()))}),
+                    {SizeNumber(drive->GetFileCount(), marker), SizeNumber(drive->GetFolderCount(), marker),
+                     SizeNumber(drive->GetSize(), marker),
+                     SizeNumber(std::max<int64_t>(0, drive->GetFreeSpace()))}),
                 *drive);
         return {TranslateFormat(QStringLiteral("Drive %s"), {drive->GetName()}), right};
     }
-    if (Is<TNetworkContainerItem>(&folder) || Is<TComputerRootItem>(&folder))
+    if (IsStatusKind<TNetworkContainerItem>(&folder) || IsStatusKind<TComputerRootItem>(&folder))
         return {folder.GetName(), FolderRight(folder, unexplored, excluded)};
-    if (Is<TManualRootItem>(&folder) || Is<TLoadedRootItem>(&folder))
+    if (IsStatusKind<TManualRootItem>(&folder) || IsStatusKind<TLoadedRootItem>(&folder))
         return {folder.GetName(), FolderRight(folder, QString(), excluded)};
     return {TranslateFormat(QStringLiteral("Folder %s"), {folder.GetName()}),
             FolderRight(folder, unexplored, excluded)};
@@ -147,7 +150,7 @@ TStatusTexts MainStatusTexts(const TStatusSubject& subject, const TExcludeFolder
     const TItem* item = subject.Items.front();
     if (const auto* folder = dynamic_cast<const TFolderItem*>(item)) return FolderTexts(*folder, excluded);
     return {TranslateFormat(QStringLiteral("File %s"), {item->GetName()}),
-            TranslateFormat(QStringLiteral("Total:   %s bytes"), {Number(item->GetSize())})};
+            TranslateFormat(QStringLiteral("Total:   %s bytes"), {SizeNumber(item->GetSize())})};
 }
 
 } // namespace qm

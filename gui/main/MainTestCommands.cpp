@@ -21,7 +21,7 @@ QString KeysOf(const QList<QKeySequence>& keys) {
     return texts.join(QLatin1Char(' '));
 }
 
-QString Caption(const QAction* action) {
+QString ActionCaption(const QAction* action) {
     QString text = action->text();
     return text.replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
@@ -31,7 +31,7 @@ void ListMenu(const QMenu* menu, const QString& path, QTextStream& out, int dept
     if (depth > 8) return;
     for (const QAction* action : menu->actions()) {
         if (!action->isVisible() || action->isSeparator()) continue;
-        const QString here = path + QStringLiteral(" > ") + Caption(action);
+        const QString here = path + QStringLiteral(" > ") + ActionCaption(action);
         if (const QMenu* submenu = action->menu())
             ListMenu(submenu, here, out, depth + 1);
         else
@@ -45,7 +45,7 @@ void WriteCommands(TMainForm& window, const QString& target) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
     QTextStream out(&file);
     for (const QAction* top : window.menuBar()->actions())
-        if (top->isVisible() && top->menu()) ListMenu(top->menu(), Caption(top), out);
+        if (top->isVisible() && top->menu()) ListMenu(top->menu(), ActionCaption(top), out);
     for (const QToolButton* button : window.findChildren<QToolButton*>())
         if (!button->isHidden() && !button->objectName().isEmpty())
             out << "button\t" << button->objectName() << '\n';

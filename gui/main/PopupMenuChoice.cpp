@@ -11,7 +11,7 @@ namespace qm {
 
 namespace {
 
-PopupChoice Plain(MainPopupId menu) {
+PopupChoice PlainChoice(MainPopupId menu) {
     return {true, menu, false};
 }
 
@@ -19,25 +19,26 @@ PopupChoice Merged(MainPopupId menu) {
     return {true, menu, true};
 }
 
-template <class T> bool Is(const TItem* item) {
+template <class T> bool IsKind(const TItem* item) {
     return dynamic_cast<const T*>(item) != nullptr;
 }
 
-bool IsFavorite(const TItem* item) {
-    return Is<TPreferredItem>(item) || Is<TPreferredDriveItem>(item);
+bool IsFavoriteItem(const TItem* item) {
+    return IsKind<TPreferredItem>(item) || IsKind<TPreferredDriveItem>(item);
 }
 
 // The nodes both sides answer alike: favourites, the group roots and loaded scans. The
 // tree alone also meets the exploration root, which the list never shows as a row.
 bool ChooseForTopItem(const TItem* item, PopupChoice& choice) {
-    if (IsFavorite(item))
-        choice = Plain(MainPopupId::Pref);
-    else if (Is<TManualRootItem>(item) || Is<TLoadedRootItem>(item)) // favourites root too
-        choice = Plain(MainPopupId::Manual);
-    else if (Is<TRootItem>(item) || Is<TComputerRootItem>(item) || Is<TNetworkContainerItem>(item))
-        choice = Plain(MainPopupId::Folder);
-    else if (Is<TFileRootItem>(item))
-        choice = Plain(MainPopupId::LoadFolder);
+    if (IsFavoriteItem(item))
+        choice = PlainChoice(MainPopupId::Pref);
+    else if (IsKind<TManualRootItem>(item) || IsKind<TLoadedRootItem>(item)) // favourites root too
+        choice = PlainChoice(MainPopupId::Manual);
+    else if (IsKind<TRootItem>(item) || IsKind<TComputerRootItem>(item) ||
+             IsKind<TNetworkContainerItem>(item))
+        choice = PlainChoice(MainPopupId::Folder);
+    else if (IsKind<TFileRootItem>(item))
+        choice = PlainChoice(MainPopupId::LoadFolder);
     else
         return false;
     return true;
@@ -49,24 +50,25 @@ PopupChoice TreeNodePopup(const TItem* item) {
     if (!item) return {};
     PopupChoice choice;
     if (ChooseForTopItem(item, choice)) return choice;
-    if (item->IsInLoadedRoot()) return Plain(MainPopupId::LoadFolder);
+    if (item->IsInLoadedRoot()) return PlainChoice(MainPopupId::LoadFolder);
     // Manual and favourite explorations are lists of our own: no system entries for them.
-    if (item->IsInManualRoot()) return Plain(MainPopupId::Folder);
+    if (item->IsInManualRoot()) return PlainChoice(MainPopupId::Folder);
     return Merged(MainPopupId::Folder);
 }
 
 PopupChoice ListRowPopup(const TItem* item, int selectedCount) {
     if (selectedCount >= 2) {
-        if (item && item->IsInLoadedRoot()) return Plain(MainPopupId::LoadFile);
-        const bool topLevel = item && Is<TRootItem>(item->GetParent());
+        if (item && item->IsInLoadedRoot()) return PlainChoice(MainPopupId::LoadFile);
+        const bool topLevel = item && IsKind<TRootItem>(item->GetParent());
         return {true, MainPopupId::File, !topLevel};
     }
-    if (!item) return Plain(MainPopupId::Explore);
+    if (!item) return PlainChoice(MainPopupId::Explore);
     PopupChoice choice;
     if (ChooseForTopItem(item, choice)) return choice;
     const bool loaded = item->IsInLoadedRoot();
-    if (Is<TFolderItem>(item)) return loaded ? Plain(MainPopupId::LoadFolder) : Merged(MainPopupId::Folder);
-    return loaded ? Plain(MainPopupId::LoadFile) : Merged(MainPopupId::File);
+    if (IsKind<TFolderItem>(item))
+        return loaded ? PlainChoice(MainPopupId::LoadFolder) : Merged(MainPopupId::Folder);
+    return loaded ? PlainChoice(MainPopupId::LoadFile) : Merged(MainPopupId::File);
 }
 
 } // namespace qm

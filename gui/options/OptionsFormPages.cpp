@@ -21,13 +21,13 @@ namespace qm {
 
 namespace {
 
-QRadioButton* MakeRadio(const char* caption, const QString& name, QWidget* parent) {
+QRadioButton* MakeOptionsRadio(const char* caption, const QString& name, QWidget* parent) {
     auto* radio = new QRadioButton(Translate(QString::fromLatin1(caption)), parent);
     radio->setObjectName(name);
     return radio;
 }
 
-QGroupBox* MakeGroup(const char* caption, QWidget* parent) {
+QGroupBox* MakeOptionsGroup(const char* caption, QWidget* parent) {
     return new QGroupBox(Translate(QString::fromLatin1(caption)), parent);
 }
 
@@ -48,13 +48,13 @@ QLabel* MakeNote(const char* text, QWidget* parent) {
 
 // The four size units of a group, numbered from the first radio button's number.
 std::array<QRadioButton*, 4> UnitGroup(QVBoxLayout* page, const char* caption, int firstNumber) {
-    auto* group = MakeGroup(caption, page->parentWidget());
+    auto* group = MakeOptionsGroup(caption, page->parentWidget());
     auto* layout = new QHBoxLayout(group);
     auto* exclusive = new QButtonGroup(group);
     const char* const units[] = {"bytes (B)", "kilobytes (KB)", "megabytes (MB)", "gigabytes (GB)"};
     std::array<QRadioButton*, 4> radios{};
     for (int i = 0; i < 4; ++i) {
-        radios[i] = MakeRadio(units[i], QStringLiteral("RadioButton%1").arg(firstNumber + i), group);
+        radios[i] = MakeOptionsRadio(units[i], QStringLiteral("RadioButton%1").arg(firstNumber + i), group);
         exclusive->addButton(radios[i]);
         layout->addWidget(radios[i]);
     }
@@ -65,7 +65,7 @@ std::array<QRadioButton*, 4> UnitGroup(QVBoxLayout* page, const char* caption, i
 } // namespace
 
 QWidget* TOptionsForm::BuildGeneralPage() {
-    auto* group = MakeGroup("General Options", nullptr);
+    auto* group = MakeOptionsGroup("General Options", nullptr);
     TipsCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Sh&ow Tip of the day on Startup")),
                                       "TipsCheckBox", group);
     DragCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Enable &Drag && Drop ")).trimmed(),
@@ -110,12 +110,12 @@ QWidget* TOptionsForm::BuildIconsPage() {
                                   "Items from Network"};
     const int numbers[] = {5, 7, 17};
     for (int i = 0; i < 3; ++i) {
-        auto* group = MakeGroup(groups[i], page);
+        auto* group = MakeOptionsGroup(groups[i], page);
         auto* groupLayout = new QVBoxLayout(group);
-        RealIconRadios[i] =
-            MakeRadio("Use Real Icons (slower)", QStringLiteral("RadioButton%1").arg(numbers[i]), group);
-        DefaultIconRadios[i] = MakeRadio("Use Default Icons (faster)",
-                                         QStringLiteral("RadioButton%1").arg(numbers[i] + 1), group);
+        RealIconRadios[i] = MakeOptionsRadio("Use Real Icons (slower)",
+                                             QStringLiteral("RadioButton%1").arg(numbers[i]), group);
+        DefaultIconRadios[i] = MakeOptionsRadio("Use Default Icons (faster)",
+                                                QStringLiteral("RadioButton%1").arg(numbers[i] + 1), group);
         groupLayout->addWidget(RealIconRadios[i]);
         groupLayout->addWidget(DefaultIconRadios[i]);
         layout->addWidget(group);
@@ -126,9 +126,9 @@ QWidget* TOptionsForm::BuildIconsPage() {
 
 QWidget* TOptionsForm::BuildSkinPage() {
     auto* page = new QWidget;
-    auto* options = MakeGroup("Skin options", page);
-    SkinRadio1 = MakeRadio("Apply skin to controls only", QStringLiteral("SkinRadio1"), options);
-    SkinRadio2 = MakeRadio("Apply skin to forms and controls", QStringLiteral("SkinRadio2"), options);
+    auto* options = MakeOptionsGroup("Skin options", page);
+    SkinRadio1 = MakeOptionsRadio("Apply skin to controls only", QStringLiteral("SkinRadio1"), options);
+    SkinRadio2 = MakeOptionsRadio("Apply skin to forms and controls", QStringLiteral("SkinRadio2"), options);
     auto* optionsLayout = new QGridLayout(options);
     optionsLayout->addWidget(SkinRadio1, 0, 0);
     optionsLayout->addWidget(SkinRadio2, 1, 0);
@@ -138,7 +138,7 @@ QWidget* TOptionsForm::BuildSkinPage() {
     // passes through unchanged for the settings file's sake.
     options->hide();
 
-    auto* select = MakeGroup("Select skin", page);
+    auto* select = MakeOptionsGroup("Select skin", page);
     SkinListBox = new QListWidget(select);
     SkinListBox->setObjectName(QStringLiteral("SkinListBox"));
     PreviewPanel = new QFrame(select);
@@ -163,7 +163,7 @@ QWidget* TOptionsForm::BuildSkinPage() {
 }
 
 QWidget* TOptionsForm::BuildLanguagePage() {
-    auto* group = MakeGroup("Select language", nullptr);
+    auto* group = MakeOptionsGroup("Select language", nullptr);
     LangListBox = new QListWidget(group);
     LangListBox->setObjectName(QStringLiteral("LangListBox"));
     auto* note =
@@ -179,7 +179,7 @@ QWidget* TOptionsForm::BuildLanguagePage() {
 }
 
 QWidget* TOptionsForm::BuildFontPage() {
-    auto* group = MakeGroup("Font", nullptr);
+    auto* group = MakeOptionsGroup("Font", nullptr);
     FontCheckBox = MakeDialogCheckBox(Translate(QStringLiteral("Override Default Application Font to:")),
                                       "FontCheckBox", group);
     FontLabel = MakeDialogLabel(QString(), "FontLabel", group);
@@ -197,7 +197,7 @@ QWidget* TOptionsForm::BuildFontPage() {
 }
 
 QWidget* TOptionsForm::BuildExcludePage() {
-    auto* group = MakeGroup("Excluded Folders List", nullptr);
+    auto* group = MakeOptionsGroup("Excluded Folders List", nullptr);
     auto* explanation = MakeNote("This option let you define a list of folders that will be excluded from "
                                  "exploration. Each time the text "
                                  "from an item in the list below will be found in a folder name, this folder "

@@ -3,6 +3,7 @@
 // need the program to start again, and whether a chosen skin or language file can be used.
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <cstdint>
@@ -41,3 +42,6 @@ QString SkinFileProblem(const QString& path);
 QString LanguageFileProblem(const QString& path);
 
 } // namespace qm
+
+// So that a QVariant (a data-driven test row, for one) can hold the values.
+Q_DECLARE_METATYPE(qm::TOptionsValues)

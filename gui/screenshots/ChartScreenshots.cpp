@@ -12,7 +12,7 @@ namespace qm {
 
 namespace {
 
-struct ItemFree {
+struct ChartItemFree {
     void operator()(TItem* item) const { FreeItem(item); }
 };
 
@@ -54,7 +54,7 @@ std::unique_ptr<QWidget> MakeAnalyzerChartScreenshot(int pageKind) {
     auto form = std::make_unique<TAnalyzerChartForm>();
     std::shared_ptr<TAnalyzerDataGroup> group = SampleGroup(pageKind);
     std::shared_ptr<TFileFolderItem> folder(TItem::Create<TFileFolderItem>("/home/user/Projects", nullptr),
-                                            ItemFree());
+                                            ChartItemFree());
     form->resize(720, 420);
     form->SetPageKind(pageKind);
     form->SetData(group.get(), folder.get(), nullptr, false, folder.get());

@@ -15,16 +15,16 @@ namespace qm {
 
 namespace {
 
-class SampleRoot : public TFolderItem {
+class ListViewSampleRoot : public TFolderItem {
   public:
-    SampleRoot() : TFolderItem(nullptr) {}
+    ListViewSampleRoot() : TFolderItem(nullptr) {}
 };
 
 // The list owns its sample tree and frees it when it goes.
 class TSampleListForm : public TListViewForm {
   public:
     explicit TSampleListForm(QWidget* parent) : TListViewForm(parent) {
-        FRoot = TItem::Create<SampleRoot>(std::string_view("/home/user/"));
+        FRoot = TItem::Create<ListViewSampleRoot>(std::string_view("/home/user/"));
         FRoot->SetListed(true);
         FRoot->SetComplete(true);
         FRoot->SetSubLevelListed(true);
@@ -74,7 +74,7 @@ class TSampleListForm : public TListViewForm {
         parent->AddChild(file);
         return file;
     }
-    SampleRoot* FRoot;
+    ListViewSampleRoot* FRoot;
 };
 
 // A skin reaches a list through the whole application (the sorted column's shade included),

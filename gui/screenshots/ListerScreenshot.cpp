@@ -12,16 +12,16 @@ namespace qm {
 
 namespace {
 
-class SampleRoot : public TFolderItem {
+class ListerSampleRoot : public TFolderItem {
   public:
-    SampleRoot() : TFolderItem(nullptr) {}
+    ListerSampleRoot() : TFolderItem(nullptr) {}
 };
 
 // A lister that owns its sample tree (and the search dialog of the search-results picture).
 class TSampleListerForm : public TFileListerForm {
   public:
     TSampleListerForm(QWidget* parent, int32_t mode) : TFileListerForm(parent) {
-        FRoot = TItem::Create<SampleRoot>(std::string_view("/home/user/"));
+        FRoot = TItem::Create<ListerSampleRoot>(std::string_view("/home/user/"));
         FRoot->SetComplete(true);
         auto* photos = AddFolder(FRoot, "Photos");
         AddFile(photos, "holiday.jpg", 3'600'000, 45401.5);
@@ -60,7 +60,7 @@ class TSampleListerForm : public TFileListerForm {
         file->SetModified(modified);
         parent->AddChild(file);
     }
-    SampleRoot* FRoot;
+    ListerSampleRoot* FRoot;
 };
 
 void AddLister(TScreenshotRegistry& registry, const char* name, int32_t mode) {

@@ -16,16 +16,16 @@ namespace qm {
 
 namespace {
 
-class SampleRoot : public TFolderItem {
+class PreviewSampleRoot : public TFolderItem {
   public:
-    SampleRoot() : TFolderItem(nullptr) {}
+    PreviewSampleRoot() : TFolderItem(nullptr) {}
 };
 
 constexpr int FileCount = 140;
 
 // 140 files of a survey project, with sizes and dates that differ from row to row.
-SampleRoot* MakeSampleFolder(std::vector<TColumnObject>& rows) {
-    auto* root = TItem::Create<SampleRoot>(std::string_view("/home/user/Projects/quarry-survey/"));
+PreviewSampleRoot* MakeSampleFolder(std::vector<TColumnObject>& rows) {
+    auto* root = TItem::Create<PreviewSampleRoot>(std::string_view("/home/user/Projects/quarry-survey/"));
     root->SetComplete(true);
     const char* const stems[] = {"borehole-log", "core-sample", "site-photo", "survey-grid", "assay-report",
                                  "drill-plan", "slope-section"};
@@ -45,7 +45,7 @@ SampleRoot* MakeSampleFolder(std::vector<TColumnObject>& rows) {
 
 std::unique_ptr<QWidget> MakePreviewFormForScreenshot() {
     std::vector<TColumnObject> rows;
-    SampleRoot* root = MakeSampleFolder(rows);
+    PreviewSampleRoot* root = MakeSampleFolder(rows);
     TColumnGroup columns(nullptr, QStringLiteral("Print"), {kColName, kColSize, kColType, kColModified}, -1);
     std::unique_ptr<QWidget> window;
     {

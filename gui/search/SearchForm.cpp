@@ -34,7 +34,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 480;
+constexpr int SearchClientWidth = 480;
 
 using namespace search_choices;
 
@@ -109,7 +109,7 @@ TSearchForm::TSearchForm(QWidget* parent)
     pagesLayout->setContentsMargins(0, 0, 0, 6);
     pagesLayout->addWidget(PageControl1);
     LayOutBandedDialog(this, Header, {pages}, MakeButtonRow(HelpButton, {SearchButton, CancelButton}),
-                       ClientWidth);
+                       SearchClientWidth);
 
     RadioButton4Click();
     RadioButton1Click();

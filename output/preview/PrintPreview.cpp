@@ -20,7 +20,7 @@ namespace {
 
 constexpr int PaperLimit = 32767;
 
-int ScreenDpi(bool vertical) {
+int ScreenResolution(bool vertical) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 96;
     const qreal dpi = vertical ? screen->logicalDotsPerInchY() : screen->logicalDotsPerInchX();
@@ -359,8 +359,8 @@ void TKZRPrintPreview::UpdateDeviceMetrics() {
     QPrinter& printer = *d->Printer;
     const bool toPdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     d->PrinterAvailable = toPdf || !QPrinterInfo::availablePrinterNames().isEmpty();
-    d->ResolutionX = ScreenDpi(false);
-    d->ResolutionY = ScreenDpi(true);
+    d->ResolutionX = ScreenResolution(false);
+    d->ResolutionY = ScreenResolution(true);
     if (d->PrinterAvailable) {
         if (d->State != StatePrinting)
             printer.setPageOrientation(d->Orientation == poLandscape ? QPageLayout::Landscape

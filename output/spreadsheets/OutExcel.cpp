@@ -6,13 +6,13 @@ namespace qm {
 
 namespace {
 
-constexpr uint16_t RecNumber = 0x0003;
-constexpr uint16_t RecLabel = 0x0004;
-constexpr uint16_t RecBof = 0x0009;
-constexpr uint16_t RecEof = 0x000A;
-constexpr uint16_t RecFormat = 0x001E;
-constexpr uint16_t RecFormatCount = 0x001F;
-constexpr uint16_t RecColWidth = 0x0024;
+constexpr uint16_t Biff2RecNumber = 0x0003;
+constexpr uint16_t Biff2RecLabel = 0x0004;
+constexpr uint16_t Biff2RecBof = 0x0009;
+constexpr uint16_t Biff2RecEof = 0x000A;
+constexpr uint16_t Biff2RecFormat = 0x001E;
+constexpr uint16_t Biff2RecFormatCount = 0x001F;
+constexpr uint16_t Biff2RecColWidth = 0x0024;
 
 constexpr uint16_t BuiltInFormatCount = 21;
 constexpr uint8_t DateFormatIndex = 21;
@@ -55,7 +55,7 @@ const std::array<const char*, 29> Formats = {
 
 // A label holds at most this many code-page bytes (its length is one byte): a longer text
 // keeps its first characters that fit.
-constexpr size_t TextLimit = 255;
+constexpr size_t Biff2TextLimit = 255;
 
 } // namespace
 
@@ -65,26 +65,26 @@ void TOutExcel::PutRecordHead(uint16_t id, uint16_t length) {
 }
 
 void TOutExcel::WriteHeader() {
-    PutRecordHead(RecBof, 4);
+    PutRecordHead(Biff2RecBof, 4);
     PutWord(7);
     PutWord(0x0010);
-    PutRecordHead(RecFormatCount, 2);
+    PutRecordHead(Biff2RecFormatCount, 2);
     PutWord(BuiltInFormatCount);
     for (const char* format : Formats) {
         const std::string text(format);
-        PutRecordHead(RecFormat, static_cast<uint16_t>(1 + text.size()));
+        PutRecordHead(Biff2RecFormat, static_cast<uint16_t>(1 + text.size()));
         PutByte(static_cast<uint8_t>(text.size()));
         PutBytes(text);
     }
 }
 
 void TOutExcel::WriteFooter() {
-    PutRecordHead(RecEof, 0);
+    PutRecordHead(Biff2RecEof, 0);
 }
 
 void TOutExcel::SetColumnWidth(uint16_t column, uint8_t width) {
     if (!IsCellInRange(column, 1) || width == 0 || width > 72) return;
-    PutRecordHead(RecColWidth, 4);
+    PutRecordHead(Biff2RecColWidth, 4);
     PutByte(static_cast<uint8_t>(column - 1));
     PutByte(static_cast<uint8_t>(column - 1));
     PutWord(static_cast<uint16_t>(width * 256));
@@ -92,12 +92,12 @@ void TOutExcel::SetColumnWidth(uint16_t column, uint8_t width) {
 
 void TOutExcel::WriteText(uint16_t column, uint16_t row, const QString& text, uint8_t alignment) {
     if (!IsCellInRange(column, row)) return;
-    const std::string bytes = ToAnsi(text, TextLimit);
+    const std::string bytes = ToAnsi(text, Biff2TextLimit);
     const uint8_t align = alignment == 1   ? AlignCentred
                           : alignment == 2 ? AlignRight
                           : alignment == 3 ? AlignLeft
                                            : AlignGeneral;
-    PutRecordHead(RecLabel, static_cast<uint16_t>(8 + bytes.size()));
+    PutRecordHead(Biff2RecLabel, static_cast<uint16_t>(8 + bytes.size()));
     PutWord(row - 1);
     PutWord(column - 1);
     PutByte(0);
@@ -114,7 +114,7 @@ void TOutExcel::WriteInteger(uint16_t column, uint16_t row, int16_t value) {
 void TOutExcel::PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format,
                               uint8_t alignment) {
     if (!IsCellInRange(column, row)) return;
-    PutRecordHead(RecNumber, 15);
+    PutRecordHead(Biff2RecNumber, 15);
     PutWord(row - 1);
     PutWord(column - 1);
     PutByte(0);

@@ -9,16 +9,16 @@ namespace qm {
 
 namespace {
 
-constexpr uint16_t RecBof = 0x0000;
-constexpr uint16_t RecEof = 0x0001;
-constexpr uint16_t RecColW1 = 0x0008;
-constexpr uint16_t RecInteger = 0x000D;
-constexpr uint16_t RecNumber = 0x000E;
-constexpr uint16_t RecLabel = 0x000F;
+constexpr uint16_t LotusRecBof = 0x0000;
+constexpr uint16_t LotusRecEof = 0x0001;
+constexpr uint16_t LotusRecColW1 = 0x0008;
+constexpr uint16_t LotusRecInteger = 0x000D;
+constexpr uint16_t LotusRecNumber = 0x000E;
+constexpr uint16_t LotusRecLabel = 0x000F;
 
 constexpr uint8_t DefaultFormat = 0xFF;
 // A label's text is cut to this many code-page bytes, on a character boundary.
-constexpr size_t TextLimit = 255;
+constexpr size_t LotusTextLimit = 255;
 
 } // namespace
 
@@ -28,26 +28,26 @@ void TOutLotus::PutRecordHead(uint16_t opcode, uint16_t length) {
 }
 
 void TOutLotus::WriteHeader() {
-    PutRecordHead(RecBof, 2);
+    PutRecordHead(LotusRecBof, 2);
     PutWord(0x0404);
 }
 
 void TOutLotus::WriteFooter() {
-    PutRecordHead(RecEof, 0);
+    PutRecordHead(LotusRecEof, 0);
 }
 
 void TOutLotus::SetColumnWidth(uint16_t column, uint8_t width) {
     if (!IsCellInRange(column, 1) || width == 0 || width > 72) return;
-    PutRecordHead(RecColW1, 3);
+    PutRecordHead(LotusRecColW1, 3);
     PutWord(column - 1);
     PutByte(width);
 }
 
 void TOutLotus::WriteText(uint16_t column, uint16_t row, const QString& text, uint8_t alignment) {
     if (!IsCellInRange(column, row)) return;
-    const std::string bytes = ToAnsi(text, TextLimit);
+    const std::string bytes = ToAnsi(text, LotusTextLimit);
     const char prefix = alignment == 1 ? '^' : alignment == 2 ? '"' : '\'';
-    PutRecordHead(RecLabel, static_cast<uint16_t>(6 + 1 + bytes.size()));
+    PutRecordHead(LotusRecLabel, static_cast<uint16_t>(6 + 1 + bytes.size()));
     PutByte(DefaultFormat);
     PutWord(column - 1);
     PutWord(row - 1);
@@ -58,7 +58,7 @@ void TOutLotus::WriteText(uint16_t column, uint16_t row, const QString& text, ui
 
 void TOutLotus::WriteInteger(uint16_t column, uint16_t row, int16_t value) {
     if (!IsCellInRange(column, row)) return;
-    PutRecordHead(RecInteger, 7);
+    PutRecordHead(LotusRecInteger, 7);
     PutByte(DefaultFormat);
     PutWord(column - 1);
     PutWord(row - 1);
@@ -67,7 +67,7 @@ void TOutLotus::WriteInteger(uint16_t column, uint16_t row, int16_t value) {
 
 void TOutLotus::PutNumberCell(uint16_t column, uint16_t row, double value, uint8_t format) {
     if (!IsCellInRange(column, row)) return;
-    PutRecordHead(RecNumber, 13);
+    PutRecordHead(LotusRecNumber, 13);
     PutByte(format);
     PutWord(column - 1);
     PutWord(row - 1);

@@ -1,15 +1,13 @@
 #include "output/spreadsheets/XlsSharedStrings.h"
+#include "output/spreadsheets/XlsRecordIds.h"
 
 namespace qm {
 
 namespace {
 
-constexpr uint16_t RecContinue = 0x003C;
-constexpr uint16_t RecSst = 0x00FC;
-constexpr uint16_t RecExtSst = 0x00FF;
 constexpr size_t StringHeadSize = 3; // 16-bit length and the option byte
 
-bool IsHighSurrogate(char16_t c) {
+bool IsLeadingSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
@@ -49,7 +47,8 @@ void XlsSharedStrings::EncodeStrings(BiffBuffer& out, size_t streamOffset, size_
         while (pos < length) {
             size_t chunk = std::min(length - pos, out.Room() / charSize);
             // Each piece must decode on its own: a surrogate pair stays in one record.
-            if (!compressed && chunk > 0 && pos + chunk < length && IsHighSurrogate(units[pos + chunk - 1]))
+            if (!compressed && chunk > 0 && pos + chunk < length &&
+                IsLeadingSurrogate(units[pos + chunk - 1]))
                 --chunk;
             for (size_t i = pos; i < pos + chunk; ++i) {
                 if (compressed)

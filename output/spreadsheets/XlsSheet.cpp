@@ -1,19 +1,11 @@
 #include "output/spreadsheets/XlsSheet.h"
+#include "output/spreadsheets/XlsRecordIds.h"
 
 #include <algorithm>
 
 namespace qm {
 
 namespace {
-
-constexpr uint16_t RecBof = 0x0809;
-constexpr uint16_t RecEof = 0x000A;
-constexpr uint16_t RecDefColWidth = 0x0055;
-constexpr uint16_t RecColInfo = 0x007D;
-constexpr uint16_t RecDimensions = 0x0200;
-constexpr uint16_t RecNumber = 0x0203;
-constexpr uint16_t RecLabelSst = 0x00FD;
-constexpr uint16_t RecWindow2 = 0x023E;
 
 constexpr uint16_t DefaultColumnWidth = 2340;  // 8.43 characters, the usual default
 constexpr uint16_t SheetDisplayFlags = 0x00B6; // grid, headers, zeros, default colours, outline

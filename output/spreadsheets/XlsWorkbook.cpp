@@ -1,4 +1,5 @@
 #include "output/spreadsheets/XlsWorkbook.h"
+#include "output/spreadsheets/XlsRecordIds.h"
 
 #include "output/export/WriteError.h"
 
@@ -11,26 +12,6 @@
 namespace qm {
 
 namespace {
-
-constexpr uint16_t RecEof = 0x000A;
-constexpr uint16_t RecExternSheet = 0x0017;
-constexpr uint16_t RecName = 0x0018;
-constexpr uint16_t RecDateMode = 0x0022;
-constexpr uint16_t RecFilePass = 0x002F;
-constexpr uint16_t RecFont = 0x0031;
-constexpr uint16_t RecContinue = 0x003C;
-constexpr uint16_t RecWindow1 = 0x003D;
-constexpr uint16_t RecCodePage = 0x0042;
-constexpr uint16_t RecBoundSheet = 0x0085;
-constexpr uint16_t RecCountry = 0x008C;
-constexpr uint16_t RecXf = 0x00E0;
-constexpr uint16_t RecSst = 0x00FC;
-constexpr uint16_t RecExtSst = 0x00FF;
-constexpr uint16_t RecSupBook = 0x01AE;
-constexpr uint16_t RecIndex = 0x020B;
-constexpr uint16_t RecStyle = 0x0293;
-constexpr uint16_t RecFormat = 0x041E;
-constexpr uint16_t RecBof = 0x0809;
 
 constexpr uint16_t FirstCustomFormat = 164;
 constexpr uint8_t VerticalBottom = 0x20;

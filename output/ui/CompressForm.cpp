@@ -33,7 +33,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 503;
+constexpr int CompressClientWidth = 503;
 constexpr int GaugeSteps = 1000;
 constexpr int ErrorInvalidItem = -10;
 constexpr int ErrorNotFound = -1;
@@ -137,7 +137,7 @@ TCompressForm::TCompressForm(QWidget* parent)
             nullptr);
     };
     LayOutBandedDialog(this, Header, {GroupBox1, GroupBox2, GroupBox3},
-                       MakeButtonRow(nullptr, {ZipButton, Button3}), ClientWidth);
+                       MakeButtonRow(nullptr, {ZipButton, Button3}), CompressClientWidth);
 }
 
 TCompressForm::TPathMode TCompressForm::PathMode() const {

@@ -28,7 +28,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 445;
+constexpr int ExportDataClientWidth = 445;
 
 } // namespace
 
@@ -139,7 +139,8 @@ TExportDataForm::TExportDataForm(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TExportDataForm::reject);
     connect(Button3, &QPushButton::clicked, this,
             [this] { ShowHelpOrSay(QStringLiteral("export.htm"), Ask); });
-    LayOutBandedDialog(this, Header, {TabControl}, MakeButtonRow(Button3, {Button1, Button2}), ClientWidth);
+    LayOutBandedDialog(this, Header, {TabControl}, MakeButtonRow(Button3, {Button1, Button2}),
+                       ExportDataClientWidth);
 }
 
 void TExportDataForm::ApplySettings(const TExportSettings& settings) {

@@ -21,8 +21,8 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 538;
-constexpr int ClientHeight = 449;
+constexpr int PreviewClientWidth = 538;
+constexpr int PreviewClientHeight = 449;
 constexpr int PageWidthEntry = 5;
 constexpr int ZoomPercents[] = {50, 100, 150, 200, 500};
 constexpr TZoomState FittedZooms[] = {TZoomState::zsZoomToWidth, TZoomState::zsZoomToHeight,
@@ -46,7 +46,7 @@ struct TPreviewForm::Impl {
 
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent), d(new Impl) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(ClientWidth, ClientHeight);
+    resize(PreviewClientWidth, PreviewClientHeight);
     BuildToolBar();
     d->Preview = new TKZRPrintPreview(this);
     d->Preview->SetUnits(TUnits::mmLoMetric);

@@ -36,7 +36,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 571;
+constexpr int PrintClientWidth = 571;
 const char* const JobTitle = "Quarrymapper Listing";
 
 QSpinBox* MakeSpin(const char* name, int low, int high, QWidget* parent) {
@@ -322,7 +322,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent), d(new Impl) {
     ApplySettings(TPrintSettings());
     LayOutBandedDialog(this, d->Header, {d->Pages},
                        MakeButtonRow(d->HelpButton, {d->PreviewButton, d->PrintButton, d->CancelButton}),
-                       ClientWidth);
+                       PrintClientWidth);
 }
 
 TPrintForm::~TPrintForm() {

@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "OwnedItems.h"
 
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
@@ -10,10 +11,6 @@
 
 namespace qm {
 namespace {
-
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
 
 class ClipboardFileListTest : public testing::Test {
   protected:
@@ -36,7 +33,7 @@ class ClipboardFileListTest : public testing::Test {
     }
 
     ItemTables FTables;
-    std::unique_ptr<TFileFolderItem, ItemDeleter> FRoot;
+    OwnedFolder FRoot;
     TFileFolderItem* FSub = nullptr;
     TFileItem* FInSub = nullptr;
     TFileItem* FTop = nullptr;

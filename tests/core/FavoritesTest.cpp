@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "OwnedItems.h"
 #include "TempConfigDir.h"
 
 #include "core/items/ItemFreeNotifier.h"
@@ -22,11 +23,6 @@ namespace {
 
 using namespace std::literals;
 using test::TempConfigDir;
-
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-using RootPtr = std::unique_ptr<TRootItem, ItemDeleter>;
 
 Volume MountedAt(const std::string& mountPoint) {
     Volume volume;
@@ -68,7 +64,7 @@ class FavoritesTest : public ::testing::Test {
 
     ItemTables FTables;
     TempConfigDir FConfig;
-    RootPtr FRoot{TItem::Create<TRootItem>("Root"sv)};
+    Owned<TRootItem> FRoot{TItem::Create<TRootItem>("Root"sv)};
     TPreferredRootItem* FFavorites = nullptr;
 };
 
@@ -91,7 +87,7 @@ TEST_F(FavoritesTest, SavedFavoritesComeBackWithTheirKindsFlagsOrderAndBytes) {
     const QByteArray file = TempConfigDir::FileBytes(RegistryRoot::CurrentUser);
     EXPECT_TRUE(QUtf8StringView(file).isValidUtf8());
 
-    RootPtr other{TItem::Create<TRootItem>("Other"sv)};
+    Owned<TRootItem> other{TItem::Create<TRootItem>("Other"sv)};
     TPreferredRootItem* favourites = other->GetOrCreateFavoritesRoot();
     AddFavoriteByPath(*favourites, "/stale", false); // loading empties the root first
     FFavorites = favourites;

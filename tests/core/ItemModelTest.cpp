@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "OwnedItems.h"
 
 #include "TopItemFixtures.h"
 #include "core/items/FileItem.h"
@@ -17,11 +18,6 @@
 
 namespace qm {
 namespace {
-
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-template <class T> using Owned = std::unique_ptr<T, ItemDeleter>;
 
 // A plain folder tree root with the cluster size tests ask for.
 class TestRoot : public TFolderItem {

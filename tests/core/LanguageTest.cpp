@@ -19,7 +19,6 @@
 namespace qm {
 namespace {
 
-using test::Deflate;
 using test::HeaderStrings;
 using test::Klf;
 
@@ -100,25 +99,25 @@ TEST_F(LanguageTest, DamagedOrForeignFilesLeaveEnglish) {
         QByteArray bytes;
         int result;
     };
-    const QByteArray deflatedHeader = Deflate(HeaderStrings(GermanHeader) + "Cancel=Abbrechen\n");
+    const QByteArray deflatedHeader = test::Deflate(HeaderStrings(GermanHeader) + "Cancel=Abbrechen\n");
     const Case cases[] = {
         {"corrupted.klf", corrupted, -4},
         {"foreign.klf", foreign, -2},
-        {"other-magic.klf", Klf(Deflate(HeaderStrings(GermanHeader)), 1), -2},
+        {"other-magic.klf", Klf(test::Deflate(HeaderStrings(GermanHeader)), 1), -2},
         {"empty.klf", QByteArray(), -1},
         {"short.klf", Klf(QByteArray()).left(10), -1},
         {"no-body.klf", Klf(QByteArray()), -1},
         {"not-zlib.klf", Klf(QByteArray("this is not a zlib stream at all")), -1},
         {"cut-stream.klf", Klf(deflatedHeader.left(deflatedHeader.size() - 8)), -1},
-        {"few-strings.klf", Klf(Deflate(QByteArray("\x06German"))), -1},
+        {"few-strings.klf", Klf(test::Deflate(QByteArray("\x06German"))), -1},
         // A string that declares 65535 bytes and holds a few.
         {"long-string.klf",
-         Klf(Deflate(QByteArray("\x7f\xff\xff"
-                                "abc",
-                                6))),
+         Klf(test::Deflate(QByteArray("\x7f\xff\xff"
+                                      "abc",
+                                      6))),
          -1},
         // Header strings, then 80 MiB of zeros packed into about 80 KB.
-        {"bomb.klf", Klf(Deflate(HeaderStrings(GermanHeader), qint64{80} << 20)), -1},
+        {"bomb.klf", Klf(test::Deflate(HeaderStrings(GermanHeader), qint64{80} << 20)), -1},
     };
     for (const Case& c : cases) {
         const QString path = Write(c.name, c.bytes);

@@ -14,7 +14,8 @@ namespace qm {
 struct ItemFree {
     void operator()(TItem* item) const { FreeItem(item); }
 };
-using OwnedFolder = std::unique_ptr<TFileFolderItem, ItemFree>;
+template <class T> using Owned = std::unique_ptr<T, ItemFree>;
+using OwnedFolder = Owned<TFileFolderItem>;
 
 // A scanned folder item for the path, with no parent.
 inline OwnedFolder NewFolder(const QString& path) {

@@ -1,4 +1,5 @@
 #include "ItemTestSupport.h"
+#include "OwnedItems.h"
 #include "SavedScanTestSupport.h"
 
 #include "core/items/FileItem.h"
@@ -30,19 +31,14 @@ namespace {
 
 using namespace qmf;
 
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-template <class T> using Owned = std::unique_ptr<T, ItemDeleter>;
-
 template <class T, class... Args> T* Add(TFolderItem* parent, std::string_view name, Args&&... args) {
     T* item = TItem::Create<T>(name, parent, std::forward<Args>(args)...);
     parent->AddChild(item);
     return item;
 }
 
-TFileItem* AddFile(TFolderItem* folder, std::string_view name, int64_t size, bool compressed = false,
-                   int64_t compressedSize = 0) {
+TFileItem* AddSavedFile(TFolderItem* folder, std::string_view name, int64_t size, bool compressed = false,
+                        int64_t compressedSize = 0) {
     TFileItem* file = NewFileItem(folder, name, size, compressed, compressedSize);
     folder->AddChild(file);
     return file;
@@ -89,14 +85,14 @@ TEST_F(SavedScan, RecordsTakeTheFewestBytesThatHoldTheirValues) {
     Owned<TRootItem> root(TItem::Create<TRootItem>(std::string_view("root")));
     auto* top = Add<TFileFolderItem>(root.get(), "top");
     top->SetMarkedForSave(true);
-    TFileItem* file = AddFile(top, "a.txt", 200);
+    TFileItem* file = AddSavedFile(top, "a.txt", 200);
     file->SetOwnerIndex(5);
     file->SetAttributes(kAttrArchive);
     Bytes expected;
     expected.U8(0x2C).Str("a.txt").U8(0xC8).F64(0).F64(0).F64(0).U32(kAttrArchive).U8(5);
     EXPECT_EQ(Saved(*file), expected.data);
 
-    TFileItem* packed = AddFile(top, "c", 70000, true, 300);
+    TFileItem* packed = AddSavedFile(top, "c", 70000, true, 300);
     const QByteArray bytes = Saved(*packed);
     EXPECT_EQ(static_cast<uint8_t>(bytes[0]), kRecCompressedFile | kSize3 | kOwner1);
     EXPECT_EQ(bytes.mid(3, 6), QByteArray::fromHex("2c0100701101"));
@@ -155,7 +151,7 @@ TEST_F(SavedScan, SaveThenLoadKeepsEveryStoredValue) {
     folder->SetOwnerIndex(bob);
     int step = 0;
     for (const Sample& s : samples) {
-        TFileItem* file = AddFile(folder, s.name, s.size, s.compressed, s.compressedSize);
+        TFileItem* file = AddSavedFile(folder, s.name, s.size, s.compressed, s.compressedSize);
         file->SetAttributes(s.attributes);
         file->SetOwnerIndex(step % 2 ? alice : 0);
         // Dates with milliseconds; double values are kept bit for bit.
@@ -235,8 +231,8 @@ TEST_F(SavedScan, SelectionsFromSeveralPlacesSaveAsFolderRoots) {
         drive->SetListed(true);
         auto* a = Add<TFileFolderItem>(drive, "a");
         picked[i] = Add<TFileFolderItem>(a, "b");
-        AddFile(picked[i], "f", 10);
-        AddFile(a, "not-saved", 10);
+        AddSavedFile(picked[i], "f", 10);
+        AddSavedFile(a, "not-saved", 10);
         picked[i]->SetComplete(true);
         picked[i]->SetMarkedForSave(true);
     }
@@ -266,7 +262,7 @@ TEST_F(SavedScan, WrittenHeaderIsSealedAndCountsTheFiles) {
     manual->SetComplete(true);
     manual->SetMarkedForSave(true);
     for (int i = 0; i < 3; ++i)
-        AddFile(manual, "f" + std::to_string(i), i);
+        AddSavedFile(manual, "f" + std::to_string(i), i);
     root->RecomputeTotals();
     ASSERT_TRUE(root->SaveToFile(QPathOf("h.qmf")));
     const QByteArray file = ReadBytes(PathOf("h.qmf"));
@@ -634,9 +630,9 @@ TEST_F(SavedScan, SizesBeyondTheFormatAreSavedAtItsBoundAndReadBack) {
     auto* folder = Add<TFileFolderItem>(root.get(), "giants");
     folder->SetComplete(true);
     folder->SetMarkedForSave(true);
-    AddFile(folder, "a", INT64_MAX);
-    AddFile(folder, "b", INT64_MAX, true, INT64_MAX);
-    AddFile(folder, "c", kMaxSavedSize);
+    AddSavedFile(folder, "a", INT64_MAX);
+    AddSavedFile(folder, "b", INT64_MAX, true, INT64_MAX);
+    AddSavedFile(folder, "c", kMaxSavedSize);
     root->RecomputeTotals();
     ASSERT_TRUE(root->SaveToFile(QPathOf("giants.qmf")));
     ASSERT_EQ(Load(PathOf("giants.qmf")), kLoadOK);
@@ -683,7 +679,7 @@ Owned<TRootItem> TreeOfFiles(int count) {
     uint32_t seed = 12345;
     for (int i = 0; i < count; ++i) {
         seed = seed * 1103515245u + 12345u;
-        AddFile(folder, std::to_string(seed) + "-" + std::to_string(i), seed);
+        AddSavedFile(folder, std::to_string(seed) + "-" + std::to_string(i), seed);
     }
     root->RecomputeTotals();
     return root;

@@ -74,7 +74,8 @@ class Bytes {
     QByteArray data;
 };
 
-inline QByteArray Deflate(const QByteArray& plain) {
+// The data as a zlib stream, the way a saved scan holds its tree and owner table.
+inline QByteArray Compressed(const QByteArray& plain) {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));
     QByteArray out(static_cast<qsizetype>(size), '\0');
     compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(plain.constData()),
@@ -93,9 +94,9 @@ struct QmfFile {
     QByteArray owners; // plain owner-table bytes (count and pairs)
 
     QByteArray Build() const {
-        QByteArray body = compressed ? Deflate(tree) : tree;
+        QByteArray body = compressed ? Compressed(tree) : tree;
         const uint32_t ownerOffset = static_cast<uint32_t>(qmf::kHeaderSize + body.size());
-        if (version >= 6) body += Deflate(owners);
+        if (version >= 6) body += Compressed(owners);
         Bytes header;
         header.U32(qmf::kMagic1).U32(qmf::kMagic2).U64(0).U32(versionCode).U32(0).U64(0);
         header.U32(compressed ? qmf::kCompressionMarker : 0).U32(ownerOffset);

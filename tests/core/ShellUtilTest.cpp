@@ -10,12 +10,12 @@
 namespace qm {
 namespace {
 
-bool WriteFile(const QString& path, const QByteArray& content) {
+bool WriteContent(const QString& path, const QByteArray& content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-QByteArray ReadFile(const QString& path) {
+QByteArray ReadContent(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -25,7 +25,7 @@ TEST(ShellUtil, ClusterSizeOfMissingFolderIsOne) {
     ASSERT_TRUE(dir.isValid());
     EXPECT_EQ(TShellUtil::GetClusterSize(dir.filePath("missing")), 1);
     EXPECT_EQ(TShellUtil::GetClusterSize(QString()), 1);
-    ASSERT_TRUE(WriteFile(dir.filePath("file"), "x"));
+    ASSERT_TRUE(WriteContent(dir.filePath("file"), "x"));
     EXPECT_EQ(TShellUtil::GetClusterSize(dir.filePath("file")), 1);
 }
 
@@ -71,7 +71,7 @@ TEST(ShellUtil, AddTrailingBackslashUsesThePathsOwnSeparator) {
 TEST(ShellUtil, IsValidPathOnlyForExistingFolders) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(WriteFile(dir.filePath("file"), "x"));
+    ASSERT_TRUE(WriteContent(dir.filePath("file"), "x"));
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("link")));
     EXPECT_TRUE(TShellUtil::IsValidPath(dir.path()));
     EXPECT_TRUE(TShellUtil::IsValidPath(dir.filePath("link")));
@@ -83,17 +83,17 @@ TEST(ShellUtil, IsValidPathOnlyForExistingFolders) {
 TEST(ShellUtil, ShellRenameNeverOverwrites) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(WriteFile(dir.filePath("old"), "old"));
-    ASSERT_TRUE(WriteFile(dir.filePath("taken"), "taken"));
+    ASSERT_TRUE(WriteContent(dir.filePath("old"), "old"));
+    ASSERT_TRUE(WriteContent(dir.filePath("taken"), "taken"));
     const QByteArray base = QFile::encodeName(dir.path()) + '/';
 
     EXPECT_FALSE(TShellUtil::ShellRename(base + "old", base + "taken"));
-    EXPECT_EQ(ReadFile(dir.filePath("old")), "old");
-    EXPECT_EQ(ReadFile(dir.filePath("taken")), "taken");
+    EXPECT_EQ(ReadContent(dir.filePath("old")), "old");
+    EXPECT_EQ(ReadContent(dir.filePath("taken")), "taken");
 
     EXPECT_FALSE(TShellUtil::ShellRename(base + "missing", base + "new"));
     EXPECT_TRUE(TShellUtil::ShellRename(base + "old", base + "new"));
-    EXPECT_EQ(ReadFile(dir.filePath("new")), "old");
+    EXPECT_EQ(ReadContent(dir.filePath("new")), "old");
     EXPECT_FALSE(QFile::exists(dir.filePath("old")));
 }
 

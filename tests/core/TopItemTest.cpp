@@ -1,4 +1,6 @@
 #include "ItemTestSupport.h"
+#include "OwnedItems.h"
+#include "ScannerTestSupport.h"
 
 #include "core/items/FileItem.h"
 #include "core/scanning/ProgressWindow.h"
@@ -21,18 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-using RootPtr = std::unique_ptr<TRootItem, ItemDeleter>;
-
-RootPtr MakeRoot() {
-    return RootPtr(TItem::Create<TRootItem>(std::string_view("Root")));
-}
-
-void WriteFile(const fs::path& path, size_t bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << std::string(bytes, 'x');
+Owned<TRootItem> MakeTopRoot() {
+    return Owned<TRootItem>(TItem::Create<TRootItem>(std::string_view("Root")));
 }
 
 Volume MakeVolume(const std::string& mountPoint, VolumeKind kind, const std::string& server = {},
@@ -79,7 +71,7 @@ class CancellingProgress : public IScanProgress {
 
 TEST_F(TopItemTest, RootMakesTheTopItemsInOrder) {
     UseVolumes({MakeVolume("/", VolumeKind::Removable)});
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     EXPECT_TRUE(root->Explore());
     ASSERT_EQ(root->GetChildCount(), 4); // no network file systems: no network node
     EXPECT_EQ(root->GetNetworkRoot(), nullptr);
@@ -111,7 +103,7 @@ TEST_F(TopItemTest, RootMakesTheTopItemsInOrder) {
 }
 
 TEST_F(TopItemTest, ComputerListsTheMountTableAsDrivesNamedByTheirMountPoints) {
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     TComputerRootItem* computer = root->GetOrCreateComputerRoot();
     const std::vector<Volume> volumes = ListVolumes();
     ASSERT_EQ(computer->GetChildCount(), static_cast<int>(volumes.size()));
@@ -147,7 +139,7 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
     const Volume fixed = MakeVolume(fixedPath.string(), VolumeKind::Fixed);
     const Volume stick = MakeVolume(stickPath.string(), VolumeKind::Removable);
     UseVolumes({fixed, stick});
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     TComputerRootItem* computer = root->GetOrCreateComputerRoot();
     ASSERT_EQ(computer->GetChildCount(), 2);
 
@@ -193,7 +185,7 @@ TEST_F(TopItemTest, DrivesComeAndGoWithTheirMountsAndReadTheirSpace) {
 TEST_F(TopItemTest, NetworkDriveThatDidNotAnswerIsAskedAgainOnlyOnRefresh) {
     const fs::path mount = fs::path(FScratch.Path()) / "nfs";
     const Volume remote = MakeVolume(mount.string(), VolumeKind::Remote, "server", "export");
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     auto* drive = TLocalDriveItem::Add(root.get(), remote);
     EXPECT_FALSE(drive->IsListed()); // network drives wait until opened
     drive->SetListed(true);
@@ -216,7 +208,7 @@ TEST_F(TopItemTest, ManualExplorationScansItsFolderWithItsClusterSize) {
     Dir("data/a/b");
     WriteFile(dir / "a" / "hundred", 100);
     WriteFile(dir / "a" / "b" / "big", 5000);
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     TManualRootItem* manual = root->GetOrCreateManualRoot();
     TManualItem* item = TManualItem::Add(manual, QString::fromStdString(dir.string()));
     ASSERT_EQ(manual->GetChildCount(), 1);
@@ -254,7 +246,7 @@ TEST_F(TopItemTest, ManualExplorationTakesTheKindOfTheVolumeHoldingIt) {
     const fs::path dir = Dir("share/inside");
     UseVolumes({MakeVolume("/", VolumeKind::Fixed), MakeVolume((fs::path(FScratch.Path()) / "share").string(),
                                                                VolumeKind::Remote, "server", "docs")});
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     TManualItem* inside = TManualItem::Add(root->GetOrCreateManualRoot(), dir.string());
     EXPECT_EQ(inside->GetDriveKind(), 3);
     TManualItem* beside = TManualItem::Add(root->GetOrCreateManualRoot(), FScratch.Path() + "/sharepoint");
@@ -266,7 +258,7 @@ TEST_F(TopItemTest, FavouritesExploreThoseMarkedAndACancelClearsThemAll) {
     const fs::path b = Dir("b");
     WriteFile(a / "f", 10);
     WriteFile(b / "g", 20);
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     TPreferredRootItem* favourites = root->GetOrCreateFavoritesRoot();
     EXPECT_TRUE(favourites->Explore());
     EXPECT_FALSE(favourites->IsComplete()); // no favourites: not complete
@@ -310,7 +302,7 @@ TEST_F(TopItemTest, FavouritesExploreThoseMarkedAndACancelClearsThemAll) {
 }
 
 TEST_F(TopItemTest, LoadedRootsKeepOrDropTheirListingFlagsOnClear) {
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     TLoadedRootItem* loaded = root->GetOrCreateLoadedRoot();
     auto* file =
         TItem::Create<TFileRootItem>(std::string_view("scan.qmf"), loaded, QStringLiteral("/saved/scan.qmf"));
@@ -362,7 +354,7 @@ TEST_F(TopItemTest, LocalDrivesAskForTheirOwnIconsAndLoadedDrivesNever) {
     FakeIcons icons;
     IconManager->SetProvider(&icons);
     IconManager->UseLocalRealIcon = false; // drives ask whatever the options say
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     auto* local = TLocalDriveItem::Add(root.get(), MakeVolume(Dir("stick").string(), VolumeKind::Removable));
     local->UpdateIcon();
     EXPECT_EQ(local->GetIconIndex(), 7);
@@ -380,7 +372,7 @@ TEST_F(TopItemTest, LocalDrivesAskForTheirOwnIconsAndLoadedDrivesNever) {
 }
 
 TEST_F(TopItemTest, DrivePathsFollowTheLetterOrTheMountPoint) {
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     auto* windows = TItem::Create<TLoadedDriveItem>(std::string_view("Local Disk (C:)"), root.get());
     root->AddChild(windows);
     windows->SetLetter(u'C');
@@ -395,7 +387,7 @@ TEST_F(TopItemTest, DrivePathsFollowTheLetterOrTheMountPoint) {
 }
 
 TEST_F(TopItemTest, LoadedClusterSizesReachTheFilesBelow) {
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     auto* drive = TItem::Create<TLoadedDriveItem>(std::string_view("/data"), root.get());
     root->AddChild(drive);
     drive->SetClusterSize(4096);
@@ -490,7 +482,7 @@ TEST_F(TopItemTest, ExploringAgainWhileAViewListsTheFolderLeavesEachEntryOnce) {
         {"refresh", [](TFolderItem* f) { return f->Refresh(); }},
     };
     for (const auto& [kind, make] : tops) {
-        RootPtr root = MakeRoot();
+        auto root = MakeTopRoot();
         TFolderItem* top = make(root.get());
         ASSERT_TRUE(top->Explore()) << kind;
         auto* below = dynamic_cast<TFolderItem*>(top->FindChild(std::string_view("a")));
@@ -524,7 +516,7 @@ TEST_F(TopItemTest, NetworkShowsMountedSharesGroupedByServer) {
                 MakeVolume(docs.string(), VolumeKind::Remote, "FileServer", "docs"),
                 MakeVolume(gone, VolumeKind::Remote, "fileserver", "/export/home"),
                 MakeVolume(Dir("media").string(), VolumeKind::Remote, "nas", "")});
-    RootPtr root = MakeRoot();
+    auto root = MakeTopRoot();
     root->Explore();
     ASSERT_EQ(root->GetChildCount(), 5);
     TNetworkRootItem* network = root->GetNetworkRoot();

@@ -68,5 +68,5 @@ class DesktopFileOperationsTest : public QObject {
     }
 };
 
-QTEST_MAIN(DesktopFileOperationsTest)
+QM_TEST_MAIN(DesktopFileOperationsTest)
 #include "DesktopFileOperationsTest.moc"

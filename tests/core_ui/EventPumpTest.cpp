@@ -28,5 +28,5 @@ class EventPumpTest : public QObject {
     }
 };
 
-QTEST_MAIN(EventPumpTest)
+QM_TEST_MAIN(EventPumpTest)
 #include "EventPumpTest.moc"

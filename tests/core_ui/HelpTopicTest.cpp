@@ -55,5 +55,5 @@ class HelpTopicTest : public QObject {
     }
 };
 
-QTEST_MAIN(HelpTopicTest)
+QM_TEST_MAIN(HelpTopicTest)
 #include "HelpTopicTest.moc"

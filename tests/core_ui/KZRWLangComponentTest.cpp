@@ -162,5 +162,5 @@ class KZRWLangComponentTest : public QObject {
 
 } // namespace qm
 
-QTEST_MAIN(qm::KZRWLangComponentTest)
+QM_TEST_MAIN(qm::KZRWLangComponentTest)
 #include "KZRWLangComponentTest.moc"

@@ -50,5 +50,5 @@ class ProgramIconTest : public QObject {
     }
 };
 
-QTEST_MAIN(ProgramIconTest)
+QM_TEST_MAIN(ProgramIconTest)
 #include "ProgramIconTest.moc"

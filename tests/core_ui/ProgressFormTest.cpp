@@ -207,5 +207,5 @@ class ProgressFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(ProgressFormTest)
+QM_TEST_MAIN(ProgressFormTest)
 #include "ProgressFormTest.moc"

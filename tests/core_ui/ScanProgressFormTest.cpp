@@ -220,5 +220,5 @@ class ScanProgressFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(ScanProgressFormTest)
+QM_TEST_MAIN(ScanProgressFormTest)
 #include "ScanProgressFormTest.moc"

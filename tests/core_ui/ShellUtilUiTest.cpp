@@ -152,5 +152,5 @@ class ShellUtilUiTest : public QObject {
     }
 };
 
-QTEST_MAIN(ShellUtilUiTest)
+QM_TEST_MAIN(ShellUtilUiTest)
 #include "ShellUtilUiTest.moc"

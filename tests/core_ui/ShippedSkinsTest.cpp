@@ -23,5 +23,5 @@ class ShippedSkinsTest : public QObject {
     }
 };
 
-QTEST_MAIN(ShippedSkinsTest)
+QM_TEST_MAIN(ShippedSkinsTest)
 #include "ShippedSkinsTest.moc"

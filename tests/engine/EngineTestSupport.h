@@ -13,6 +13,7 @@
 #include "core/items/TypeList.h"
 #include "engine/columns/Column.h"
 #include "platform/LocaleFormats.h"
+#include "core/OwnedItems.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,6 @@
 #include <string_view>
 
 namespace qm {
-
-struct ItemDeleter {
-    void operator()(TItem* item) const { FreeItem(item); }
-};
-template <class T> using Owned = std::unique_ptr<T, ItemDeleter>;
 
 // A plain folder tree root with a fixed cluster size.
 class TestRoot : public TFolderItem {

@@ -15,18 +15,22 @@ namespace {
 // A window whose handler of the test's own event fails. (Input events would do the same,
 // but Qt's input dispatch, which the exception leaves through, does not free its copies of
 // the event's points then, and the sanitizer build would count that as our leak.)
-const QEvent::Type FailingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Registered when first used rather than at load time: the program runs other classes too.
+QEvent::Type FailingEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 
 class TFailingWindow : public QDialog {
   protected:
     bool event(QEvent* event) override {
-        if (event->type() == FailingEvent) throw std::runtime_error("broken handler");
+        if (event->type() == FailingEvent()) throw std::runtime_error("broken handler");
         return QDialog::event(event);
     }
 };
 
 void Fail(QWidget& window) {
-    QEvent event(FailingEvent);
+    QEvent event(FailingEvent());
     QCoreApplication::sendEvent(&window, &event);
 }
 
@@ -97,10 +101,7 @@ class EventExceptionTest : public QObject {
     }
 };
 
-int main(int argc, char** argv) {
-    TGuiApplication application(argc, argv);
-    EventExceptionTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The program's own application class, whose event handling is what is tested.
+QM_TEST_MAIN_APP(EventExceptionTest, TGuiApplication)
 
 #include "EventExceptionTest.moc"

@@ -131,5 +131,5 @@ class FontTest : public QObject {
     }
 };
 
-QTEST_MAIN(FontTest)
+QM_TEST_MAIN(FontTest)
 #include "FontTest.moc"

@@ -97,5 +97,5 @@ void ListerTestDumpTest::RecordsHoldEveryRowByteForByte() {
     QCOMPARE(file.readAll(), expected);
 }
 
-QTEST_MAIN(ListerTestDumpTest)
+QM_TEST_MAIN(ListerTestDumpTest)
 #include "ListerTestDumpTest.moc"

@@ -269,5 +269,5 @@ class MainClipboardTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainClipboardTest)
+QM_TEST_MAIN(MainClipboardTest)
 #include "MainClipboardTest.moc"

@@ -78,7 +78,7 @@ void PutFile(const QString& path, qint64 size) {
 }
 
 // Nested folders, a hidden file, an empty file and a name with blanks.
-void MakeTree(const QString& top) {
+void MakeExplorationTree(const QString& top) {
     QVERIFY(QDir().mkpath(top + "/letters/old"));
     QVERIFY(QDir().mkpath(top + "/photos"));
     PutFile(top + "/letters/old/a.txt", 1200);
@@ -100,14 +100,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 
 // Fresh settings, the program's singletons and a scratch folder holding the tree in "tree".
 struct Scratch {
-    Scratch() { MakeTree(path); }
+    Scratch() { MakeExplorationTree(path); }
     test::TempConfigDir config;
     TProgramSingletons singletons{QStringList()};
     QTemporaryDir top;
     const QString path = top.filePath("tree");
 };
 
-struct Shown {
+struct ExplorationShown {
     QString text;
     QString caption;
 };
@@ -181,7 +181,7 @@ class Window {
     }
 
     TMainForm form;
-    std::shared_ptr<std::vector<Shown>> messages = std::make_shared<std::vector<Shown>>();
+    std::shared_ptr<std::vector<ExplorationShown>> messages = std::make_shared<std::vector<ExplorationShown>>();
     QString saveTo;
     bool saveSelectionOnly = false;
     QStringList loadFiles;
@@ -220,7 +220,7 @@ class MainExplorationsTest : public QObject {
         QFETCH(QString, folder);
         Scratch scratch;
         const QString path = scratch.top.filePath(folder);
-        MakeTree(path);
+        MakeExplorationTree(path);
         Window window(before + QStringList{path});
         window.StartUp();
         auto* explored = dynamic_cast<TManualItem*>(window.Selected());
@@ -365,8 +365,8 @@ class MainExplorationsTest : public QObject {
         Scratch scratch;
         const QString autoPath = scratch.top.filePath("auto");
         const QString plainPath = scratch.top.filePath("plain");
-        MakeTree(autoPath);
-        MakeTree(plainPath);
+        MakeExplorationTree(autoPath);
+        MakeExplorationTree(plainPath);
         {
             Window window;
             window.StartUp();
@@ -602,5 +602,5 @@ class MainExplorationsTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainExplorationsTest)
+QM_TEST_MAIN(MainExplorationsTest)
 #include "MainExplorationsTest.moc"

@@ -165,5 +165,5 @@ class MainFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainFormTest)
+QM_TEST_MAIN(MainFormTest)
 #include "MainFormTest.moc"

@@ -599,5 +599,5 @@ void MainToolsTest::PrintPassesTheListsRowsColumnsAndTitles() {
     QCOMPARE(QDir::cleanPath(window.Prints.front().Subtitle), folder.path());
 }
 
-QTEST_MAIN(MainToolsTest)
+QM_TEST_MAIN(MainToolsTest)
 #include "MainToolsTest.moc"

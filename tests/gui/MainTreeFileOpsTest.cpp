@@ -561,5 +561,5 @@ class MainTreeFileOpsTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainTreeFileOpsTest)
+QM_TEST_MAIN(MainTreeFileOpsTest)
 #include "MainTreeFileOpsTest.moc"

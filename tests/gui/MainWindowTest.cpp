@@ -203,5 +203,5 @@ class MainWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+QM_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

@@ -158,5 +158,5 @@ class MessageBoxTest : public QObject {
     }
 };
 
-QTEST_MAIN(MessageBoxTest)
+QM_TEST_MAIN(MessageBoxTest)
 #include "MessageBoxTest.moc"

@@ -66,5 +66,5 @@ class PlainLabelsTest : public QObject {
     }
 };
 
-QTEST_MAIN(PlainLabelsTest)
+QM_TEST_MAIN(PlainLabelsTest)
 #include "PlainLabelsTest.moc"

@@ -19,7 +19,7 @@ namespace {
 const QByteArray GoodSkin = "# a comment\n[colors]\nWindow = #102030\nHighlight=#abcdef\n\n[style]\n"
                             "QPushButton { color: #ff0000; }\n";
 
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+QString WriteSkinFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
@@ -36,7 +36,7 @@ int Darkest(const QImage& image, const QRect& rect) { // offscreen: one pixel pe
 }
 
 // Shows the main window and waits until its start-up timer has run.
-void StartUp(TMainForm& form) {
+void WaitForStartUp(TMainForm& form) {
     QSignalSpy finished(&form, &TMainForm::StartupFinished);
     form.show();
     QVERIFY(finished.wait(30000));
@@ -106,9 +106,9 @@ class SkinTest : public QObject {
         QTemporaryDir dir;
         const QString fifo = dir.filePath("fifo.png");
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        const QString image = WriteFile(dir, "image.png", QByteArray(64, 'x'));
+        const QString image = WriteSkinFile(dir, "image.png", QByteArray(64, 'x'));
         TSkinData skin;
-        QVERIFY(!skin.LoadFromFile(WriteFile(
+        QVERIFY(!skin.LoadFromFile(WriteSkinFile(
             dir, "fifo.qmskin", "[style]\nQWidget { background-image: url(" + fifo.toUtf8() + "); }\n")));
         QVERIFY(
             !skin.LoadFromText("[style]\nQWidget { border-image: url(\"" + fifo.toUtf8() + "\") 4 4 4 4; }"));
@@ -129,9 +129,9 @@ class SkinTest : public QObject {
         QVERIFY(!skin.LoadFromFile(dir.path())); // a folder
         QVERIFY(!skin.LoadFromFile(fifo));
         QVERIFY(!skin.LoadFromFile(QStringLiteral("/dev/zero")));
-        QVERIFY(!skin.LoadFromFile(WriteFile(dir, "huge.qmskin", huge)));
-        QVERIFY(!skin.LoadFromFile(WriteFile(dir, "empty.qmskin", {})));
-        const QString good = WriteFile(dir, "good.qmskin", GoodSkin);
+        QVERIFY(!skin.LoadFromFile(WriteSkinFile(dir, "huge.qmskin", huge)));
+        QVERIFY(!skin.LoadFromFile(WriteSkinFile(dir, "empty.qmskin", {})));
+        const QString good = WriteSkinFile(dir, "good.qmskin", GoodSkin);
         QVERIFY(skin.LoadFromFile(good));
         const QString link = dir.filePath("link.qmskin");
         QVERIFY(QFile::link(good, link)); // a skin kept elsewhere and linked
@@ -205,12 +205,12 @@ class SkinTest : public QObject {
         QFETCH(bool, kept);
         test::TempConfigDir config;
         QTemporaryDir dir;
-        const QString path = create ? WriteFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
+        const QString path = create ? WriteSkinFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
         TProgramSingletons singletons({});
         Options->SetSkinFile(path);
         TMainForm form;
         QCOMPARE(form.LoadedSkinFile, kept ? path : QString());
-        StartUp(form);
+        WaitForStartUp(form);
         QCOMPARE(Options->GetSkinFile(), kept ? path : QString());
         TSkinData builtIn;
         builtIn.LoadFromFile(QStringLiteral(":/skins/default.qmskin"));
@@ -223,7 +223,7 @@ class SkinTest : public QObject {
     void settingIsEmptyUntilStartupEnds() {
         test::TempConfigDir config;
         QTemporaryDir dir;
-        const QString path = WriteFile(dir, "good.qmskin", GoodSkin);
+        const QString path = WriteSkinFile(dir, "good.qmskin", GoodSkin);
         TProgramSingletons singletons({});
         Options->SetSkinFile(path);
         TMainForm form; // the skin is read and applied here
@@ -236,5 +236,5 @@ class SkinTest : public QObject {
     }
 };
 
-QTEST_MAIN(SkinTest)
+QM_TEST_MAIN(SkinTest)
 #include "SkinTest.moc"

@@ -111,5 +111,5 @@ class StartupTest : public QObject {
     }
 };
 
-QTEST_MAIN(StartupTest)
+QM_TEST_MAIN(StartupTest)
 #include "StartupTest.moc"

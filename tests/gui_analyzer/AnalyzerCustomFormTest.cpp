@@ -418,5 +418,5 @@ class AnalyzerCustomFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(AnalyzerCustomFormTest)
+QM_TEST_MAIN(AnalyzerCustomFormTest)
 #include "AnalyzerCustomFormTest.moc"

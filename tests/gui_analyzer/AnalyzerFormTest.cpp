@@ -612,5 +612,5 @@ class AnalyzerFormTest : public ListerTestCase {
     }
 };
 
-QTEST_MAIN(AnalyzerFormTest)
+QM_TEST_MAIN(AnalyzerFormTest)
 #include "AnalyzerFormTest.moc"

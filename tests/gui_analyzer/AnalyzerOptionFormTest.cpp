@@ -343,5 +343,5 @@ class AnalyzerOptionFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(AnalyzerOptionFormTest)
+QM_TEST_MAIN(AnalyzerOptionFormTest)
 #include "AnalyzerOptionFormTest.moc"

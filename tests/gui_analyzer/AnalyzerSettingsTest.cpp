@@ -266,5 +266,5 @@ class AnalyzerSettingsTest : public QObject {
     }
 };
 
-QTEST_MAIN(AnalyzerSettingsTest)
+QM_TEST_MAIN(AnalyzerSettingsTest)
 #include "AnalyzerSettingsTest.moc"

@@ -278,5 +278,5 @@ class AnalyzerChartFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(AnalyzerChartFormTest)
+QM_TEST_MAIN(AnalyzerChartFormTest)
 #include "AnalyzerChartFormTest.moc"

@@ -174,5 +174,5 @@ class ColumnLinesTest : public QObject {
     }
 };
 
-QTEST_MAIN(ColumnLinesTest)
+QM_TEST_MAIN(ColumnLinesTest)
 #include "ColumnLinesTest.moc"

@@ -330,5 +330,5 @@ class ColumnsFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(ColumnsFormTest)
+QM_TEST_MAIN(ColumnsFormTest)
 #include "ColumnsFormTest.moc"

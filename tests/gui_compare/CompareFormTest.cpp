@@ -381,5 +381,5 @@ class CompareFormTest : public QObject {
 
 } // namespace qm
 
-QTEST_MAIN(qm::CompareFormTest)
+QM_TEST_MAIN(qm::CompareFormTest)
 #include "CompareFormTest.moc"

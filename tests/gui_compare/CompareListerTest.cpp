@@ -159,5 +159,5 @@ class CompareListerTest : public QObject {
 
 } // namespace qm
 
-QTEST_MAIN(qm::CompareListerTest)
+QM_TEST_MAIN(qm::CompareListerTest)
 #include "CompareListerTest.moc"

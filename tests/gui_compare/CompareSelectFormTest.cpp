@@ -154,5 +154,5 @@ class CompareSelectFormTest : public QObject {
 
 } // namespace qm
 
-QTEST_MAIN(qm::CompareSelectFormTest)
+QM_TEST_MAIN(qm::CompareSelectFormTest)
 #include "CompareSelectFormTest.moc"

@@ -105,5 +105,5 @@ class AboutFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(AboutFormTest)
+QM_TEST_MAIN(AboutFormTest)
 #include "AboutFormTest.moc"

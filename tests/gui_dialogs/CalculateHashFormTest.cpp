@@ -282,5 +282,5 @@ class CalculateHashFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(CalculateHashFormTest)
+QM_TEST_MAIN(CalculateHashFormTest)
 #include "CalculateHashFormTest.moc"

@@ -66,5 +66,5 @@ class CustomLevelFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(CustomLevelFormTest)
+QM_TEST_MAIN(CustomLevelFormTest)
 #include "CustomLevelFormTest.moc"

@@ -45,5 +45,5 @@ class DialogScreenshotsTest : public QObject {
     }
 };
 
-QTEST_MAIN(DialogScreenshotsTest)
+QM_TEST_MAIN(DialogScreenshotsTest)
 #include "DialogScreenshotsTest.moc"

@@ -138,5 +138,5 @@ class DuplicatesSelectFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(DuplicatesSelectFormTest)
+QM_TEST_MAIN(DuplicatesSelectFormTest)
 #include "DuplicatesSelectFormTest.moc"

@@ -259,5 +259,5 @@ class ManualScanFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(ManualScanFormTest)
+QM_TEST_MAIN(ManualScanFormTest)
 #include "ManualScanFormTest.moc"

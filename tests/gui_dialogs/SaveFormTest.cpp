@@ -127,5 +127,5 @@ class SaveFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(SaveFormTest)
+QM_TEST_MAIN(SaveFormTest)
 #include "SaveFormTest.moc"

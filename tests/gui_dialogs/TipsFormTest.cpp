@@ -263,5 +263,5 @@ class TipsFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(TipsFormTest)
+QM_TEST_MAIN(TipsFormTest)
 #include "TipsFormTest.moc"

@@ -212,5 +212,5 @@ class ExplorationLoadTest : public QObject {
     }
 };
 
-QTEST_MAIN(ExplorationLoadTest)
+QM_TEST_MAIN(ExplorationLoadTest)
 #include "ExplorationLoadTest.moc"

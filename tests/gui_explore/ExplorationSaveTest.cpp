@@ -32,8 +32,8 @@ bool AnyMarked(TFolderItem* folder) {
 }
 
 // A save chain whose file dialog answers with `target` and whose messages are recorded.
-struct Chain {
-    Chain(TRootItem* root, const QString& target) : save(root, nullptr) {
+struct SaveChain {
+    SaveChain(TRootItem* root, const QString& target) : save(root, nullptr) {
         save.Ask = messages;
         save.AskFileName = [this, target](QWidget*) {
             ++fileDialogs;
@@ -56,7 +56,7 @@ class ExplorationSaveTest : public QObject {
         std::unique_ptr<TRootItem, ItemFree> root(TItem::Create<TRootItem>(std::string_view("root")));
         root->GetOrCreateManualRoot();
         QTemporaryDir dir;
-        Chain chain(root.get(), dir.filePath("never.qmf"));
+        SaveChain chain(root.get(), dir.filePath("never.qmf"));
         QCOMPARE(chain.save.SaveAll(), TSaveOutcome::NothingToSave);
         QCOMPARE(chain.messages.shown->size(), size_t(1));
         const TShownMessage& shown = chain.messages.shown->front();
@@ -86,7 +86,7 @@ class ExplorationSaveTest : public QObject {
         ExploredTree tree(5);
         QTemporaryDir dir;
         const QString target = dir.filePath("scan.qmf");
-        Chain chain(tree.root.get(), target);
+        SaveChain chain(tree.root.get(), target);
         QString shownSelection;
         bool preselected = false;
         chain.save.ChooseWhat = [&](QWidget*, bool selectedFirst, const QString& text, bool& only) {
@@ -126,7 +126,7 @@ class ExplorationSaveTest : public QObject {
         const QString target = dir.filePath("scan.qmf");
         const QByteArray before("an earlier file");
         if (earlier) WriteAll(target, before);
-        Chain chain(tree.root.get(), target);
+        SaveChain chain(tree.root.get(), target);
         std::vector<TShownMessage> questions;
         int buttons = 0;
         chain.save.Ask = [&](const QString& text, const QString& caption, int kind, int asked) {
@@ -152,7 +152,7 @@ class ExplorationSaveTest : public QObject {
         ItemTablesScope tables;
         ExploredTree tree;
         QTemporaryDir dir;
-        Chain chain(tree.root.get(), dir.filePath("scan.qmf"));
+        SaveChain chain(tree.root.get(), dir.filePath("scan.qmf"));
         chain.save.ChooseWhat = [](QWidget*, bool, const QString&, bool&) { return TSaveForm::ResultCancel; };
         QCOMPARE(chain.save.SaveExploration(false, {tree.a}), TSaveForm::ResultCancel);
         QCOMPARE(chain.fileDialogs, 0);
@@ -162,7 +162,7 @@ class ExplorationSaveTest : public QObject {
     void noFileChosenClearsTheMarks() {
         ItemTablesScope tables;
         ExploredTree tree;
-        Chain chain(tree.root.get(), QString());
+        SaveChain chain(tree.root.get(), QString());
         QCOMPARE(chain.save.SaveSelection({tree.a, tree.b}), TSaveOutcome::NoFileChosen);
         QCOMPARE(chain.fileDialogs, 1);
         QVERIFY(chain.messages.shown->empty());
@@ -200,7 +200,7 @@ class ExplorationSaveTest : public QObject {
         const QString target = dir.filePath("scan.qmf");
         ExploredTree tree(1);
         {
-            Chain earlier(tree.root.get(), target);
+            SaveChain earlier(tree.root.get(), target);
             ProgressScope progress;
             QCOMPARE(earlier.save.SaveAll(), TSaveOutcome::SavedAll);
         }
@@ -209,7 +209,7 @@ class ExplorationSaveTest : public QObject {
         ExploredTree::AddFiles(tree.a, 20000); // a save far larger than the earlier file
         tree.root->RecomputeTotals();
 
-        Chain chain(tree.root.get(), target);
+        SaveChain chain(tree.root.get(), target);
         TSaveOutcome got;
         if (cancel) {
             ProgressScope progress(1000); // the user presses Cancel after 1,000 files
@@ -239,5 +239,5 @@ class ExplorationSaveTest : public QObject {
     }
 };
 
-QTEST_MAIN(ExplorationSaveTest)
+QM_TEST_MAIN(ExplorationSaveTest)
 #include "ExplorationSaveTest.moc"

@@ -57,5 +57,5 @@ class ItemEntryTest : public QObject {
     }
 };
 
-QTEST_MAIN(ItemEntryTest)
+QM_TEST_MAIN(ItemEntryTest)
 #include "ItemEntryTest.moc"

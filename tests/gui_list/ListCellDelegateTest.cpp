@@ -90,5 +90,5 @@ class ListCellDelegateTest : public QObject {
     }
 };
 
-QTEST_MAIN(ListCellDelegateTest)
+QM_TEST_MAIN(ListCellDelegateTest)
 #include "ListCellDelegateTest.moc"

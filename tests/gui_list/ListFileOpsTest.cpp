@@ -538,5 +538,5 @@ class ListFileOpsTest : public ListTestCase {
     }
 };
 
-QTEST_MAIN(ListFileOpsTest)
+QM_TEST_MAIN(ListFileOpsTest)
 #include "ListFileOpsTest.moc"

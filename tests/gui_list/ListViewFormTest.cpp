@@ -330,5 +330,5 @@ class ListViewFormTest : public ListTestCase {
     }
 };
 
-QTEST_MAIN(ListViewFormTest)
+QM_TEST_MAIN(ListViewFormTest)
 #include "ListViewFormTest.moc"

@@ -776,5 +776,5 @@ class FileListerFormTest : public ListerTestCase {
     }
 };
 
-QTEST_MAIN(FileListerFormTest)
+QM_TEST_MAIN(FileListerFormTest)
 #include "FileListerFormTest.moc"

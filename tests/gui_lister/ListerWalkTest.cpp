@@ -104,5 +104,5 @@ class ListerWalkTest : public QObject {
     }
 };
 
-QTEST_MAIN(ListerWalkTest)
+QM_TEST_MAIN(ListerWalkTest)
 #include "ListerWalkTest.moc"

@@ -20,8 +20,6 @@
 
 using namespace qm;
 
-Q_DECLARE_METATYPE(TOptionsValues)
-
 namespace {
 
 // Fresh settings, the singletons and a started main window whose options dialog and restart
@@ -188,5 +186,5 @@ class MainOptionsTest : public QObject {
     }
 };
 
-QTEST_MAIN(MainOptionsTest)
+QM_TEST_MAIN(MainOptionsTest)
 #include "MainOptionsTest.moc"

@@ -26,8 +26,6 @@
 using namespace qm;
 using namespace qm::test;
 
-Q_DECLARE_METATYPE(TOptionsValues)
-
 namespace {
 
 const QByteArray GoodSkin = "[colors]\nWindow = #203040\n[style]\nQPushButton { color: #ff0000; }\n";
@@ -426,5 +424,5 @@ class OptionsFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(OptionsFormTest)
+QM_TEST_MAIN(OptionsFormTest)
 #include "OptionsFormTest.moc"

@@ -634,5 +634,5 @@ class SearchFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(SearchFormTest)
+QM_TEST_MAIN(SearchFormTest)
 #include "SearchFormTest.moc"

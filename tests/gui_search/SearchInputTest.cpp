@@ -85,5 +85,5 @@ class SearchInputTest : public QObject {
     }
 };
 
-QTEST_MAIN(SearchInputTest)
+QM_TEST_MAIN(SearchInputTest)
 #include "SearchInputTest.moc"

@@ -24,5 +24,5 @@ class SearchScreenshotTest : public QObject {
     }
 };
 
-QTEST_MAIN(SearchScreenshotTest)
+QM_TEST_MAIN(SearchScreenshotTest)
 #include "SearchScreenshotTest.moc"

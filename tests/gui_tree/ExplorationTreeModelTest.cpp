@@ -350,5 +350,5 @@ class ExplorationTreeModelTest : public QObject {
     }
 };
 
-QTEST_MAIN(ExplorationTreeModelTest)
+QM_TEST_MAIN(ExplorationTreeModelTest)
 #include "ExplorationTreeModelTest.moc"

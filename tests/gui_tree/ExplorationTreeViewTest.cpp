@@ -199,5 +199,5 @@ class ExplorationTreeViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(ExplorationTreeViewTest)
+QM_TEST_MAIN(ExplorationTreeViewTest)
 #include "ExplorationTreeViewTest.moc"

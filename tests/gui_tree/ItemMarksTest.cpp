@@ -94,5 +94,5 @@ class ItemMarksTest : public QObject {
     }
 };
 
-QTEST_MAIN(ItemMarksTest)
+QM_TEST_MAIN(ItemMarksTest)
 #include "ItemMarksTest.moc"

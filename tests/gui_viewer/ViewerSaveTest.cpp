@@ -191,5 +191,5 @@ void ViewerSaveTest::TheCombinedFileLoadsAsOneScanHoldingEveryTop() {
              QStringLiteral("files 10, folders 2, bytes %1").arg(bytes));
 }
 
-QTEST_MAIN(ViewerSaveTest)
+QM_TEST_MAIN(ViewerSaveTest)
 #include "ViewerSaveTest.moc"

@@ -565,5 +565,5 @@ void ViewerWindowTest::SearchDialogsGoWithTheLastWindowReadingThem() {
     QVERIFY(window.Windows<TSearchForm>().isEmpty());
 }
 
-QTEST_MAIN(ViewerWindowTest)
+QM_TEST_MAIN(ViewerWindowTest)
 #include "ViewerWindowTest.moc"

@@ -10,9 +10,9 @@ using namespace qm;
 
 namespace {
 
-const QRectF kBounds(0, 0, 600, 400);
+const QRectF kDrawBounds(0, 0, 600, 400);
 
-QImage Render(const TChart& chart, const QRectF& bounds = kBounds) {
+QImage Render(const TChart& chart, const QRectF& bounds = kDrawBounds) {
     QImage image(bounds.size().toSize(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -42,7 +42,7 @@ TEST(ChartDraw, BarsArePaintedInTheirPointColours) {
         TChart chart;
         chart.LegendVisible = false;
         OneBarSeries(chart, kind);
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kDrawBounds);
         const QImage image = Render(chart);
         ASSERT_EQ(layout.Bars.size(), 2u);
         EXPECT_EQ(image.pixel(layout.Bars[0].Rect.center().toPoint()) & 0xFFFFFF, 0xFF0000u);
@@ -56,10 +56,10 @@ TEST(ChartDraw, LegendShowsOnlyWhenVisible) {
         chart.LegendVisible = visible;
         OneBarSeries(chart, TChartSeriesKind::Pie);
         chart.Series(0).MarksVisible = false;
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kDrawBounds);
         EXPECT_EQ(layout.Legend.empty(), !visible);
         // The legend's colour boxes sit right of the pie; without a legend no red is there.
-        const QRectF right(kBounds.width() * 0.85, 0, kBounds.width() * 0.15, kBounds.height());
+        const QRectF right(kDrawBounds.width() * 0.85, 0, kDrawBounds.width() * 0.15, kDrawBounds.height());
         const QImage image = Render(chart);
         const int red = CountColour(image, layout.Legend.empty() ? right : layout.LegendRect, 0xFF0000);
         if (visible)
@@ -77,7 +77,7 @@ TEST(ChartDraw, MarksShowOnlyWhenVisible) {
         chart.Series(0).MarksVisible = marks;
         const QImage image = Render(chart);
         // Marks are boxes in the light yellow of tool tips.
-        const int markPixels = CountColour(image, kBounds, qRgb(0xFF, 0xFF, 0xE1));
+        const int markPixels = CountColour(image, kDrawBounds, qRgb(0xFF, 0xFF, 0xE1));
         if (marks)
             EXPECT_GT(markPixels, 50);
         else
@@ -92,10 +92,10 @@ TEST(ChartDraw, PieMarksAndSlicesAreDrawn) {
     pie.Add(3, QStringLiteral("(75%) big"), QColor(0x00, 0xFF, 0x00));
     pie.Add(1, QStringLiteral("(25%) small"), QColor(0xFF, 0x00, 0xFF));
     const QImage image = Render(chart);
-    const TChartLayout layout = LayOutChart(chart, kBounds);
+    const TChartLayout layout = LayOutChart(chart, kDrawBounds);
     EXPECT_GT(CountColour(image, layout.PieRect, 0x00FF00), CountColour(image, layout.PieRect, 0xFF00FF) * 2);
     EXPECT_GT(CountColour(image, layout.PieRect, 0xFF00FF), 100);
-    EXPECT_GT(CountColour(image, kBounds, qRgb(0xFF, 0xFF, 0xE1)), 50);
+    EXPECT_GT(CountColour(image, kDrawBounds, qRgb(0xFF, 0xFF, 0xE1)), 50);
 }
 
 // Long marks beside a pie in a narrow chart are moved in rather than cut at the chart's sides:

@@ -13,7 +13,7 @@ using namespace qm;
 
 namespace {
 
-const QRectF kBounds(0, 0, 640, 420);
+const QRectF kHitBounds(0, 0, 640, 420);
 
 void FillBars(TChart& chart, TChartSeriesKind kind, int seriesCount, int points) {
     for (int s = 0; s < seriesCount; ++s) {
@@ -52,21 +52,21 @@ TEST(ChartHit, EveryBarIsFoundAtItsCentreIn2DAnd3D) {
         chart.Title = QStringList{QStringLiteral("Title")};
         chart.View3D = c.view3D;
         FillBars(chart, c.kind, c.series, 6);
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kHitBounds);
         ASSERT_EQ(layout.Bars.size(), size_t(6 * c.series));
         for (const TBarShape& bar : layout.Bars) {
-            const TChartHit hit = chart.HitTest(bar.Rect.center(), kBounds);
+            const TChartHit hit = chart.HitTest(bar.Rect.center(), kHitBounds);
             EXPECT_EQ(hit.Series, bar.Series);
             EXPECT_EQ(hit.Point, bar.Point);
         }
-        EXPECT_FALSE(chart.HitTest(QPointF(2, 2), kBounds).IsValid());
+        EXPECT_FALSE(chart.HitTest(QPointF(2, 2), kHitBounds).IsValid());
     }
 }
 
 TEST(ChartHit, HorizontalBarsPutTheFirstPointAtTheBottom) {
     TChart chart;
     FillBars(chart, TChartSeriesKind::HorizontalBar, 1, 3);
-    const TChartLayout layout = LayOutChart(chart, kBounds);
+    const TChartLayout layout = LayOutChart(chart, kHitBounds);
     ASSERT_EQ(layout.Bars.size(), 3u);
     EXPECT_GT(layout.Bars[0].Rect.top(), layout.Bars[1].Rect.top());
     EXPECT_GT(layout.Bars[1].Rect.top(), layout.Bars[2].Rect.top());
@@ -76,11 +76,11 @@ TEST(ChartHit, InactiveSeriesTakeNoRoomAndAreNeverHit) {
     TChart chart;
     FillBars(chart, TChartSeriesKind::HorizontalBar, 3, 4);
     chart.Series(1).Active = false;
-    const TChartLayout layout = LayOutChart(chart, kBounds);
+    const TChartLayout layout = LayOutChart(chart, kHitBounds);
     ASSERT_EQ(layout.Bars.size(), 8u);
     for (const TBarShape& bar : layout.Bars) {
         EXPECT_NE(bar.Series, 1);
-        EXPECT_EQ(chart.HitTest(bar.Rect.center(), kBounds).Series, bar.Series);
+        EXPECT_EQ(chart.HitTest(bar.Rect.center(), kHitBounds).Series, bar.Series);
     }
 }
 
@@ -91,14 +91,14 @@ TEST(ChartHit, PieSlicesAreFoundInside) {
         TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
         for (int64_t v : {50, 30, 15, 5})
             pie.Add(v, QStringLiteral("slice %1").arg(v));
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kHitBounds);
         ASSERT_EQ(layout.Slices.size(), 4u);
         for (int p = 0; p < 4; ++p) {
-            const TChartHit hit = chart.HitTest(InsideSlice(layout, p), kBounds);
+            const TChartHit hit = chart.HitTest(InsideSlice(layout, p), kHitBounds);
             EXPECT_EQ(hit.Series, 0);
             EXPECT_EQ(hit.Point, p);
         }
-        EXPECT_FALSE(chart.HitTest(layout.PieRect.topLeft() + QPointF(1, 1), kBounds).IsValid());
+        EXPECT_FALSE(chart.HitTest(layout.PieRect.topLeft() + QPointF(1, 1), kHitBounds).IsValid());
     }
 }
 
@@ -118,17 +118,17 @@ TEST(ChartHit, PieOfOneRowOrOfZerosDrawsWithoutDividingByZero) {
         TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
         for (int64_t v : c.values)
             pie.Add(v, QStringLiteral("(0%) x"));
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kHitBounds);
         ASSERT_TRUE(layout.HasPie);
         EXPECT_EQ(layout.Slices.size(), c.slices);
         for (const TSliceShape& slice : layout.Slices) {
             EXPECT_TRUE(std::isfinite(slice.StartAngle));
             EXPECT_TRUE(std::isfinite(slice.SpanAngle));
         }
-        EXPECT_EQ(chart.HitTest(layout.PieRect.center() + QPointF(3, 3), kBounds).IsValid(), c.hitInside);
-        QImage image(kBounds.size().toSize(), QImage::Format_RGB32);
+        EXPECT_EQ(chart.HitTest(layout.PieRect.center() + QPointF(3, 3), kHitBounds).IsValid(), c.hitInside);
+        QImage image(kHitBounds.size().toSize(), QImage::Format_RGB32);
         QPainter painter(&image);
-        chart.Draw(painter, kBounds);
+        chart.Draw(painter, kHitBounds);
     }
 }
 
@@ -163,10 +163,10 @@ TEST(ChartHit, EverySpotHitsItsOwnPoint) {
             FillBars(chart, c.kind, c.series, 5);
             expected = static_cast<size_t>(5 * c.series);
         }
-        const std::vector<TChartSpot> spots = chart.Spots(kBounds);
+        const std::vector<TChartSpot> spots = chart.Spots(kHitBounds);
         EXPECT_EQ(spots.size(), expected);
         for (const TChartSpot& spot : spots) {
-            const TChartHit hit = chart.HitTest(spot.At, kBounds);
+            const TChartHit hit = chart.HitTest(spot.At, kHitBounds);
             EXPECT_EQ(hit.Series, spot.Series);
             EXPECT_EQ(hit.Point, spot.Point) << "at " << spot.At.x() << "," << spot.At.y();
         }
@@ -191,7 +191,7 @@ TEST(ChartHit, LegendListsPointsInTheOrderTheyAppear) {
         series.Add(30, QStringLiteral("first"));
         series.Add(20, QStringLiteral("second"));
         series.Add(10, QStringLiteral("third"));
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kHitBounds);
         ASSERT_EQ(layout.Legend.size(), c.labels.size());
         for (size_t i = 0; i < c.labels.size(); ++i)
             EXPECT_TRUE(layout.Legend[i].Text.endsWith(QStringLiteral("  ") + c.labels[i])) << layout.Legend[i].Text.toStdString();
@@ -210,7 +210,7 @@ TEST(ChartHit, PieWithNegativePointsStillCloses) {
         TChartSeries& pie = chart.AddSeries(TChartSeriesKind::Pie);
         for (int64_t v : values)
             pie.Add(v, QStringLiteral("x"));
-        const TChartLayout layout = LayOutChart(chart, kBounds);
+        const TChartLayout layout = LayOutChart(chart, kHitBounds);
         ASSERT_EQ(layout.Slices.size(), values.size());
         double total = 0;
         for (size_t i = 0; i < values.size(); ++i) {

@@ -348,5 +348,5 @@ class CompressFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(CompressFormTest)
+QM_TEST_MAIN(CompressFormTest)
 #include "CompressFormTest.moc"

@@ -179,5 +179,5 @@ class ExportChartFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(ExportChartFormTest)
+QM_TEST_MAIN(ExportChartFormTest)
 #include "ExportChartFormTest.moc"

@@ -91,7 +91,7 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
+void WriteExportFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
@@ -260,7 +260,7 @@ void ExportDataFormTest::overwriteAppendDecisions() {
     Driver d;
     d.FileName = d.Path("list.csv");
     const QByteArray before("earlier,line\r\n");
-    WriteFile(d.FileName, before);
+    WriteExportFile(d.FileName, before);
     d.Answer = answer;
     bool enabledAfter = false;
     const int result = d.Run([&] {
@@ -302,7 +302,7 @@ void ExportDataFormTest::appendRefusedToAnotherFormat() {
     QFETCH(QByteArray, existing);
     Driver d;
     d.FileName = d.Path("other.txt");
-    WriteFile(d.FileName, existing);
+    WriteExportFile(d.FileName, existing);
     d.Answer = MsgResult::No;
     bool enabledAfter = false;
     d.Run([&] {
@@ -345,5 +345,5 @@ void ExportDataFormTest::titlesArePlainText() {
     QCOMPARE(d.Named<QLabel>("TitleLabel2")->text(), QStringLiteral("/data/<i>y</i>"));
 }
 
-QTEST_MAIN(ExportDataFormTest)
+QM_TEST_MAIN(ExportDataFormTest)
 #include "ExportDataFormTest.moc"

@@ -308,5 +308,5 @@ void ListPageLayoutTest::fontSizesInPageUnits() {
     QVERIFY(PageFontFamily(QStringLiteral("MS Shell Dlg")) != QLatin1String("MS Shell Dlg"));
 }
 
-QTEST_MAIN(ListPageLayoutTest)
+QM_TEST_MAIN(ListPageLayoutTest)
 #include "ListPageLayoutTest.moc"

@@ -294,5 +294,5 @@ class PreviewFormTest : public QObject {
     }
 };
 
-QTEST_MAIN(PreviewFormTest)
+QM_TEST_MAIN(PreviewFormTest)
 #include "PreviewFormTest.moc"

@@ -220,5 +220,5 @@ class PrintChartJobTest : public QObject {
     }
 };
 
-QTEST_MAIN(PrintChartJobTest)
+QM_TEST_MAIN(PrintChartJobTest)
 #include "PrintChartJobTest.moc"

@@ -81,5 +81,5 @@ class PrintChartPageTest : public QObject {
     }
 };
 
-QTEST_MAIN(PrintChartPageTest)
+QM_TEST_MAIN(PrintChartPageTest)
 #include "PrintChartPageTest.moc"

@@ -32,16 +32,16 @@ using namespace qm;
 
 namespace {
 
-struct Shown {
+struct PrintShown {
     QString Text;
     int Kind;
 };
 
 // 120 files (or as many as asked), the Name and Size columns, and a dialog whose messages are
 // recorded.
-struct Fixture : EngineTest {
+struct PrintFixture : EngineTest {
     void TestBody() override {}
-    explicit Fixture(int files = 120) {
+    explicit PrintFixture(int files = 120) {
         ProgressManager = &Progress;
         Root.reset(TItem::Create<TestRoot>("/data/"));
         for (int i = 0; i < files; ++i)
@@ -61,7 +61,7 @@ struct Fixture : EngineTest {
             Progress.SetForm(nullptr);
         };
     }
-    ~Fixture() override {
+    ~PrintFixture() override {
         Form.reset();
         ProgressManager = nullptr;
     }
@@ -75,7 +75,7 @@ struct Fixture : EngineTest {
     std::vector<TColumnObject> Rows;
     std::unique_ptr<TColumnGroup> Columns;
     std::unique_ptr<TPrintForm> Form;
-    std::vector<Shown> Messages;
+    std::vector<PrintShown> Messages;
     int CancelAt = 0;
 };
 
@@ -107,7 +107,7 @@ std::function<int(TPreviewForm&)> NotingPreview(Opened& opened, int result,
     };
 }
 
-QByteArray Head(const QString& path) {
+QByteArray FileHead(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.read(5) : QByteArray();
 }
@@ -145,7 +145,7 @@ class PrintFormTest : public QObject {
 
 void PrintFormTest::defaultsAndStoredChoices() {
     {
-        Fixture f;
+        PrintFixture f;
         f.Prepare();
         QCOMPARE(f.Form->Settings(), TPrintSettings());
         QVERIFY(f.Named<QCheckBox>("ColumnFirstCheckBox")->isEnabled());
@@ -161,7 +161,7 @@ void PrintFormTest::defaultsAndStoredChoices() {
         QVERIFY(!f.Named<QCheckBox>("TitleFirstCheckBox")->isEnabled());
         f.Form->SaveSettings();
     }
-    Fixture f;
+    PrintFixture f;
     f.Prepare();
     TPrintSettings expected;
     expected.IncludeDate = false;
@@ -202,20 +202,20 @@ void PrintFormTest::printsTheListToThePdfPrinter() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     qputenv("QM_TEST_PRINT_PDF", pdf.toLocal8Bit());
-    Fixture f;
+    PrintFixture f;
     f.Prepare();
     QVERIFY(f.Named<QPushButton>("PrintButton")->isEnabled());
     f.Named<QPushButton>("PrintButton")->click();
     QCOMPARE(f.Messages.size(), size_t(1));
     QCOMPARE(f.Messages[0].Text, QStringLiteral("Printing Completed."));
     QCOMPARE(f.Form->result(), int(TPrintForm::ResultOk));
-    QCOMPARE(Head(pdf), QByteArray("%PDF-"));
+    QCOMPARE(FileHead(pdf), QByteArray("%PDF-"));
     QVERIFY(f.Form->PreviewWindow()->PrintPreview()->PageCount() >= 2);
 }
 
 void PrintFormTest::printFailureShowsTheSystemsReason() {
     qputenv("QM_TEST_PRINT_PDF", "/nonexistent-folder/list.pdf");
-    Fixture f;
+    PrintFixture f;
     f.Prepare();
     f.Named<QPushButton>("PrintButton")->click();
     QCOMPARE(f.Messages.size(), size_t(1));
@@ -230,7 +230,7 @@ void PrintFormTest::cancelledBuildPrintsNothing() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     qputenv("QM_TEST_PRINT_PDF", pdf.toLocal8Bit());
-    Fixture f;
+    PrintFixture f;
     f.CancelAt = 1;
     f.Prepare();
     f.Named<QPushButton>("PrintButton")->click();
@@ -240,7 +240,7 @@ void PrintFormTest::cancelledBuildPrintsNothing() {
 }
 
 void PrintFormTest::noPrinterDisablesPreviewAndPrint() {
-    Fixture f;
+    PrintFixture f;
     f.Prepare();
     if (f.Form->PreviewWindow()->PrintPreview()->PrinterAvailable()) QSKIP("this machine has a printer");
     QCOMPARE(f.Named<QLabel>("PrinterLabel")->text(), QStringLiteral("No printer installed"));
@@ -250,7 +250,7 @@ void PrintFormTest::noPrinterDisablesPreviewAndPrint() {
 }
 
 void PrintFormTest::titlesArePlainText() {
-    Fixture f;
+    PrintFixture f;
     f.Prepare(QStringLiteral("<b>x</b>"));
     QLabel* label = f.Named<QLabel>("TitleLabel1");
     QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -262,7 +262,7 @@ void PrintFormTest::titlesArePlainText() {
 void PrintFormTest::previewOpensOnTheFirstPage() {
     QTemporaryDir dir;
     qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
-    Fixture f(600);
+    PrintFixture f(600);
     f.Prepare();
     Opened opened;
     f.Form->ShowPreview = NotingPreview(opened, TPreviewForm::ResultCancel);
@@ -287,7 +287,7 @@ void PrintFormTest::printFromThePreviewRecordsTheMissingPagesFirst() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
     qputenv("QM_TEST_PRINT_PDF", pdf.toLocal8Bit());
-    Fixture f(600);
+    PrintFixture f(600);
     f.Prepare();
     Opened opened;
     f.Form->ShowPreview = NotingPreview(opened, TPreviewForm::ResultOk, [&] { f.CancelAt = cancelAt; });
@@ -321,7 +321,7 @@ void PrintFormTest::leavingThePreviewFreesItsPages() {
     QTemporaryDir dir;
     qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
     test::SpillFolder spill;
-    Fixture f(600);
+    PrintFixture f(600);
     f.Prepare();
     TKZRPrintPreview& component = *f.Form->PreviewWindow()->PrintPreview();
     component.SetUseTempFile(true);
@@ -355,7 +355,7 @@ void PrintFormTest::leavingThePreviewFreesItsPages() {
 void PrintFormTest::aPageThatFailsClosesThePreviewAndSaysWhy() {
     QTemporaryDir dir;
     qputenv("QM_TEST_PRINT_PDF", dir.filePath(QStringLiteral("list.pdf")).toLocal8Bit());
-    Fixture f(600);
+    PrintFixture f(600);
     f.Prepare();
     f.Form->ShowPreview = [&](TPreviewForm& preview) {
         TKZRPrintPreview& component = *preview.PrintPreview();
@@ -372,5 +372,5 @@ void PrintFormTest::aPageThatFailsClosesThePreviewAndSaysWhy() {
     QCOMPARE(f.Form->PreviewWindow()->PrintPreview()->PageCount(), 0);
 }
 
-QTEST_MAIN(PrintFormTest)
+QM_TEST_MAIN(PrintFormTest)
 #include "PrintFormTest.moc"

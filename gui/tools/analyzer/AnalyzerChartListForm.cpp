@@ -45,7 +45,7 @@ QIcon ToolIcon(const char* theme, QStyle::StandardPixmap fallback) {
     return *found;
 }
 
-constexpr const char* kUnitCaptions[] = {"Bytes", "Kilobytes", "Megabytes", "Gigabytes"};
+constexpr const char* kChartUnitCaptions[] = {"Bytes", "Kilobytes", "Megabytes", "Gigabytes"};
 constexpr int kMinimumPanel = 50;
 
 } // namespace
@@ -105,7 +105,7 @@ void TAnalyzerChartListForm::CreateToolBar() {
     FUnitMenu = new QMenu(this);
     FUnits = new QActionGroup(this);
     for (int unit = 0; unit < 4; ++unit) {
-        QAction* action = FUnitMenu->addAction(Translate(QString::fromLatin1(kUnitCaptions[unit])));
+        QAction* action = FUnitMenu->addAction(Translate(QString::fromLatin1(kChartUnitCaptions[unit])));
         action->setCheckable(true);
         action->setData(unit);
         FUnits->addAction(action);
@@ -253,7 +253,7 @@ void TAnalyzerChartListForm::ShowUnit() {
     const int32_t unit = ColumnList ? ColumnList->AnalyzerUnit : 1;
     if (unit >= 0 && unit < 4) {
         FUnits->actions().at(unit)->setChecked(true);
-        FUnitButton->setText(Translate(QString::fromLatin1(kUnitCaptions[unit])));
+        FUnitButton->setText(Translate(QString::fromLatin1(kChartUnitCaptions[unit])));
     }
     FShownUnit = unit;
 }

@@ -21,12 +21,12 @@ namespace qm {
 
 namespace {
 
-void AddField(QByteArray& record, const QByteArray& field) {
+void AddAnalyzerField(QByteArray& record, const QByteArray& field) {
     record += field;
     record += '\0';
 }
 
-QByteArray Number(int64_t value) {
+QByteArray DumpNumber(int64_t value) {
     return QByteArray::number(static_cast<qlonglong>(value));
 }
 
@@ -41,39 +41,40 @@ QByteArray RowDetail(TAnalyzerDataGroup* group, const TAnalyzerBaseData& row) {
     }
     if (auto* sizes = dynamic_cast<TAnalyzerSizeBaseGroup*>(group); sizes && id >= 0) {
         const std::vector<int64_t>& bounds = sizes->Bounds();
-        const QByteArray low = id == 0 ? "0" : Number(bounds[static_cast<size_t>(id - 1)]);
+        const QByteArray low = id == 0 ? "0" : DumpNumber(bounds[static_cast<size_t>(id - 1)]);
         return low + '-' +
-               (static_cast<size_t>(id) < bounds.size() ? Number(bounds[static_cast<size_t>(id)]) : "");
+               (static_cast<size_t>(id) < bounds.size() ? DumpNumber(bounds[static_cast<size_t>(id)]) : "");
     }
-    if (dynamic_cast<TAnalyzerAttrGroup*>(group) && id >= 0) return Number(TAnalyzerAttrGroup::RowBit(id));
+    if (dynamic_cast<TAnalyzerAttrGroup*>(group) && id >= 0)
+        return DumpNumber(TAnalyzerAttrGroup::RowBit(id));
     return {};
 }
 
 void AddReport(QByteArray& record, TAnalyzerListForm& list) {
     TAnalyzerListModel& model = *list.Model();
-    AddField(record, "GROUP");
-    AddField(record, model.Group() ? model.Group()->GetName().toUtf8() : QByteArray());
-    AddField(record, Number(model.rowCount()));
+    AddAnalyzerField(record, "GROUP");
+    AddAnalyzerField(record, model.Group() ? model.Group()->GetName().toUtf8() : QByteArray());
+    AddAnalyzerField(record, DumpNumber(model.rowCount()));
     for (TAnalyzerBaseData* row : model.Rows()) {
-        AddField(record, Number(row->GetId()));
-        AddField(record, row->GetCaption().toUtf8());
+        AddAnalyzerField(record, DumpNumber(row->GetId()));
+        AddAnalyzerField(record, row->GetCaption().toUtf8());
         for (int kind = 1; kind <= 3; ++kind) {
-            AddField(record, Number(row->RowCount(kind)));
-            AddField(record, Number(row->RowSize(kind)));
+            AddAnalyzerField(record, DumpNumber(row->RowCount(kind)));
+            AddAnalyzerField(record, DumpNumber(row->RowSize(kind)));
         }
-        AddField(record, RowDetail(model.Group(), *row));
+        AddAnalyzerField(record, RowDetail(model.Group(), *row));
     }
     const int32_t sortKey = list.Columns() ? list.Columns()->SortKey : 0;
-    AddField(record, Number(model.columnCount() * 2));
+    AddAnalyzerField(record, DumpNumber(model.columnCount() * 2));
     for (int column = 0; column < model.columnCount(); ++column) {
         for (int descending = 0; descending < 2; ++descending) {
             const int32_t code = model.ColumnId(column) * 2 + descending;
             list.SortBy(code);
             QByteArray ids;
             for (const TAnalyzerBaseData* row : model.Rows())
-                ids += (ids.isEmpty() ? "" : ",") + Number(row->GetId());
-            AddField(record, Number(code));
-            AddField(record, ids);
+                ids += (ids.isEmpty() ? "" : ",") + DumpNumber(row->GetId());
+            AddAnalyzerField(record, DumpNumber(code));
+            AddAnalyzerField(record, ids);
         }
     }
     list.SortBy(sortKey);
@@ -85,24 +86,24 @@ void WriteAnalyzerRowsIfAsked(TAnalyzerForm& form) {
     const QString target = qEnvironmentVariable("QM_TEST_ANALYZER_ROWS");
     if (target.isEmpty()) return;
     QByteArray record;
-    AddField(record, "ANALYZER");
-    AddField(record, form.Item() ? ItemPath(form.Item()) : QByteArray());
-    AddField(record, Number(TAnalyzerForm::TabCount));
+    AddAnalyzerField(record, "ANALYZER");
+    AddAnalyzerField(record, form.Item() ? ItemPath(form.Item()) : QByteArray());
+    AddAnalyzerField(record, DumpNumber(TAnalyzerForm::TabCount));
     for (int tab = 0; tab < TAnalyzerForm::TabCount; ++tab) {
         TAnalyzerChartListForm& page = *form.Page(tab);
         TAnalyzerListForm& list = *page.List();
         const TAnalyzerBaseData* current = list.Model()->Row(list.Tree()->currentIndex().row());
-        AddField(record, "PAGE");
-        AddField(record, Number(page.PageKind()));
-        AddField(record, current ? Number(current->GetId()) : QByteArray());
+        AddAnalyzerField(record, "PAGE");
+        AddAnalyzerField(record, DumpNumber(page.PageKind()));
+        AddAnalyzerField(record, current ? DumpNumber(current->GetId()) : QByteArray());
         const std::vector<TAnalyzerDataGroup*> groups = page.Groups();
         if (groups.empty()) {
-            AddField(record, Number(page.Group() ? 1 : 0));
+            AddAnalyzerField(record, DumpNumber(page.Group() ? 1 : 0));
             if (page.Group()) AddReport(record, list);
             continue;
         }
         const int shown = page.ComboPos();
-        AddField(record, Number(static_cast<int64_t>(groups.size())));
+        AddAnalyzerField(record, DumpNumber(static_cast<int64_t>(groups.size())));
         for (size_t i = 0; i < groups.size(); ++i) {
             page.ChooseReport(static_cast<int>(i));
             AddReport(record, list);

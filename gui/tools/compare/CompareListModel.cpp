@@ -17,7 +17,7 @@ namespace qm {
 namespace {
 
 // The percent bars: space used and free of a drive, on either side.
-bool IsPercentColumn(int32_t id) {
+bool IsComparePercentColumn(int32_t id) {
     const int32_t sub = id % 100;
     return id >= 200 && (sub == 17 || sub == 18);
 }
@@ -48,7 +48,8 @@ QVariant TCompareListModel::data(const QModelIndex& index, int role) const {
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case kPercentRole:
-        if (!node || !ColumnList || !IsPercentColumn(id) || !ColumnList->HasPercent(id, node)) return {};
+        if (!node || !ColumnList || !IsComparePercentColumn(id) || !ColumnList->HasPercent(id, node))
+            return {};
         // A shrinking share still draws a bar as long as the change.
         return std::fabs(ColumnList->GetPercent(id, node));
     default:

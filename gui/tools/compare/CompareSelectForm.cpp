@@ -20,7 +20,7 @@ namespace qm {
 
 namespace {
 
-constexpr int ClientWidth = 427;
+constexpr int CompareSelectClientWidth = 427;
 
 struct ModeBox {
     int32_t bit;
@@ -102,7 +102,7 @@ TCompareSelectForm::TCompareSelectForm(QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, [this] { Browse(Edit1); });
     connect(Button4, &QPushButton::clicked, this, [this] { Browse(Edit2); });
     LayOutBandedDialog(this, Header, {GroupBox1, GroupBox2}, MakeButtonRow(nullptr, {Button1, Button2}),
-                       ClientWidth);
+                       CompareSelectClientWidth);
 }
 
 void TCompareSelectForm::Prepare() {

@@ -51,7 +51,7 @@ TEST_F(ColumnCatalogue, InstallRunHasNoCatalogue) {
     EXPECT_NE(ColumnList, nullptr);
 }
 
-struct TextCase {
+struct ColumnTextCase {
     const char* what;
     int id;
     TItem* item;
@@ -78,7 +78,7 @@ TEST_F(ColumnCatalogue, TextsPerItemKind) {
     root->SetComplete(true);
     TFileItem* big = AddFile(root.get(), "big.iso", 5LL * 1024 * 1024 * 1024 + 1);
 
-    const std::vector<TextCase> cases = {
+    const std::vector<ColumnTextCase> cases = {
         {"unexplored size", kColSize, unexplored, "Unexplored"},
         {"unexplored files", kColFiles, unexplored, "Unexplored"},
         {"unexplored folders", kColFolders, unexplored, "Unexplored"},
@@ -112,7 +112,7 @@ TEST_F(ColumnCatalogue, TextsPerItemKind) {
         {"size past 32 bits", kColSize, big, "5,242,881 KB"},
         {"space used past 32 bits", kColSpaceUsed, big, "5.01 GB"},
     };
-    for (const TextCase& c : cases)
+    for (const ColumnTextCase& c : cases)
         EXPECT_EQ(Text(c.id, c.item), c.text) << c.what;
     EXPECT_EQ(ColumnList->GetNumber(kColSize, big), 5LL * 1024 * 1024 * 1024 + 1);
 }

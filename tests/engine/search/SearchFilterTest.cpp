@@ -39,7 +39,7 @@ class SearchFilterTest : public EngineTest {
     TFileFolderItem* Unexplored = nullptr;
 };
 
-struct TextCase {
+struct FilterTextCase {
     const char* name; // the file's name for this row
     int column;
     uint8_t op;
@@ -48,7 +48,7 @@ struct TextCase {
 };
 
 TEST_F(SearchFilterTest, TextOperatorsByTable) {
-    const TextCase cases[] = {
+    const FilterTextCase cases[] = {
         {"Report.txt", kColName, kOpMasks, "*", true},
         {"Report.txt", kColName, kOpMasks, "", false},
         {"Report.txt", kColName, kOpMasks, ";*", false},
@@ -79,7 +79,7 @@ TEST_F(SearchFilterTest, TextOperatorsByTable) {
         {"Report.txt", kColName, kOpLess, "A", false},   // not a text operator
         {"Report.txt", kColName, kOpAllBits, "A", false},
     };
-    for (const TextCase& c : cases) {
+    for (const FilterTextCase& c : cases) {
         File->SetName(QString::fromUtf8(c.name));
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(TTextFilter(c.column, false, c.op, text).Matches(File), c.matches)
