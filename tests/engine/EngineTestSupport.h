@@ -13,6 +13,7 @@
 #include "core/items/TypeList.h"
 #include "engine/columns/Column.h"
 #include "platform/LocaleFormats.h"
+#include "core/ItemTestSupport.h"
 #include "core/OwnedItems.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,6 @@ class TestRoot : public TFolderItem {
 class EngineTest : public ::testing::Test {
   protected:
     EngineTest() {
-        FTypes = std::make_unique<TTypeList>();
-        FOwners = std::make_unique<TOwnerList>();
-        FIcons = std::make_unique<TIconManager>();
-        TypeList = FTypes.get();
-        OwnerList = FOwners.get();
-        IconManager = FIcons.get();
-        IconManager->LoadDefaultIcons();
         LocaleFormats formats;
         formats.thousandSeparator = QLatin1Char(',');
         formats.decimalSeparator = QLatin1Char('.');
@@ -54,9 +48,6 @@ class EngineTest : public ::testing::Test {
   public:
     ~EngineTest() override {
         FreeColumnList();
-        IconManager = nullptr;
-        OwnerList = nullptr;
-        TypeList = nullptr;
     }
 
     static TFileItem* AddFile(TFolderItem* folder, std::string_view name, int64_t size) {
@@ -81,9 +72,7 @@ class EngineTest : public ::testing::Test {
     }
 
   private:
-    std::unique_ptr<TTypeList> FTypes;
-    std::unique_ptr<TOwnerList> FOwners;
-    std::unique_ptr<TIconManager> FIcons;
+    ItemTables FTables;
 };
 
 } // namespace qm
