@@ -75,9 +75,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [[ $mode == drive-* ]]; then
     tree=$3 work=$4
     limit=3000 # tenths of a second: five minutes
-    # On a loaded two-core machine the program once found no X server to connect to although
-    # xvfb-run had started it: wait (at most 30 s) until the server answers.
-    for _ in $(seq 1 300); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
     if [ "$mode" = drive-lister ]; then
         "$program" /E "$tree" /F & pid=$!
     elif [ "$mode" = drive-analyzer ]; then
