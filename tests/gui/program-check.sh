@@ -65,6 +65,9 @@ set -uo pipefail
 # Where "xvfb-run -a" starts looking for a free display: a random number, so that two X servers
 # started at the same moment (here or by another suite on this machine) rarely pick the same one.
 free_display_start() { echo $((100 + RANDOM % 800)); }
+# Every X server below runs with -noreset: by default it resets when its last client leaves,
+# and a program connecting during that reset is turned away ("could not connect to display"),
+# which a check that starts the program more than once met on a loaded two-core machine.
 mode=$1
 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -700,7 +703,7 @@ drive_keys() {
     read -r files folders bytes < <(find_totals "$tree")
     # shellcheck disable=SC2086
     bash "$here/../../scripts/autoclose-scan-settings.sh" "$config" ${switched_on:-}
-    XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" bash "$0" "drive-$1" "$program" "$tree" "$work"
+    XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24 -noreset" bash "$0" "drive-$1" "$program" "$tree" "$work"
     local status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     echo "find: $files files, $folders folders, $bytes bytes"
@@ -709,7 +712,7 @@ drive_keys() {
 case $mode in
 window)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
-    output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" "$program" 2>&1)
+    output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24 -noreset" "$program" 2>&1)
     status=$?
     echo "$output"
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
@@ -730,7 +733,7 @@ explore)
     tree="$config/explored tree"
     make_tree "$tree"
     bash "$(dirname "$0")/../../scripts/autoclose-scan-settings.sh" "$config"
-    output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" "$program" /E "$tree" 2>&1)
+    output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24 -noreset" "$program" /E "$tree" 2>&1)
     status=$?
     echo "$output"
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
@@ -806,7 +809,7 @@ compare)
     "$qmreport" /s "$tree" /e "$work/after.qmf" >/dev/null || { echo "qmreport could not save the second scan"; exit 1; }
     rsync -rtpni --delete "$tree/" "$config/before state/" >"$config/rsync.txt" || { echo "rsync failed"; exit 1; }
     bash "$here/../../scripts/autoclose-scan-settings.sh" "$config"
-    XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" bash "$0" drive-compare "$program" "$tree" "$work"
+    XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24 -noreset" bash "$0" drive-compare "$program" "$tree" "$work"
     status=$?
     [ $status -eq 0 ] || { echo "exit code $status"; exit 1; }
     python3 "$here/compare-check.py" "$QM_TEST_COMPARE_ROWS" "$config/rsync.txt" "$tree" || exit 1
@@ -963,7 +966,7 @@ JSON
     chmod +x "$config/bin/xdg-open"
     export PATH="$config/bin:$PATH"
     unset DBUS_SESSION_BUS_ADDRESS
-    on_x() { XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24" "$@"; }
+    on_x() { XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24 -noreset" "$@"; }
 
     output=$(QM_SELF_CHECK=1 QM_TEST_COMMANDS=$config/commands on_x "$program" "$work/first.qmf" 2>&1)
     status=$?

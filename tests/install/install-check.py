@@ -360,7 +360,7 @@ try:
     os.makedirs(os.path.dirname(uca))
     with open(uca, "w", encoding="utf-8") as f:
         f.write(THUNAR_FILE)
-    started = run(["xvfb-run", "-a", "-n", str(random.randint(100, 899)), "-s", "-screen 0 1280x1024x24"] + argv, dict(env, QM_SELF_CHECK="1"))
+    started = run(["xvfb-run", "-a", "-n", str(random.randint(100, 899)), "-s", "-screen 0 1280x1024x24 -noreset"] + argv, dict(env, QM_SELF_CHECK="1"))
     if started.returncode != 0 or 'window: MainForm "Quarrymapper Pro"' not in started.stdout.splitlines():
         fail("the Exec line did not start the main window (exit %d):\n%s%s" % (started.returncode, started.stdout, started.stderr))
 
