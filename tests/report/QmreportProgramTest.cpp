@@ -39,13 +39,13 @@ ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir =
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
 
-const QByteArray kBanner = "QMREPORT.EXE - Quarrymapper Report Generator v4.12\n"
+const QByteArray kBanner = "qmreport - Quarrymapper Report Generator v4.12\n"
                            "Reports on a scanned folder or a saved scan (.qmf)\n";
 
 QByteArray ErrorOutput(const QByteArray& before, const QByteArray& text) {
     const QByteArray dashes(std::min<qsizetype>(text.size(), 79), '-');
     return kBanner + before + dashes + "\n" + text + "\n" + dashes +
-           "\n\nType QMREPORT /H for help or usage.\n";
+           "\n\nType qmreport /H for help or usage.\n";
 }
 
 QByteArray Golden(const char* name) {
