@@ -105,7 +105,7 @@ void TParameterParser::ReportParameterError(int number, const QString& argument)
     FConsole.WriteConsoleLine(dashes);
     FConsole.WriteConsoleLine(QString());
     FConsole.WriteConsoleLine(
-        TranslateFormat(QStringLiteral("Type %s for help or usage."), {QStringLiteral("QMREPORT /H")}));
+        TranslateFormat(QStringLiteral("Type %s for help or usage."), {QStringLiteral("qmreport /H")}));
     throw ProgramEnd{kExitParameterError};
 }
 
@@ -134,10 +134,9 @@ void TParameterParser::LoadParameterFile(const QString& name) {
         throw ProgramEnd{kExitParamFileMissing};
     }
     QByteArray bytes;
-    const bool read =
-        ReadRegularFile(path.toStdString(), [&](const uint8_t* data, size_t length) {
-            bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
-        });
+    const bool read = ReadRegularFile(path.toStdString(), [&](const uint8_t* data, size_t length) {
+        bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+    });
     if (!read) {
         FConsole.WriteConsoleLine(
             TranslateFormat(QStringLiteral("Error: Unable to open file \"%s\""), {name}));
@@ -342,7 +341,7 @@ int TParameterParser::RunOrNothing(const ReportRunner& run) {
 
 int TParameterParser::Run(const ReportRunner& run, const PrivilegeRaiser& raiseBackupPrivilege) {
     try {
-        FConsole.WriteConsoleLine(QStringLiteral("QMREPORT.EXE - Quarrymapper Report Generator v4.12"));
+        FConsole.WriteConsoleLine(QStringLiteral("qmreport - Quarrymapper Report Generator v4.12"));
         FConsole.WriteConsoleLine(QStringLiteral("Reports on a scanned folder or a saved scan (.qmf)"));
         if (FLine.CommandLineParamCount() == 0) ReportParameterError(4);
         HelpPass();

@@ -2,13 +2,13 @@
 // does, then streams its records into the run's collectors without building a tree,
 // applying the /p restriction as it goes. Linux paths are compared byte for byte; paths of
 // Windows scans with one case rule on both sides (Unicode upper case, either separator).
-#include "core/streams/CRCFileStream.h"
-#include "core/streams/FileStream.h"
-#include "core/language/KZRWLang.h"
 #include "core/items/OwnerList.h"
+#include "core/language/KZRWLang.h"
 #include "core/savedscans/SavedScanFile.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/savedscans/SavedScanInput.h"
+#include "core/streams/CRCFileStream.h"
+#include "core/streams/FileStream.h"
 #include "core/streams/ZDecompressionStream.h"
 #include "platform/LosslessText.h"
 #include "report/Console.h"
@@ -101,6 +101,10 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
     } catch (const std::bad_alloc&) {
         result = kLoadCannotOpen;
     }
+    if (result == kLoadOK && FRestricted && !FRestrictionUsed)
+        console.WriteConsoleLine(
+            StampedLine(TranslateFormat(QStringLiteral("No folder of the file \"%s\" matches \"%s\"."),
+                                        {DisplayText(fileName), DisplayText(FRun.FParams.RestrictPath)})));
     if (result != kLoadOK) {
         const QString message = LoadResultMessage(result);
         console.WriteConsoleLine(StampedLine(

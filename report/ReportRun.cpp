@@ -1,16 +1,16 @@
 #include "report/ReportRun.h"
 
 #include "core/formatting/DateTime.h"
-#include "core/language/KZRWLang.h"
 #include "core/items/OwnerList.h"
+#include "core/language/KZRWLang.h"
 #include "engine/analyzer/AnalyzerAttrGroup.h"
 #include "engine/analyzer/AnalyzerDateGroups.h"
 #include "engine/analyzer/AnalyzerFoldGroup.h"
 #include "engine/duplicates/DuplicatesList.h"
 #include "engine/search/Top100List.h"
+#include "platform/LosslessText.h"
 #include "report/ReportGroups.h"
 #include "report/ReportIO.h"
-#include "platform/LosslessText.h"
 
 namespace qm {
 
@@ -165,8 +165,10 @@ TReportRunResult TReportRun::Run() {
         } else {
             scanner.ScanPath();
         }
+        FUnreadable.Print(FConsole);
     } else {
-        FSubtitle = TranslateFormat(QStringLiteral("All data of file \"%s\""), {DisplayText(FParams.InputFile)});
+        FSubtitle =
+            TranslateFormat(QStringLiteral("All data of file \"%s\""), {DisplayText(FParams.InputFile)});
         TReportLoader loader(*this);
         inputRead = loader.LoadScanFile(FParams.InputFile) == 0;
     }

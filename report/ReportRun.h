@@ -13,6 +13,7 @@
 #include "engine/analyzer/FirstLevelTotals.h"
 #include "report/ConsoleItems.h"
 #include "report/Report.h"
+#include "report/UnreadableFolderList.h"
 
 #include <QString>
 
@@ -85,6 +86,8 @@ class TReportRun {
     // The folders report's totals, fed by the scanner and the reader as they walk; it also
     // holds the totals of the first-level folder being read, which the listing shows.
     TFirstLevelTotals FFirstLevel;
+    // Folders the scan could not list; they report as empty.
+    TUnreadableFolderList FUnreadable;
 };
 
 } // namespace qm

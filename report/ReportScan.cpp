@@ -235,6 +235,11 @@ class TReportScanner::TStreamVisitor : public IFolderVisitor {
         return true;
     }
 
+    // Called while the folder that failed is the one being read; it lists as empty.
+    void Unreadable(void*, int) override {
+        FRun.FUnreadable.Add(WithoutSeparator(FPath.substr(0, FFolders.back().pathLength)));
+    }
+
     void Left(void*) override {
         Folder& folder = FFolders.back();
         if (FSink) FSink->EndOfList();

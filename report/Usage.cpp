@@ -20,9 +20,9 @@ const char* const kUsagePage1 = R"(
 
   Input: Select ONE option only. (/s OR /i)
 
-    /s drive           : scan a specific drive
-    /s local path      : scan a specific local path
-    /s network path    : scan a specific network path
+    /s mount point     : scan a specific drive (e.g. /media/usb)
+    /s local path      : scan a specific local path (e.g. /home/alice)
+    /s network path    : scan a mounted network share (e.g. /mnt/Server1)
     /i filename.qmf    : use filename.qmf as input data
 )";
 
@@ -88,23 +88,24 @@ const char* const kUsagePage3 = R"(  Report Options: [FileFormat][NumberFormat][
 const char* const kUsagePage5 = R"(
   Examples:
 
-    qmreport /s c /r1 test.xls
+    qmreport /s /home/alice /r1 test.xls
 
-      This example will scan drive c: and will generate report 1 in
-      test.xls with all default options (Excel, bytes, show all).
+      This example will scan the home folder /home/alice and will generate
+      report 1 in test.xls with all default options (Excel, bytes, show all).
 
 
-    qmreport /i test.qmf /p c:\hello /r1 "test 1.txt" /o1 FK
+    qmreport /i test.qmf /p /home/alice/projects /r1 "test 1.txt" /o1 FK
 
-      This example will analyze path c:\hello from test.qmf and will
-      generate report 1 in test 1.txt in fixed column size format
+      This example will analyze path /home/alice/projects from test.qmf and
+      will generate report 1 in test 1.txt in fixed column size format
       with number in kilobytes.
 
 
-    qmreport /s "\\Server1\My Shared\" /r4 test.xls /c4 1-5-4 /s4 A1
+    qmreport /s "/mnt/Server1/My Shared" /r4 test.xls /c4 1-5-4 /s4 A1
 
-      This example will scan network shared "My Shared" from Server1
-      and will generate report 4 in test.xls with default options.
+      This example will scan the network share "My Shared" of Server1,
+      mounted at /mnt/Server1/My Shared, and will generate report 4 in
+      test.xls with default options.
       Columns 1, 5 and 4 will be displayed and data will be sorted
       by column 1 in ascending order.
 )";

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir =
     if (!workDir.isEmpty()) process.setWorkingDirectory(workDir);
     if (dropPrivileges)
         process.setChildProcessModifier([] {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
         });
     process.start();
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -39,13 +40,13 @@ ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir =
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
 
-const QByteArray kBanner = "QMREPORT.EXE - Quarrymapper Report Generator v4.12\n"
+const QByteArray kBanner = "qmreport - Quarrymapper Report Generator v4.12\n"
                            "Reports on a scanned folder or a saved scan (.qmf)\n";
 
 QByteArray ErrorOutput(const QByteArray& before, const QByteArray& text) {
     const QByteArray dashes(std::min<qsizetype>(text.size(), 79), '-');
     return kBanner + before + dashes + "\n" + text + "\n" + dashes +
-           "\n\nType QMREPORT /H for help or usage.\n";
+           "\n\nType qmreport /H for help or usage.\n";
 }
 
 QByteArray Golden(const char* name) {
@@ -124,27 +125,75 @@ QList<QByteArray> UnstampedLines(const QByteArray& output) {
     return lines;
 }
 
-TEST(QmreportProgram, MissingInputsArePrintedAndEndWithCode4) {
+// A missing input ends the run with code 4. Folders the scan could not read and a restriction
+// that no folder of the saved scan matches are named, and the reports are written as usual.
+TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(QStringLiteral("nothing"));
+    // A tree another user may walk, but for one folder only root may list, and a folder
+    // every user may write reports to.
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    for (const QString& folder : {tree + "/open", tree + "/locked", out})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : {tree + "/open/f", tree + "/locked/g"}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("data");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(tree + "/locked").constData(), 0700), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(out).constData(), 0777), 0);
+    const QString qmf = out + "/scan.qmf";
+    ASSERT_EQ(RunQmreport({"/s", tree, "/e", qmf}).exitCode, 0);
+    const auto saved = [&out](const char* name) {
+        return "Report 1 successfully saved in file \"" + out.toUtf8() + "/" + name + "\".";
+    };
+
     struct Case {
         QStringList arguments;
         QList<QByteArray> lines;
+        int exitCode;
+        bool asNobody = false;
     };
     const std::vector<Case> cases = {
         {{"/s", "c", "/r1", "a.xls"},
-         {"Error 1022: Drive c does not exists. Skipped.", "Nothing to do!", ""}},
+         {"Error 1022: Drive c does not exists. Skipped.", "Nothing to do!", ""},
+         4},
         {{"/s", missing, "/r1", "a.xls"},
          {"Error 2022: Folder " + missing.toUtf8() + "/ does not exists or cannot be accessed. Skipped.",
-          "Nothing to do!", ""}},
+          "Nothing to do!", ""},
+         4},
         {{"/i", missing, "/r1", "a.xls"},
-         {"Invalid QMF input file: File doesn't exists.", "Nothing to do!", ""}},
+         {"Invalid QMF input file: File doesn't exists.", "Nothing to do!", ""},
+         4},
+        {{"/s", tree, "/r1", out + "/r1.txt", "/o1", "T8"},
+         {"Scanning " + tree.toUtf8() + "/...", "1 folder could not be read",
+          "    " + tree.toUtf8() + "/locked", saved("r1.txt"), ""},
+         0,
+         true},
+        {{"/i", qmf, "/p", tree + "/nowhere", "/r1", out + "/p1.txt", "/o1", "T8"},
+         {"Reading QMF file \"" + qmf.toUtf8() + "\"...",
+          "No folder of the file \"" + qmf.toUtf8() + "\" matches \"" + tree.toUtf8() + "/nowhere/\".",
+          saved("p1.txt"), ""},
+         0},
     };
+    bool skipped = false;
     for (const Case& c : cases) {
-        const ProgramResult result = RunQmreport(c.arguments);
+        if (c.asNobody && geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        const ProgramResult result = RunQmreport(c.arguments, QString(), c.asNobody);
+        if (c.asNobody && (result.exitCode == 99 || result.exitCode == -1)) {
+            skipped = true;
+            continue;
+        }
         EXPECT_EQ(UnstampedLines(result.output), c.lines) << result.output.toStdString();
-        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
     }
+    if (skipped) GTEST_SKIP() << "the unreadable folder needs root, to run the scan as another user";
 }
 
 TEST(QmreportProgram, ParameterFileWithQuotesIsRead) {

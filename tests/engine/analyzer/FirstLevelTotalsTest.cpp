@@ -1,4 +1,5 @@
 #include "engine/analyzer/FirstLevelTotals.h"
+#include "core/items/FileItem.h"
 #include "engine/analyzer/AnalyzerFoldGroup.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,44 @@ TEST(AnalyzerFirstLevelTotals, RowsHoldWholeSubtreesAndTheAnalysedFolderItsOwnFi
     EXPECT_EQ(left[0].Files, 3);
     EXPECT_EQ(left[1].Folders, 0);
     EXPECT_EQ(left[1].Files, 0);
+}
+
+// The figures a first-level folder's listing row shows (the report generator's folder rows):
+// allocated and compressed sizes stop at the largest value as sizes do, and the newest
+// last-write and last-access dates are each the latest of any file, whichever file holds it
+// and in whatever order the files come.
+TEST(AnalyzerFirstLevelTotals, SubtreeSpaceSaturatesAndKeepsTheNewestDates) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct File {
+        const char* name;
+        int64_t size;
+        bool compressed;
+        int64_t compressedSize;
+        TDateTime modified, accessed;
+    };
+    // A sparse giant takes its size as allocated and compressed size, the packed file takes
+    // the largest compressed size: each sum passes 2^63.
+    const File files[] = {{"giant", kMax, false, 0, 45000.5, 44000},
+                          {"packed", 10, true, kMax, 44000, 45100.25},
+                          {"middle", 20, false, 0, 44500, 44500}};
+    TFirstLevelTotals totals;
+    totals.EnterFolder("top");
+    totals.EnterFolder("first");
+    for (const File& f : files) {
+        TFileItem* item = NewFileItem(nullptr, f.name, f.size, f.compressed, f.compressedSize);
+        item->SetModified(f.modified);
+        item->SetAccessed(f.accessed);
+        totals.AddFile(*item);
+        FreeItem(item);
+    }
+    totals.LeaveFolder();
+    const TSubtreeTotals& subtree = totals.Subtree();
+    EXPECT_EQ(subtree.Files, 3);
+    EXPECT_EQ(subtree.Size, kMax);
+    EXPECT_EQ(subtree.Allocated, kMax);
+    EXPECT_EQ(subtree.Compressed, kMax);
+    EXPECT_EQ(subtree.NewestModified, 45000.5);
+    EXPECT_EQ(subtree.NewestAccessed, 45100.25);
 }
 
 } // namespace
