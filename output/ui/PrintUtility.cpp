@@ -3,14 +3,25 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qm {
 
-void PrintTextInBox(QPainter& canvas, const QRect& box, const QString& text, TBoxAlign align, bool white) {
+QString TextForBox(const QFontMetrics& metrics, const QString& text, TBoxAlign align, int width) {
+    // A right-aligned text ends one unit inside the box.
+    const int room = align == TBoxAlign::Right ? width - 1 : width;
+    if (metrics.horizontalAdvance(text) <= room) return text;
+    return metrics.elidedText(text, align == TBoxAlign::Right ? Qt::ElideLeft : Qt::ElideRight,
+                              std::max(0, room));
+}
+
+void PrintTextInBox(QPainter& canvas, const QRect& box, const QString& whole, TBoxAlign align, bool white) {
     if (white) canvas.setBrush(Qt::white);
     if (box.isEmpty()) return;
     canvas.fillRect(box, canvas.brush());
-    if (text.isEmpty()) return;
     const QFontMetrics metrics = canvas.fontMetrics();
+    const QString text = TextForBox(metrics, whole, align, box.width());
+    if (text.isEmpty()) return;
     const int textWidth = metrics.horizontalAdvance(text);
     const int textHeight = metrics.height();
     int x = box.left();
@@ -19,7 +30,8 @@ void PrintTextInBox(QPainter& canvas, const QRect& box, const QString& text, TBo
     else if (align == TBoxAlign::Right)
         x = box.left() + box.width() - textWidth - 1;
     const int y = box.top() + (box.height() - textHeight + 1) / 2;
-    // Most texts fit their box; clipping only the others keeps the recorded pages small.
+    // Most texts fit their box; clipping only the others (taller than the box, or a single
+    // character wider than it) keeps the recorded pages small.
     const bool fits = x >= box.left() && x + textWidth <= box.left() + box.width() && y >= box.top() &&
                       y + textHeight <= box.top() + box.height();
     if (fits) {

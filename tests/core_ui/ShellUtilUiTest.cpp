@@ -128,19 +128,37 @@ class ShellUtilUiTest : public QObject {
         QCOMPARE(form.pos(), stored);
     }
 
-    // A dialog larger than the screen shrinks to it where its layout lets it.
+    // A dialog larger than the screen in either direction, or both, shrinks to it where its
+    // layout lets it, and keeps the size it had in the other direction.
+    void aDialogLargerThanTheScreenShrinksToIt_data() {
+        QTest::addColumn<QSize>("excess"); // beyond the available area; negative: that much smaller
+        QTest::newRow("taller and wider") << QSize(300, 200);
+        QTest::newRow("taller, not wider") << QSize(-300, 200);
+        QTest::newRow("wider, not taller") << QSize(300, -200);
+    }
+
     void aDialogLargerThanTheScreenShrinksToIt() {
+        QFETCH(QSize, excess);
         const QRect area = Area();
         QWidget owner;
         owner.setGeometry(area.x() + 10, area.y() + 10, 300, 200);
         QDialog form(&owner);
         auto* layout = new QVBoxLayout(&form);
         layout->addWidget(new QWidget);
-        form.resize(area.width() + 300, area.height() + 200);
+        const QSize asked = area.size() + excess;
+        form.resize(asked);
         TShellUtilUi::CenterForm(&form, &owner);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.frameGeometry(), area);
+        const QRect shown = form.frameGeometry(), inner = form.geometry();
+        const QMargins frame(inner.left() - shown.left(), inner.top() - shown.top(),
+                             shown.right() - inner.right(), shown.bottom() - inner.bottom());
+        QCOMPARE(form.size(), asked.boundedTo(area.size().shrunkBy(frame)));
+        QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
     }
 
     void withoutOwnerCentresOnTheScreen() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -182,6 +183,49 @@ class SkinTest : public QObject {
         qApp->setStyleSheet(QString());
     }
 
+    // The disabled text of each pair of roles lies halfway between its text colour and its
+    // background, whichever of the two the skin sets (the other comes from the style); a skin
+    // that sets neither leaves the style's own disabled colour.
+    void disabledTextIsHalfwayToItsBackground_data() {
+        QTest::addColumn<QString>("textColour"); // what the skin sets for each pair; empty: nothing
+        QTest::addColumn<QString>("backgroundColour");
+        QTest::addColumn<int>("expected"); // grey level of the disabled text; -1: the style's
+        // The base palette below: text 0x20, background 0xe0.
+        QTest::newRow("text colour only") << QStringLiteral("#000000") << QString() << 0x70;
+        QTest::newRow("background only") << QString() << QStringLiteral("#ffffff") << 0x8f;
+        QTest::newRow("both") << QStringLiteral("#000000") << QStringLiteral("#ffffff") << 0x7f;
+        QTest::newRow("neither") << QString() << QString() << -1;
+    }
+    void disabledTextIsHalfwayToItsBackground() {
+        QFETCH(QString, textColour);
+        QFETCH(QString, backgroundColour);
+        QFETCH(int, expected);
+        const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::Text, QPalette::Base},
+            {QPalette::ButtonText, QPalette::Button},
+        };
+        const QColor styleDisabled(0xff, 0, 0);
+        QPalette base;
+        for (const auto& [text, background] : pairs) {
+            base.setColor(text, QColor(0x20, 0x20, 0x20));
+            base.setColor(background, QColor(0xe0, 0xe0, 0xe0));
+            base.setColor(QPalette::Disabled, text, styleDisabled);
+        }
+        const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+        for (const auto& [text, background] : pairs) {
+            QByteArray lines = "[colors]\nHighlight = #abcdef\n"; // never an empty skin
+            if (!textColour.isEmpty())
+                lines += roles.valueToKey(text) + (" = " + textColour.toLatin1()) + '\n';
+            if (!backgroundColour.isEmpty())
+                lines += roles.valueToKey(background) + (" = " + backgroundColour.toLatin1()) + '\n';
+            TSkinData skin;
+            QVERIFY(skin.LoadFromText(lines));
+            QCOMPARE(skin.Palette(base).color(QPalette::Disabled, text),
+                     expected < 0 ? styleDisabled : QColor(expected, expected, expected));
+        }
+    }
+
     void builtInSkinLoads() {
         TSkinData skin;
         QVERIFY(skin.LoadFromFile(QStringLiteral(":/skins/default.qmskin")));
@@ -205,7 +249,8 @@ class SkinTest : public QObject {
         QFETCH(bool, kept);
         test::TempConfigDir config;
         QTemporaryDir dir;
-        const QString path = create ? WriteSkinFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
+        const QString path =
+            create ? WriteSkinFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
         TProgramSingletons singletons({});
         Options->SetSkinFile(path);
         TMainForm form;

@@ -1,11 +1,12 @@
 // The list printout's page layout drawn onto a recording page: how rows fill pages (and that
 // every page moves on, whatever the fonts), what the first page alone carries, shading of
-// duplicate groups, analyzer totals and separators, and columns that get no width.
+// duplicate groups, analyzer totals and separators, columns that get no width, and texts
+// wider than their box.
 #include "output/ui/ListPageLayout.h"
 #include "PageRecorder.h"
 #include "core/items/ItemExtension.h"
-#include "engine/columns/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/columns/ColumnGroup.h"
 #include "output/ExportTestSupport.h"
 
 #include <QtTest>
@@ -18,15 +19,16 @@ using test::DrawnText;
 
 namespace {
 
-// A tree of files named f000.txt, f001.txt ... and a column set Name, Size.
+// A tree of files named f000.txt, f001.txt ... (of firstSize bytes, one more each) and a
+// column set Name, Size.
 struct Fixture : EngineTest {
     void TestBody() override {}
-    explicit Fixture(int files) {
+    explicit Fixture(int files, int64_t firstSize = 1000) {
         Root.reset(TItem::Create<TestRoot>("/data/"));
         for (int i = 0; i < files; ++i)
             Rows.push_back(AddFile(Root.get(),
                                    QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')).toStdString(),
-                                   1000 + i));
+                                   firstSize + i));
         Columns = std::make_unique<TColumnGroup>(nullptr, QStringLiteral("Print"),
                                                  std::vector<int32_t>{kColName, kColSize}, -1);
         Columns->SetWidth(kColName, 200);
@@ -96,6 +98,8 @@ class ListPageLayoutTest : public QObject {
     void columnsWithoutWidthPrintNothing();
     void headerRulesSpanThePrintableWidth();
     void hugeFontsStillMoveOnEveryPage();
+    void textsWiderThanTheirBoxAreElided_data();
+    void textsWiderThanTheirBoxAreElided();
     void fontSizesInPageUnits();
 };
 
@@ -271,7 +275,8 @@ void ListPageLayoutTest::headerRulesSpanThePrintableWidth() {
         QCOMPARE(rules[0].x1(), f.Page.left());
         QCOMPARE(rules[1].x1(), rules[0].x2() + c.gap);
         QVERIFY(rules[1].x2() <= right);
-        QVERIFY2(rules[1].x2() >= right - 2, qPrintable(QString::number(right - rules[1].x2()))); // rounding per column
+        QVERIFY2(rules[1].x2() >= right - 2,
+                 qPrintable(QString::number(right - rules[1].x2()))); // rounding per column
         for (const QLine& rule : rules) {
             QCOMPARE(rule.y1(), rule.y2());
             QCOMPARE(rule.y1(), rules[0].y1());
@@ -287,7 +292,8 @@ void ListPageLayoutTest::hugeFontsStillMoveOnEveryPage() {
     f.Rows.insert(f.Rows.begin() + 2, &separator);
     f.Layout.AnalyzerRows = true;
     const auto pages = f.Pages();
-    // One row (or the separator) a page; rows too tall are cut at the body's edge.
+    // One row (or the separator) a page; rows too tall are cut at the body's edge. (Their
+    // texts, wider than any column, print as nothing: not even the ellipsis fits.)
     QCOMPARE(int(pages.size()), 5);
     const int bodyBottom = f.Page.bottom();
     for (const auto& page : pages)
@@ -297,6 +303,88 @@ void ListPageLayoutTest::hugeFontsStillMoveOnEveryPage() {
                 if (!text.Clip.isEmpty()) QVERIFY(text.Clip.bottom() <= bodyBottom);
                 QVERIFY(text.Clip.right() <= f.Page.right() + 1);
             }
+    // The boxes of the last page's row (and of its date, titles and header) end above the
+    // footer band, the page's last fill.
+    QVERIFY(f.Fills.size() > 1);
+    const QRect footer = f.Fills.back().Box;
+    for (size_t i = 0; i + 1 < f.Fills.size(); ++i) {
+        const test::DrawnFill& fill = f.Fills[i];
+        QVERIFY(fill.Clipped);
+        QVERIFY2(fill.Clip.bottom() < footer.top() && fill.Clip.right() <= f.Page.right() + 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(fill.Clip.bottom()).arg(footer.top())));
+    }
+}
+
+void ListPageLayoutTest::textsWiderThanTheirBoxAreElided_data() {
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<int>("sizeWidth");
+    QTest::addColumn<int>("pageWidth");
+    QTest::newRow("everything fits") << 200 << 100 << 1940;
+    QTest::newRow("narrow size column") << 300 << 14 << 1940;
+    QTest::newRow("narrow name column") << 6 << 300 << 1940;
+    QTest::newRow("narrow page") << 200 << 100 << 100;
+}
+
+// A text wider than its box is shortened with "…" where it would be cut, as the list on the
+// screen shows it: a right-aligned size loses its leading digits visibly, never silently (a
+// 2 GB file must not print as "97,152 KB"); a text that fits prints whole.
+void ListPageLayoutTest::textsWiderThanTheirBoxAreElided() {
+    QFETCH(int, nameWidth);
+    QFETCH(int, sizeWidth);
+    QFETCH(int, pageWidth);
+    Fixture f(3, int64_t{2} << 30);
+    f.Columns->SetWidth(kColName, nameWidth);
+    f.Columns->SetWidth(kColSize, sizeWidth);
+    f.Page.setWidth(pageWidth);
+    const auto pages = f.Pages();
+    QCOMPARE(int(pages.size()), 1);
+    std::vector<QLine> rules = f.Lines; // the header's rule under each column marks its extent
+    QCOMPARE(rules.size(), size_t(2));
+    std::sort(rules.begin(), rules.end(), [](const QLine& a, const QLine& b) { return a.x1() < b.x1(); });
+
+    struct Placed {
+        QString Whole;
+        int Font;
+        int Left, Right;
+        bool RightAligned;
+    };
+    const int left = f.Page.left(), right = f.Page.left() + f.Page.width();
+    const QLine name = rules[0], size = rules[1];
+    std::vector<Placed> expected = {
+        {f.Layout.DateText, FontDatePage, left, right, false},
+        {QStringLiteral("Page 1 of 1"), FontDatePage, left, right, true},
+        {QStringLiteral("File listing of"), FontTitle, left, right, false},
+        {f.Layout.Subtitle, FontSubtitle, left, right, false},
+        {QStringLiteral("Name"), FontHeaders, name.x1(), name.x2(), false},
+        {QStringLiteral("Size"), FontHeaders, size.x1(), size.x2(), true},
+    };
+    QStringList sizes;
+    for (const TColumnObject& row : f.Rows) {
+        expected.push_back({ColumnList->GetText(kColName, row), FontData, name.x1(), name.x2(), false});
+        sizes << ColumnList->GetText(kColSize, row);
+        expected.push_back({sizes.back(), FontData, size.x1(), size.x2(), true});
+    }
+    QCOMPARE(sizes[0], QStringLiteral("2,097,152 KB"));
+    const std::vector<DrawnText>& drawn = pages[0];
+    QCOMPARE(drawn.size(), expected.size() + 1); // and the footer
+    test::RecordingPage device;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Placed& place = expected[i];
+        const QFontMetrics metrics(PageFont(f.Layout.Options.Fonts[size_t(place.Font)]), &device);
+        // A right-aligned text ends one unit inside its box.
+        const int room = place.Right - place.Left - (place.RightAligned ? 1 : 0);
+        const QString shown =
+            metrics.horizontalAdvance(place.Whole) <= room
+                ? place.Whole
+                : metrics.elidedText(place.Whole, place.RightAligned ? Qt::ElideLeft : Qt::ElideRight, room);
+        QCOMPARE(drawn[i].Text, shown);
+        QVERIFY2(drawn[i].At.x() >= place.Left &&
+                     drawn[i].At.x() + metrics.horizontalAdvance(shown) <= place.Right,
+                 qPrintable(shown));
+    }
+    for (const DrawnText& text : drawn)
+        for (const QString& whole : sizes)
+            QVERIFY2(text.Text == whole || !whole.endsWith(text.Text), qPrintable(text.Text));
 }
 
 void ListPageLayoutTest::fontSizesInPageUnits() {

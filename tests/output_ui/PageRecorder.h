@@ -1,6 +1,6 @@
 // A page canvas for layout tests: a paint device of A4 in tenths of a millimetre whose engine
-// records the texts (with where they stand, the clip in force and the brush), the filled
-// rectangles and the lines drawn on it, in page coordinates.
+// records the texts (with where they stand and the clip in force), the filled rectangles
+// (with their brush and clip) and the lines drawn on it, in page coordinates.
 #pragma once
 
 #include <QPaintDevice>
@@ -22,6 +22,8 @@ struct DrawnText {
 struct DrawnFill {
     QRect Box;
     QColor Color;
+    bool Clipped = false;
+    QRect Clip; // as for a text
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -39,11 +41,11 @@ class RecordingEngine : public QPaintEngine {
     }
     void drawRects(const QRect* rects, int count) override {
         for (int i = 0; i < count; ++i)
-            Fills.push_back({rects[i], painter()->brush().color()});
+            AddFill(rects[i]);
     }
     void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i)
-            Fills.push_back({rects[i].toRect(), painter()->brush().color()});
+            AddFill(rects[i].toRect());
     }
     void drawLines(const QLine* lines, int count) override {
         for (int i = 0; i < count; ++i)
@@ -58,6 +60,13 @@ class RecordingEngine : public QPaintEngine {
     std::vector<DrawnText> Texts;
     std::vector<DrawnFill> Fills;
     std::vector<QLine> Lines;
+
+  private:
+    void AddFill(const QRect& box) {
+        QPainter* canvas = painter();
+        Fills.push_back({box, canvas->brush().color(), canvas->hasClipping(),
+                         canvas->hasClipping() ? canvas->clipBoundingRect().toAlignedRect() : QRect()});
+    }
 };
 
 class RecordingPage : public QPaintDevice {
