@@ -211,8 +211,10 @@ TEST_F(LauncherTest, EndsWithTheProgramAndLeavesItsStandardErrorWorking) {
         EXPECT_GT(lingering, 0);
         EXPECT_EQ(WaitForProcessEnd(lingering, 0), WaitOutcome::TimedOut)
             << "the lingering process has ended";
-        if (!ended) kill(pid, SIGKILL);
-        std::ofstream(folder / "go").close();
+        if (!ended) {
+            kill(pid, SIGKILL);
+            std::ofstream(folder / "go").close();
+        }
         ASSERT_TRUE(ended) << "the launcher waited for what the program left running: " << c.said;
         if (!c.killLauncher) {
             EXPECT_EQ(*ended, c.exitCode);
@@ -223,6 +225,7 @@ TEST_F(LauncherTest, EndsWithTheProgramAndLeavesItsStandardErrorWorking) {
                     : "";
             EXPECT_EQ(FileBytes(errors.string()), c.said + ours);
         }
+        std::ofstream(folder / "go").close();
         EXPECT_TRUE(WaitForFileText(errors, "last words\n")) << "its last words were lost: " << c.said;
     }
 }
