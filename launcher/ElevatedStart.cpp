@@ -1,11 +1,12 @@
 #include "launcher/ElevatedStart.h"
 
+#include "launcher/ErrorRelay.h"
+
 #include "platform/Process.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -20,8 +21,6 @@ constexpr int DismissedExit = 126;
 constexpr int NotAuthorisedExit = 127;
 // How pkexec starts the line that says why it did not run the program.
 constexpr std::string_view PkexecFailure = "Error executing command as another user: ";
-// pkexec speaks before the program could: the start of the stream is enough.
-constexpr size_t KeptBytes = 4096;
 
 ElevatedOutcome Failure(const std::string& message) {
     return {1, message};
@@ -47,28 +46,6 @@ SpawnResult SpawnWithErrorPipe(const ElevatedStart& start, const std::vector<std
     }
     readEnd = ends[0];
     return started;
-}
-
-// Passes everything written to the pipe on to our standard error until every writer has
-// closed it (the program, and whatever it left running, keep a standard error that works),
-// and gives the start of it.
-std::string PassOnErrors(int readEnd) {
-    std::string kept;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(readEnd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        if (kept.size() < KeptBytes) kept.append(buffer, std::min(size_t(got), KeptBytes - kept.size()));
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t step = write(2, buffer + written, size_t(got - written));
-            if (step < 0 && errno == EINTR) continue;
-            if (step <= 0) break;
-            written += step;
-        }
-    }
-    close(readEnd);
-    return kept;
 }
 
 // pkexec's reason for not running the program, from its own line; empty when it gave none
@@ -100,7 +77,8 @@ ElevatedOutcome RunElevated(const ElevatedStart& start, const std::vector<std::s
     if (!started.Started())
         return Failure("cannot start the elevation tool " + start.ElevationTool + ": " +
                        ErrorText(started.error));
-    const std::string said = PassOnErrors(errors);
+    // Ends when the program does, whatever it left running with our standard error.
+    const std::string said = RelayErrorsUntilEnded(errors, started.pid);
     const std::optional<int> ended = WaitForChild(started.pid, -1);
     if (!ended) return Failure("lost track of the elevation tool");
     ElevatedOutcome outcome{*ended, {}};

@@ -22,8 +22,9 @@ struct ElevatedOutcome {
 std::vector<std::string> ElevationArguments(const ElevatedStart& start,
                                             const std::vector<std::string>& arguments);
 
-// Runs the main program through the elevation tool and waits for it to end. The exit code is
-// the elevation tool's (the program's own when it ran), or 1 when nothing could be started.
+// Runs the main program through the elevation tool and waits for it to end (not for what it
+// left running). The exit code is the elevation tool's (the program's own when it ran), or 1
+// when nothing could be started.
 ElevatedOutcome RunElevated(const ElevatedStart& start, const std::vector<std::string>& arguments);
 
 } // namespace qm
