@@ -215,7 +215,9 @@ TEST(ChartHit, PieWithNegativePointsStillCloses) {
         double total = 0;
         for (size_t i = 0; i < values.size(); ++i) {
             EXPECT_GE(layout.Slices[i].SpanAngle, 0);
-            if (values[i] < 0) EXPECT_EQ(layout.Slices[i].SpanAngle, 0);
+            if (values[i] < 0) {
+                EXPECT_EQ(layout.Slices[i].SpanAngle, 0);
+            }
             total += layout.Slices[i].SpanAngle;
         }
         EXPECT_NEAR(total, 360, 1e-6);
