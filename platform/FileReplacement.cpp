@@ -177,6 +177,7 @@ bool TFileReplacement::CreateTemp() {
         const int error = errno;
         if (FFd >= 0) {
             if (FKind == S_IFREG) TakeOldMode(FFd, FOld);
+            if (FMode != static_cast<mode_t>(-1)) ::fchmod(FFd, FMode);
             return true;
         }
         ReleaseInterruptCleanup(FSlot);
@@ -212,6 +213,19 @@ bool TFileReplacement::Write(const char* data, size_t size) {
         if (const int error = WriteAll(FFd, data, size)) return Fail(TFailure::File, error, FTarget);
     } else {
         FBuffer.append(data, size);
+    }
+    return true;
+}
+
+bool TFileReplacement::WriteAt(uint64_t offset, const char* data, size_t size) {
+    if (FFd < 0 || FError || !Flush()) return false;
+    while (size > 0) {
+        const ssize_t done = ::pwrite(FFd, data, size, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return Fail(TFailure::File, done < 0 ? errno : EIO, FTarget);
+        data += done;
+        offset += static_cast<uint64_t>(done);
+        size -= static_cast<size_t>(done);
     }
     return true;
 }
@@ -263,8 +277,24 @@ void TFileReplacement::Discard() {
 }
 
 QString TFileReplacement::Reason() const {
-    if (FFailure == TFailure::NotRegular) return QStringLiteral("not a regular file");
-    return FError ? qt_error_string(FError) : QString();
+    const QString system = FError ? qt_error_string(FError) : QString();
+    switch (FFailure) {
+    case TFailure::None:
+        return {};
+    case TFailure::File:
+        return system;
+    case TFailure::Folder:
+        return QStringLiteral("cannot create a file in the folder \"%1\": %2").arg(ShownPath(FWhere), system);
+    case TFailure::NotRegular:
+        return QStringLiteral("it is %1, not a regular file").arg(KindOfFile(FKind));
+    case TFailure::PlantedLink:
+        return QStringLiteral("\"%1\" is a symbolic link of another user in a shared folder, which is not "
+                              "followed (%2)")
+            .arg(ShownPath(FWhere), system);
+    case TFailure::FolderSync:
+        return QStringLiteral("its folder \"%1\" could not be synced: %2").arg(ShownPath(FWhere), system);
+    }
+    return {};
 }
 
 QString TFileReplacement::ErrorMessage() const {
@@ -272,22 +302,19 @@ QString TFileReplacement::ErrorMessage() const {
     switch (FFailure) {
     case TFailure::None:
         return {};
-    case TFailure::File:
-        return QStringLiteral("Cannot write \"%1\": %2.").arg(where, Reason());
     case TFailure::Folder:
-        return QStringLiteral("Cannot create a file in the folder \"%1\": %2.").arg(where, Reason());
-    case TFailure::NotRegular:
-        return QStringLiteral("Cannot write \"%1\": it is %2, not a regular file.")
-            .arg(where, KindOfFile(FKind));
-    case TFailure::PlantedLink:
-        return QStringLiteral("Cannot write \"%1\": it is a symbolic link of another user in a shared "
-                              "folder, which is not followed (%2).")
-            .arg(where, Reason());
+        return QStringLiteral("Cannot create a file in the folder \"%1\": %2.")
+            .arg(where, qt_error_string(FError));
     case TFailure::FolderSync:
-        return QStringLiteral("\"%1\" was written, but its folder \"%2\" could not be synced: %3.")
-            .arg(ShownPath(FTarget), where, Reason());
+        return QStringLiteral("\"%1\" was written, but %2.").arg(ShownPath(FTarget), Reason());
+    case TFailure::PlantedLink:
+        return QStringLiteral(
+                   "Cannot write \"%1\": it is a symbolic link of another user in a shared folder, "
+                   "which is not followed (%2).")
+            .arg(where, qt_error_string(FError));
+    default:
+        return QStringLiteral("Cannot write \"%1\": %2.").arg(where, Reason());
     }
-    return {};
 }
 
 bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message) {
