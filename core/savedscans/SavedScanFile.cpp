@@ -123,7 +123,7 @@ TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset) {
 }
 
 TTempFile::TTempFile(const std::string& target) : FFile(target) {
-    if (!FFile.Open()) throw EFOpenError(FFile.ErrorMessage().toLocal8Bit().toStdString());
+    if (!FFile.Open()) throw EFOpenError(FFile.Reason().toLocal8Bit().toStdString());
 }
 
 } // namespace qm

@@ -49,8 +49,8 @@ TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset);
 // file the scan's stream opens by its path; removed unless Commit gives it the target's name.
 class TTempFile {
   public:
-    // Throws EFOpenError naming the file and the reason when the target is refused or no
-    // temporary file can be made.
+    // Throws EFOpenError with the reason (naming the folder or link when that is what failed)
+    // when the target is refused or no temporary file can be made.
     explicit TTempFile(const std::string& target);
     const std::string& Path() const { return FFile.TempPath(); }
     // Gives the file the target's name once it is on the disk; false with Reason().
