@@ -2,18 +2,18 @@
 // feeds every collector and, with /e, writes each entry's record the moment it is met, so
 // no tree is ever held. A saved scan that cannot be created or written is reported and
 // removed, and the walk goes on: the reports are still written from the whole scan.
-#include "core/streams/CRCFileStream.h"
 #include "core/formatting/DateTime.h"
-#include "core/streams/FileStream.h"
-#include "core/language/KZRWLang.h"
 #include "core/items/OwnerList.h"
+#include "core/language/KZRWLang.h"
 #include "core/savedscans/SavedScanFile.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/savedscans/SavedScanRecords.h"
+#include "core/scanning/FolderWalk.h"
 #include "core/shell/ShellUtil.h"
+#include "core/streams/CRCFileStream.h"
+#include "core/streams/FileStream.h"
 #include "core/streams/StreamUtils.h"
 #include "core/streams/ZCompressionStream.h"
-#include "core/scanning/FolderWalk.h"
 #include "platform/LosslessText.h"
 #include "report/Console.h"
 #include "report/ReportIO.h"
@@ -114,9 +114,11 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
     try {
         temp.emplace(target);
         file.emplace(temp->Path(), FileMode::Create);
-    } catch (const EStreamError&) {
+    } catch (const EStreamError& error) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
             QStringLiteral("Fatal Error 1: Unable to create destination file \"%s\"."), {fileName})));
+        FRun.FConsole.WriteConsoleLine(StampedLine(
+            TranslateFormat(QStringLiteral("Error message: %s"), {QString::fromLocal8Bit(error.what())})));
         // The reports still come from a full scan.
         ScanPath();
         return false;
@@ -140,7 +142,7 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
         }
     }
     fileSink.Put([this, &file](TStream&) { FinishSavedScan(*file, FFilesWritten); });
-    if (!fileSink.Failed() && !temp->Commit()) fileSink.Fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!fileSink.Failed() && !temp->Commit()) fileSink.Fail(temp->Reason());
     if (fileSink.Failed()) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
             QStringLiteral("An error has occurred and the file \"%s\" was not created."), {fileName})));

@@ -5,11 +5,14 @@
 // from it and ignores every switch.
 #include "core/settings/Edition.h"
 #include "gui/app/MainProgram.h"
+#include "platform/InterruptCleanup.h"
 
 #include <clocale>
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // Ctrl+C, a closed terminal or a kill during a save leaves no temporary file behind.
+    qm::InstallInterruptCleanup();
     qm::SetProductName(QString::fromLatin1(qm::kProductViewer));
     qm::SetProgramTitle(QString::fromLatin1(qm::kTitleViewer));
     return qm::RunWindowProgram(argc, argv);

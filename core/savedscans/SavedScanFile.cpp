@@ -1,14 +1,13 @@
 #include "core/savedscans/SavedScanFile.h"
 #include "core/streams/FileStream.h"
 
-#include "core/streams/CRCFileStream.h"
 #include "core/items/OwnerList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/savedscans/SavedScanInput.h"
+#include "core/streams/CRCFileStream.h"
 #include "core/streams/StreamUtils.h"
 #include "core/streams/ZCompressionStream.h"
 #include "core/streams/ZDecompressionStream.h"
-#include "platform/TempFileBeside.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,20 +122,8 @@ TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset) {
     return table;
 }
 
-TTempFile::TTempFile(const std::string& target) : FTarget(target) {
-    const int fd = CreateTempBeside(target, FPath);
-    if (fd < 0) throw EFOpenError("Cannot create a file beside \"" + target + "\": " + std::strerror(errno));
-    ::close(fd);
-}
-
-TTempFile::~TTempFile() {
-    if (!FKept) ::unlink(FPath.c_str());
-}
-
-bool TTempFile::Commit() {
-    if (std::rename(FPath.c_str(), FTarget.c_str()) != 0) return false;
-    FKept = true;
-    return true;
+TTempFile::TTempFile(const std::string& target) : FFile(target) {
+    if (!FFile.Open()) throw EFOpenError(FFile.Reason().toLocal8Bit().toStdString());
 }
 
 } // namespace qm

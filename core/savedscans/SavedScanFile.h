@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/streams/Stream.h"
+#include "platform/FileReplacement.h"
 
 #include <QString>
 
@@ -44,21 +45,20 @@ int CheckSavedScanHeader(TCRCFileStream& file, TSavedScanHeader& header);
 // The owners of the file, read from their own zlib stream at offset.
 TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset);
 
-// A temporary file beside the target, removed unless renamed to it with Commit.
+// The file a scan is saved in: a file replacement (platform/FileReplacement.h) whose temporary
+// file the scan's stream opens by its path; removed unless Commit gives it the target's name.
 class TTempFile {
   public:
+    // Throws EFOpenError with the reason (naming the folder or link when that is what failed)
+    // when the target is refused or no temporary file can be made.
     explicit TTempFile(const std::string& target);
-    ~TTempFile();
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
-    const std::string& Path() const { return FPath; }
-    // Gives the file the target's name; false when the rename fails.
-    bool Commit();
+    const std::string& Path() const { return FFile.TempPath(); }
+    // Gives the file the target's name once it is on the disk; false with Reason().
+    bool Commit() { return FFile.Commit(); }
+    QString Reason() const { return FFile.Reason(); }
 
   private:
-    std::string FTarget;
-    std::string FPath;
-    bool FKept = false;
+    TFileReplacement FFile;
 };
 
 } // namespace qm

@@ -1,14 +1,14 @@
 // TRootTopItem::SaveToFile: the header, the compressed tree, the owner table and the seal.
-// The file is built beside the target under a temporary name and takes the target's name
-// only once it is complete and on disk, so a full disk, an error or a cancel leaves any
-// earlier file of that name as it was.
-#include "core/streams/CRCFileStream.h"
+// The file is a replacement (platform/FileReplacement.h): it takes the target's name only
+// once it is complete and on disk, so a full disk, an error or a cancel leaves any earlier
+// file of that name as it was, and a target that is not a regular file is refused.
 #include "core/formatting/DateTime.h"
-#include "core/scanning/ProgressManager.h"
 #include "core/savedscans/SavedScanFile.h"
 #include "core/savedscans/SavedScanFormat.h"
-#include "core/topitems/TopItem.h"
+#include "core/scanning/ProgressManager.h"
+#include "core/streams/CRCFileStream.h"
 #include "core/streams/ZCompressionStream.h"
+#include "core/topitems/TopItem.h"
 
 #include <QFile>
 
@@ -35,7 +35,7 @@ bool TRootTopItem::SaveToFile(const QString& fileName) {
         if (ProgressCancelled()) return false;
         FinishSavedScan(file, GetMarkedFileCount());
         if (temp.Commit()) return true;
-        FLastSaveError = QString::fromLocal8Bit(std::strerror(errno));
+        FLastSaveError = temp.Reason();
         return false;
     } catch (const EStreamError& error) {
         FLastSaveError = QString::fromLocal8Bit(error.what());

@@ -1,7 +1,9 @@
 #include "gui/list/RowSpotsTestDump.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QTreeView>
 
 namespace qm {
@@ -19,11 +21,8 @@ void WriteRowSpotsIfAsked(const QTreeView& view, const QString& name) {
                 '\t' + QByteArray::number(global.y()) + '\n';
     }
     // Replaced whole, so a reader never sees half of it.
-    QSaveFile file(QDir(folder).filePath(name));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.commit();
-    }
+    ReplaceFileContents(QFile::encodeName(QDir(folder).filePath(name)).toStdString(), text.toStdString(),
+                        nullptr);
 }
 
 } // namespace qm

@@ -2,11 +2,12 @@
 
 #include "output/chart/Chart.h"
 #include "output/chart/MetafileDevice.h"
+#include "platform/FileReplacement.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace qm {
 
@@ -51,12 +52,11 @@ bool SaveChartFile(const TChart& chart, QSize size, TChartFormat format, const Q
         error = QStringLiteral("The chart could not be drawn.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    TFileReplacement file(QFile::encodeName(path).toStdString());
+    if (file.Open() && file.Write(data.constData(), static_cast<size_t>(data.size())) && file.Commit())
+        return true;
+    error = file.Reason();
+    return false;
 }
 
 std::unique_ptr<QMimeData> ChartMimeData(const TChart& chart, QSize size, TChartFormat format) {

@@ -1,12 +1,10 @@
 #include "output/export/ExportFile.h"
 
-#include "output/export/ReplacementFile.h"
 #include "output/export/WriteError.h"
+#include "platform/FileReplacement.h"
 #include "platform/WriteAll.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -32,12 +30,12 @@ TExportFile::~TExportFile() {
 
 bool TExportFile::Create(const QString& fileName) {
     Abandon();
-    if (QFileInfo(fileName).isDir()) {
-        ErrorMessage = SystemError(EISDIR);
+    FNew = std::make_unique<TFileReplacement>(QFile::encodeName(fileName).toStdString());
+    if (!FNew->Open()) {
+        ErrorMessage = FNew->Reason();
+        FNew.reset();
         return false;
     }
-    FNew = OpenReplacementFile(fileName, QIODevice::WriteOnly, ErrorMessage);
-    if (!FNew) return false;
     FBuffer.reserve(kFlushSize + 4096);
     return true;
 }
@@ -84,11 +82,11 @@ void TExportFile::Write(std::string_view bytes) {
 
 void TExportFile::Flush() {
     if (FBuffer.empty()) return;
-    // Straight to the descriptor (nothing ever goes through the save file's own buffer), so a
-    // refused write reports the system's reason.
-    const int fd = FNew ? FNew->handle() : FAppendFd;
-    if (fd >= 0) {
-        if (const int error = WriteAll(fd, FBuffer.data(), FBuffer.size())) throw EWriteError(SystemError(error));
+    if (FNew) {
+        if (!FNew->Write(FBuffer.data(), FBuffer.size())) throw EWriteError(FNew->Reason());
+    } else if (FAppendFd >= 0) {
+        if (const int error = WriteAll(FAppendFd, FBuffer.data(), FBuffer.size()))
+            throw EWriteError(SystemError(error));
     }
     FBuffer.clear();
 }
@@ -96,8 +94,8 @@ void TExportFile::Flush() {
 void TExportFile::Commit() {
     Flush();
     if (FNew) {
-        std::unique_ptr<QSaveFile> file = std::move(FNew);
-        if (!file->commit()) throw EWriteError(file->errorString());
+        std::unique_ptr<TFileReplacement> file = std::move(FNew);
+        if (!file->Commit()) throw EWriteError(file->Reason());
     } else if (FAppendFd >= 0) {
         if (::fdatasync(FAppendFd) != 0 && errno != EINVAL) throw EWriteError(SystemError(errno));
         CloseAppended();
@@ -106,7 +104,7 @@ void TExportFile::Commit() {
 
 void TExportFile::Abandon() {
     FBuffer.clear();
-    FNew.reset(); // a QSaveFile freed without commit removes its temporary file
+    FNew.reset(); // a replacement freed without commit removes its temporary file
     if (FAppendFd >= 0) {
         // Cut back what this run added; the earlier contents were never touched.
         while (::ftruncate(FAppendFd, FOldLength) != 0 && errno == EINTR) {

@@ -1,7 +1,7 @@
-// The buffered output file of the character-based exports. A new file is written beside its
-// target and takes its place only at Commit, so an export that fails or is cancelled leaves
-// any earlier file of that name as it was. Appending writes at the end of the existing file
-// (locked against other writers) and cuts it back to its old length when abandoned.
+// The buffered output file of the character-based exports. A new file is a replacement
+// (platform/FileReplacement.h) that takes its target's place only at Commit, so an export
+// that fails or is cancelled leaves any earlier file of that name as it was. Appending writes at the end of
+// the existing file (locked against other writers) and cuts it back to its old length when abandoned.
 #pragma once
 
 #include <QString>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-class QSaveFile;
-
 namespace qm {
+
+class TFileReplacement;
 
 class TExportFile {
   public:
@@ -23,7 +23,7 @@ class TExportFile {
     TExportFile& operator=(const TExportFile&) = delete;
 
     // A new file that replaces fileName at Commit. False, with ErrorMessage, when it cannot be
-    // created (a folder of that name, no permission, no such folder).
+    // created (a folder, FIFO or device of that name, no permission, no such folder).
     bool Create(const QString& fileName);
     // The existing regular file, positioned at its end; Create when there is none.
     bool OpenAppend(const QString& fileName);
@@ -49,7 +49,7 @@ class TExportFile {
     void Flush();
     void CloseAppended();
 
-    std::unique_ptr<QSaveFile> FNew;
+    std::unique_ptr<TFileReplacement> FNew;
     int FAppendFd = -1;
     long long FOldLength = 0;
     std::string FBuffer;

@@ -1,10 +1,9 @@
 #include "output/spreadsheets/OutExcel2.h"
 
-#include "output/export/ReplacementFile.h"
 #include "output/export/WriteError.h"
+#include "platform/FileReplacement.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 namespace qm {
 
@@ -41,19 +40,22 @@ bool TOutExcel2::OpenAppend(const QString& fileName) {
 bool TOutExcel2::Start(const QString& fileName, bool append) {
     FWorkbook.reset();
     FTarget.reset();
+    // The file is a replacement of its target, put in its place by Close. It is opened first,
+    // so a target that is not a regular file (a FIFO would block the read) is never read.
+    auto target = std::make_unique<TFileReplacement>(QFile::encodeName(fileName).toStdString());
+    if (!target->Open()) {
+        ErrorMessage = target->Reason();
+        return false;
+    }
     auto workbook = std::make_unique<XlsWorkbook>();
-    const QFileInfo info(fileName);
-    if (append && info.exists() && !info.isDir()) {
+    if (append && target->ReplacesAFile()) {
         try {
-            workbook->Load(fileName);
+            workbook->Load(QFile::decodeName(QByteArray::fromStdString(target->ResolvedPath())));
         } catch (const std::exception& e) {
             ErrorMessage = QString::fromUtf8(e.what());
             return false;
         }
     }
-    // The file is written beside its target and renamed over it by Close.
-    std::unique_ptr<QSaveFile> target = OpenReplacementFile(fileName, QIODevice::WriteOnly, ErrorMessage);
-    if (!target) return false;
     FWorkbook = std::move(workbook);
     FTarget = std::move(target);
     FSheetNumber = FWorkbook->SheetCount();
@@ -87,12 +89,12 @@ bool TOutExcel2::NewSheet() {
 void TOutExcel2::Close() {
     if (!FWorkbook) return;
     std::unique_ptr<XlsWorkbook> workbook = std::move(FWorkbook);
-    std::unique_ptr<QSaveFile> target = std::move(FTarget);
+    std::unique_ptr<TFileReplacement> target = std::move(FTarget);
     FSheet = nullptr;
     if (FSheetFailed)
         throw EWriteError(QStringLiteral("The workbook cannot take the sheet \"Data%1\".").arg(FSheetNumber));
-    workbook->Save(target->handle());
-    if (!target->commit()) throw EWriteError(target->errorString());
+    workbook->Save(target->Descriptor());
+    if (!target->Commit()) throw EWriteError(target->Reason());
 }
 
 bool TOutExcel2::InRange(uint16_t column, uint16_t row) const {

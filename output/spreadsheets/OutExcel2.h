@@ -60,7 +60,7 @@ class TOutExcel2 : public TOutSpreadSheet {
     uint16_t CellStyle(uint16_t column, int ColumnState::*cache, const XlsStyle& style);
 
     std::unique_ptr<XlsWorkbook> FWorkbook;
-    std::unique_ptr<class QSaveFile> FTarget;
+    std::unique_ptr<class TFileReplacement> FTarget;
     XlsSheet* FSheet = nullptr;
     int FSheetNumber = 0;
     bool FSheetFailed = false;

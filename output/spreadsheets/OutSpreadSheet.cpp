@@ -1,10 +1,9 @@
 #include "output/spreadsheets/OutSpreadSheet.h"
 
-#include "output/export/ReplacementFile.h"
 #include "output/export/WriteError.h"
-#include "platform/WriteAll.h"
+#include "platform/FileReplacement.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include <bit>
 #include <cstring>
@@ -20,9 +19,12 @@ TOutSpreadSheet::TOutSpreadSheet() : FAnsi(std::make_unique<CodePage>()) {}
 TOutSpreadSheet::~TOutSpreadSheet() = default; // an unclosed file is discarded, the old one kept
 
 bool TOutSpreadSheet::Open(const QString& fileName) {
-    // Unbuffered: our own buffer goes to the file in large pieces, each write checked.
-    FStream = OpenReplacementFile(fileName, QIODevice::WriteOnly | QIODevice::Unbuffered, ErrorMessage);
-    if (!FStream) return false;
+    FStream = std::make_unique<TFileReplacement>(QFile::encodeName(fileName).toStdString());
+    if (!FStream->Open()) {
+        ErrorMessage = FStream->Reason();
+        FStream.reset();
+        return false;
+    }
     FBuffer.clear();
     FBuffer.reserve(BufferSize);
     FOpen = true;
@@ -36,14 +38,13 @@ void TOutSpreadSheet::Close() {
     Flush();
     FOpen = false;
     auto stream = std::move(FStream);
-    if (!stream->commit()) throw EWriteError(stream->errorString());
+    if (!stream->Commit()) throw EWriteError(stream->Reason());
 }
 
 void TOutSpreadSheet::Flush() {
     if (FBuffer.empty()) return;
-    // Straight to the descriptor, so a refused write reports the system's reason.
-    if (const int error = WriteAll(FStream->handle(), FBuffer.data(), FBuffer.size())) {
-        const QString message = QString::fromLocal8Bit(std::strerror(error));
+    if (!FStream->Write(FBuffer.data(), FBuffer.size())) {
+        const QString message = FStream->Reason();
         FOpen = false;
         FStream.reset(); // drop the partial file; an earlier file of that name stays
         throw EWriteError(message);

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-class QSaveFile;
-
 namespace qm {
+
+class TFileReplacement;
 
 class TOutSpreadSheet {
   public:
@@ -68,7 +68,7 @@ class TOutSpreadSheet {
   private:
     void Flush();
 
-    std::unique_ptr<QSaveFile> FStream;
+    std::unique_ptr<TFileReplacement> FStream;
     std::unique_ptr<CodePage> FAnsi;
     std::string FBuffer;
     bool FOpen = false;

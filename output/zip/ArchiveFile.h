@@ -1,10 +1,11 @@
-// The archive being written: a temporary file beside the target that only takes the
-// target's name once it is complete, so a failed or cancelled run leaves no archive and
-// never destroys an earlier file of that name. Every write, the sync and the close are
-// checked (a full disk is an error, not a short archive).
+// The archive being written, as a file replacement (platform/FileReplacement.h): it only
+// takes the target's name once it is complete, so a failed or cancelled run leaves no archive
+// and never destroys an earlier file of that name; a full disk is an error, not a short
+// archive, and a target that is not a regular file is refused.
 #pragma once
 
 #include "output/zip/WriteStream.h"
+#include "platform/FileReplacement.h"
 
 #include <sys/types.h>
 
@@ -15,7 +16,7 @@ namespace qm {
 
 class TArchiveFile : public TWriteStream {
   public:
-    // Creates the temporary file in the target's folder; throws TStreamError.
+    // Creates the temporary file beside the target; throws TStreamError.
     explicit TArchiveFile(std::string targetPath);
     // Removes the temporary file unless Commit succeeded.
     ~TArchiveFile() override;
@@ -34,15 +35,10 @@ class TArchiveFile : public TWriteStream {
     bool IsArchive(dev_t device, ino_t inode) const;
 
   private:
-    void Flush();
-    void WriteFully(const char* bytes, size_t count);
     [[noreturn]] void Fail() const;
 
-    std::string FTarget;
-    std::string FTempPath;
-    int FFd = -1;
+    TFileReplacement FFile;
     uint64_t FPosition = 0;
-    std::string FBuffer;
     dev_t FDevice = 0;
     ino_t FInode = 0;
     bool FTargetExisted = false;

@@ -10,6 +10,7 @@
 #include "core/startup/ProgramArguments.h"
 #include "core/startup/SingletonStack.h"
 #include "engine/columns/Column.h"
+#include "platform/InterruptCleanup.h"
 #include "report/Console.h"
 #include "report/Param.h"
 
@@ -34,6 +35,8 @@ QString ReportLangFile() {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // Ctrl+C, a closed terminal or a kill during a save leaves no temporary file behind.
+    qm::InstallInterruptCleanup();
     qm::SetProductName(QString::fromLatin1(qm::kProductReport));
     const QStringList arguments = qm::ProgramArguments(argc, argv);
     // The process-wide tables the items, the reports and the columns read, freed in reverse.

@@ -1,6 +1,6 @@
 #include "output/preview/PrintPreview.h"
-#include "output/preview/MetaFileList.h"
 #include "FileSizeLimit.h"
+#include "output/preview/MetaFileList.h"
 #include "output_preview/CountedPageSource.h"
 #include "output_preview/SpillFolder.h"
 
@@ -165,10 +165,50 @@ TEST_F(PrintPreviewTest, AnUnwritablePdfIsReportedWithTheSystemsReason) {
     QObject::connect(&FPreview, &TKZRPrintPreview::OnAbort, [&] { aborted = true; });
     QObject::connect(&FPreview, &TKZRPrintPreview::OnAfterPrint, [&] { completed = true; });
     FPreview.Print();
-    EXPECT_EQ(FPreview.LastPrintError(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+    EXPECT_EQ(FPreview.LastPrintError(), QStringLiteral("cannot create a file in the folder \"%1\": %2")
+                                             .arg(FDir.filePath(QStringLiteral("missing/folder")),
+                                                  QString::fromLocal8Bit(std::strerror(ENOENT))));
     EXPECT_TRUE(aborted);
     EXPECT_FALSE(completed);
     EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
+}
+
+// A PDF named like a folder, there from the start or made while the pages are written, fails
+// with the reason, leaves the folder as it was and nothing beside it.
+TEST_F(PrintPreviewTest, APdfNamedLikeAFolderFailsWithItsReason) {
+    const struct {
+        const char* Name;
+        bool FolderFirst;
+        const char* Error;
+    } cases[] = {{"existing folder", true, "it is a folder, not a regular file"},
+                 {"folder made while printing", false, "Is a directory"}};
+    PrintToPdf();
+    BuildDocument(FPreview, 2);
+    bool makeFolder = false;
+    QObject::connect(&FPreview, &TKZRPrintPreview::OnPrintProgress, [&](int, int, bool*) {
+        if (makeFolder) makeFolder = !QDir(FDir.path()).mkdir(QStringLiteral("out.pdf"));
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(PdfPath()).removeRecursively();
+        if (c.FolderFirst) {
+            ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("out.pdf")));
+        }
+        makeFolder = !c.FolderFirst;
+        bool completed = false;
+        const auto connection =
+            QObject::connect(&FPreview, &TKZRPrintPreview::OnAfterPrint, [&] { completed = true; });
+        FPreview.Print();
+        QObject::disconnect(connection);
+        EXPECT_EQ(FPreview.LastPrintError(), QString::fromLatin1(c.Error));
+        EXPECT_FALSE(completed);
+        EXPECT_TRUE(QFileInfo(PdfPath()).isDir());
+        EXPECT_TRUE(
+            QDir(PdfPath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        EXPECT_EQ(QDir(FDir.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("out.pdf")});
+    }
 }
 
 TEST_F(PrintPreviewTest, ACancelledPrintWritesNothing) {
@@ -253,7 +293,8 @@ TEST_F(PrintPreviewTest, AFullDiskKeepsTheEarlierPdfAndSaysWhy) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(Content(PdfPath()), earlier);
     EXPECT_EQ(ModeOf(PdfPath()), 0600u);
-    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.pdf")});
 }
 
 // A finished PDF replaces the earlier file with the earlier file's mode, and a symlink named

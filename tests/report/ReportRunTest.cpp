@@ -1,15 +1,15 @@
 // Runs the built qmreport on a tree made here and checks its reports against what `find`
 // says about the same tree, grouped and bucketed independently in the test.
-#include "core/topitems/ComputerRootItem.h"
-#include "core/topitems/DriveItem.h"
+#include "core/SavedScanTestSupport.h"
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
-#include "core/SavedScanTestSupport.h"
 #include "core/items/OwnerList.h"
+#include "core/items/TypeList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/scanning/Scanner.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
 #include "core/topitems/TopItem.h"
-#include "core/items/TypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -63,7 +63,8 @@ ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_IN
 // Runs qmreport with arguments given as bytes: QProcess would pass them through UTF-8 and
 // lose every byte that is not. The output goes through a file in the folder given.
 ProgramRun QmreportBytes(const std::vector<std::string>& arguments, const QString& folder) {
-    const std::string outputPath = QFile::encodeName(folder + QStringLiteral("/qmreport-output")).toStdString();
+    const std::string outputPath =
+        QFile::encodeName(folder + QStringLiteral("/qmreport-output")).toStdString();
     std::vector<std::string> argv = {QMREPORT_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -434,14 +435,19 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
     const QString outFolder = dir.path();
 
     // Report 1 has one row per folder; the saved scan keeps the names.
-    ProgramRun run = QmreportBytes({"/s", root, "/e", out + "scan.qmf", "/r1", out + "r1.txt", "/o1", "T8"}, outFolder);
+    ProgramRun run =
+        QmreportBytes({"/s", root, "/e", out + "scan.qmf", "/r1", out + "r1.txt", "/o1", "T8"}, outFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     std::multiset<std::pair<QString, int64_t>> rows;
     for (const QStringList& row : ReadTable(dir.filePath("r1.txt")).rows)
         rows.insert({row.value(0), row.value(3).toLongLong()});
-    const std::multiset<std::pair<QString, int64_t>> expected = {
-        {QStringLiteral("a\uFFFD"), 10}, {QStringLiteral("a\uFFFD"), 20}, {"Docs", 30}, {"docs", 40},
-        {"docs2", 50},   {"Current Folder", 0},           {"TOTAL", 150}};
+    const std::multiset<std::pair<QString, int64_t>> expected = {{QStringLiteral("a\uFFFD"), 10},
+                                                                 {QStringLiteral("a\uFFFD"), 20},
+                                                                 {"Docs", 30},
+                                                                 {"docs", 40},
+                                                                 {"docs2", 50},
+                                                                 {"Current Folder", 0},
+                                                                 {"TOTAL", 150}};
     EXPECT_EQ(rows, expected);
 
     // A folder named with a byte that is not UTF-8 is scanned as given.
@@ -455,12 +461,13 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
     // the one whose name begins like it, not the one whose name decodes alike.
     const std::pair<std::string, int64_t> restrictions[] = {{"docs", 40}, {"Docs", 30}, {"a\xff", 10}};
     for (const auto& [folder, size] : restrictions) {
-        run = QmreportBytes({"/i", out + "scan.qmf", "/p", root + folder, "/r17", out + "p17.txt", "/o17", "T8"},
-                            outFolder);
+        run = QmreportBytes(
+            {"/i", out + "scan.qmf", "/p", root + folder, "/r17", out + "p17.txt", "/o17", "T8"}, outFolder);
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const Table listed = ReadTable(dir.filePath("p17.txt"));
         ASSERT_EQ(listed.rows.size(), 1u) << folder;
-        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size) << folder;
+        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size)
+            << folder;
     }
 }
 
@@ -499,7 +506,8 @@ TEST(ReportRunNames, AWindowsScanRestrictsInAnyCaseWithEitherSeparator) {
     qm::OwnerList = nullptr;
     qm::TypeList = nullptr;
     for (const char* restriction : {"c:\\docs", "C:\\DOCS\\", "c:\\Docs\\old"}) {
-        const ProgramRun run = Qmreport({"/i", qmf, "/p", restriction, "/r17", dir.filePath("p17.txt"), "/o17", "T8"});
+        const ProgramRun run =
+            Qmreport({"/i", qmf, "/p", restriction, "/r17", dir.filePath("p17.txt"), "/o17", "T8"});
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const Table listed = ReadTable(dir.filePath("p17.txt"));
         ASSERT_EQ(listed.rows.size(), 1u) << restriction;
@@ -552,8 +560,10 @@ TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) 
                                      "/o1", "T8", "/r3", Out("r3.txt"), "/o3", "T8"});
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_TRUE(run.output.contains("Report 1 cancelled: Unable to create file")) << run.output.toStdString();
-    // The system's reason follows.
-    EXPECT_TRUE(run.output.contains(QByteArray("Error: ") + std::strerror(ENOENT)))
+    // The folder that is missing and the system's reason follow.
+    EXPECT_TRUE(run.output.contains("Error: cannot create a file in the folder \"" +
+                                    QFile::encodeName(FDir.filePath(QStringLiteral("missing"))) +
+                                    "\": " + std::strerror(ENOENT)))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("Report 3 successfully saved in file")) << run.output.toStdString();
     EXPECT_EQ(ReadTable(Out("r3.txt")).rows.size(), 14u);
@@ -561,7 +571,8 @@ TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) 
 
 TEST_F(ReportRun, AReportThatFailsWhileBeingWrittenExits5WithTheSystemsReason) {
     // The file-size limit stops the writes part-way, as a full disk does.
-    const std::pair<const char*, const char*> formats[] = {{"C", "r17.csv"}, {"L", "r17.wk1"}, {"T8", "r17.txt"}};
+    const std::pair<const char*, const char*> formats[] = {
+        {"C", "r17.csv"}, {"L", "r17.wk1"}, {"T8", "r17.txt"}};
     for (const auto& [format, name] : formats) {
         const ProgramRun run = Qmreport({"/s", FTree, "/r17", Out(name), "/o17", format}, 4096);
         EXPECT_EQ(run.exitCode, 5) << format;
@@ -578,7 +589,8 @@ TEST(ReportRunSheets, ASheetCutAtItsLastRowSaysSoAndExits5) {
     ASSERT_TRUE(QDir().mkpath(tree));
     constexpr int kFiles = 65600;
     for (int i = 0; i < kFiles; ++i) {
-        const int fd = ::open(QFile::encodeName(tree + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
+        const int fd =
+            ::open(QFile::encodeName(tree + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
     }

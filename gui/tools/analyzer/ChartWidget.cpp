@@ -1,11 +1,11 @@
 #include "gui/tools/analyzer/ChartWidget.h"
 
 #include "output/chart/Chart.h"
+#include "platform/FileReplacement.h"
 
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace qm {
 
@@ -27,11 +27,7 @@ void WriteSpotsIfAsked(const TChart& chart, const QWidget& view) {
                 QByteArray::number(static_cast<qlonglong>(point.Value)) + '\t' + point.Label.toUtf8() + '\n';
     }
     // Replaced whole, so a reader never sees half of it.
-    QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        file.commit();
-    }
+    ReplaceFileContents(QFile::encodeName(target).toStdString(), text.toStdString(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// The one way this product replaces a file: the new content goes to a temporary file beside
+// the file a write to the target lands in, and takes that file's name only once every byte is
+// on the disk. Until Commit the old file stays byte-identical; any failure removes the
+// temporary file. Symbolic links stay links (the file at the end of the chain is replaced),
+// and anything that is not a regular file (FIFO, socket, device, folder) is never touched.
+#pragma once
+
+#include <QString>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+class TFileReplacement {
+  public:
+    // target: the path the user named, as raw file-system bytes.
+    explicit TFileReplacement(std::string target);
+    // Removes the temporary file unless Commit succeeded.
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // Follows the target's links and creates the temporary file beside the file they end at
+    // (with the old file's mode, owner and group). False with ErrorMessage() when the target
+    // is refused (not a regular file, a link loop, a link another user planted in a shared
+    // folder) or the temporary file cannot be created.
+    bool Open();
+    // Appends bytes; false once any write failed (the first failure is kept).
+    bool Write(const char* data, size_t size);
+    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // Overwrites bytes already written at offset (a header whose sizes became known later).
+    bool WriteAt(uint64_t offset, const char* data, size_t size);
+    // Gives the file this mode instead of the old file's (a new file's instead of the umask's);
+    // set-user-id and set-group-id are never given. Call before Open.
+    void SetMode(mode_t mode) { FMode = mode & 0777; }
+    // Writes what is buffered, syncs, closes, renames over the file and syncs its folder.
+    // False with ErrorMessage() on any failure (of an earlier write, too); the old file is
+    // then as it was and the temporary file is gone.
+    bool Commit();
+    // Drops the temporary file; the target stays as it was. Nothing once committed.
+    void Discard();
+
+    bool IsOpen() const { return FFd >= 0; }
+    // The temporary file's descriptor while open, else -1: for fstat, or for a library that
+    // writes the whole file through a descriptor of its own (then nothing goes through Write).
+    int Descriptor() const { return FFd; }
+    bool Failed() const { return FError != 0; }
+    // errno of the first failure (0 when none); EINVAL for a target that is not a regular file.
+    int Error() const { return FError; }
+    // Names the file (or the folder) and gives the system's reason; empty when nothing failed.
+    QString ErrorMessage() const;
+    // The reason alone, for messages that name the file themselves: the system's text, or what
+    // was refused (naming the folder or link when that is what failed).
+    QString Reason() const;
+    // After Open: whether a regular file is there to be replaced (false for a new file).
+    bool ReplacesAFile() const { return FKind == S_IFREG; }
+    // The file the content lands in: the target, or the end of its chain of links.
+    const std::string& ResolvedPath() const { return FResolved; }
+    const std::string& Target() const { return FTarget; }
+    // The temporary file while open, for writers that open it again themselves (a stream that
+    // seeks back to fill in a header); their writes count like Write's once they are closed.
+    const std::string& TempPath() const { return FTempPath; }
+
+  private:
+    enum class TFailure { None, File, Folder, NotRegular, PlantedLink, FolderSync };
+
+    bool Resolve();
+    bool CreateTemp();
+    bool Flush();
+    bool Fail(TFailure kind, int error, const std::string& where);
+    void RemoveTemp();
+
+    std::string FTarget;
+    std::string FResolved;
+    std::string FTempPath;
+    std::string FBuffer;
+    int FFd = -1;
+    int FSlot = -1;
+    int FError = 0;
+    TFailure FFailure = TFailure::None;
+    std::string FWhere;
+    mode_t FKind = 0;
+    mode_t FMode = static_cast<mode_t>(-1);
+    struct stat FOld {};
+    bool FCommitted = false;
+};
+
+// Replaces the content of target (raw bytes) with bytes. False with *message (when given)
+// naming the file and the reason.
+bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message);
+
+} // namespace qm
