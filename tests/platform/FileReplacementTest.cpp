@@ -1,0 +1,444 @@
+// Every way a target can look when a file is replaced: each case checks what was saved where,
+// that nothing else in the folder changed (the old file byte-identical after a failure, no
+// temporary file left), and the message the user gets.
+#include "platform/FileReplacement.h"
+#include "platform/InterruptCleanup.h"
+
+#include "../FileSizeLimit.h"
+#include "../ScopedMount.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace qm {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(::fchmod(fd, mode), 0);
+    ::close(fd);
+}
+
+// What a folder holds, recursively: a regular file by its content, a link by where it points,
+// anything else by its kind, so two snapshots differ exactly where something was touched.
+using TSnapshot = std::map<std::string, std::string>;
+
+void TakeSnapshot(const std::string& root, const std::string& relative, TSnapshot& into) {
+    DIR* dir = ::opendir((root + relative).c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = relative + "/" + name;
+        struct stat info {};
+        ::lstat((root + path).c_str(), &info);
+        if (S_ISREG(info.st_mode)) {
+            into[path] = "file:" + ReadAll(root + path);
+        } else if (S_ISLNK(info.st_mode)) {
+            char link[4096];
+            const ssize_t length = ::readlink((root + path).c_str(), link, sizeof link);
+            into[path] = "link:" + std::string(link, length > 0 ? static_cast<size_t>(length) : 0);
+        } else if (S_ISDIR(info.st_mode)) {
+            into[path] = "folder";
+            TakeSnapshot(root, path, into);
+        } else {
+            into[path] = "special:" + std::to_string(info.st_mode & S_IFMT);
+        }
+    }
+    ::closedir(dir);
+}
+
+TSnapshot SnapshotOf(const std::string& root) {
+    TSnapshot snapshot;
+    TakeSnapshot(root, "", snapshot);
+    return snapshot;
+}
+
+// A scratch folder for one case; Skip says why a case cannot run here.
+struct TScratch {
+    std::string Dir;
+    std::string Skip;
+    std::unique_ptr<test::ScopedMount> Mount;
+};
+
+struct TResult {
+    bool Saved = false;
+    std::string Message;
+};
+
+// Runs fn as the user nobody in a child process, where a folder's mode stops the writer (it
+// does not stop root).
+TResult AsNobody(const std::function<TResult()>& fn) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {false, "pipe failed"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer = "-";
+        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+            const TResult result = fn();
+            answer = (result.Saved ? "1" : "0") + result.Message;
+        }
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    ssize_t length;
+    while ((length = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, static_cast<size_t>(length));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    if (answer.empty() || answer[0] == '-') return {false, "could not become nobody"};
+    return {answer[0] == '1', answer.substr(1)};
+}
+
+struct TReplacementCase {
+    const char* Name;
+    // Builds the case in the scratch folder; answers the path given to the writer.
+    std::function<std::string(TScratch&)> Plant;
+    // Where the new content lands (relative to the scratch folder); nullptr: nothing is saved.
+    const char* Lands;
+    // A part of the message, "{dir}" standing for the scratch folder; empty when saved.
+    const char* Message = "";
+    mode_t Mode = 0;                  // the mode the saved file has (0: not checked)
+    size_t Bytes = 12;                // how much is written
+    size_t Piece = 0;                 // written in pieces of this size (0: at once)
+    rlim_t SizeLimit = RLIM_INFINITY; // the process's file size limit while writing
+    bool AsOtherUser = false;         // root writes as nobody (a folder mode stops nobody)
+};
+
+std::string Chain(const std::string& dir, int links, const std::string& end) {
+    std::string next = end;
+    for (int i = links; i >= 1; --i) {
+        const std::string name = "link" + std::to_string(i);
+        EXPECT_EQ(::symlink(next.c_str(), (dir + "/" + name).c_str()), 0);
+        next = name;
+    }
+    return dir + "/link1";
+}
+
+std::string Old(TScratch& s, const std::string& name, mode_t mode = 0644) {
+    WriteFile(s.Dir + "/" + name, "old content of " + name + "\n", mode);
+    return s.Dir + "/" + name;
+}
+
+std::string OnFullDisk(TScratch& s) {
+    ::mkdir((s.Dir + "/disk").c_str(), 0755);
+    s.Mount = std::make_unique<test::ScopedMount>(s.Dir + "/disk");
+    if (!s.Mount->Mounted()) s.Skip = "no tmpfs: " + s.Mount->Why();
+    return Old(s, "disk/old.txt");
+}
+
+std::string NeedsRoot(TScratch& s, const char* why) {
+    if (::geteuid() != 0) s.Skip = why;
+    return s.Dir + "/x";
+}
+
+const std::string kLongName = "/" + std::string(250, 'n');
+
+const TReplacementCase kReplacementCases[] = {
+    {"absent", [](TScratch& s) { return s.Dir + "/new.txt"; }, "/new.txt", "", 0644},
+    {"regular file keeps mode 0600", [](TScratch& s) { return Old(s, "old.txt", 0600); }, "/old.txt", "",
+     0600},
+    {"set-user-id is not kept", [](TScratch& s) { return Old(s, "tool", 04755); }, "/tool", "", 0755},
+    {"set-group-id is not kept", [](TScratch& s) { return Old(s, "tool", 02755); }, "/tool", "", 0755},
+    {"link chain keeps its links",
+     [](TScratch& s) {
+         Old(s, "real.txt", 0640);
+         return Chain(s.Dir, 3, "real.txt");
+     },
+     "/real.txt", "", 0640},
+    {"relative link from a subfolder",
+     [](TScratch& s) {
+         Old(s, "real.txt");
+         ::mkdir((s.Dir + "/sub").c_str(), 0755);
+         ::symlink("../real.txt", (s.Dir + "/sub/link").c_str());
+         return s.Dir + "/sub/link";
+     },
+     "/real.txt"},
+    {"dangling link creates the file it names",
+     [](TScratch& s) {
+         ::symlink("missing.txt", (s.Dir + "/link").c_str());
+         return s.Dir + "/link";
+     },
+     "/missing.txt"},
+    {"forty links are followed",
+     [](TScratch& s) {
+         Old(s, "real.txt");
+         return Chain(s.Dir, 40, "real.txt");
+     },
+     "/real.txt"},
+    {"forty-one links are too many",
+     [](TScratch& s) {
+         Old(s, "real.txt");
+         return Chain(s.Dir, 41, "real.txt");
+     },
+     nullptr, "Cannot write \"{dir}/link1\": Too many levels of symbolic links."},
+    {"link loop",
+     [](TScratch& s) {
+         ::symlink("b", (s.Dir + "/a").c_str());
+         ::symlink("a", (s.Dir + "/b").c_str());
+         return s.Dir + "/a";
+     },
+     nullptr, "Cannot write \"{dir}/a\": Too many levels of symbolic links."},
+    {"link planted by another user in a sticky shared folder",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can plant a link owned by another user");
+         Old(s, "victim.txt", 0600);
+         ::mkdir((s.Dir + "/shared").c_str(), 0777);
+         ::chmod((s.Dir + "/shared").c_str(), 01777);
+         ::symlink("../victim.txt", (s.Dir + "/shared/report.txt").c_str());
+         ::lchown((s.Dir + "/shared/report.txt").c_str(), kNobody, kNobody);
+         return s.Dir + "/shared/report.txt";
+     },
+     nullptr, "Cannot write \"{dir}/shared/report.txt\": it is a symbolic link of another user"},
+    {"own link in a sticky shared folder is followed",
+     [](TScratch& s) {
+         Old(s, "mine.txt");
+         ::mkdir((s.Dir + "/shared").c_str(), 0777);
+         ::chmod((s.Dir + "/shared").c_str(), 01777);
+         ::symlink("../mine.txt", (s.Dir + "/shared/report.txt").c_str());
+         return s.Dir + "/shared/report.txt";
+     },
+     "/mine.txt"},
+    {"FIFO",
+     [](TScratch& s) {
+         ::mkfifo((s.Dir + "/fifo").c_str(), 0644);
+         return s.Dir + "/fifo";
+     },
+     nullptr, "Cannot write \"{dir}/fifo\": it is a FIFO, not a regular file."},
+    {"link to a FIFO",
+     [](TScratch& s) {
+         ::mkfifo((s.Dir + "/fifo").c_str(), 0644);
+         ::symlink("fifo", (s.Dir + "/link").c_str());
+         return s.Dir + "/link";
+     },
+     nullptr, "Cannot write \"{dir}/fifo\": it is a FIFO, not a regular file."},
+    {"socket",
+     [](TScratch& s) {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = s.Dir + "/socket";
+         if (path.size() >= sizeof address.sun_path) {
+             s.Skip = "the scratch path is too long for a socket";
+             return path;
+         }
+         std::strcpy(address.sun_path, path.c_str());
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+         ::close(fd);
+         return path;
+     },
+     nullptr, "Cannot write \"{dir}/socket\": it is a socket, not a regular file."},
+    {"character device",
+     [](TScratch& s) {
+         if (::mknod((s.Dir + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+             s.Skip = std::string("mknod refused: ") + std::strerror(errno);
+         return s.Dir + "/null";
+     },
+     nullptr, "Cannot write \"{dir}/null\": it is a character device, not a regular file."},
+    {"folder",
+     [](TScratch& s) {
+         ::mkdir((s.Dir + "/folder").c_str(), 0755);
+         return s.Dir + "/folder";
+     },
+     nullptr, "Cannot write \"{dir}/folder\": it is a folder, not a regular file."},
+    {"250-byte name", [](TScratch& s) { return Old(s, kLongName.substr(1)); }, kLongName.c_str()},
+    {"writable file in a folder the user cannot write",
+     [](TScratch& s) {
+         ::mkdir((s.Dir + "/ro").c_str(), 0755);
+         const std::string target = Old(s, "ro/old.txt", 0666);
+         if (::geteuid() == 0) {
+             ::chown(target.c_str(), kNobody, kNobody);
+         } else {
+             ::chmod((s.Dir + "/ro").c_str(), 0555);
+         }
+         return target;
+     },
+     nullptr, "Cannot create a file in the folder \"{dir}/ro\": Permission denied.", 0, 12, 0, RLIM_INFINITY,
+     true},
+    {"full disk, one large write", OnFullDisk, nullptr,
+     "Cannot write \"{dir}/disk/old.txt\": No space left on device.", 0, 2 << 20},
+    {"full disk, small writes", OnFullDisk, nullptr,
+     "Cannot write \"{dir}/disk/old.txt\": No space left on device.", 0, 2 << 20, 1000},
+    {"write fails after the temporary file was created", [](TScratch& s) { return Old(s, "old.txt"); },
+     nullptr, "Cannot write \"{dir}/old.txt\": File too large.", 0, 300 << 10, 0, 200 << 10},
+};
+
+std::string Filled(const std::string& text, const std::string& dir) {
+    std::string result = text;
+    for (auto at = result.find("{dir}"); at != std::string::npos; at = result.find("{dir}"))
+        result.replace(at, 5, dir);
+    return result;
+}
+
+std::string NewContent(size_t bytes) {
+    std::string content(bytes, '\0');
+    for (size_t i = 0; i < bytes; ++i)
+        content[i] = static_cast<char>('a' + i % 26);
+    return content;
+}
+
+TResult Replace(const std::string& target, const std::string& content, size_t piece, rlim_t sizeLimit) {
+    TFileReplacement file(target);
+    bool ok = file.Open();
+    {
+        test::FileSizeLimit limit(sizeLimit);
+        const size_t step = piece ? piece : content.size();
+        for (size_t at = 0; ok && at < content.size(); at += step)
+            ok = file.Write(content.data() + at, std::min(step, content.size() - at));
+    }
+    ok = ok && file.Commit();
+    return {ok, file.ErrorMessage().toStdString()};
+}
+
+TEST(FileReplacement, EveryKindOfTarget) {
+    const mode_t previousUmask = ::umask(022);
+    for (const auto& c : kReplacementCases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        TScratch scratch{dir.path().toStdString(), {}, {}};
+        ::chmod(scratch.Dir.c_str(), 0755);
+        const std::string target = c.Plant(scratch);
+        if (!scratch.Skip.empty()) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": " << scratch.Skip << "\n";
+            continue;
+        }
+        const TSnapshot before = SnapshotOf(scratch.Dir);
+        const std::string content = NewContent(c.Bytes);
+        const auto run = [&] { return Replace(target, content, c.Piece, c.SizeLimit); };
+        const TResult result = c.AsOtherUser && ::geteuid() == 0 ? AsNobody(run) : run();
+
+        TSnapshot expected = before;
+        if (c.Lands) expected[c.Lands] = "file:" + content;
+        EXPECT_EQ(SnapshotOf(scratch.Dir), expected);
+        EXPECT_EQ(result.Saved, c.Lands != nullptr) << result.Message;
+        if (c.Lands) {
+            EXPECT_EQ(result.Message, "");
+        } else {
+            EXPECT_NE(result.Message.find(Filled(c.Message, scratch.Dir)), std::string::npos)
+                << result.Message;
+        }
+        if (c.Mode) {
+            struct stat info {};
+            ASSERT_EQ(::stat((scratch.Dir + c.Lands).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, c.Mode) << std::oct << (info.st_mode & 07777);
+        }
+        ::chmod((scratch.Dir + "/ro").c_str(), 0755);
+    }
+    ::umask(previousUmask);
+}
+
+TEST(FileReplacement, TemporaryNameFitsTheNameLimitAndStaysUtf8) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string name;
+    while (name.size() + 3 <= 255)
+        name += "\xe7\x95\x8c"; // 85 CJK characters, 255 bytes
+    TFileReplacement file(dir.path().toStdString() + "/" + name);
+    ASSERT_TRUE(file.Open()) << file.ErrorMessage().toStdString();
+    const TSnapshot open = SnapshotOf(dir.path().toStdString());
+    ASSERT_EQ(open.size(), 1u);
+    const std::string temp = open.begin()->first.substr(1);
+    EXPECT_LE(temp.size(), 255u);
+    EXPECT_EQ(QString::fromUtf8(temp.c_str()).toUtf8().toStdString(), temp);
+    file.Discard();
+    EXPECT_TRUE(SnapshotOf(dir.path().toStdString()).empty());
+}
+
+TEST(FileReplacement, TargetThatBecomesAFolderBeforeCommitIsNotReplaced) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string target = dir.path().toStdString() + "/out.pdf";
+    TFileReplacement file(target);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("content"));
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.ErrorMessage().toStdString(), "Cannot write \"" + target + "\": Is a directory.");
+    EXPECT_EQ(SnapshotOf(dir.path().toStdString()), (TSnapshot{{"/out.pdf", "folder"}}));
+}
+
+TEST(FileReplacement, OldOwnerAndGroupAreKeptWherePermitted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string target = dir.path().toStdString() + "/export.txt";
+    WriteFile(target, "old", 0640);
+    ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+    QString message;
+    ASSERT_TRUE(ReplaceFileContents(target, "new", &message)) << message.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// An interrupt while the temporary file is open removes it and ends the program as the
+// signal does; a signal the program was started with ignored stays ignored.
+TEST(FileReplacement, InterruptRemovesTheTemporaryFile) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signalNumber)) + (ignored ? " ignored" : ""));
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const std::string target = dir.path().toStdString() + "/scan.qmf";
+            WriteFile(target, "old scan");
+            const TSnapshot before = SnapshotOf(dir.path().toStdString());
+            const pid_t child = ::fork();
+            if (child == 0) {
+                std::signal(signalNumber, ignored ? SIG_IGN : SIG_DFL);
+                InstallInterruptCleanup();
+                TFileReplacement file(target);
+                if (!file.Open() || !file.Write("partial")) ::_exit(3);
+                ::raise(signalNumber);
+                const bool stillOpen = SnapshotOf(dir.path().toStdString()).size() == 2;
+                file.Discard();
+                ::_exit(stillOpen ? 0 : 4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (ignored) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+            }
+            EXPECT_EQ(SnapshotOf(dir.path().toStdString()), before);
+        }
+    }
+}
+
+} // namespace
+} // namespace qm
