@@ -4,13 +4,14 @@
 #include "core/settings/Edition.h"
 
 #include "core/shell/DesktopEntryQuoting.h"
-#include "core/shell/ReplaceFile.h"
 #include "core/shell/ThunarActions.h"
+#include "platform/FileReplacement.h"
 #include "platform/Process.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -27,6 +28,11 @@ const QString ProgramId = QStringLiteral("quarrymapperpro");
 const QString LauncherId = QStringLiteral("quarrymapperproadm");
 const QString ProgramCaption = QStringLiteral("Quarrymapper Pro");
 const QString LauncherCaption = QStringLiteral("Quarrymapper Pro Admin");
+struct TMenuName {
+    QString Id;
+    QString Caption;
+};
+const std::array<TMenuName, 2> MenuNames = {{{ProgramId, ProgramCaption}, {LauncherId, LauncherCaption}}};
 const QString IconName = QStringLiteral("quarrymapperpro");
 const std::array<const char*, 5> ActionKeys = {"explore", "analyzer", "lister", "export", "print"};
 // The line that marks a script as ours, so removal never touches the user's own scripts.
@@ -39,10 +45,19 @@ std::string EnvironmentFolder(const char* variable, const char* belowHome) {
     return home.startsWith('/') ? home.toStdString() + belowHome : std::string();
 }
 
-void AddFailure(TIntegrationFailures& failures, const char* format, const std::string& path, int error) {
+void AddFailure(TIntegrationFailures& failures, const char* format, const std::string& path,
+                const QString& reason) {
     failures.push_back(
-        {path, TranslateFormat(QString::fromLatin1(format),
-                               {QFile::decodeName(path.c_str()), QString::fromStdString(ErrorText(error))})});
+        {path, TranslateFormat(QString::fromLatin1(format), {QFile::decodeName(path.c_str()), reason})});
+}
+
+void AddFailure(TIntegrationFailures& failures, const char* format, const std::string& path, int error) {
+    AddFailure(failures, format, path, QString::fromStdString(ErrorText(error)));
+}
+
+// A path a desktop entry can name: absolute, and UTF-8 text as entries are.
+bool IsNameable(const std::string& program) {
+    return program.starts_with('/') && QByteArray::fromStdString(program).isValidUtf8();
 }
 
 // Creates the folder and its missing parents; false, with the failure added, when one of them
@@ -51,22 +66,36 @@ bool MakeFolders(const std::string& path, TIntegrationFailures& failures) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
         if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-            AddFailure(failures, "Cannot create the folder %s: %s", folder, errno);
+            AddFailure(failures, "Cannot create the folder \"%s\": %s.", folder, errno);
             return false;
         }
         if (slash == std::string::npos) return true;
     }
 }
 
+// Dolphin reads a user's service menus only when they are executable, and the file managers
+// run scripts only when they are: every entry is made so once it is written (a new file
+// starts with the umask's mode).
 void WriteEntry(const std::string& path, const QByteArray& content, TIntegrationFailures& failures) {
-    if (const int error = ReplaceFileContent(path, content, 0755))
-        AddFailure(failures, "Cannot write %s: %s", path, error);
+    QString message;
+    if (!ReplaceFileContents(path, content.toStdString(), &message))
+        failures.push_back({path, message});
+    else if (chmod(path.c_str(), 0755) != 0)
+        AddFailure(failures, "Cannot make \"%s\" executable: %s.", path, errno);
 }
 
-// Removes one of our files; one that is not there is no failure.
+// Removes one of our files (or a link in its place); one that is not there is no failure.
+// Anything else by its name (a folder, a FIFO, a device) is not ours to remove.
 void RemoveEntry(const std::string& path, TIntegrationFailures& failures) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        AddFailure(failures, "Cannot remove %s: %s", path, errno);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) AddFailure(failures, "Cannot remove \"%s\": %s.", path, errno);
+    } else if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        AddFailure(failures, "Cannot remove \"%s\": %s.", path,
+                   Translate(QStringLiteral("not a regular file")));
+    } else if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        AddFailure(failures, "Cannot remove \"%s\": %s.", path, errno);
+    }
 }
 
 // A caption as one file name: no separator, never "." or "..", and never hidden (a name that
@@ -102,7 +131,7 @@ bool IsOurScript(const std::string& path) {
 TIntegrationFailures NoHomeFailure() {
     return {{std::string(),
              Translate(QStringLiteral(
-                 "Neither XDG_DATA_HOME nor HOME names a folder for the file managers' entries"))}};
+                 "Neither XDG_DATA_HOME nor HOME names a folder for the file managers' entries."))}};
 }
 
 } // namespace
@@ -112,7 +141,7 @@ QString IntegrationFailureReport(bool on, const TIntegrationFailures& failures) 
         on ? Translate(QStringLiteral("The entries in the file managers' folder menus could not all "
                                       "be written:"))
            : Translate(QStringLiteral("The entries in the file managers' folder menus could not all "
-                                      "be removed; those left still start this program:"));
+                                      "be removed:"));
     for (const TIntegrationFailure& failure : failures)
         report += u'\n' + failure.Message;
     return report;
@@ -145,26 +174,33 @@ std::string TDesktopIntegration::ThunarActionFile() const {
     return FFolders.ConfigHome + "/Thunar/uca.xml";
 }
 
+// Entries that are written again are replaced where they are (a linked one stays a link);
+// the rest of ours go.
 TIntegrationFailures TDesktopIntegration::Register(const std::string& program, const std::string& launcher,
                                                    const TIntegrationTexts& texts) {
     if (FFolders.DataHome.empty()) return NoHomeFailure();
     TIntegrationFailures failures;
-    RemoveFileManagerEntries(failures);
-    // Desktop entries are UTF-8 text: a program path that is not cannot be named in them.
-    if (!program.starts_with('/') || !QByteArray::fromStdString(program).isValidUtf8()) {
-        failures.push_back({program, TranslateFormat(QStringLiteral("No entry can start %s: its path is not "
-                                                                    "absolute UTF-8 text"),
-                                                     {QFile::decodeName(program.c_str())})});
-        UpdateThunarFile({}, failures);
-        return failures;
+    for (const TMenuName& menu : MenuNames)
+        RemoveEntry(NemoActionPath(menu.Id), failures);
+    std::vector<Target> targets;
+    if (IsNameable(program)) {
+        targets.push_back({program, ProgramId, ProgramCaption, texts.ExploreProgram});
+        if (IsNameable(launcher))
+            targets.push_back({launcher, LauncherId, LauncherCaption, texts.ExploreLauncher});
+    } else {
+        AddFailure(failures, "No entry can start \"%s\": %s.", program,
+                   Translate(QStringLiteral("its path is not absolute UTF-8 text")));
     }
-    std::vector<Target> targets{{program, ProgramId, ProgramCaption, texts.ExploreProgram}};
-    if (launcher.starts_with('/') && QByteArray::fromStdString(launcher).isValidUtf8())
-        targets.push_back({launcher, LauncherId, LauncherCaption, texts.ExploreLauncher});
-    for (const Target& target : targets) {
-        WriteServiceMenu(target, texts, failures);
-        WriteScripts(NautilusFolder(target.Caption), target, texts, failures);
-        WriteScripts(NemoFolder(target.Caption), target, texts, failures);
+    for (const TMenuName& menu : MenuNames) {
+        const auto target = std::find_if(targets.begin(), targets.end(),
+                                         [&menu](const Target& t) { return t.Id == menu.Id; });
+        if (target == targets.end()) {
+            RemoveMenu(menu.Id, menu.Caption, failures);
+            continue;
+        }
+        WriteServiceMenu(*target, texts, failures);
+        WriteScripts(NautilusFolder(target->Caption), *target, texts, failures);
+        WriteScripts(NemoFolder(target->Caption), *target, texts, failures);
     }
     UpdateThunarFile(targets, failures);
     return failures;
@@ -173,21 +209,20 @@ TIntegrationFailures TDesktopIntegration::Register(const std::string& program, c
 TIntegrationFailures TDesktopIntegration::Unregister() {
     if (FFolders.DataHome.empty()) return NoHomeFailure();
     TIntegrationFailures failures;
-    RemoveFileManagerEntries(failures);
+    for (const TMenuName& menu : MenuNames) {
+        RemoveEntry(NemoActionPath(menu.Id), failures);
+        RemoveMenu(menu.Id, menu.Caption, failures);
+    }
     UpdateThunarFile({}, failures);
     return failures;
 }
 
-// Everything but the Thunar actions, which are replaced in place.
-void TDesktopIntegration::RemoveFileManagerEntries(TIntegrationFailures& failures) {
-    for (const QString& id : {ProgramId, LauncherId}) {
-        RemoveEntry(ServiceMenuPath(id), failures);
-        RemoveEntry(NemoActionPath(id), failures);
-    }
-    for (const QString& caption : {ProgramCaption, LauncherCaption}) {
-        RemoveScripts(NautilusFolder(caption), failures);
-        RemoveScripts(NemoFolder(caption), failures);
-    }
+// One menu's service menu and scripts, with the scripts' folders when nothing else is in them.
+void TDesktopIntegration::RemoveMenu(const QString& id, const QString& caption,
+                                     TIntegrationFailures& failures) {
+    RemoveEntry(ServiceMenuPath(id), failures);
+    RemoveScripts(NautilusFolder(caption), {}, failures);
+    RemoveScripts(NemoFolder(caption), {}, failures);
 }
 
 // Dolphin reads service menus of this folder only when they are executable. The entry is an
@@ -224,6 +259,11 @@ void TDesktopIntegration::WriteServiceMenu(const Target& target, const TIntegrat
 void TDesktopIntegration::WriteScripts(const std::string& folder, const Target& target,
                                        const TIntegrationTexts& texts, TIntegrationFailures& failures) {
     if (!MakeFolders(folder, failures)) return;
+    // Scripts of ours under names no command has now (another language) go.
+    std::vector<std::string> names;
+    for (const QString& command : texts.Commands)
+        names.push_back(FileNameOf(command));
+    RemoveScripts(folder, names, failures);
     for (size_t i = 0; i < texts.Commands.size(); ++i) {
         QByteArray script = "#!/bin/sh\n" + ScriptMarker + "\n";
         script += "# Written by " + target.Caption.toUtf8() +
@@ -235,7 +275,7 @@ void TDesktopIntegration::WriteScripts(const std::string& folder, const Target& 
         script += QByteArray("    \"$program\" ") + kIntegrationSwitches[i] +
                   (*kIntegrationSwitches[i] ? " " : "") + "/E \"$folder\" &\n";
         script += "done\nwait\n";
-        WriteEntry(folder + '/' + FileNameOf(texts.Commands[i]), script, failures);
+        WriteEntry(folder + '/' + names[i], script, failures);
     }
 }
 
@@ -253,25 +293,29 @@ void TDesktopIntegration::UpdateThunarFile(const std::vector<Target>& targets,
     if (!problem.isEmpty()) failures.push_back({ThunarActionFile(), problem});
 }
 
-void TDesktopIntegration::RemoveScripts(const std::string& folder, TIntegrationFailures& failures) {
+void TDesktopIntegration::RemoveScripts(const std::string& folder, const std::vector<std::string>& keep,
+                                        TIntegrationFailures& failures) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) {
         // Missing, or a file of the user's by that name: nothing of ours.
         if (errno != ENOENT && errno != ENOTDIR)
-            AddFailure(failures, "Cannot read the folder %s: %s", folder, errno);
+            AddFailure(failures, "Cannot read the folder \"%s\": %s.", folder, errno);
         return;
     }
     std::vector<std::string> ours;
     while (const dirent* entry = readdir(listing)) {
         const std::string path = folder + '/' + entry->d_name;
-        if (entry->d_name[0] != '.' && IsOurScript(path)) ours.push_back(path);
+        if (entry->d_name[0] != '.' && std::find(keep.begin(), keep.end(), entry->d_name) == keep.end() &&
+            IsOurScript(path))
+            ours.push_back(path);
     }
     closedir(listing);
     for (const std::string& path : ours)
         RemoveEntry(path, failures);
-    // Only when nothing of the user's is left in it.
+    if (!keep.empty()) return;
+    // The folder goes only when nothing of the user's is left in it.
     if (rmdir(folder.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
-        AddFailure(failures, "Cannot remove the folder %s: %s", folder, errno);
+        AddFailure(failures, "Cannot remove the folder \"%s\": %s.", folder, errno);
 }
 
 TIntegrationFailures ApplyDesktopIntegration(bool on, const std::string& runningProgram,

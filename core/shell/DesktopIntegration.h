@@ -74,13 +74,16 @@ class TDesktopIntegration {
         QString ExploreCaption;
     };
     // Each adds what it could not do to failures.
-    void RemoveFileManagerEntries(TIntegrationFailures& failures);
+    void RemoveMenu(const QString& id, const QString& caption, TIntegrationFailures& failures);
     void WriteServiceMenu(const Target& target, const TIntegrationTexts& texts,
                           TIntegrationFailures& failures);
     void WriteScripts(const std::string& folder, const Target& target, const TIntegrationTexts& texts,
                       TIntegrationFailures& failures);
     void UpdateThunarFile(const std::vector<Target>& targets, TIntegrationFailures& failures);
-    void RemoveScripts(const std::string& folder, TIntegrationFailures& failures);
+    // Removes our scripts in the folder but those named in keep; with none kept, the folder too
+    // once it is empty.
+    void RemoveScripts(const std::string& folder, const std::vector<std::string>& keep,
+                       TIntegrationFailures& failures);
 
     TIntegrationFolders FFolders;
 };

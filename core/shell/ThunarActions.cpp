@@ -1,7 +1,7 @@
 #include "core/shell/ThunarActions.h"
 
 #include "core/language/KZRWLang.h"
-#include "core/shell/ReplaceFile.h"
+#include "platform/FileReplacement.h"
 #include "platform/LosslessText.h"
 #include "platform/Process.h"
 #include "platform/RegularFile.h"
@@ -12,7 +12,6 @@
 #include <QXmlStreamWriter>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <sys/stat.h>
 
@@ -166,7 +165,7 @@ QString RewriteActions(const QString& text, const TActionSplice& splice,
 QString UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
                             const std::vector<TThunarAction>& actions) {
     const auto cannot = [&ucaPath](const QString& reason) {
-        return TranslateFormat(QStringLiteral("Cannot change %s: %s"),
+        return TranslateFormat(QStringLiteral("Cannot change \"%s\": %s."),
                                {QFile::decodeName(ucaPath.c_str()), reason});
     };
     struct stat status {};
@@ -192,14 +191,11 @@ QString UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
     const std::optional<TActionSplice> splice = FindOurActions(*readable, idPrefix, error);
     if (!splice) return cannot(error);
     // A linked action file (kept with the user's other settings elsewhere) stays a link: the
-    // file it names is the one replaced.
-    char* resolved = realpath(ucaPath.c_str(), nullptr);
-    if (!resolved) return cannot(QString::fromStdString(ErrorText(errno)));
-    const std::string target = resolved;
-    free(resolved);
-    const int written = ReplaceFileContent(
-        target, mark + LosslessEncode(RewriteActions(text, *splice, actions)), status.st_mode & 07777);
-    return written == 0 ? QString() : cannot(QString::fromStdString(ErrorText(written)));
+    // file it names is the one replaced, with its mode.
+    QString message;
+    ReplaceFileContents(
+        ucaPath, (mark + LosslessEncode(RewriteActions(text, *splice, actions))).toStdString(), &message);
+    return message;
 }
 
 } // namespace qm

@@ -274,7 +274,7 @@ TEST_F(DesktopIntegrationTest, AThunarFileThatIsMissingOrDamagedIsLeftAlone) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].Path, uca);
     EXPECT_TRUE(failures[0].Message.startsWith(
-        QString::fromStdString("Cannot change " + uca + ": not well-formed XML")))
+        QString::fromStdString("Cannot change \"" + uca + "\": not well-formed XML")))
         << failures[0].Message.toStdString();
     EXPECT_TRUE(integration.Unregister().empty());
     EXPECT_EQ(ReadFile(uca), damaged);
@@ -291,7 +291,8 @@ TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
     struct Case {
         const char* name;
         std::function<std::string()> block; // blocks one entry; returns why the case is skipped
-        std::string path;                   // the entry named
+        std::string path;                   // the entry that fails
+        std::string named;                  // what the message names: the entry or its folder
         const char* reason;
     };
     const Case cases[] = {
@@ -300,13 +301,13 @@ TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
              fs::create_directories(thunar);
              return mkfifo(uca.c_str(), 0644) == 0 ? std::string() : std::string("no FIFO here");
          },
-         uca, "not a regular file"},
+         uca, uca, "not a regular file"},
         {"a folder where the service menu goes",
          [&] {
              fs::create_directories(menu);
              return std::string();
          },
-         menu, "Is a directory"},
+         menu, menu, "not a regular file"},
         {"the action file's folder is read-only",
          [&] {
              WriteFile(uca, kUserActions);
@@ -314,7 +315,7 @@ TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
              readOnly.emplace(thunar, thunar, true);
              return readOnly->Mounted() ? std::string() : readOnly->Why();
          },
-         uca, "Read-only file system"},
+         uca, thunar, "Read-only file system"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +330,8 @@ TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
             ASSERT_FALSE(failures.empty()) << on;
             for (const TIntegrationFailure& failure : failures) {
                 EXPECT_EQ(failure.Path, c.path) << failure.Message.toStdString();
-                EXPECT_TRUE(failure.Message.contains(QString::fromStdString(c.path)));
+                EXPECT_TRUE(failure.Message.contains(QString::fromStdString("\"" + c.named + "\"")))
+                    << failure.Message.toStdString();
                 EXPECT_TRUE(failure.Message.contains(QLatin1String(c.reason)))
                     << failure.Message.toStdString();
             }

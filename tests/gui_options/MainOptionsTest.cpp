@@ -162,7 +162,7 @@ class MainOptionsTest : public QObject {
         QCOMPARE(window.Questions.size(), 1);
         QVERIFY2(window.Questions.front().startsWith(
                      QStringLiteral("Error: The entries in the file managers' folder menus could not all be "
-                                    "removed; those left still start this program:\n")),
+                                    "removed:\n")),
                  qPrintable(window.Questions.front()));
 
         window.Questions.clear();
