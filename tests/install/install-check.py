@@ -395,9 +395,10 @@ try:
     print(uninstalled.stdout, uninstalled.stderr)
     if uninstalled.returncode != 0:
         fail("uninstalling ended with %d" % uninstalled.returncode)
-    # The warning comes only from a non-zero exit, and holds what the program said on stderr.
-    if not re.search(r"/UNINSTALL ended with 1:\s.*Cannot remove " + re.escape(stuck) + ": Is a directory",
-                     uninstalled.stderr, re.S):
+    # The warning comes only from a non-zero exit, and holds what the program said on stderr
+    # (CMake breaks its lines at blanks).
+    said = " ".join(uninstalled.stderr.split())
+    if not re.search(r"/UNINSTALL ended with 1: .*Cannot remove \"" + re.escape(stuck) + "\": not a regular file", said):
         fail("uninstalling did not warn about the entry it could not remove")
     os.rmdir(stuck)
     left = [p for p in manifest if os.path.lexists(p)] + our_integration_files(data_home)
