@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileReplacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,21 +64,6 @@ void MakeFolders(const QString& folder, mode_t mode) {
             throw ERegistryException(ErrorText(QStringLiteral("Cannot create folder"), folder, errno));
         }
     }
-}
-
-bool WriteAll(int fd, const QByteArray& data) {
-    const char* next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
 }
 
 // Renames a file to the first free "<name>.corrupt", "<name>.corrupt.1", ... without replacing
@@ -212,30 +198,19 @@ void RegistryStore::WriteFile(const RegistryKeyNode& tree, bool keepOldAside) co
     document.insert(QLatin1String("root"), tree.ToJson());
     const QByteArray data = QJsonDocument(document).toJson(QJsonDocument::Indented);
 
-    QByteArray tempPath = Native(FFilePath) + ".XXXXXX";
-    FileDescriptor temp(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (temp.Get() < 0) throw ERegistryException(ErrorText(QStringLiteral("Cannot write"), FFilePath, errno));
-    const bool written = WriteAll(temp.Get(), data) && ::fchmod(temp.Get(), FFileMode) == 0 &&
-                         ::fsync(temp.Get()) == 0 && ::close(temp.Release()) == 0;
-    const int error = errno;
-    if (!written) {
-        ::unlink(tempPath.constData());
-        throw ERegistryException(ErrorText(QStringLiteral("Cannot write"), FFilePath, error));
-    }
-    try {
-        if (keepOldAside) KeepAside(FFilePath);
-    } catch (...) {
-        ::unlink(tempPath.constData());
-        throw;
-    }
-    if (::rename(tempPath.constData(), Native(FFilePath).constData()) != 0) {
-        const int renameError = errno;
-        ::unlink(tempPath.constData());
-        throw ERegistryException(ErrorText(QStringLiteral("Cannot replace"), FFilePath, renameError));
-    }
-    FileDescriptor folder(
-        ::open(Native(FolderOf(FFilePath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) ::fsync(folder.Get()); // makes the rename itself durable
+    // What could not be read is kept aside first: the new file never takes its place unseen,
+    // and the write below then meets a path that is free (a FIFO or a link loop there would be
+    // refused).
+    if (keepOldAside) KeepAside(FFilePath);
+    const QByteArray path = Native(FFilePath);
+    QString message;
+    if (!ReplaceFileContents(path.toStdString(), std::string_view(data.constData(), size_t(data.size())),
+                             &message))
+        throw ERegistryException(message.toStdString());
+    // A new file starts with the umask's mode; the store's own (private for a user's settings)
+    // holds whatever mode the file had. A linked file: the file it names.
+    if (::chmod(path.constData(), FFileMode) != 0)
+        throw ERegistryException(ErrorText(QStringLiteral("Cannot set the mode of"), FFilePath, errno));
 }
 
 } // namespace qm

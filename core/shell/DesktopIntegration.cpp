@@ -1,12 +1,17 @@
 #include "core/shell/DesktopIntegration.h"
 
+#include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
 
 #include "core/shell/DesktopEntryQuoting.h"
-#include "core/shell/ReplaceFile.h"
 #include "core/shell/ThunarActions.h"
+#include "platform/FileReplacement.h"
+#include "platform/Process.h"
 #include "platform/RegularFile.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -23,6 +28,11 @@ const QString ProgramId = QStringLiteral("quarrymapperpro");
 const QString LauncherId = QStringLiteral("quarrymapperproadm");
 const QString ProgramCaption = QStringLiteral("Quarrymapper Pro");
 const QString LauncherCaption = QStringLiteral("Quarrymapper Pro Admin");
+struct TMenuName {
+    QString Id;
+    QString Caption;
+};
+const std::array<TMenuName, 2> MenuNames = {{{ProgramId, ProgramCaption}, {LauncherId, LauncherCaption}}};
 const QString IconName = QStringLiteral("quarrymapperpro");
 const std::array<const char*, 5> ActionKeys = {"explore", "analyzer", "lister", "export", "print"};
 // The line that marks a script as ours, so removal never touches the user's own scripts.
@@ -35,10 +45,56 @@ std::string EnvironmentFolder(const char* variable, const char* belowHome) {
     return home.startsWith('/') ? home.toStdString() + belowHome : std::string();
 }
 
-void MakeFolders(const std::string& path) {
+void AddFailure(TIntegrationFailures& failures, const char* format, const std::string& path,
+                const QString& reason) {
+    failures.push_back(
+        {path, TranslateFormat(QString::fromLatin1(format), {QFile::decodeName(path.c_str()), reason})});
+}
+
+void AddFailure(TIntegrationFailures& failures, const char* format, const std::string& path, int error) {
+    AddFailure(failures, format, path, QString::fromStdString(ErrorText(error)));
+}
+
+// A path a desktop entry can name: absolute, and UTF-8 text as entries are.
+bool IsNameable(const std::string& program) {
+    return program.starts_with('/') && QByteArray::fromStdString(program).isValidUtf8();
+}
+
+// Creates the folder and its missing parents; false, with the failure added, when one of them
+// cannot be made (then nothing can be written into it).
+bool MakeFolders(const std::string& path, TIntegrationFailures& failures) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        mkdir(path.substr(0, slash).c_str(), 0755);
-        if (slash == std::string::npos) return;
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+            AddFailure(failures, "Cannot create the folder \"%s\": %s.", folder, errno);
+            return false;
+        }
+        if (slash == std::string::npos) return true;
+    }
+}
+
+// Dolphin reads a user's service menus only when they are executable, and the file managers
+// run scripts only when they are: every entry is made so once it is written (a new file
+// starts with the umask's mode).
+void WriteEntry(const std::string& path, const QByteArray& content, TIntegrationFailures& failures) {
+    QString message;
+    if (!ReplaceFileContents(path, content.toStdString(), &message))
+        failures.push_back({path, message});
+    else if (chmod(path.c_str(), 0755) != 0)
+        AddFailure(failures, "Cannot make \"%s\" executable: %s.", path, errno);
+}
+
+// Removes one of our files (or a link in its place); one that is not there is no failure.
+// Anything else by its name (a folder, a FIFO, a device) is not ours to remove.
+void RemoveEntry(const std::string& path, TIntegrationFailures& failures) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) AddFailure(failures, "Cannot remove \"%s\": %s.", path, errno);
+    } else if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+        AddFailure(failures, "Cannot remove \"%s\": %s.", path,
+                   Translate(QStringLiteral("not a regular file")));
+    } else if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        AddFailure(failures, "Cannot remove \"%s\": %s.", path, errno);
     }
 }
 
@@ -71,7 +127,25 @@ bool IsOurScript(const std::string& path) {
     return content && QByteArray::fromStdString(*content).contains("\n" + ScriptMarker + "\n");
 }
 
+// No home: nowhere to write entries, and nowhere to look for old ones.
+TIntegrationFailures NoHomeFailure() {
+    return {{std::string(),
+             Translate(QStringLiteral(
+                 "Neither XDG_DATA_HOME nor HOME names a folder for the file managers' entries."))}};
+}
+
 } // namespace
+
+QString IntegrationFailureReport(bool on, const TIntegrationFailures& failures) {
+    QString report =
+        on ? Translate(QStringLiteral("The entries in the file managers' folder menus could not all "
+                                      "be written:"))
+           : Translate(QStringLiteral("The entries in the file managers' folder menus could not all "
+                                      "be removed:"));
+    for (const TIntegrationFailure& failure : failures)
+        report += u'\n' + failure.Message;
+    return report;
+}
 
 TIntegrationFolders TIntegrationFolders::FromEnvironment() {
     return {EnvironmentFolder("XDG_DATA_HOME", "/.local/share"),
@@ -100,41 +174,62 @@ std::string TDesktopIntegration::ThunarActionFile() const {
     return FFolders.ConfigHome + "/Thunar/uca.xml";
 }
 
-void TDesktopIntegration::Register(const std::string& program, const std::string& launcher,
-                                   const TIntegrationTexts& texts) {
-    Unregister();
-    // Desktop entries are UTF-8 text: a program path that is not cannot be named in them.
-    if (FFolders.DataHome.empty() || !program.starts_with('/') ||
-        !QByteArray::fromStdString(program).isValidUtf8())
-        return;
-    std::vector<Target> targets{{program, ProgramId, ProgramCaption, texts.ExploreProgram}};
-    if (launcher.starts_with('/') && QByteArray::fromStdString(launcher).isValidUtf8())
-        targets.push_back({launcher, LauncherId, LauncherCaption, texts.ExploreLauncher});
-    for (const Target& target : targets) {
-        WriteServiceMenu(target, texts);
-        WriteScripts(NautilusFolder(target.Caption), target, texts);
-        WriteScripts(NemoFolder(target.Caption), target, texts);
+// Entries that are written again are replaced where they are (a linked one stays a link);
+// the rest of ours go.
+TIntegrationFailures TDesktopIntegration::Register(const std::string& program, const std::string& launcher,
+                                                   const TIntegrationTexts& texts) {
+    if (FFolders.DataHome.empty()) return NoHomeFailure();
+    TIntegrationFailures failures;
+    for (const TMenuName& menu : MenuNames)
+        RemoveEntry(NemoActionPath(menu.Id), failures);
+    std::vector<Target> targets;
+    if (IsNameable(program)) {
+        targets.push_back({program, ProgramId, ProgramCaption, texts.ExploreProgram});
+        if (IsNameable(launcher))
+            targets.push_back({launcher, LauncherId, LauncherCaption, texts.ExploreLauncher});
+    } else {
+        AddFailure(failures, "No entry can start \"%s\": %s.", program,
+                   Translate(QStringLiteral("its path is not absolute UTF-8 text")));
     }
-    WriteThunarActions(targets);
+    for (const TMenuName& menu : MenuNames) {
+        const auto target = std::find_if(targets.begin(), targets.end(),
+                                         [&menu](const Target& t) { return t.Id == menu.Id; });
+        if (target == targets.end()) {
+            RemoveMenu(menu.Id, menu.Caption, failures);
+            continue;
+        }
+        WriteServiceMenu(*target, texts, failures);
+        WriteScripts(NautilusFolder(target->Caption), *target, texts, failures);
+        WriteScripts(NemoFolder(target->Caption), *target, texts, failures);
+    }
+    UpdateThunarFile(targets, failures);
+    return failures;
 }
 
-void TDesktopIntegration::Unregister() {
-    if (FFolders.DataHome.empty()) return;
-    for (const QString& id : {ProgramId, LauncherId}) {
-        unlink(ServiceMenuPath(id).c_str());
-        unlink(NemoActionPath(id).c_str());
+TIntegrationFailures TDesktopIntegration::Unregister() {
+    if (FFolders.DataHome.empty()) return NoHomeFailure();
+    TIntegrationFailures failures;
+    for (const TMenuName& menu : MenuNames) {
+        RemoveEntry(NemoActionPath(menu.Id), failures);
+        RemoveMenu(menu.Id, menu.Caption, failures);
     }
-    for (const QString& caption : {ProgramCaption, LauncherCaption}) {
-        RemoveScripts(NautilusFolder(caption));
-        RemoveScripts(NemoFolder(caption));
-    }
-    if (!FFolders.ConfigHome.empty()) UpdateThunarActions(ThunarActionFile(), ProgramId, {});
+    UpdateThunarFile({}, failures);
+    return failures;
+}
+
+// One menu's service menu and scripts, with the scripts' folders when nothing else is in them.
+void TDesktopIntegration::RemoveMenu(const QString& id, const QString& caption,
+                                     TIntegrationFailures& failures) {
+    RemoveEntry(ServiceMenuPath(id), failures);
+    RemoveScripts(NautilusFolder(caption), {}, failures);
+    RemoveScripts(NemoFolder(caption), {}, failures);
 }
 
 // Dolphin reads service menus of this folder only when they are executable. The entry is an
 // application entry (valid for every desktop-entry reader) outside the applications folders,
 // so no menu lists it and no file type gets it as a handler.
-void TDesktopIntegration::WriteServiceMenu(const Target& target, const TIntegrationTexts& texts) {
+void TDesktopIntegration::WriteServiceMenu(const Target& target, const TIntegrationTexts& texts,
+                                           TIntegrationFailures& failures) {
     QByteArray text = "[Desktop Entry]\nType=Application\n";
     text += Entry("Name", target.Caption);
     text += "NoDisplay=true\n";
@@ -153,8 +248,7 @@ void TDesktopIntegration::WriteServiceMenu(const Target& target, const TIntegrat
         text += Entry("Exec", ExecLine(target.Program, kIntegrationSwitches[i], "%f"));
     }
     const std::string path = ServiceMenuPath(target.Id);
-    MakeFolders(path.substr(0, path.rfind('/')));
-    ReplaceFileContent(path, text, 0755);
+    if (MakeFolders(path.substr(0, path.rfind('/')), failures)) WriteEntry(path, text, failures);
 }
 
 // Nautilus and Nemo show a folder of scripts as a submenu and pass the selected names as
@@ -163,8 +257,13 @@ void TDesktopIntegration::WriteServiceMenu(const Target& target, const TIntegrat
 // way. (Nemo's actions would put the folder into a command line that Nemo splits again, with
 // quoting that differs between its versions, so no folder name is safe there.)
 void TDesktopIntegration::WriteScripts(const std::string& folder, const Target& target,
-                                       const TIntegrationTexts& texts) {
-    MakeFolders(folder);
+                                       const TIntegrationTexts& texts, TIntegrationFailures& failures) {
+    if (!MakeFolders(folder, failures)) return;
+    // Scripts of ours under names no command has now (another language) go.
+    std::vector<std::string> names;
+    for (const QString& command : texts.Commands)
+        names.push_back(FileNameOf(command));
+    RemoveScripts(folder, names, failures);
     for (size_t i = 0; i < texts.Commands.size(); ++i) {
         QByteArray script = "#!/bin/sh\n" + ScriptMarker + "\n";
         script += "# Written by " + target.Caption.toUtf8() +
@@ -176,51 +275,62 @@ void TDesktopIntegration::WriteScripts(const std::string& folder, const Target& 
         script += QByteArray("    \"$program\" ") + kIntegrationSwitches[i] +
                   (*kIntegrationSwitches[i] ? " " : "") + "/E \"$folder\" &\n";
         script += "done\nwait\n";
-        ReplaceFileContent(folder + '/' + FileNameOf(texts.Commands[i]), script, 0755);
+        WriteEntry(folder + '/' + names[i], script, failures);
     }
 }
 
 // Thunar puts the folder in place of %f already quoted for its own command-line splitting,
-// which follows the same rules as the desktop entries.
-void TDesktopIntegration::WriteThunarActions(const std::vector<Target>& targets) {
+// which follows the same rules as the desktop entries. No targets: ours are taken out.
+void TDesktopIntegration::UpdateThunarFile(const std::vector<Target>& targets,
+                                           TIntegrationFailures& failures) {
     if (FFolders.ConfigHome.empty()) return;
     std::vector<TThunarAction> actions;
     for (const Target& target : targets)
         actions.push_back({target.Id + QStringLiteral("-explore"), target.ExploreCaption,
                            target.ExploreCaption, QString::fromUtf8(ExecLine(target.Program, "", "%f")),
                            IconName});
-    UpdateThunarActions(ThunarActionFile(), ProgramId, actions);
+    const QString problem = UpdateThunarActions(ThunarActionFile(), ProgramId, actions);
+    if (!problem.isEmpty()) failures.push_back({ThunarActionFile(), problem});
 }
 
-void TDesktopIntegration::RemoveScripts(const std::string& folder) {
+void TDesktopIntegration::RemoveScripts(const std::string& folder, const std::vector<std::string>& keep,
+                                        TIntegrationFailures& failures) {
     DIR* listing = opendir(folder.c_str());
-    if (!listing) return;
+    if (!listing) {
+        // Missing, or a file of the user's by that name: nothing of ours.
+        if (errno != ENOENT && errno != ENOTDIR)
+            AddFailure(failures, "Cannot read the folder \"%s\": %s.", folder, errno);
+        return;
+    }
     std::vector<std::string> ours;
     while (const dirent* entry = readdir(listing)) {
         const std::string path = folder + '/' + entry->d_name;
-        if (entry->d_name[0] != '.' && IsOurScript(path)) ours.push_back(path);
+        if (entry->d_name[0] != '.' && std::find(keep.begin(), keep.end(), entry->d_name) == keep.end() &&
+            IsOurScript(path))
+            ours.push_back(path);
     }
     closedir(listing);
     for (const std::string& path : ours)
-        unlink(path.c_str());
-    rmdir(folder.c_str()); // only when nothing of the user's is left in it
+        RemoveEntry(path, failures);
+    if (!keep.empty()) return;
+    // The folder goes only when nothing of the user's is left in it.
+    if (rmdir(folder.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
+        AddFailure(failures, "Cannot remove the folder \"%s\": %s.", folder, errno);
 }
 
-void ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
-                             const TIntegrationFolders& folders) {
+TIntegrationFailures ApplyDesktopIntegration(bool on, const std::string& runningProgram,
+                                             const TIntegrationTexts& texts,
+                                             const TIntegrationFolders& folders) {
     // The viewer would be started by entries that pass it switches it ignores, and the main
     // program's entries are not the viewer's to remove: whatever its file is called.
-    if (IsViewerEdition()) return;
+    if (IsViewerEdition()) return {};
     const size_t slash = runningProgram.rfind('/');
-    if (slash == std::string::npos || runningProgram.substr(slash + 1) != kIntegrationProgramName) return;
+    if (slash == std::string::npos || runningProgram.substr(slash + 1) != kIntegrationProgramName) return {};
     TDesktopIntegration integration(folders);
-    if (!on) {
-        integration.Unregister();
-        return;
-    }
+    if (!on) return integration.Unregister();
     const std::string launcher = runningProgram.substr(0, slash + 1) + kIntegrationLauncherName;
-    integration.Register(runningProgram, access(launcher.c_str(), X_OK) == 0 ? launcher : std::string(),
-                         texts);
+    return integration.Register(runningProgram,
+                                access(launcher.c_str(), X_OK) == 0 ? launcher : std::string(), texts);
 }
 
 } // namespace qm

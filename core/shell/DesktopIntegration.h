@@ -30,6 +30,18 @@ struct TIntegrationTexts {
     QString ExploreLauncher;
 };
 
+// One thing the integration could not write or remove: the file or folder (raw bytes) and a
+// message that names it with the reason.
+struct TIntegrationFailure {
+    std::string Path;
+    QString Message;
+};
+using TIntegrationFailures = std::vector<TIntegrationFailure>;
+
+// What a failed Register (on) or Unregister (off) tells the user: what could not be done,
+// then each failure's message on a line of its own.
+QString IntegrationFailureReport(bool on, const TIntegrationFailures& failures);
+
 // The switches that come before "/E folder" for each submenu command.
 inline constexpr std::array<const char*, 5> kIntegrationSwitches = {"", "/A", "/F", "/X", "/P"};
 
@@ -39,10 +51,12 @@ class TDesktopIntegration {
 
     // Removes our old entries, then writes the program's (an absolute path) and, when launcher
     // is not empty, the launcher's. A file that cannot be written is left out; the others are
-    // still written.
-    void Register(const std::string& program, const std::string& launcher, const TIntegrationTexts& texts);
-    // Removes every file, folder and action that Register writes, and nothing else.
-    void Unregister();
+    // still written. Returns what could not be written or removed.
+    TIntegrationFailures Register(const std::string& program, const std::string& launcher,
+                                  const TIntegrationTexts& texts);
+    // Removes every file, folder and action that Register writes, and nothing else. Returns
+    // what could not be removed (and may still start the program).
+    TIntegrationFailures Unregister();
 
     // Where the entries go, for the tests and the docs.
     std::string ServiceMenuPath(const QString& id) const;
@@ -59,10 +73,17 @@ class TDesktopIntegration {
         QString Caption;
         QString ExploreCaption;
     };
-    void WriteServiceMenu(const Target& target, const TIntegrationTexts& texts);
-    void WriteScripts(const std::string& folder, const Target& target, const TIntegrationTexts& texts);
-    void WriteThunarActions(const std::vector<Target>& targets);
-    void RemoveScripts(const std::string& folder);
+    // Each adds what it could not do to failures.
+    void RemoveMenu(const QString& id, const QString& caption, TIntegrationFailures& failures);
+    void WriteServiceMenu(const Target& target, const TIntegrationTexts& texts,
+                          TIntegrationFailures& failures);
+    void WriteScripts(const std::string& folder, const Target& target, const TIntegrationTexts& texts,
+                      TIntegrationFailures& failures);
+    void UpdateThunarFile(const std::vector<Target>& targets, TIntegrationFailures& failures);
+    // Removes our scripts in the folder but those named in keep; with none kept, the folder too
+    // once it is empty.
+    void RemoveScripts(const std::string& folder, const std::vector<std::string>& keep,
+                       TIntegrationFailures& failures);
 
     TIntegrationFolders FFolders;
 };
@@ -75,8 +96,10 @@ inline constexpr const char* kIntegrationLauncherName = "quarrymapperasadmin";
 // Writes (on) or removes (off) the entries for the running program (its absolute path). Any
 // other program than the main one (a test) and the viewer edition, whatever its file is called,
 // write none and remove none.
-// The launcher's entries are written when it is installed beside the program.
-void ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
-                             const TIntegrationFolders& folders = TIntegrationFolders::FromEnvironment());
+// The launcher's entries are written when it is installed beside the program. Returns what
+// could not be written or removed.
+TIntegrationFailures
+ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
+                        const TIntegrationFolders& folders = TIntegrationFolders::FromEnvironment());
 
 } // namespace qm

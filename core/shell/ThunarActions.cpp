@@ -1,13 +1,17 @@
 #include "core/shell/ThunarActions.h"
 
-#include "core/shell/ReplaceFile.h"
+#include "core/language/KZRWLang.h"
+#include "platform/FileReplacement.h"
+#include "platform/LosslessText.h"
+#include "platform/Process.h"
 #include "platform/RegularFile.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstdlib>
+#include <cerrno>
 #include <optional>
 #include <sys/stat.h>
 
@@ -24,17 +28,26 @@ bool IsActionStart(const QXmlStreamReader& reader, int depth) {
 // The text as the XML reader takes it. Thunar writes its declaration with the encoding before
 // the version, which the reader refuses; the file is UTF-8 whatever the order, so the
 // declaration is blanked for reading (same length, so offsets into the text stay true). A
-// declaration of another encoding is not ours to rewrite.
+// declaration of another encoding is not ours to rewrite: nothing.
 std::optional<QString> ReadableXml(const QString& text) {
     if (!text.startsWith(QLatin1String("<?xml"))) return text;
     const qsizetype end = text.indexOf(QLatin1String("?>"));
-    if (end < 0) return std::nullopt;
+    if (end < 0) return text; // the XML reader says what is wrong
     const QString declaration = text.left(end + 2);
     static const QRegularExpression encoding(QStringLiteral("\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const QRegularExpressionMatch match = encoding.match(declaration);
     if (match.hasMatch() && match.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return QString(end + 2, u' ') + text.mid(end + 2);
+}
+
+// The text as the XML reader can take it: each carried byte (a lone surrogate, which XML
+// refuses) stands in as U+FFFD, one unit for one, so offsets into the text stay true.
+QString WithoutCarriedBytes(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate()))
+            text[i] = QChar::ReplacementCharacter;
+    return text;
 }
 
 // Where a start tag that ends at tagEnd begins, with the blank text before it: removing that
@@ -55,8 +68,8 @@ struct TActionSplice {
 
 // Finds our actions (unique id starting with idPrefix) directly below the root, and the place
 // for new ones: before the blank text that precedes the root's end tag.
-std::optional<TActionSplice> FindOurActions(const QString& text, const QString& idPrefix) {
-    QXmlStreamReader reader(text);
+std::optional<TActionSplice> FindOurActions(const QString& text, const QString& idPrefix, QString& error) {
+    QXmlStreamReader reader(WithoutCarriedBytes(text));
     TActionSplice splice;
     int depth = 0;
     bool inUniqueId = false;
@@ -81,8 +94,7 @@ std::optional<TActionSplice> FindOurActions(const QString& text, const QString& 
             if (depth == 1) {
                 const qsizetype end = reader.characterOffset();
                 splice.RootIsEmptyElement = end == rootStartEnd;
-                splice.InsertAt =
-                    splice.RootIsEmptyElement ? end - 2 : StartWithLeadingSpace(text, end);
+                splice.InsertAt = splice.RootIsEmptyElement ? end - 2 : StartWithLeadingSpace(text, end);
             }
             --depth;
             inUniqueId = false;
@@ -90,7 +102,12 @@ std::optional<TActionSplice> FindOurActions(const QString& text, const QString& 
             if (reader.text().trimmed().startsWith(idPrefix)) actionIsOurs = true;
         }
     }
-    if (reader.hasError() || depth != 0 || splice.InsertAt < 0) return std::nullopt;
+    if (reader.hasError() || depth != 0 || splice.InsertAt < 0) {
+        error = reader.hasError() ? TranslateFormat(QStringLiteral("not well-formed XML (line %d: %s)"),
+                                                    {reader.lineNumber(), reader.errorString()})
+                                  : Translate(QStringLiteral("not well-formed XML"));
+        return std::nullopt;
+    }
     return splice;
 }
 
@@ -131,8 +148,10 @@ QString RewriteActions(const QString& text, const TActionSplice& splice,
     output += QStringView(text).mid(copied, splice.InsertAt - copied);
     if (splice.RootIsEmptyElement) {
         // "<actions/>" becomes "<actions>...</actions>".
-        if (!actions.empty()) output += u'>' + ActionsText(actions) + QStringLiteral("\n</actions>");
-        else output += QStringLiteral("/>");
+        if (!actions.empty())
+            output += u'>' + ActionsText(actions) + QStringLiteral("\n</actions>");
+        else
+            output += QStringLiteral("/>");
         output += QStringView(text).mid(splice.InsertAt + 2);
     } else {
         output += ActionsText(actions);
@@ -143,28 +162,40 @@ QString RewriteActions(const QString& text, const TActionSplice& splice,
 
 } // namespace
 
-bool UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
-                         const std::vector<TThunarAction>& actions) {
+QString UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
+                            const std::vector<TThunarAction>& actions) {
+    const auto cannot = [&ucaPath](const QString& reason) {
+        return TranslateFormat(QStringLiteral("Cannot change \"%s\": %s."),
+                               {QFile::decodeName(ucaPath.c_str()), reason});
+    };
+    struct stat status {};
+    if (stat(ucaPath.c_str(), &status) != 0)
+        return errno == ENOENT ? QString() : cannot(QString::fromStdString(ErrorText(errno)));
+    if (!S_ISREG(status.st_mode)) return cannot(Translate(QStringLiteral("not a regular file")));
+    if (static_cast<uint64_t>(status.st_size) > MaxActionFileSize)
+        return cannot(Translate(QStringLiteral("larger than 16 MiB")));
+    errno = 0;
     const std::optional<std::string> content = ReadSmallRegularFile(ucaPath, MaxActionFileSize);
-    if (!content) return false;
+    if (!content) return cannot(QString::fromStdString(ErrorText(errno ? errno : EIO)));
     const QByteArray bytes = QByteArray::fromStdString(*content);
-    if (!bytes.isValidUtf8()) return false;
+    // Nothing of ours to take out: the file is not touched, whatever it holds.
+    if (actions.empty() && !bytes.contains(idPrefix.toUtf8())) return QString();
     // Decoding drops a byte order mark; it is put back in front when the file is written.
     const QByteArray mark = bytes.startsWith("\xEF\xBB\xBF") ? bytes.first(3) : QByteArray();
-    const QString text = QString::fromUtf8(bytes.sliced(mark.size()));
+    // Bytes that are not UTF-8 (a name typed in another character set) ride through the edit
+    // as carried bytes and are written back as they were.
+    const QString text = LosslessDecode(QByteArrayView(bytes).sliced(mark.size()));
     const std::optional<QString> readable = ReadableXml(text);
-    if (!readable) return false;
-    const std::optional<TActionSplice> splice = FindOurActions(*readable, idPrefix);
-    if (!splice) return false;
+    if (!readable) return cannot(Translate(QStringLiteral("it declares another encoding than UTF-8")));
+    QString error;
+    const std::optional<TActionSplice> splice = FindOurActions(*readable, idPrefix, error);
+    if (!splice) return cannot(error);
     // A linked action file (kept with the user's other settings elsewhere) stays a link: the
-    // file it names is the one replaced.
-    char* resolved = realpath(ucaPath.c_str(), nullptr);
-    if (!resolved) return false;
-    const std::string target = resolved;
-    free(resolved);
-    struct stat status {};
-    const mode_t mode = stat(target.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0644;
-    return ReplaceFileContent(target, mark + RewriteActions(text, *splice, actions).toUtf8(), mode) == 0;
+    // file it names is the one replaced, with its mode.
+    QString message;
+    ReplaceFileContents(
+        ucaPath, (mark + LosslessEncode(RewriteActions(text, *splice, actions))).toStdString(), &message);
+    return message;
 }
 
 } // namespace qm

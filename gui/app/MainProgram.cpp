@@ -10,12 +10,14 @@
 #include "core/ui/ProgramIcon.h"
 #include "core/ui/ScreenshotRunner.h"
 #include "core/ui/SkinForm.h"
-#include "gui/main/MainForm.h"
-#include "gui/main/MainTestCommands.h"
 #include "gui/app/ProgramStartup.h"
 #include "gui/app/ScanWindowRunners.h"
+#include "gui/main/MainForm.h"
+#include "gui/main/MainTestCommands.h"
 #include "gui/screenshots/ScreenshotWindows.h"
 #include "platform/Process.h"
+
+#include <cstdio>
 
 namespace qm {
 
@@ -43,8 +45,9 @@ int RunMainProgram(TGuiApplication& application, const QStringList& parameters) 
     TScreenshotRegistry screenshots;
     if (AutomationRequested()) {
         AddScreenshotWindows(screenshots);
-        QObject::connect(&mainForm, &TMainForm::StartupFinished, &mainForm,
-                         [&] { RunAutomation(&mainForm, screenshots, [&] { return mainForm.SelfCheckLines(); }); });
+        QObject::connect(&mainForm, &TMainForm::StartupFinished, &mainForm, [&] {
+            RunAutomation(&mainForm, screenshots, [&] { return mainForm.SelfCheckLines(); });
+        });
     }
     mainForm.show();
     const int exitCode = application.exec();
@@ -59,10 +62,13 @@ int RunWindowProgram(int argc, char** argv) {
         return RunInstallSteps(RunningProgramPath());
     }
     // Uninstalling (make uninstall): the entries written into the file managers' menus would
-    // start a program that is gone, so they go first; nothing else is touched.
+    // start a program that is gone, so they go first; nothing else is touched. What stays is
+    // named, and the exit code tells make uninstall to warn.
     if (!parameters.isEmpty() && parameters.first() == QLatin1String("/UNINSTALL")) {
-        ApplyDesktopIntegration(false, RunningExecutablePath(), TIntegrationTexts{});
-        return 0;
+        const TIntegrationFailures failures = ApplyDesktopIntegration(false, RunningExecutablePath(), {});
+        if (failures.empty()) return 0;
+        std::fprintf(stderr, "%s\n", IntegrationFailureReport(false, failures).toLocal8Bit().constData());
+        return 1;
     }
     TGuiApplication application(argc, argv);
     TGuiApplication::setApplicationName(ProgramTitle());

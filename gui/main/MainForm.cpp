@@ -154,8 +154,7 @@ void TMainForm::BuildClientArea() {
     connect(FTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { TreeViewChange(current); });
     connect(FTreeView, &TExplorationTreeView::NodeDoubleClicked, this, &TMainForm::TreeViewDblClick);
-    connect(FTreeView, &TExplorationTreeView::EnterPressed, this,
-            [this] { RunCommand(MainActionId::Open); });
+    connect(FTreeView, &TExplorationTreeView::EnterPressed, this, [this] { RunCommand(MainActionId::Open); });
     connect(FTreeView, &TExplorationTreeView::DeletePressed, this, &TMainForm::TreeViewDeletePressed);
 
     auto* listPanel = new QWidget(FSplitter);
@@ -168,7 +167,8 @@ void TMainForm::BuildClientArea() {
     FSplitter->setStretchFactor(1, 1);
     // The smallest window (400 x 200) still fits: the tool bar clips its last buttons and the
     // tree and list shrink to nothing rather than holding the window open.
-    FCoolBar->ToolBar()->setSizePolicy(QSizePolicy::Ignored, FCoolBar->ToolBar()->sizePolicy().verticalPolicy());
+    FCoolBar->ToolBar()->setSizePolicy(QSizePolicy::Ignored,
+                                       FCoolBar->ToolBar()->sizePolicy().verticalPolicy());
     FSplitter->setMinimumSize(1, 1);
 
     FViews = std::make_unique<TMainViewSwitcher>(FListWindow);
@@ -378,6 +378,7 @@ void TMainForm::ShowTimerTimer() {
     AttachListStatusHook();
     if (Options) Options->SetSkinFile(LoadedSkinFile);
     if (!viewer) SelectFirstTreeNode();
+    ShowIntegrationFailures();
     if (!ProcessCommandLine() && ShowTips) ShowTipOfTheDay();
     emit StartupFinished();
 }

@@ -6,9 +6,10 @@
 #pragma once
 
 #include "core/shell/ClipboardFileList.h"
+#include "core/shell/DesktopIntegration.h"
 #include "core/shell/FileOperations.h"
-#include "core/ui/SkinData.h"
 #include "core/ui/ModalStepDepth.h"
+#include "core/ui/SkinData.h"
 #include "gui/main/ActionEnabling.h"
 #include "gui/main/ExplorationAsks.h"
 #include "gui/main/MainFormSettings.h"
@@ -140,6 +141,10 @@ class TMainForm : public QMainWindow {
     // returns what the target did; tests replace it to hover and drop without one.
     std::function<Qt::DropAction(QDrag& drag, Qt::DropActions actions)> RunTreeDrag = ExecTreeDrag;
     static Qt::DropAction ExecTreeDrag(QDrag& drag, Qt::DropActions actions);
+    // Writes (on) or removes (off) the file managers' entries for the running program and
+    // returns what failed; tests replace it.
+    std::function<TIntegrationFailures(bool on)> WriteDesktopIntegration = WriteProgramIntegration;
+    static TIntegrationFailures WriteProgramIntegration(bool on);
     // Takes manual or favourite explorations off their list (the delete gate's answer for
     // them); their folders on disk stay as they are.
     void RemoveEntryItems(const std::vector<TItem*>& entries);
@@ -286,6 +291,9 @@ class TMainForm : public QMainWindow {
     TOptionsValues CurrentOptionValues() const;
     void ApplyOptionValues(const TOptionsValues& before, const TOptionsValues& after);
     void OfferRestart();
+    // Says what the last ApplyShellIntegration could not write or remove, once.
+    void ShowIntegrationFailures();
+    QString FIntegrationFailures; // the report not shown yet; empty when all went well
 
     // File operations, popup menus, the clipboard and drag and drop of the tree
     // (MainFormFileOps.cpp, MainFormClipboard.cpp): true when the command was one of them.

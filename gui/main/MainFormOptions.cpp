@@ -44,8 +44,21 @@ constexpr TSharedOption<int32_t> SharedUnits[] = {
 
 } // namespace
 
+TIntegrationFailures TMainForm::WriteProgramIntegration(bool on) {
+    return ApplyDesktopIntegration(on, RunningExecutablePath(), IntegrationTexts());
+}
+
+// At start-up the report waits until the window is up (ShowIntegrationFailures).
 void TMainForm::ApplyShellIntegration() {
-    ApplyDesktopIntegration(ShellIntegration, RunningExecutablePath(), IntegrationTexts());
+    const TIntegrationFailures failures = WriteDesktopIntegration(ShellIntegration);
+    FIntegrationFailures =
+        failures.empty() ? QString() : IntegrationFailureReport(ShellIntegration, failures);
+}
+
+void TMainForm::ShowIntegrationFailures() {
+    if (FIntegrationFailures.isEmpty()) return;
+    const QString report = std::exchange(FIntegrationFailures, QString());
+    ExplorationAsks.Ask(report, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
 }
 
 void TMainForm::ApplyBackupPrivilege() {
@@ -93,6 +106,7 @@ void TMainForm::ApplyOptionValues(const TOptionsValues& before, const TOptionsVa
     if (after.ShellIntegration != ShellIntegration) {
         ShellIntegration = after.ShellIntegration;
         ApplyShellIntegration();
+        ShowIntegrationFailures();
     }
     if (after.BypassAccessDenied != BypassAccessDenied) {
         BypassAccessDenied = after.BypassAccessDenied;

@@ -1,6 +1,7 @@
 #include "core/shell/DesktopIntegration.h"
 
 #include "EditionScope.h"
+#include "ScopedMount.h"
 #include "platform/Process.h"
 
 #include <QByteArray>
@@ -11,7 +12,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
@@ -158,7 +162,7 @@ TEST_F(DesktopIntegrationTest, TurningOffRemovesEverythingWrittenAndKeepsTheUser
     ASSERT_EQ(userActions.size(), 2u);
 
     TDesktopIntegration integration(folders);
-    integration.Register(program, launcher, texts);
+    EXPECT_TRUE(integration.Register(program, launcher, texts).empty());
     integration.Register(program, launcher, texts); // a second start replaces, never adds
     const std::string once = ReadFile(uca);
     integration.Register(program, launcher, texts);
@@ -178,7 +182,7 @@ TEST_F(DesktopIntegrationTest, TurningOffRemovesEverythingWrittenAndKeepsTheUser
         std::string::npos)
         << written[3];
 
-    integration.Unregister();
+    EXPECT_TRUE(integration.Unregister().empty());
     auto after = Files();
     EXPECT_EQ(ThunarActions(uca), userActions);
     after.erase(uca);
@@ -225,8 +229,10 @@ TEST_F(DesktopIntegrationTest, ThunarsOwnFileTakesAndLosesOurActionKeepingEveryO
         TDesktopIntegration integration(folders);
         integration.Register(program, launcher, texts);
         const std::string written = ReadFile(uca);
-        EXPECT_NE(written.find("<unique-id>quarrymapperpro-explore</unique-id>"), std::string::npos) << written;
-        EXPECT_NE(written.find("<unique-id>quarrymapperproadm-explore</unique-id>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<unique-id>quarrymapperpro-explore</unique-id>"), std::string::npos)
+            << written;
+        EXPECT_NE(written.find("<unique-id>quarrymapperproadm-explore</unique-id>"), std::string::npos)
+            << written;
         EXPECT_EQ(written.substr(0, c.kept.size()), c.kept);
         integration.Register(program, launcher, texts);
         EXPECT_EQ(ReadFile(uca), written) << "a second start leaves the same file";
@@ -255,16 +261,121 @@ TEST_F(DesktopIntegrationTest, WithoutTheLauncherItsOldEntriesGo) {
     EXPECT_FALSE(fs::exists(integration.NautilusFolder("Quarrymapper Pro Admin")));
 }
 
+// A damaged file is reported when our action should go in; when it should go out, only a file
+// that could hold it is (our id appears nowhere in this one).
 TEST_F(DesktopIntegrationTest, AThunarFileThatIsMissingOrDamagedIsLeftAlone) {
     TDesktopIntegration integration(folders);
-    integration.Register(program, launcher, texts);
+    EXPECT_TRUE(integration.Register(program, launcher, texts).empty()) << "no Thunar file is no failure";
     EXPECT_FALSE(fs::exists(root + "/config/Thunar")) << "Thunar's file is only edited where it exists";
     const std::string uca = root + "/config/Thunar/uca.xml";
     const std::string damaged = std::string(kUserActions).substr(0, 300);
     WriteFile(uca, damaged);
-    integration.Register(program, launcher, texts);
-    integration.Unregister();
+    const TIntegrationFailures failures = integration.Register(program, launcher, texts);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].Path, uca);
+    EXPECT_TRUE(failures[0].Message.startsWith(
+        QString::fromStdString("Cannot change \"" + uca + "\": not well-formed XML")))
+        << failures[0].Message.toStdString();
+    EXPECT_TRUE(integration.Unregister().empty());
     EXPECT_EQ(ReadFile(uca), damaged);
+}
+
+// What cannot be written or removed comes back with the file and the reason, and every other
+// entry is still written or removed; the file in the way stays as it was.
+TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    const std::string thunar = root + "/config/Thunar";
+    TDesktopIntegration integration(folders);
+    const std::string menu = integration.ServiceMenuPath("quarrymapperpro");
+    std::optional<test::ScopedMount> readOnly;
+    struct Case {
+        const char* name;
+        std::function<std::string()> block; // blocks one entry; returns why the case is skipped
+        std::string path;                   // the entry that fails
+        std::string named;                  // what the message names: the entry or its folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the action file is a FIFO",
+         [&] {
+             fs::create_directories(thunar);
+             return mkfifo(uca.c_str(), 0644) == 0 ? std::string() : std::string("no FIFO here");
+         },
+         uca, uca, "not a regular file"},
+        {"a folder where the service menu goes",
+         [&] {
+             fs::create_directories(menu);
+             return std::string();
+         },
+         menu, menu, "not a regular file"},
+        {"the action file's folder is read-only",
+         [&] {
+             WriteFile(uca, kUserActions);
+             integration.Register(program, launcher, texts); // ours is in, so removing must write
+             readOnly.emplace(thunar, thunar, true);
+             return readOnly->Mounted() ? std::string() : readOnly->Why();
+         },
+         uca, thunar, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (const std::string skip = c.block(); !skip.empty()) {
+            std::cout << "skipped: " << c.name << ": " << skip << "\n";
+            continue;
+        }
+        const auto blocked = Files();
+        for (const bool on : {true, false}) {
+            const TIntegrationFailures failures =
+                on ? integration.Register(program, launcher, texts) : integration.Unregister();
+            ASSERT_FALSE(failures.empty()) << on;
+            for (const TIntegrationFailure& failure : failures) {
+                EXPECT_EQ(failure.Path, c.path) << failure.Message.toStdString();
+                EXPECT_TRUE(failure.Message.contains(QString::fromStdString("\"" + c.named + "\"")))
+                    << failure.Message.toStdString();
+                EXPECT_TRUE(failure.Message.contains(QLatin1String(c.reason)))
+                    << failure.Message.toStdString();
+            }
+            EXPECT_EQ(fs::exists(integration.ServiceMenuPath("quarrymapperproadm")), on)
+                << "the others go on";
+        }
+        if (blocked.count(uca)) {
+            EXPECT_EQ(ReadFile(uca), blocked.at(uca)) << "the file in the way is unchanged";
+        }
+        readOnly.reset();
+        fs::remove_all(root + "/config");
+        fs::remove_all(root + "/data");
+    }
+}
+
+// The user's file keeps its permissions: a private one is never left readable by others.
+TEST_F(DesktopIntegrationTest, APrivateActionFileStaysPrivate) {
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    WriteFile(uca, kUserActions, fs::perms(0600));
+    TDesktopIntegration integration(folders);
+    ASSERT_TRUE(integration.Register(program, launcher, texts).empty());
+    EXPECT_EQ(fs::status(uca).permissions(), fs::perms(0600));
+    ASSERT_TRUE(integration.Unregister().empty());
+    EXPECT_EQ(fs::status(uca).permissions(), fs::perms(0600));
+    EXPECT_EQ(ReadFile(uca), kUserActions);
+}
+
+// A user's action typed in another character set (a Latin-1 byte) keeps its bytes: ours goes
+// in and out around it, and the file comes back byte for byte.
+TEST_F(DesktopIntegrationTest, BytesThatAreNotUtf8StayAsTheyWere) {
+    const std::string file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>\n"
+        "\t<icon></icon>\n\t<name>Caf\xE9 \xFF\xC3</name>\n\t<unique-id>7-1</unique-id>\n"
+        "\t<command>open %f</command>\n\t<directories/>\n</action>\n</actions>\n";
+    const std::string uca = root + "/config/Thunar/uca.xml";
+    WriteFile(uca, file);
+    TDesktopIntegration integration(folders);
+    ASSERT_TRUE(integration.Register(program, launcher, texts).empty());
+    const std::string written = ReadFile(uca);
+    const std::string kept = file.substr(0, file.find("\n</actions>"));
+    EXPECT_EQ(written.substr(0, kept.size()), kept);
+    EXPECT_NE(written.find("<unique-id>quarrymapperpro-explore</unique-id>"), std::string::npos) << written;
+    ASSERT_TRUE(integration.Unregister().empty());
+    EXPECT_EQ(ReadFile(uca), file);
 }
 
 TEST_F(DesktopIntegrationTest, ALinkedThunarFileStaysALink) {
@@ -365,11 +476,15 @@ TEST_F(DesktopIntegrationTest, TurningOnAndOffGivesTheUsersActionFileBackByteFor
     const std::string files[] = {
         kUserActions,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>\n\t<icon></icon>\n\t<name>Find</name>\n"
-        "\t<unique-id>1-2</unique-id>\n\t<command>catfish --path=%f</command>\n\t<description>Search &quot;here&quot;</description>\n"
+        "<?xml version=\"1.0\" "
+        "encoding=\"UTF-8\"?>\n<actions>\n<action>\n\t<icon></icon>\n\t<name>Find</name>\n"
+        "\t<unique-id>1-2</unique-id>\n\t<command>catfish --path=%f</command>\n\t<description>Search "
+        "&quot;here&quot;</description>\n"
         "\t<range>*</range>\n\t<patterns>*</patterns>\n\t<directories/>\n</action>\n</actions>\n",
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<actions>\r\n<!-- mine -->\r\n<action>\r\n\t<icon>x</icon>\r\n"
-        "\t<name>Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 &#39;</name>\r\n\t<unique-id>9</unique-id>\r\n\t<command>a</command>\r\n"
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<actions>\r\n<!-- mine "
+        "-->\r\n<action>\r\n\t<icon>x</icon>\r\n"
+        "\t<name>Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 "
+        "&#39;</name>\r\n\t<unique-id>9</unique-id>\r\n\t<command>a</command>\r\n"
         "</action>\r\n\r\n</actions>",
     };
     const std::string uca = root + "/config/Thunar/uca.xml";

@@ -143,11 +143,12 @@ TEST_F(FavoritesTest, AGapInTheNumbersEndsTheList) {
 }
 
 // How often the settings file was replaced while `work` ran: each replacement is a change a
-// reader can see. Every write renames its own temporary file ("<file>.XXXXXX") over the file;
-// those moves are counted, since their distinct names keep inotify from merging them.
+// reader can see. Every write renames its own hidden temporary file (".<file>.<random>.tmp")
+// over the file; those moves are counted, since their distinct names keep inotify from merging
+// them.
 int ReplacementsOfTheFileDuring(const std::function<void()>& work) {
     const QFileInfo file(TempConfigDir::FilePath(RegistryRoot::CurrentUser));
-    const QString temporary = file.fileName() + QLatin1Char('.');
+    const QString temporary = QLatin1Char('.') + file.fileName() + QLatin1Char('.');
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     EXPECT_GE(watch, 0);
     EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(file.path()).constData(), IN_MOVED_FROM), 0);

@@ -22,12 +22,17 @@ using namespace qm;
 
 namespace {
 
-// Fresh settings, the singletons and a started main window whose options dialog and restart
-// are recorders.
+// Fresh settings, the singletons and a started main window whose options dialog, restart and
+// desktop integration are recorders; the integration fails with integrationFailures.
 class OptionsWindow {
   public:
-    OptionsWindow() {
+    explicit OptionsWindow(TIntegrationFailures integrationFailures = {})
+        : IntegrationFailures(std::move(integrationFailures)) {
         SkinForm = &FSkin;
+        Form.WriteDesktopIntegration = [this](bool on) {
+            Integrations << on;
+            return IntegrationFailures;
+        };
         Form.AskSave = false;
         Form.ExplorationAsks.Ask = [this](const QString& text, const QString& caption, int, int buttons) {
             Questions << caption + QStringLiteral(": ") + text;
@@ -63,7 +68,9 @@ class OptionsWindow {
     TSkinForm FSkin;
 
   public:
+    TIntegrationFailures IntegrationFailures;
     TMainForm Form;
+    QList<bool> Integrations; // each time the entries were written (true) or removed
     std::function<void(TOptionsValues&)> Change;
     int DialogResult = 1;
     int Answer = MsgResult::Yes;
@@ -128,6 +135,41 @@ class MainOptionsTest : public QObject {
         QVERIFY(ExcludeFolderList->IsActive());
         QVERIFY(ExcludeFolderList->IsExcluded(QStringLiteral("/home/backup/old")));
         QVERIFY(!window.Form.Settings.DragDrop); // off at once, no restart
+        QVERIFY(window.Questions.isEmpty());
+    }
+
+    // What the integration could not do reaches the user once, at start-up when the window is
+    // up and at once when the option changes; nothing is said when all went well.
+    void integrationFailuresAreShown() {
+        const TIntegrationFailures failures{
+            {"/home/u/.config/Thunar/uca.xml",
+             QStringLiteral("Cannot change /home/u/.config/Thunar/uca.xml: Read-only file system")},
+            {"/home/u/.local/share/kio/servicemenus/quarrymapperpro.desktop",
+             QStringLiteral(
+                 "Cannot remove /home/u/.local/share/kio/servicemenus/quarrymapperpro.desktop: Is a "
+                 "directory")}};
+        OptionsWindow window(failures);
+        QCOMPARE(window.Integrations, QList<bool>{true});
+        QCOMPARE(window.Questions,
+                 QStringList{
+                     QStringLiteral("Error: The entries in the file managers' folder menus could not all be "
+                                    "written:\n") +
+                     failures[0].Message + u'\n' + failures[1].Message});
+        window.Questions.clear();
+        window.Change = [](TOptionsValues& values) { values.ShellIntegration = false; };
+        window.RunOptions();
+        QCOMPARE(window.Integrations, (QList<bool>{true, false}));
+        QCOMPARE(window.Questions.size(), 1);
+        QVERIFY2(window.Questions.front().startsWith(
+                     QStringLiteral("Error: The entries in the file managers' folder menus could not all be "
+                                    "removed:\n")),
+                 qPrintable(window.Questions.front()));
+
+        window.Questions.clear();
+        window.IntegrationFailures.clear();
+        window.Change = [](TOptionsValues& values) { values.ShellIntegration = true; };
+        window.RunOptions();
+        QCOMPARE(window.Integrations, (QList<bool>{true, false, true}));
         QVERIFY(window.Questions.isEmpty());
     }
 

@@ -18,6 +18,8 @@ and checks what a desktop finds there:
     installing as root, or the output says what to run;
   - uninstalling (cmake/Uninstall.cmake, what make uninstall runs) leaves none of those
     entries, no installed file and no link, and the user's own Thunar actions byte for byte;
+    an entry that cannot be removed (a folder in its place) is named in a warning, after the
+    installed program's /UNINSTALL said so on stderr with a non-zero exit code;
   - a staged install (DESTDIR) puts the same files below the stage and runs no step.
 
 usage: install-check.py BUILD_DIR LIBDIR SOURCE_DIR
@@ -383,12 +385,22 @@ try:
     else:
         print("xdg-mime is not installed: the default opener of folders is not checked")
 
+    # An entry in the way that the program cannot remove: a folder where an old Nemo action went.
+    stuck = os.path.join(data_home, "nemo/actions/quarrymapperpro.nemo_action")
+    os.makedirs(stuck)
+
     # Uninstalling removes the installed files, the polkit link and every entry the program
-    # wrote, and leaves the user's own Thunar action as it was.
+    # wrote, and leaves the user's own Thunar action as it was; what stays is named.
     uninstalled = run(["cmake", "-DQM_BUILD=" + build, "-P", os.path.join(source, "cmake/Uninstall.cmake")], env)
     print(uninstalled.stdout, uninstalled.stderr)
     if uninstalled.returncode != 0:
         fail("uninstalling ended with %d" % uninstalled.returncode)
+    # The warning comes only from a non-zero exit, and holds what the program said on stderr
+    # (CMake breaks its lines at blanks).
+    said = " ".join(uninstalled.stderr.split())
+    if not re.search(r"/UNINSTALL ended with 1: .*Cannot remove \"" + re.escape(stuck) + "\": not a regular file", said):
+        fail("uninstalling did not warn about the entry it could not remove")
+    os.rmdir(stuck)
     left = [p for p in manifest if os.path.lexists(p)] + our_integration_files(data_home)
     if left:
         fail("left after uninstalling: %s" % sorted(left))

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -285,30 +286,69 @@ TEST(Registry, DamagedFilesReadAsEmptyAndAreKeptAside) {
     }
 }
 
-// A settings file that is not a regular file is damaged too, and reading it never blocks (the
-// context-menu extension reads the machine's settings the same way). A child process does the
-// reading, so a hang ends the child rather than the test run.
-TEST(Registry, AFifoInPlaceOfTheFileIsKeptAsideWithoutBlocking) {
-    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
-        TempConfigDir config;
-        QDir().mkpath(QFileInfo(TempConfigDir::FilePath(root)).path());
-        const QByteArray fifo = QFile::encodeName(TempConfigDir::FilePath(root));
-        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-        const pid_t child = test::StartChild([root] {
-            ::alarm(30); // only a hang takes this long
-            TRegistry registry(root);
-            if (registry.OpenKey("\\K", false)) return 1;
-            if (!registry.OpenKey("\\K", true)) return 2;
-            registry.WriteInteger("C", 3);
-            return registry.ReadInteger("C") == 3 ? 0 : 3;
-        });
-        ASSERT_EQ(test::WaitChild(child), 0);
+// A settings file that exists but is no file to read (a FIFO, a link loop) is damaged too:
+// reading it never blocks (the context-menu extension reads the machine's settings the same
+// way) and the next write keeps it aside, as it was, before a new file takes its name. A child
+// process does the reading, so a hang ends the child rather than the test run.
+TEST(Registry, AnUnreadableThingInPlaceOfTheFileIsKeptAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<int(const QByteArray& path)> make;
+        mode_t kind; // what is found aside
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0600); }, S_IFIFO},
+        {"a link loop",
+         [](const QByteArray& path) {
+             return ::symlink((path + ".other").constData(), path.constData()) |
+                    ::symlink(path.constData(), (path + ".other").constData());
+         },
+         S_IFLNK},
+    };
+    for (const Case& c : cases)
+        for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+            SCOPED_TRACE(c.name);
+            TempConfigDir config;
+            QDir().mkpath(QFileInfo(TempConfigDir::FilePath(root)).path());
+            const QByteArray path = QFile::encodeName(TempConfigDir::FilePath(root));
+            ASSERT_EQ(c.make(path), 0);
+            const pid_t child = test::StartChild([root] {
+                ::alarm(30); // only a hang takes this long
+                TRegistry registry(root);
+                if (registry.OpenKey("\\K", false)) return 1;
+                if (!registry.OpenKey("\\K", true)) return 2;
+                registry.WriteInteger("C", 3);
+                return registry.ReadInteger("C") == 3 ? 0 : 3;
+            });
+            ASSERT_EQ(test::WaitChild(child), 0);
+            struct stat info {};
+            ASSERT_EQ(::lstat((path + ".corrupt").constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
+            ASSERT_EQ(::lstat(path.constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+        }
+}
+
+// A settings file kept elsewhere (with the user's other settings) and linked in place stays a
+// link: the file it names is replaced, private as the settings are.
+TEST(Registry, ALinkedSettingsFileStaysALink) {
+    TempConfigDir config;
+    QDir().mkpath(config.Path() + "/elsewhere");
+    const QByteArray real = QFile::encodeName(config.Path() + "/elsewhere/settings.json");
+    const QByteArray path = QFile::encodeName(TempConfigDir::FilePath(CU));
+    ASSERT_EQ(::symlink(real.constData(), path.constData()), 0); // dangling until the first write
+    for (const int value : {1, 2}) {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("\\K", true));
+        registry.WriteInteger("V", value);
         struct stat info {};
-        ASSERT_EQ(::stat((fifo + ".corrupt").constData(), &info), 0);
-        EXPECT_TRUE(S_ISFIFO(info.st_mode));
-        ASSERT_EQ(::stat(fifo.constData(), &info), 0);
-        EXPECT_TRUE(S_ISREG(info.st_mode));
+        ASSERT_EQ(::lstat(path.constData(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        ASSERT_EQ(::stat(real.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(registry.ReadInteger("V"), value);
     }
+    EXPECT_FALSE(QFile::exists(TempConfigDir::FilePath(CU) + ".corrupt"));
 }
 
 TEST(Registry, EarlierDamagedCopiesAreNotReplaced) {
