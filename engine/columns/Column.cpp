@@ -138,15 +138,15 @@ const TColumnItem* TColumnList::FindColumn(int32_t id) const {
     return nullptr;
 }
 
-QString TColumnList::GetText(int id, TColumnObject object, TItem* context) {
+QString TColumnList::GetText(int id, TColumnObject object, const TColumnContext& context) {
     if (object.Item) return ItemColumnText(*this, id, object.Item, context);
     if (TAnalyzerRowView* row = AsAnalyzerRow(object)) return AnalyzerColumnText(*this, id, *row);
     if (object.IsEmpty() && id == kColName) return Translate(QStringLiteral("Unexplored"));
     return {};
 }
 
-int64_t TColumnList::GetNumber(int id, TColumnObject object, TItem* context) {
-    if (object.Item) return ItemColumnNumber(id, object.Item, context);
+int64_t TColumnList::GetNumber(int id, TColumnObject object, const TColumnContext& context) {
+    if (object.Item) return ItemColumnNumber(id, object.Item, context.Folder);
     if (TAnalyzerRowView* row = AsAnalyzerRow(object)) return AnalyzerColumnNumber(id, *row);
     return -1;
 }

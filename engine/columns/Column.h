@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/formatting/DateTime.h"
+#include "engine/columns/ColumnContext.h"
 #include "engine/columns/ColumnObject.h"
 
 #include <QString>
@@ -119,10 +120,10 @@ class TColumnList {
 
     // Defines the 60 columns in table order, translating their texts now.
     virtual void DefineColumns();
-    // Empty text, -1, -1.0 or 0 for an unknown id or object. The context is the folder
-    // relative to which column 35 counts levels; it may be null.
-    virtual QString GetText(int id, TColumnObject object, TItem* context = nullptr);
-    virtual int64_t GetNumber(int id, TColumnObject object, TItem* context = nullptr);
+    // Empty text, -1, -1.0 or 0 for an unknown id or object. The context is the list's: the
+    // folder relative to which column 35 counts levels and the groups column 32 shows.
+    virtual QString GetText(int id, TColumnObject object, const TColumnContext& context = {});
+    virtual int64_t GetNumber(int id, TColumnObject object, const TColumnContext& context = {});
     virtual TDateTime GetDate(int id, TColumnObject object);
     virtual double GetPercent(int id, TColumnObject object);
     virtual bool HasNumber(int id, TColumnObject object);

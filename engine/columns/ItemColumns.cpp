@@ -87,9 +87,9 @@ QString MD5Text(const TItemExtension* extension) {
     return {};
 }
 
-QString DupGroupText(const TItem* item) {
+QString DupGroupText(const TItem* item, const TDupGroups* groups) {
     // A negative group means the file is in none.
-    const int32_t group = DupGroupOf(item);
+    const int32_t group = DupGroupOf(item, groups);
     return group >= 0 ? QString::number(group) : QString();
 }
 
@@ -125,7 +125,7 @@ QString ClusterSizeText(const TColumnList& list, const TItem* item) {
     return {};
 }
 
-QString RawItemText(const TColumnList& list, int id, TItem* item, TItem* context) {
+QString RawItemText(const TColumnList& list, int id, TItem* item, const TColumnContext& context) {
     switch (id) {
     case kColName:
         return item->GetName();
@@ -188,13 +188,13 @@ QString RawItemText(const TColumnList& list, int id, TItem* item, TItem* context
     case kColCompressionPercent:
         return PercentOrUnexplored(item, item->GetCompressionPercent());
     case kColDupGroup:
-        return DupGroupText(item);
+        return DupGroupText(item, context.Groups);
     case kColCRC32:
         return CRC32Text(item->GetExtension());
     case kColMD5:
         return MD5Text(item->GetExtension());
     case kColLevel:
-        return LevelText(item, context);
+        return LevelText(item, context.Folder);
     default:
         return {};
     }
@@ -239,7 +239,7 @@ QString PercentText(double value, int decimals) {
     return FormatNumberN(value, decimals) + QStringLiteral(" %");
 }
 
-QString ItemColumnText(const TColumnList& list, int id, TItem* item, TItem* context) {
+QString ItemColumnText(const TColumnList& list, int id, TItem* item, const TColumnContext& context) {
     if (HiddenUnderFileRoot(id) && IsInFileRootTop(item)) return {};
     return RawItemText(list, id, item, context);
 }

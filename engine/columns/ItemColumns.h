@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/formatting/DateTime.h"
+#include "engine/columns/ColumnContext.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace qm {
 class TColumnList;
 class TItem;
 
-QString ItemColumnText(const TColumnList& list, int id, TItem* item, TItem* context);
+QString ItemColumnText(const TColumnList& list, int id, TItem* item, const TColumnContext& context);
 int64_t ItemColumnNumber(int id, TItem* item, TItem* context);
 TDateTime ItemColumnDate(int id, const TItem* item);
 double ItemColumnPercent(int id, const TItem* item);

@@ -311,12 +311,12 @@ NodeColumn ForNode(int id, const TColumnObject& object) {
 
 } // namespace
 
-QString TCompareColumnList::GetText(int id, TColumnObject object, TItem* context) {
+QString TCompareColumnList::GetText(int id, TColumnObject object, const TColumnContext& context) {
     if (const NodeColumn c = ForNode(id, object)) return NodeText(*this, c.sub, c.side, c.node);
     return TColumnList::GetText(id, object, context);
 }
 
-int64_t TCompareColumnList::GetNumber(int id, TColumnObject object, TItem* context) {
+int64_t TCompareColumnList::GetNumber(int id, TColumnObject object, const TColumnContext& context) {
     if (const NodeColumn c = ForNode(id, object)) return NodeNumber(c.sub, c.side, c.node);
     return TColumnList::GetNumber(id, object, context);
 }

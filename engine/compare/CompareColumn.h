@@ -24,8 +24,8 @@ enum : int32_t {
 class TCompareColumnList : public TColumnList {
   public:
     void DefineColumns() override;
-    QString GetText(int id, TColumnObject object, TItem* context = nullptr) override;
-    int64_t GetNumber(int id, TColumnObject object, TItem* context = nullptr) override;
+    QString GetText(int id, TColumnObject object, const TColumnContext& context = {}) override;
+    int64_t GetNumber(int id, TColumnObject object, const TColumnContext& context = {}) override;
     TDateTime GetDate(int id, TColumnObject object) override;
     double GetPercent(int id, TColumnObject object) override;
     bool HasNumber(int id, TColumnObject object) override;

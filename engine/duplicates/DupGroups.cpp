@@ -6,9 +6,6 @@
 namespace qm {
 namespace {
 
-// The GUI thread alone sorts, paints and prints lists.
-thread_local const TDupGroups* GroupsInUse = nullptr;
-
 int32_t SearchGroup(const TItem* item) {
     const TDupItemExtension* ext = DupExtension(item);
     return ext ? ext->DupGroup : -1;
@@ -40,16 +37,8 @@ int32_t TDupGroups::Of(const TItem* item) const {
     return found == FGroups.end() ? -1 : found->second;
 }
 
-TDupGroupsInUse::TDupGroupsInUse(const TDupGroups* groups) : FPrevious(GroupsInUse) {
-    if (groups) GroupsInUse = groups;
-}
-
-TDupGroupsInUse::~TDupGroupsInUse() {
-    GroupsInUse = FPrevious;
-}
-
-int32_t DupGroupOf(const TItem* item) {
-    return GroupsInUse ? GroupsInUse->Of(item) : SearchGroup(item);
+int32_t DupGroupOf(const TItem* item, const TDupGroups* groups) {
+    return groups ? groups->Of(item) : SearchGroup(item);
 }
 
 } // namespace qm

@@ -1,7 +1,8 @@
 // The duplicate group numbers one list shows. A search leaves its numbers in the items'
 // duplicate extensions, which every list of the same items shares; a list takes them over
 // when it receives its rows and from then on numbers its own groups, so sorting one list
-// never regroups another list of the same items.
+// never regroups another list of the same items. The numbers travel with the list: its cells
+// get them through their column context, its sorts, prints and exports as a parameter.
 #pragma once
 
 #include <cstdint>
@@ -27,21 +28,8 @@ class TDupGroups {
     std::unordered_map<const TItem*, int32_t> FGroups;
 };
 
-// While alive, DupGroupOf reads these groups (the comparators, the group column and the
-// printed bands ask for groups by item alone); null changes nothing. Scopes nest.
-class TDupGroupsInUse {
-  public:
-    explicit TDupGroupsInUse(const TDupGroups* groups);
-    ~TDupGroupsInUse();
-    TDupGroupsInUse(const TDupGroupsInUse&) = delete;
-    TDupGroupsInUse& operator=(const TDupGroupsInUse&) = delete;
-
-  private:
-    const TDupGroups* FPrevious;
-};
-
-// The item's group in the groups in use; outside any, the number its last search gave it.
-// -1 when it has none.
-int32_t DupGroupOf(const TItem* item);
+// The item's group in a list's groups; for a list without groups of its own (null), the
+// number its last search gave it. -1 when it has none.
+int32_t DupGroupOf(const TItem* item, const TDupGroups* groups);
 
 } // namespace qm

@@ -63,12 +63,11 @@ void TItemListModel::SetItems(std::vector<TItem*> items) {
 
 QVariant TItemListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const TDupGroupsInUse groups(ShownGroups());
     TItem* item = Item(index.row());
     const int32_t id = ColumnId(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return item && ColumnList ? ColumnList->GetText(id, item, FContext) : QString();
+        return item && ColumnList ? ColumnList->GetText(id, item, {FContext, ShownGroups()}) : QString();
     case Qt::EditRole:
         return item ? EditableName(item) : QString();
     case Qt::DecorationRole:
@@ -122,7 +121,6 @@ bool TItemListModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 void TItemListModel::Sort(const std::function<void(std::vector<TItem*>&)>& sorter) {
-    const TDupGroupsInUse groups(ShownGroups());
     SortRows(sorter);
 }
 

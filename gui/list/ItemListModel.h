@@ -36,7 +36,8 @@ class TItemListModel : public TRowTableModel<TItem> {
     const std::vector<TItem*>& Items() const { return Rows(); }
 
     // Sorts the rows with a three-way comparator, always ascending (the comparator decides the
-    // direction); selections and the current row follow their items.
+    // direction); selections and the current row follow their items. A duplicates order reads
+    // ShownGroups.
     void Sort(const std::function<void(std::vector<TItem*>&)>& sorter);
     // Takes out every row whose item the predicate names, in one pass.
     void RemoveRowsIf(const std::function<bool(const TItem*)>& gone);
@@ -44,12 +45,12 @@ class TItemListModel : public TRowTableModel<TItem> {
     void ItemChanged(const TItem* item);
 
     // Duplicate groups: rows of even group numbers are shaded. The list keeps its own group
-    // numbers, taken from the search when rows arrive; while it sorts and paints, the
-    // comparators and the group column read them.
+    // numbers, taken from the search when rows arrive; its cells read them through their
+    // column context, its sorts, prints and exports get them from ShownGroups.
     void SetDuplicatesMode(bool on) { FDuplicatesMode = on; }
     // The duplicate group of a row's item in this list, -1 when it has none.
     int32_t DuplicateGroup(int row) const;
-    // This list's groups, null outside duplicates mode (for a TDupGroupsInUse).
+    // This list's groups, null outside duplicates mode.
     const TDupGroups* ShownGroups() const { return FDuplicatesMode ? &FGroups : nullptr; }
     // Numbers the groups 0, 1, 2 ... from the top (after a sort).
     void RenumberDuplicateGroups() { FGroups.Renumber(Rows()); }

@@ -75,7 +75,7 @@ void TListViewForm::Open(TItem* root, bool readOnly, TItem* context) {
     FRoot = root;
     FReadOnly = readOnly;
     FContext = context;
-    FComparator = nullptr;
+    FOrder = {};
     FModel->SetContext(context);
     FModel->SetReadOnly(readOnly);
     if (readOnly) {
@@ -134,19 +134,20 @@ void TListViewForm::SetStateImages(bool on) {
 
 void TListViewForm::Resort() {
     if (!OnSort || !FColumns) return;
-    FComparator = OnSort(this, FColumns->SortKey);
-    if (!FComparator) return;
-    const TItemCompare compare = FComparator;
-    SortInProgressWindow(this, SortWithProgress, [this, compare] {
-        FModel->Sort([compare](std::vector<TItem*>& rows) { SortItems(rows, compare); });
+    FOrder = OnSort(this, FColumns->SortKey);
+    if (!FOrder) return;
+    const TListOrder order = FOrder;
+    SortInProgressWindow(this, SortWithProgress, [this, order] {
+        FModel->Sort(
+            [order, groups = FModel->ShownGroups()](std::vector<TItem*>& rows) { order.Sort(rows, groups); });
     });
     MarkSortColumn();
     if (OnSortFinished) OnSortFinished(this);
 }
 
 void TListViewForm::EnableSortItems(int32_t id) {
-    FSortAscending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id)) != nullptr);
-    FSortDescending->setEnabled(id >= 0 && OnSort && (FComparator = OnSort(this, 2 * id + 1)) != nullptr);
+    FSortAscending->setEnabled(id >= 0 && OnSort && (FOrder = OnSort(this, 2 * id)));
+    FSortDescending->setEnabled(id >= 0 && OnSort && (FOrder = OnSort(this, 2 * id + 1)));
 }
 
 // Queries.

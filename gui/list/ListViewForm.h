@@ -10,8 +10,8 @@
 #include "core/shell/ClipboardFileList.h"
 #include "core/shell/FileOperations.h"
 #include "core/ui/ModalStepDepth.h"
-#include "engine/sorting/ItemCompare.h"
 #include "gui/list/ItemListModel.h"
+#include "gui/list/ListOrder.h"
 #include "gui/list/TypedListView.h"
 
 #include <QDrag>
@@ -132,7 +132,7 @@ class TListViewForm : public TItemListViewBase {
     void ShellContextMenu(QMenu* menu, const QPoint& globalPoint);
 
     // The hooks; each gets the list first.
-    std::function<TItemCompare(TListViewForm*, int sortKey)> OnSort;
+    std::function<TListOrder(TListViewForm*, int sortKey)> OnSort;
     std::function<void(TListViewForm*)> OnSortFinished;
     std::function<void(TListViewForm*, TItem* item, QMenu*& menu, bool& useShellMenu)> OnGetPopupMenu;
     std::function<void(TListViewForm*)> OnAfterDelete;
@@ -198,7 +198,7 @@ class TListViewForm : public TItemListViewBase {
     ClipboardFileList* FHandoverSource = nullptr;
     ModalStepDepth* FModalSteps = nullptr;
     QPointer<QMimeData> FClipboardData; // what this list last put on the clipboard
-    TItemCompare FComparator = nullptr;
+    TListOrder FOrder;
     TItem* FPopupItem = nullptr;
     int64_t FSelectedItemCount = 0;
     int64_t FSelectedSize = 0;

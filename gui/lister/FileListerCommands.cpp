@@ -309,9 +309,13 @@ TFileListerForm::ListOutput TFileListerForm::TakeListOutput() {
 
 void TFileListerForm::ExportRows() {
     ListOutput output = TakeListOutput();
-    const TDupGroupsInUse groups(FList->Model()->ShownGroups());
-    Dialogs.Export(this, {TExportDataForm::ModeLister, std::move(output.Rows), FList->Columns(), output.Title,
-                          output.Subtitle, false, FItem});
+    Dialogs.Export(this, {TExportDataForm::ModeLister,
+                          std::move(output.Rows),
+                          FList->Columns(),
+                          output.Title,
+                          output.Subtitle,
+                          false,
+                          {FItem, FList->Model()->ShownGroups()}});
 }
 
 void TFileListerForm::PrintRows() {
@@ -325,8 +329,7 @@ void TFileListerForm::PrintRows() {
     request.Subtitle = output.Subtitle;
     // Duplicate groups are banded on paper as on the screen.
     request.DuplicatesMode = ListerModes::IsDuplicates(FMode);
-    request.ColumnContext = FItem;
-    const TDupGroupsInUse groups(FList->Model()->ShownGroups());
+    request.ColumnContext = {FItem, FList->Model()->ShownGroups()};
     Dialogs.Print(this, request);
 }
 

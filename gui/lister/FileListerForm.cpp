@@ -403,8 +403,7 @@ void TFileListerForm::closeEvent(QCloseEvent* event) {
     }
     if (FList && !FClosed) {
         SaveLayout();
-        const TDupGroupsInUse groups(FList->Model()->ShownGroups());
-        WriteListerRowsIfAsked(FMode, FList->GetAllItems());
+        WriteListerRowsIfAsked(FMode, FList->GetAllItems(), FList->Model()->ShownGroups());
         // The list hands what it put on the clipboard over to the main window, if still there.
         FList->close();
     }

@@ -8,33 +8,29 @@ namespace qm {
 
 namespace {
 
-template <int (*Compare)(const TItem*, const TItem*)> int Duplicates(TItem* a, TItem* b) {
-    return Compare(a, b);
-}
-
-TItemCompare DuplicatesComparatorFor(int32_t criteria, int sortCode) {
+TListOrder DuplicatesComparatorFor(int32_t criteria, int sortCode) {
     // Content groups are found within equal sizes; without the size criterion no order
     // keeps them together.
-    if ((criteria & kDupContent) && !(criteria & kDupSize)) return nullptr;
+    if ((criteria & kDupContent) && !(criteria & kDupSize)) return {};
     switch (sortCode) {
     case 0:
     case 1:
-        if (!(criteria & kDupName)) return nullptr;
-        return sortCode == 0 ? Duplicates<CompareDuplicatesByName> : Duplicates<CompareDuplicatesByNameDesc>;
+        if (!(criteria & kDupName)) return {};
+        return sortCode == 0 ? CompareDuplicatesByName : CompareDuplicatesByNameDesc;
     case 2:
     case 3:
-        if (!(criteria & kDupSize)) return nullptr;
-        return sortCode == 2 ? Duplicates<CompareDuplicatesBySize> : Duplicates<CompareDuplicatesBySizeDesc>;
+        if (!(criteria & kDupSize)) return {};
+        return sortCode == 2 ? CompareDuplicatesBySize : CompareDuplicatesBySizeDesc;
     case 6:
     case 7:
-        if (!(criteria & kDupDate)) return nullptr;
-        return sortCode == 6 ? Duplicates<CompareDuplicatesByDate> : Duplicates<CompareDuplicatesByDateDesc>;
+        if (!(criteria & kDupDate)) return {};
+        return sortCode == 6 ? CompareDuplicatesByDate : CompareDuplicatesByDateDesc;
     case 68:
     case 69:
-        if (!(criteria & kDupSize)) return nullptr;
-        return sortCode == 68 ? Duplicates<CompareDuplicatesByMD5> : Duplicates<CompareDuplicatesByMD5Desc>;
+        if (!(criteria & kDupSize)) return {};
+        return sortCode == 68 ? CompareDuplicatesByMD5 : CompareDuplicatesByMD5Desc;
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -45,7 +41,7 @@ bool HasItemColumnOrder(int sortCode) {
 
 } // namespace
 
-TItemCompare ListerComparatorFor(int32_t mode, int sortCode) {
+TListOrder ListerComparatorFor(int32_t mode, int sortCode) {
     if (ListerModes::IsDuplicates(mode))
         return DuplicatesComparatorFor(ListerModes::Criteria(mode), sortCode);
     switch (sortCode) {

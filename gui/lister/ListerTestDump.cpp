@@ -20,11 +20,11 @@ struct Checksums {
 
 // The extension families keep the values in different classes; a duplicate extension without
 // a digest leaves the MD5 empty, as the column shows it.
-Checksums ChecksumsOf(const TItem* item) {
+Checksums ChecksumsOf(const TItem* item, const TDupGroups* groups) {
     Checksums sums;
     const TItemExtension* extension = item->GetExtension();
     if (!extension) return sums;
-    if (const int32_t group = DupGroupOf(item); group >= 0) sums.Group = QByteArray::number(group);
+    if (const int32_t group = DupGroupOf(item, groups); group >= 0) sums.Group = QByteArray::number(group);
     if (const auto* md5 = dynamic_cast<const TDupMD5ItemExtension*>(extension))
         sums.MD5 = md5->GetMD5String();
     if (const auto* md5 = dynamic_cast<const TMD5ItemExtension*>(extension)) sums.MD5 = md5->GetMD5String();
@@ -43,7 +43,7 @@ void AddListerField(QByteArray& record, const QByteArray& field) {
 
 } // namespace
 
-void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows) {
+void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows, const TDupGroups* groups) {
     const QString target = qEnvironmentVariable("QM_TEST_LISTER_ROWS");
     if (target.isEmpty()) return;
     QByteArray record;
@@ -51,7 +51,7 @@ void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows) {
     AddListerField(record, QByteArray::number(mode));
     AddListerField(record, QByteArray::number(static_cast<qulonglong>(rows.size())));
     for (const TItem* row : rows) {
-        const Checksums sums = ChecksumsOf(row);
+        const Checksums sums = ChecksumsOf(row, groups);
         AddListerField(record, ItemPath(row));
         AddListerField(record, QByteArray::number(static_cast<qlonglong>(row->GetSize())));
         AddListerField(record, sums.MD5.toLatin1());

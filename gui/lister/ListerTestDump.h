@@ -9,7 +9,7 @@
 //   the full path as raw bytes (a folder's without trailing '/'), the size in bytes in decimal,
 //   the MD5 as 32 upper-case hex digits or empty when not computed, the CRC-32 as 8
 //   upper-case hex digits or empty when not computed, the duplicate group number in decimal
-//   or empty when the row has none.
+//   (the lister's own groups; without them, the search's number) or empty when the row has none.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@
 
 namespace qm {
 
+class TDupGroups;
 class TItem;
 
-void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows);
+void WriteListerRowsIfAsked(int32_t mode, const std::vector<TItem*>& rows, const TDupGroups* groups);
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/formatting/DateTime.h"
+#include "engine/columns/ColumnContext.h"
 #include "engine/columns/ColumnObject.h"
 
 #include <QString>
@@ -44,8 +45,9 @@ class TExportData {
     // Never throws.
     void Run();
 
-    // Handed unchanged to every GetText and GetNumber call (column 35 counts levels from it).
-    TItem* ColumnContext = nullptr;
+    // Handed unchanged to every GetText and GetNumber call (column 35 counts levels from its
+    // folder, column 32 shows its groups).
+    TColumnContext ColumnContext;
     // "X", "XU", "L", "C", "T", "TU", "T8", "F", "FU", "F8", "D" or "W".
     QString FormatCode = QStringLiteral("X");
     // Unit of size columns: 'B', 'K', 'M' or 'G'.

@@ -157,7 +157,7 @@ void TExportDataForm::ApplySettings(const TExportSettings& settings) {
 
 void TExportDataForm::Prepare(uint8_t mode, const std::vector<TColumnObject>& rows,
                               const TColumnGroup* columns, const QString& title, const QString& subtitle,
-                              bool analyzerRows, TItem* columnContext) {
+                              bool analyzerRows, const TColumnContext& columnContext) {
     FJob.Rows = &rows;
     FJob.Columns = columns;
     FJob.Title = title;
@@ -175,13 +175,13 @@ void TExportDataForm::Prepare(uint8_t mode, const std::vector<TColumnObject>& ro
 
 int TExportDataForm::Execute(uint8_t mode, const std::vector<TColumnObject>& rows,
                              const TColumnGroup* columns, const QString& title, const QString& subtitle,
-                             bool analyzerRows, TItem* columnContext) {
+                             bool analyzerRows, const TColumnContext& columnContext) {
     Prepare(mode, rows, columns, title, subtitle, analyzerRows, columnContext);
     const int result = exec() == ResultOk ? ResultOk : ResultCancel;
     SaveSettings();
     FJob.Rows = nullptr; // borrowed for this run only
     FJob.Columns = nullptr;
-    FJob.ColumnContext = nullptr;
+    FJob.ColumnContext = {};
     return result;
 }
 

@@ -48,7 +48,7 @@ struct TExportRequest {
     QString Title;
     QString Subtitle;
     bool AnalyzerRows = false;
-    TItem* ColumnContext = nullptr;
+    TColumnContext ColumnContext;
 };
 
 // The export dialog owned by and centred over owner, run on the request, then freed; its result.
@@ -68,11 +68,13 @@ class TExportDataForm : public QDialog {
     // when an export finished or was cancelled in the progress window, ResultCancel when the
     // user closed the dialog without one. The settings are saved in both cases.
     int Execute(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
-                const QString& title, const QString& subtitle, bool analyzerRows, TItem* columnContext);
+                const QString& title, const QString& subtitle, bool analyzerRows,
+                const TColumnContext& columnContext);
 
     // Everything Execute does before it shows the dialog, and after it closes.
     void Prepare(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
-                 const QString& title, const QString& subtitle, bool analyzerRows, TItem* columnContext);
+                 const QString& title, const QString& subtitle, bool analyzerRows,
+                 const TColumnContext& columnContext);
     void SaveSettings() const;
 
     // The job as the last export filled it.

@@ -165,7 +165,7 @@ int TListPageLayout::DrawHeader(QPainter& canvas, const std::vector<Column>& col
 
 bool TListPageLayout::IsShaded(TColumnObject row) const {
     if (!DuplicatesMode || !row.Item) return false;
-    const int32_t group = DupGroupOf(row.Item);
+    const int32_t group = DupGroupOf(row.Item, Context.Groups);
     return group >= 0 && group % 2 == 0;
 }
 

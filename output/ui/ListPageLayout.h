@@ -5,6 +5,7 @@
 // image.
 #pragma once
 
+#include "engine/columns/ColumnContext.h"
 #include "engine/columns/ColumnObject.h"
 #include "output/ui/PrintSettings.h"
 
@@ -36,7 +37,7 @@ class TListPageLayout {
   public:
     const std::vector<TColumnObject>* Rows = nullptr;
     const TColumnGroup* Columns = nullptr;
-    TItem* Context = nullptr;
+    TColumnContext Context; // its groups band the rows in duplicates mode
     QString Title;
     QString Subtitle;
     bool AnalyzerRows = false;

@@ -392,7 +392,7 @@ void TPrintForm::UpdateFontTexts() {
 
 void TPrintForm::Prepare(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
                          const QString& title, const QString& subtitle, bool analyzerRows,
-                         bool duplicatesMode, TItem* columnContext) {
+                         bool duplicatesMode, const TColumnContext& columnContext) {
     d->Mode = mode;
     TListPageLayout& layout = d->Layout;
     layout.Rows = &rows;
@@ -413,14 +413,14 @@ void TPrintForm::Prepare(uint8_t mode, const std::vector<TColumnObject>& rows, c
 
 bool TPrintForm::Execute(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
                          const QString& title, const QString& subtitle, bool analyzerRows,
-                         bool duplicatesMode, TItem* columnContext) {
+                         bool duplicatesMode, const TColumnContext& columnContext) {
     Prepare(mode, rows, columns, title, subtitle, analyzerRows, duplicatesMode, columnContext);
     const bool ok = exec() == ResultOk;
     if (ok) SaveSettings();
     d->Component().Clear(); // the pages hold no rows, but nothing should outlive the run
     d->Layout.Rows = nullptr;
     d->Layout.Columns = nullptr;
-    d->Layout.Context = nullptr;
+    d->Layout.Context = {};
     return ok;
 }
 

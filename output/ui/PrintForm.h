@@ -7,6 +7,7 @@
 
 #include "core/ui/MessageAsk.h"
 #include "core/ui/ProgressRun.h"
+#include "engine/columns/ColumnContext.h"
 #include "engine/columns/ColumnObject.h"
 #include "output/ui/ListPageLayout.h"
 #include "output/ui/PrintSettings.h"
@@ -36,7 +37,7 @@ struct TPrintRequest {
     QString Subtitle;
     bool AnalyzerRows = false;
     bool DuplicatesMode = false;
-    TItem* ColumnContext = nullptr;
+    TColumnContext ColumnContext;
 };
 
 // The print dialog owned by and centred over owner, run on the request, then freed; its result
@@ -55,12 +56,12 @@ class TPrintForm : public QDialog {
     // True when the dialog closed with OK (the rows, columns and context are borrowed).
     bool Execute(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
                  const QString& title, const QString& subtitle, bool analyzerRows, bool duplicatesMode,
-                 TItem* columnContext);
+                 const TColumnContext& columnContext);
 
     // Everything Execute does before it shows the dialog.
     void Prepare(uint8_t mode, const std::vector<TColumnObject>& rows, const TColumnGroup* columns,
                  const QString& title, const QString& subtitle, bool analyzerRows, bool duplicatesMode,
-                 TItem* columnContext);
+                 const TColumnContext& columnContext);
     // The controls' choices, and the choices put back into the controls.
     TPrintSettings Settings() const;
     void ApplySettings(const TPrintSettings& settings);

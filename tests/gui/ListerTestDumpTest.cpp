@@ -48,12 +48,12 @@ void ListerTestDumpTest::RecordsHoldEveryRowByteForByte() {
                                       add("c", 1, crcOnly)};
 
     qunsetenv("QM_TEST_LISTER_ROWS");
-    WriteListerRowsIfAsked(0, rows);
+    WriteListerRowsIfAsked(0, rows, nullptr);
     QVERIFY(!QFile::exists(dump));
 
     qputenv("QM_TEST_LISTER_ROWS", QFile::encodeName(dump));
-    WriteListerRowsIfAsked(610, rows);
-    WriteListerRowsIfAsked(100, {});
+    WriteListerRowsIfAsked(610, rows, nullptr);
+    WriteListerRowsIfAsked(100, {}, nullptr);
     qunsetenv("QM_TEST_LISTER_ROWS");
     FreeItem(root);
 

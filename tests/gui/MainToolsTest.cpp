@@ -558,7 +558,8 @@ template <class Request> void CheckListRequest(ToolsWindow& window, const Reques
     QCOMPARE(request.Subtitle, window.Entry()->GetFullPath());
     QCOMPARE(request.Columns, window.Form.ListWindow()->Columns());
     QVERIFY(!request.AnalyzerRows);
-    QVERIFY(!request.ColumnContext);
+    QVERIFY(!request.ColumnContext.Folder);
+    QVERIFY(!request.ColumnContext.Groups);
     const std::vector<TItem*> shown = window.Form.ListWindow()->GetAllItems();
     QCOMPARE(request.Rows.size(), shown.size());
     QVERIFY(!shown.empty());

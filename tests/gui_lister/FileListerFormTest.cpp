@@ -118,7 +118,7 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(request.Mode, uint8_t(TExportDataForm::ModeLister));
         QCOMPARE(request.Title, title);
         QCOMPARE(request.Subtitle, root->GetFullPath() + (partial ? QStringLiteral(" **") : QString()));
-        QCOMPARE(request.ColumnContext, static_cast<TItem*>(root));
+        QCOMPARE(request.ColumnContext.Folder, static_cast<TItem*>(root));
         QCOMPARE(request.Columns, columns);
         QVERIFY(!request.AnalyzerRows);
         QCOMPARE(request.Rows.size(), shown.size());
@@ -160,9 +160,10 @@ class FileListerFormTest : public ListerTestCase {
         const TPrintRequest& request = requests.front();
         QCOMPARE(request.Title, title);
         QCOMPARE(request.Subtitle, root->GetFullPath());
-        QCOMPARE(request.ColumnContext, static_cast<TItem*>(root));
+        QCOMPARE(request.ColumnContext.Folder, static_cast<TItem*>(root));
         QCOMPARE(request.Columns, columns);
         QCOMPARE(request.DuplicatesMode, duplicates);
+        QCOMPARE(request.ColumnContext.Groups != nullptr, duplicates);
         QVERIFY(!request.AnalyzerRows);
         QCOMPARE(request.Rows.size(), shown.size());
         QVERIFY(!shown.empty());
@@ -337,7 +338,8 @@ class FileListerFormTest : public ListerTestCase {
         QFETCH(int, mode);
         QFETCH(QList<int>, codes);
         for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 66, 67, 68, 69, 70})
-            QVERIFY2((ListerComparatorFor(mode, code) != nullptr) == codes.contains(code), qPrintable(QString::number(code)));
+            QVERIFY2(static_cast<bool>(ListerComparatorFor(mode, code)) == codes.contains(code),
+                     qPrintable(QString::number(code)));
     }
 
     // Same-date duplicates open oldest first.
@@ -412,7 +414,8 @@ class FileListerFormTest : public ListerTestCase {
             first.List()->SelectDuplicates();
             selected = first.List()->GetSelectedItems();
             // Printed and exported group cells come from the same numbers.
-            const auto groupTexts = [](const std::vector<TColumnObject>& rows, TItem* context) {
+            const auto groupTexts = [](const std::vector<TColumnObject>& rows,
+                                       const TColumnContext& context) {
                 QStringList texts;
                 for (const TColumnObject& row : rows)
                     texts << ColumnList->GetText(kColDupGroup, row, context);
@@ -440,6 +443,79 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(Sorted(selected), Sorted({t.subA, t.b}));
         QCOMPARE(printed, before.texts);
         QCOMPARE(exported, before.texts);
+    }
+
+    // While a duplicates lister's export or print dialog is open, a plain lister of the same
+    // files opened from it shows in a Group column the numbers the search left, not the
+    // duplicates lister's own; the dialog gets the duplicates lister's numbers with its rows.
+    void openDialogLeavesOtherListsTheirGroups_data() {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("export dialog") << false;
+        QTest::newRow("print dialog") << true;
+    }
+    void openDialogLeavesOtherListsTheirGroups() {
+        QFETCH(bool, print);
+        ListerTree& t = F->tree;
+        TFileItem* subB = NewFileItem(t.sub, "b.txt", 300, false, 0);
+        t.sub->AddChild(subB);
+        t.Root()->RecomputeTotals();
+        // The size search numbers 300 {c, sub/b} 0 and 100 {a, sub/a} 1; sorted by size
+        // ascending, the lister numbers them the other way round.
+        const std::vector<TItem*> files = {t.a, t.subA, subB, t.c, t.b, t.zero, t.d, t.e};
+        const QStringList searchNumbers = {"1", "1", "0", "0", "", "", "", ""};
+        const QStringList ownNumbers = {"0", "0", "1", "1"};
+        const auto groupCells = [](TFileListerForm& lister, const std::vector<TItem*>& items) {
+            TItemListModel* model = lister.List()->Model();
+            int column = -1;
+            for (int i = 0; i < model->columnCount(); ++i)
+                if (model->ColumnId(i) == kColDupGroup) column = i;
+            QStringList texts;
+            for (TItem* item : items) {
+                const auto found = std::find(model->Items().begin(), model->Items().end(), item);
+                const int row = static_cast<int>(found - model->Items().begin());
+                texts << (found == model->Items().end() || column < 0
+                              ? QStringLiteral("missing")
+                              : model->index(row, column).data().toString());
+            }
+            return texts;
+        };
+        std::vector<TItem*> duplicateRows;
+        QStringList dialogCells, duplicateCells, plainCells;
+        bool dialogRan = false;
+        RunLister(t.Root(), 602, [&](TFileListerForm& duplicates) {
+            duplicates.List()->Columns()->SortKey = 2;
+            duplicates.List()->Resort();
+            duplicateRows = Rows(duplicates);
+            const auto whileOpen = [&](const std::vector<TColumnObject>& rows,
+                                       const TColumnContext& context) {
+                dialogRan = true;
+                for (const TColumnObject& row : rows)
+                    dialogCells << ColumnList->GetText(kColDupGroup, row, context);
+                RunLister(t.Root(), 0, [&](TFileListerForm& plain) {
+                    // No lister outside the duplicates modes offers the column: give it one.
+                    plain.List()->SetColumns(QStringLiteral("Files"), {kColName, kColDupGroup}, 2);
+                    plain.List()->ApplyColumns();
+                    plainCells = groupCells(plain, files);
+                    duplicateCells = groupCells(duplicates, duplicateRows);
+                    return true;
+                });
+            };
+            duplicates.Dialogs.Export = [&](QWidget*, const TExportRequest& request) {
+                whileOpen(request.Rows, request.ColumnContext);
+                return TExportDataForm::ResultCancel;
+            };
+            duplicates.Dialogs.Print = [&](QWidget*, const TPrintRequest& request) {
+                whileOpen(request.Rows, request.ColumnContext);
+                return TPrintForm::ResultCancel;
+            };
+            duplicates.Action(print ? ListerActionId::Print : ListerActionId::Export)->trigger();
+            return true;
+        });
+        QVERIFY(dialogRan);
+        QCOMPARE(duplicateRows, (std::vector<TItem*>{t.a, t.subA, subB, t.c}));
+        QCOMPARE(dialogCells, ownNumbers);
+        QCOMPARE(duplicateCells, ownNumbers);
+        QCOMPARE(plainCells, searchNumbers);
     }
 
     void duplicatesBandByGroupAfterEverySort() {

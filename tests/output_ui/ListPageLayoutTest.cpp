@@ -7,6 +7,7 @@
 #include "core/items/ItemExtension.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/columns/ColumnGroup.h"
+#include "engine/duplicates/DupGroups.h"
 #include "output/ExportTestSupport.h"
 
 #include <QtTest>
@@ -92,6 +93,7 @@ class ListPageLayoutTest : public QObject {
     void rowsEndingAtAFullPageGetOneMorePage();
     void firstPageOnlyTitlesAndHeaders_data();
     void firstPageOnlyTitlesAndHeaders();
+    void duplicateGroupsShadedOnEvenGroups_data();
     void duplicateGroupsShadedOnEvenGroups();
     void analyzerTotalsAndSeparators_data();
     void analyzerTotalsAndSeparators();
@@ -179,7 +181,22 @@ void ListPageLayoutTest::firstPageOnlyTitlesAndHeaders() {
     QCOMPARE(first->At.y(), rowTop + dataMetrics.ascent());
 }
 
+// The rows whose band is shaded: the search numbers of the duplicate extensions unless the
+// context brings the list's own groups; nothing outside a duplicates list.
+void ListPageLayoutTest::duplicateGroupsShadedOnEvenGroups_data() {
+    QTest::addColumn<bool>("duplicatesMode");
+    QTest::addColumn<bool>("ownGroups");
+    QTest::addColumn<std::vector<int>>("shaded");
+    QTest::newRow("search numbers") << true << false << std::vector<int>{0, 2};
+    // Numbered from the last row up: f003 0, f002 1, f001 2, f000 3.
+    QTest::newRow("the list's own groups") << true << true << std::vector<int>{1, 3};
+    QTest::newRow("not a duplicates list") << false << false << std::vector<int>{};
+}
+
 void ListPageLayoutTest::duplicateGroupsShadedOnEvenGroups() {
+    QFETCH(bool, duplicatesMode);
+    QFETCH(bool, ownGroups);
+    QFETCH(std::vector<int>, shaded);
     Fixture f(5);
     const int groups[] = {0, 1, 2, 3, -1};
     for (int i = 0; i < 5; ++i) {
@@ -187,7 +204,15 @@ void ListPageLayoutTest::duplicateGroupsShadedOnEvenGroups() {
         duplicate->DupGroup = groups[i];
         f.Rows[size_t(i)].Item->AttachExtension(duplicate);
     }
-    f.Layout.DuplicatesMode = true;
+    TDupGroups listGroups;
+    std::vector<TItem*> items;
+    for (const TColumnObject& row : f.Rows)
+        items.push_back(row.Item);
+    listGroups.Take(items);
+    std::reverse(items.begin(), items.end());
+    listGroups.Renumber(items);
+    f.Layout.DuplicatesMode = duplicatesMode;
+    if (ownGroups) f.Layout.Context = {nullptr, &listGroups};
     const auto pages = f.Pages();
     const DrawnText* rows[5];
     for (int i = 0; i < 5; ++i)
@@ -199,17 +224,10 @@ void ListPageLayoutTest::duplicateGroupsShadedOnEvenGroups() {
             for (int i = 0; i < 5; ++i)
                 if (fill.Box.top() < rows[i]->At.y() && rows[i]->At.y() < fill.Box.bottom())
                     shadedRows.push_back(i);
-    QCOMPARE(shadedRows, (std::vector<int>{0, 2}));
-
-    Fixture plain(5); // the same groups outside a duplicates list: nothing shaded
-    for (int i = 0; i < 5; ++i) {
-        auto* duplicate = new TDupItemExtension;
-        duplicate->DupGroup = groups[i];
-        plain.Rows[size_t(i)].Item->AttachExtension(duplicate);
-    }
-    plain.Pages();
-    for (const test::DrawnFill& fill : plain.Fills)
-        QVERIFY(fill.Color != QColor(224, 224, 224));
+    QCOMPARE(shadedRows, shaded);
+    if (shaded.empty())
+        for (const test::DrawnFill& fill : f.Fills)
+            QVERIFY(fill.Color != QColor(224, 224, 224));
 }
 
 void ListPageLayoutTest::analyzerTotalsAndSeparators_data() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 
 namespace qm {
 namespace {
@@ -241,6 +242,22 @@ TEST_F(CompareTest, RepeatedNamesTakeTheNextFreeName) {
         seen,
         (std::vector<std::pair<std::string, int64_t>>{
             {"same", 1}, {"same~", 3}, {"same~~", 2}, {"same~~~", 4}, {"same~~~~", 5}, {"same~~~~~", 0}}));
+}
+
+// One folder root listed three times in a scan: the first matches, each repeat gets a top
+// node of its own under the next free path.
+TEST_F(CompareTest, RepeatedFolderRootsTakeTheNextFreePath) {
+    Records first, second;
+    first.Root().FolderRoot("/p").File("f", 1).End().End();
+    second.Root().FolderRoot("/p").File("f", 1).End();
+    second.FolderRoot("/p").File("g", 2).End().FolderRoot("/p").File("h", 3).End().End();
+    auto root = CompareRecords(first, second);
+    std::vector<std::tuple<std::string, int, int64_t>> tops;
+    for (TCompareItem* top : root->Children().Items())
+        tops.emplace_back(top->GetNameUTF8(), top->GetStatus(), top->GetSize(1));
+    EXPECT_EQ(tops,
+              (std::vector<std::tuple<std::string, int, int64_t>>{
+                  {"/p/", kStatusNotChanged, 1}, {"/p/~", kStatusAdded, 2}, {"/p/~~", kStatusAdded, 3}}));
 }
 
 TEST_F(CompareTest, ExactNamesMatchFirstThenCaseOnlyUnmatchedNodes) {

@@ -125,17 +125,16 @@ TEST(TDuplicatesList, RenumbersAfterSortingBySizeDescending) {
     std::vector<TItem*> shown = list.Items();
     TDupGroups groups;
     groups.Take(shown);
-    const TDupGroupsInUse inUse(&groups);
     std::stable_sort(shown.begin(), shown.end(),
-                     [](TItem* a, TItem* b) { return CompareDuplicatesBySize(a, b) < 0; });
+                     [&](TItem* a, TItem* b) { return CompareDuplicatesBySize(a, b, &groups) < 0; });
     groups.Renumber(shown);
     std::stable_sort(shown.begin(), shown.end(),
-                     [](TItem* a, TItem* b) { return CompareDuplicatesBySizeDesc(a, b) < 0; });
+                     [&](TItem* a, TItem* b) { return CompareDuplicatesBySizeDesc(a, b, &groups) < 0; });
     groups.Renumber(shown);
     const int64_t sizes[] = {5, 5, 3, 3, 1, 1};
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i]->GetSize(), sizes[i]);
-        EXPECT_EQ(DupGroupOf(shown[i]), static_cast<int32_t>(i / 2));
+        EXPECT_EQ(DupGroupOf(shown[i], &groups), static_cast<int32_t>(i / 2));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -241,7 +242,8 @@ TEST_F(KZRZipTest, SourceThatIsNoLongerARegularFileFailsTheRun) {
 }
 
 // Symlinks are stored as links, as unzip and bsdtar restore them: the target's bytes stored,
-// the link type in the Unix mode; links to files, to folders and dangling links alike.
+// the link type in the Unix mode; links to files, to folders and dangling links alike, their
+// names with the UTF-8 flag as files have it (a non-ASCII name comes back as written).
 TEST_F(KZRZipTest, SymlinksAreStoredAsLinks) {
     if (!AllReadersPresent()) GTEST_SKIP() << "unzip, python3, 7z or bsdtar missing";
     ::mkdir(Path("folder").c_str(), 0755);
@@ -249,8 +251,12 @@ TEST_F(KZRZipTest, SymlinksAreStoredAsLinks) {
     const struct {
         const char* Name;
         const char* Target;
-    } links[] = {{"to-file", "folder/file.txt"}, {"to-folder", "folder"}, {"dangling", "no/such/thing"},
-                 {"absolute", "/usr"}};
+    } links[] = {{"to-file", "folder/file.txt"},
+                 {"to-folder", "folder"},
+                 {"dangling", "no/such/thing"},
+                 {"absolute", "/usr"},
+                 {"caf\xc3\xa9", "folder/file.txt"}};
+    const int linkCount = static_cast<int>(std::size(links));
     TKZRZip zip;
     ASSERT_EQ(zip.AddFile(Path("folder/file.txt"), "folder/file.txt"), 0);
     for (const auto& link : links) {
@@ -266,16 +272,23 @@ TEST_F(KZRZipTest, SymlinksAreStoredAsLinks) {
         EXPECT_EQ(RunTool(command, output), 0) << command[0] << "\n" << output;
     }
     const QJsonArray info = ZipInfoList(archive);
-    ASSERT_EQ(info.size(), 5);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(info.size(), linkCount + 1);
+    for (int i = 0; i < linkCount; ++i) {
         const QJsonArray row = info[i + 1].toArray();
         SCOPED_TRACE(links[i].Name);
+        EXPECT_EQ(row[0].toString().toStdString(), links[i].Name);
         EXPECT_EQ(row[1].toInteger(), static_cast<qint64>(std::strlen(links[i].Target)));
         EXPECT_TRUE(S_ISLNK(row[5].toInteger() >> 16));
-        EXPECT_EQ(row[8].toInt(), 0); // stored
+        EXPECT_EQ(row[6].toInt() & 0x0800, 0x0800); // UTF-8 names
+        EXPECT_EQ(row[8].toInt(), 0);               // stored
     }
     const std::string out = Path("out");
     std::string output;
+    ASSERT_EQ(RunTool({ToolPath("unzip"), "-Z1", archive}, output), 0) << output;
+    std::string names = "folder/file.txt\n";
+    for (const auto& link : links)
+        names += std::string(link.Name) + "\n";
+    EXPECT_EQ(output, names);
     ASSERT_EQ(RunTool({ToolPath("unzip"), "-q", archive, "-d", out}, output), 0) << output;
     for (const auto& link : links) {
         char target[256] = {};
@@ -292,7 +305,8 @@ TEST_F(KZRZipTest, NamesKeepTheirBytes) {
     const struct {
         std::string Name;
         int Flags;
-    } names[] = {{"caf\xe9.txt", 0}, {"caf\xc3\xa9.txt", 0x0800}, {"d\xff\xfe/x.txt", 0}, {"plain.txt", 0x0800}};
+    } names[] = {
+        {"caf\xe9.txt", 0}, {"caf\xc3\xa9.txt", 0x0800}, {"d\xff\xfe/x.txt", 0}, {"plain.txt", 0x0800}};
     TKZRZip zip;
     WriteFile(Path("source.txt"), "x");
     for (const auto& name : names)
@@ -376,7 +390,8 @@ TEST_F(KZRZipTest, FailedWriteLeavesNoArchive) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, -3);
     // The archive is what could not be written, whatever source was being added.
-    EXPECT_EQ(zip.ErrorMessage().toStdString(), std::strerror(EFBIG) + std::string("\r\nFile: ") + Path("archive.zip"));
+    EXPECT_EQ(zip.ErrorMessage().toStdString(),
+              std::strerror(EFBIG) + std::string("\r\nFile: ") + Path("archive.zip"));
     EXPECT_EQ(Listing(), before);
     EXPECT_EQ(ReadFile(Path("archive.zip")), "the earlier archive");
 }
