@@ -1,6 +1,7 @@
 #include "core/shell/DesktopIntegration.h"
 
 #include "EditionScope.h"
+#include "Patience.h"
 #include "platform/Process.h"
 
 #include <QByteArray>
@@ -22,9 +23,6 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Generous bound that only keeps a broken build from hanging the suite.
-constexpr int kDesktopChildLimitMs = 5 * 60 * 1000;
 
 // A user's own Thunar actions, one of which our old versions might be confused with.
 const char* const kUserActions = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -125,7 +123,7 @@ TEST_F(DesktopIntegrationTest, EveryWrittenDesktopEntryValidates) {
         ++entries;
         const SpawnResult started = SpawnProgram(validator.toStdString(), {entry.path().string()});
         ASSERT_TRUE(started.Started());
-        EXPECT_EQ(WaitForChild(started.pid, kDesktopChildLimitMs).value_or(-1), 0) << ReadFile(entry.path());
+        EXPECT_EQ(WaitForChild(started.pid, test::WaitLimitMs()).value_or(-1), 0) << ReadFile(entry.path());
         // Dolphin only reads the service menus of a user's folder that are executable.
         EXPECT_TRUE((fs::status(entry.path()).permissions() & fs::perms::owner_exec) != fs::perms::none);
     }
@@ -225,8 +223,10 @@ TEST_F(DesktopIntegrationTest, ThunarsOwnFileTakesAndLosesOurActionKeepingEveryO
         TDesktopIntegration integration(folders);
         integration.Register(program, launcher, texts);
         const std::string written = ReadFile(uca);
-        EXPECT_NE(written.find("<unique-id>quarrymapperpro-explore</unique-id>"), std::string::npos) << written;
-        EXPECT_NE(written.find("<unique-id>quarrymapperproadm-explore</unique-id>"), std::string::npos) << written;
+        EXPECT_NE(written.find("<unique-id>quarrymapperpro-explore</unique-id>"), std::string::npos)
+            << written;
+        EXPECT_NE(written.find("<unique-id>quarrymapperproadm-explore</unique-id>"), std::string::npos)
+            << written;
         EXPECT_EQ(written.substr(0, c.kept.size()), c.kept);
         integration.Register(program, launcher, texts);
         EXPECT_EQ(ReadFile(uca), written) << "a second start leaves the same file";
@@ -290,7 +290,7 @@ int RunScript(const std::string& script, const std::string& workingFolder,
         execv(script.c_str(), argv.data());
         _exit(127);
     }
-    return WaitForChild(pid, kDesktopChildLimitMs).value_or(-1);
+    return WaitForChild(pid, test::WaitLimitMs()).value_or(-1);
 }
 
 // Nautilus and Nemo run the scripts of their submenu with the selected names as arguments.
@@ -365,11 +365,15 @@ TEST_F(DesktopIntegrationTest, TurningOnAndOffGivesTheUsersActionFileBackByteFor
     const std::string files[] = {
         kUserActions,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n<action>\n\t<icon></icon>\n\t<name>Find</name>\n"
-        "\t<unique-id>1-2</unique-id>\n\t<command>catfish --path=%f</command>\n\t<description>Search &quot;here&quot;</description>\n"
+        "<?xml version=\"1.0\" "
+        "encoding=\"UTF-8\"?>\n<actions>\n<action>\n\t<icon></icon>\n\t<name>Find</name>\n"
+        "\t<unique-id>1-2</unique-id>\n\t<command>catfish --path=%f</command>\n\t<description>Search "
+        "&quot;here&quot;</description>\n"
         "\t<range>*</range>\n\t<patterns>*</patterns>\n\t<directories/>\n</action>\n</actions>\n",
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<actions>\r\n<!-- mine -->\r\n<action>\r\n\t<icon>x</icon>\r\n"
-        "\t<name>Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 &#39;</name>\r\n\t<unique-id>9</unique-id>\r\n\t<command>a</command>\r\n"
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<actions>\r\n<!-- mine "
+        "-->\r\n<action>\r\n\t<icon>x</icon>\r\n"
+        "\t<name>Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 "
+        "&#39;</name>\r\n\t<unique-id>9</unique-id>\r\n\t<command>a</command>\r\n"
         "</action>\r\n\r\n</actions>",
     };
     const std::string uca = root + "/config/Thunar/uca.xml";

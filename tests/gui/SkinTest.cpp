@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/settings/Options.h"
 #include "core/ui/SkinData.h"
@@ -39,7 +40,7 @@ int Darkest(const QImage& image, const QRect& rect) { // offscreen: one pixel pe
 void WaitForStartUp(TMainForm& form) {
     QSignalSpy finished(&form, &TMainForm::StartupFinished);
     form.show();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(test::WaitLimitMs()));
 }
 
 } // namespace
@@ -205,7 +206,8 @@ class SkinTest : public QObject {
         QFETCH(bool, kept);
         test::TempConfigDir config;
         QTemporaryDir dir;
-        const QString path = create ? WriteSkinFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
+        const QString path =
+            create ? WriteSkinFile(dir, "chosen.qmskin", bytes) : dir.filePath("chosen.qmskin");
         TProgramSingletons singletons({});
         Options->SetSkinFile(path);
         TMainForm form;
@@ -231,7 +233,7 @@ class SkinTest : public QObject {
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
         QCOMPARE(Options->GetSkinFile(), QString());
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(test::WaitLimitMs()));
         QCOMPARE(Options->GetSkinFile(), path);
     }
 };

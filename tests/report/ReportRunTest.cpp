@@ -1,15 +1,16 @@
 // Runs the built qmreport on a tree made here and checks its reports against what `find`
 // says about the same tree, grouped and bucketed independently in the test.
-#include "core/topitems/ComputerRootItem.h"
-#include "core/topitems/DriveItem.h"
+#include "Patience.h"
+#include "core/SavedScanTestSupport.h"
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
-#include "core/SavedScanTestSupport.h"
 #include "core/items/OwnerList.h"
+#include "core/items/TypeList.h"
 #include "core/savedscans/SavedScanFormat.h"
 #include "core/scanning/Scanner.h"
+#include "core/topitems/ComputerRootItem.h"
+#include "core/topitems/DriveItem.h"
 #include "core/topitems/TopItem.h"
-#include "core/items/TypeList.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -55,7 +56,7 @@ ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_IN
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(qm::test::WaitLimitMs()));
     return {process.readAllStandardOutput(),
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
@@ -63,7 +64,8 @@ ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_IN
 // Runs qmreport with arguments given as bytes: QProcess would pass them through UTF-8 and
 // lose every byte that is not. The output goes through a file in the folder given.
 ProgramRun QmreportBytes(const std::vector<std::string>& arguments, const QString& folder) {
-    const std::string outputPath = QFile::encodeName(folder + QStringLiteral("/qmreport-output")).toStdString();
+    const std::string outputPath =
+        QFile::encodeName(folder + QStringLiteral("/qmreport-output")).toStdString();
     std::vector<std::string> argv = {QMREPORT_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
@@ -129,7 +131,7 @@ std::vector<FoundFile> Find(const QString& root) {
     QProcess find;
     find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
                                         QStringLiteral("-printf"), QStringLiteral("%h/\\t%f\\t%s\\n")});
-    EXPECT_TRUE(find.waitForFinished(60000));
+    EXPECT_TRUE(find.waitForFinished(qm::test::WaitLimitMs()));
     std::vector<FoundFile> files;
     for (const QString& line : QString::fromUtf8(find.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList cells = line.split(QLatin1Char('\t'));
@@ -434,14 +436,19 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
     const QString outFolder = dir.path();
 
     // Report 1 has one row per folder; the saved scan keeps the names.
-    ProgramRun run = QmreportBytes({"/s", root, "/e", out + "scan.qmf", "/r1", out + "r1.txt", "/o1", "T8"}, outFolder);
+    ProgramRun run =
+        QmreportBytes({"/s", root, "/e", out + "scan.qmf", "/r1", out + "r1.txt", "/o1", "T8"}, outFolder);
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     std::multiset<std::pair<QString, int64_t>> rows;
     for (const QStringList& row : ReadTable(dir.filePath("r1.txt")).rows)
         rows.insert({row.value(0), row.value(3).toLongLong()});
-    const std::multiset<std::pair<QString, int64_t>> expected = {
-        {QStringLiteral("a\uFFFD"), 10}, {QStringLiteral("a\uFFFD"), 20}, {"Docs", 30}, {"docs", 40},
-        {"docs2", 50},   {"Current Folder", 0},           {"TOTAL", 150}};
+    const std::multiset<std::pair<QString, int64_t>> expected = {{QStringLiteral("a\uFFFD"), 10},
+                                                                 {QStringLiteral("a\uFFFD"), 20},
+                                                                 {"Docs", 30},
+                                                                 {"docs", 40},
+                                                                 {"docs2", 50},
+                                                                 {"Current Folder", 0},
+                                                                 {"TOTAL", 150}};
     EXPECT_EQ(rows, expected);
 
     // A folder named with a byte that is not UTF-8 is scanned as given.
@@ -455,12 +462,13 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
     // the one whose name begins like it, not the one whose name decodes alike.
     const std::pair<std::string, int64_t> restrictions[] = {{"docs", 40}, {"Docs", 30}, {"a\xff", 10}};
     for (const auto& [folder, size] : restrictions) {
-        run = QmreportBytes({"/i", out + "scan.qmf", "/p", root + folder, "/r17", out + "p17.txt", "/o17", "T8"},
-                            outFolder);
+        run = QmreportBytes(
+            {"/i", out + "scan.qmf", "/p", root + folder, "/r17", out + "p17.txt", "/o17", "T8"}, outFolder);
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const Table listed = ReadTable(dir.filePath("p17.txt"));
         ASSERT_EQ(listed.rows.size(), 1u) << folder;
-        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size) << folder;
+        EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size)
+            << folder;
     }
 }
 
@@ -499,7 +507,8 @@ TEST(ReportRunNames, AWindowsScanRestrictsInAnyCaseWithEitherSeparator) {
     qm::OwnerList = nullptr;
     qm::TypeList = nullptr;
     for (const char* restriction : {"c:\\docs", "C:\\DOCS\\", "c:\\Docs\\old"}) {
-        const ProgramRun run = Qmreport({"/i", qmf, "/p", restriction, "/r17", dir.filePath("p17.txt"), "/o17", "T8"});
+        const ProgramRun run =
+            Qmreport({"/i", qmf, "/p", restriction, "/r17", dir.filePath("p17.txt"), "/o17", "T8"});
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const Table listed = ReadTable(dir.filePath("p17.txt"));
         ASSERT_EQ(listed.rows.size(), 1u) << restriction;
@@ -561,7 +570,8 @@ TEST_F(ReportRun, AReportThatCannotBeCreatedIsReportedAndTheNextIsStillWritten) 
 
 TEST_F(ReportRun, AReportThatFailsWhileBeingWrittenExits5WithTheSystemsReason) {
     // The file-size limit stops the writes part-way, as a full disk does.
-    const std::pair<const char*, const char*> formats[] = {{"C", "r17.csv"}, {"L", "r17.wk1"}, {"T8", "r17.txt"}};
+    const std::pair<const char*, const char*> formats[] = {
+        {"C", "r17.csv"}, {"L", "r17.wk1"}, {"T8", "r17.txt"}};
     for (const auto& [format, name] : formats) {
         const ProgramRun run = Qmreport({"/s", FTree, "/r17", Out(name), "/o17", format}, 4096);
         EXPECT_EQ(run.exitCode, 5) << format;
@@ -578,7 +588,8 @@ TEST(ReportRunSheets, ASheetCutAtItsLastRowSaysSoAndExits5) {
     ASSERT_TRUE(QDir().mkpath(tree));
     constexpr int kFiles = 65600;
     for (int i = 0; i < kFiles; ++i) {
-        const int fd = ::open(QFile::encodeName(tree + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
+        const int fd =
+            ::open(QFile::encodeName(tree + QString::number(i)).constData(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
@@ -628,7 +639,7 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
                                "logfile=open(os.devnull, 'w')).sheet_by_index(0)\n "
                                "print(s.cell_value(s.nrows - 1, 0))"),
                 Out("r.xls"), Out("ru.xls")});
-    ASSERT_TRUE(xlrd.waitForFinished(60000));
+    ASSERT_TRUE(xlrd.waitForFinished(qm::test::WaitLimitMs()));
     EXPECT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(xlrd.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
               QStringList({kFooter, kFooter}));
@@ -644,7 +655,7 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
                      {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                       QStringLiteral("--outdir"), Out(QStringLiteral("office")), Out(QStringLiteral("r.xls")),
                       Out(QStringLiteral("ru.xls")), Out(QStringLiteral("rl.wk1"))});
-        ASSERT_TRUE(office.waitForFinished(120000));
+        ASSERT_TRUE(office.waitForFinished(qm::test::WaitLimitMs()));
         for (const char* name : {"r.csv", "ru.csv", "rl.csv"}) {
             QFile converted(Out(QStringLiteral("office/")) + QLatin1String(name));
             ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << name;
@@ -654,7 +665,7 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
     }
     QProcess xmllint;
     xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), Out("r.xml")});
-    ASSERT_TRUE(xmllint.waitForFinished(60000));
+    ASSERT_TRUE(xmllint.waitForFinished(qm::test::WaitLimitMs()));
     EXPECT_EQ(xmllint.exitCode(), 0);
     for (const char* name : {"r.htm", "r.csv", "r.txt", "r.xml"}) {
         QFile file(Out(QString::fromLatin1(name)));
