@@ -1,6 +1,7 @@
 #include "core/shell/DesktopIntegration.h"
 
 #include "EditionScope.h"
+#include "Patience.h"
 #include "ScopedMount.h"
 #include "platform/Process.h"
 
@@ -26,9 +27,6 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Generous bound that only keeps a broken build from hanging the suite.
-constexpr int kDesktopChildLimitMs = 5 * 60 * 1000;
 
 // A user's own Thunar actions, one of which our old versions might be confused with.
 const char* const kUserActions = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -129,7 +127,7 @@ TEST_F(DesktopIntegrationTest, EveryWrittenDesktopEntryValidates) {
         ++entries;
         const SpawnResult started = SpawnProgram(validator.toStdString(), {entry.path().string()});
         ASSERT_TRUE(started.Started());
-        EXPECT_EQ(WaitForChild(started.pid, kDesktopChildLimitMs).value_or(-1), 0) << ReadFile(entry.path());
+        EXPECT_EQ(WaitForChild(started.pid, test::WaitLimitMs()).value_or(-1), 0) << ReadFile(entry.path());
         // Dolphin only reads the service menus of a user's folder that are executable.
         EXPECT_TRUE((fs::status(entry.path()).permissions() & fs::perms::owner_exec) != fs::perms::none);
     }
@@ -401,7 +399,7 @@ int RunScript(const std::string& script, const std::string& workingFolder,
         execv(script.c_str(), argv.data());
         _exit(127);
     }
-    return WaitForChild(pid, kDesktopChildLimitMs).value_or(-1);
+    return WaitForChild(pid, test::WaitLimitMs()).value_or(-1);
 }
 
 // Nautilus and Nemo run the scripts of their submenu with the selected names as arguments.

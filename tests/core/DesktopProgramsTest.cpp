@@ -1,12 +1,11 @@
 #include "FileOpsTestSupport.h"
 
+#include "Patience.h"
 #include "core/shell/DesktopPrograms.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace qm {
 namespace {
@@ -31,8 +30,7 @@ class DesktopProgramsTest : public testing::Test {
 
     // What the stand-in wrote, once it has run.
     QByteArray Output(const QByteArray& file) const {
-        for (int i = 0; i < 1000 && !Exists(FDir / file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&] { return Exists(FDir / file); });
         return ReadBytes(FDir / file);
     }
 

@@ -1,5 +1,6 @@
 // Checksums of files: agreement with zlib and md5sum, and "not computed" for anything
 // that is not a readable regular file.
+#include "Patience.h"
 #include "core/streams/CRC32.h"
 #include "core/streams/MD5.h"
 
@@ -57,7 +58,7 @@ uint32_t ZlibCRC(const std::string& bytes) {
 QString Md5sumOf(const std::string& path) {
     QProcess md5sum;
     md5sum.start(QStringLiteral("/usr/bin/md5sum"), {QString::fromStdString(path)});
-    if (!md5sum.waitForFinished()) return {};
+    if (!md5sum.waitForFinished(test::WaitLimitMs())) return {};
     return QString::fromLatin1(md5sum.readAllStandardOutput().left(32)).toUpper();
 }
 

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "core/shell/ShellUtil.h"
 #include "platform/CommandLine.h"
 #include "platform/Process.h"
@@ -7,16 +8,11 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 namespace qm {
 namespace {
-
-// Generous bounds that only keep a broken build from hanging the suite.
-constexpr int kRestartChildLimitMs = 60 * 1000;
 
 // A temporary folder with a recorder script: the program that restart starts. The script
 // lives in a folder whose name is full of shell syntax, and writes to `output` whether the
@@ -45,15 +41,12 @@ class RestartFixture : public ::testing::Test {
     static int RunRestart(const std::vector<std::string>& arguments) {
         const SpawnResult started = SpawnProgram(QM_RESTART_PROGRAM, arguments);
         EXPECT_TRUE(started.Started()) << ErrorText(started.error);
-        return WaitForChild(started.pid, kRestartChildLimitMs).value_or(-1);
+        return WaitForChild(started.pid, test::WaitLimitMs()).value_or(-1);
     }
 
     // The recorder's lines once it has run (restart does not wait for what it starts).
     std::vector<std::string> RecordedLines() const {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kRestartChildLimitMs);
-        while (!std::filesystem::exists(Output()) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        test::WaitUntil([this] { return std::filesystem::exists(Output()); });
         std::ifstream in(Output());
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);)
@@ -73,8 +66,8 @@ TEST_F(RestartFixture, WaitsForTheProcessThenStartsTheProgram) {
 
     const SpawnResult helper = TShellUtil::StartRestartHelper(QM_RESTART_PROGRAM, old.pid, script);
     ASSERT_TRUE(helper.Started()) << ErrorText(helper.error);
-    EXPECT_EQ(WaitForChild(helper.pid, kRestartChildLimitMs), 0);
-    EXPECT_EQ(WaitForChild(old.pid, kRestartChildLimitMs), 0);
+    EXPECT_EQ(WaitForChild(helper.pid, test::WaitLimitMs()), 0);
+    EXPECT_EQ(WaitForChild(old.pid, test::WaitLimitMs()), 0);
     EXPECT_EQ(RecordedLines(), (std::vector<std::string>{"ended", script}));
 }
 

@@ -1,4 +1,5 @@
 #include "core/ui/ProgressForm.h"
+#include "Patience.h"
 #include "core/scanning/ProgressManager.h"
 
 #include <QElapsedTimer>
@@ -29,11 +30,13 @@ class ProgressFormTest : public QObject {
 
     // Pumps events through the window, as a worker does, until the cancel flag shows.
     static bool WaitForCancel(IProgressWindow& window) {
-        for (int i = 0; i < 1000 && !window.IsCancelled(); ++i) {
-            window.SetGaugeValue(i % 1000);
-            QTest::qWait(1);
-        }
-        return window.IsCancelled();
+        int value = 0;
+        return QTest::qWaitFor(
+            [&] {
+                window.SetGaugeValue(++value % 1000);
+                return window.IsCancelled();
+            },
+            test::WaitLimitMs());
     }
 
   private slots:

@@ -1,4 +1,5 @@
 #include "core/ui/ScanProgressForm.h"
+#include "Patience.h"
 #include "core/language/KZRWLang.h"
 #include "platform/LocaleFormats.h"
 
@@ -30,6 +31,16 @@ struct Finished {
     bool waitLine = false; // "Reading drive information. Please wait ..." still shown
 };
 
+// Pumps events through the window, as an exploration does, until the cancel flag shows.
+bool WaitForCancel(IScanProgress& progress) {
+    return QTest::qWaitFor(
+        [&] {
+            progress.ProcessEvents();
+            return progress.IsCancelled();
+        },
+        test::WaitLimitMs());
+}
+
 // Runs an exploration in the window; once it has finished and the window offers Close,
 // records what it shows and presses Close. A guard closes a window that never gets there.
 Finished ExecuteAndClose(TScanProgressForm& form, const TScanProgressForm::TCallback& callback) {
@@ -52,7 +63,7 @@ Finished ExecuteAndClose(TScanProgressForm& form, const TScanProgressForm::TCall
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &form, [&] { form.done(QDialog::Rejected); });
     poll.start();
-    guard.start(10000);
+    guard.start(test::WaitLimitMs());
     form.Execute("/data", callback, nullptr);
     return seen;
 }
@@ -163,10 +174,7 @@ class ScanProgressFormTest : public QObject {
         bool cancelSeen = false;
         const Finished seen = ExecuteAndClose(form, [&](void*, IScanProgress& progress) {
             QMetaObject::invokeMethod(Button(form), &QPushButton::click, Qt::QueuedConnection);
-            for (int i = 0; i < 1000 && !progress.IsCancelled(); ++i) {
-                progress.ProcessEvents();
-                QTest::qWait(1);
-            }
+            WaitForCancel(progress);
             cancelSeen = progress.IsCancelled() && !Button(form)->isEnabled();
         });
         QVERIFY(cancelSeen);
@@ -178,10 +186,7 @@ class ScanProgressFormTest : public QObject {
         bool openWhileCancelled = false;
         const Finished seen = ExecuteAndClose(form, [&](void*, IScanProgress& progress) {
             QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
-            for (int i = 0; i < 1000 && !progress.IsCancelled(); ++i) {
-                progress.ProcessEvents();
-                QTest::qWait(1);
-            }
+            WaitForCancel(progress);
             openWhileCancelled = progress.IsCancelled() && form.isVisible();
         });
         QVERIFY(openWhileCancelled);

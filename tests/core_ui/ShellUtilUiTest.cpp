@@ -1,4 +1,5 @@
 #include "core/ui/ShellUtilUi.h"
+#include "Patience.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -97,7 +98,7 @@ class ShellUtilUiTest : public QObject {
         TShellUtilUi::CenterForm(&form, &ownerWindow);
         if (filledAfterCentring) layout->addWidget(body);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, test::WaitLimitMs()));
         const QRect shown = form.frameGeometry();
         QVERIFY(shown.height() >= content.height());
         QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -124,7 +125,7 @@ class ShellUtilUiTest : public QObject {
         const QPoint stored = area.topLeft() + QPoint(7, 9);
         form.move(stored);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, test::WaitLimitMs()));
         QCOMPARE(form.pos(), stored);
     }
 
@@ -149,7 +150,7 @@ class ShellUtilUiTest : public QObject {
         form.resize(asked);
         TShellUtilUi::CenterForm(&form, &owner);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, test::WaitLimitMs()));
         const QRect shown = form.frameGeometry(), inner = form.geometry();
         const QMargins frame(inner.left() - shown.left(), inner.top() - shown.top(),
                              shown.right() - inner.right(), shown.bottom() - inner.bottom());

@@ -5,6 +5,7 @@
 // step has ended. The sanitizer build aborts here if anything reads a freed item.
 #include "EntryNode.h"
 #include "FakeFileOperations.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
 #include "core/scanning/ProgressManager.h"
@@ -61,7 +62,7 @@ class ExploredWindow {
         Form = std::make_unique<TMainForm>();
         QSignalSpy finished(Form.get(), &TMainForm::StartupFinished);
         Form->show();
-        finished.wait(30000);
+        finished.wait(test::WaitLimitMs());
         Form->AskSave = false;
         Form->SetFileOperations(Ops);
         ManualNode = test::AddEntryNode(*Form, Top());
@@ -177,7 +178,8 @@ class MainClipboardTest : public QObject {
         window.Run(MainActionId::Paste);
         QCOMPARE(window.Ops->calls.back().operation, QStringLiteral("Move"));
         QCOMPARE(failure.Texts().size(), 1);
-        QVERIFY2(failure.Texts().front().contains(QStringLiteral("todo.txt")), qPrintable(failure.Texts().front()));
+        QVERIFY2(failure.Texts().front().contains(QStringLiteral("todo.txt")),
+                 qPrintable(failure.Texts().front()));
         QCOMPARE(window.Form->ListWindow()->ClipboardSource()->Items(), std::vector<TItem*>{todo});
         const ReceivedFiles offered = ReadFileMimeData(*QGuiApplication::clipboard()->mimeData());
         QCOMPARE(offered.handover, FileHandover::Move);

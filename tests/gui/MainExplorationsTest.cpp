@@ -2,6 +2,7 @@
 // explorations and their round trip through the settings, saving and loading with their
 // messages, and closing loaded files. Dialogs and message boxes are answered by the test.
 #include "MessageBoxAnswer.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
 #include "core/topitems/FavoritesStore.h"
@@ -130,15 +131,14 @@ class Window {
         };
         form.ExplorationAsks.LoadFileNames = [this](QWidget*) { return loadFiles; };
         // A tool switch before /E runs its window on the new exploration; not this test's matter.
-        form.ToolWindows.RunAnalyzer = [](QWidget*, const TListerHost&, TItem*, TItem*, const SharedSearchForm&) {
-            return 0;
-        };
+        form.ToolWindows.RunAnalyzer = [](QWidget*, const TListerHost&, TItem*, TItem*,
+                                          const SharedSearchForm&) { return 0; };
     }
 
     void StartUp() {
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(test::WaitLimitMs()));
         form.AskSave = false;
     }
 
@@ -181,7 +181,8 @@ class Window {
     }
 
     TMainForm form;
-    std::shared_ptr<std::vector<ExplorationShown>> messages = std::make_shared<std::vector<ExplorationShown>>();
+    std::shared_ptr<std::vector<ExplorationShown>> messages =
+        std::make_shared<std::vector<ExplorationShown>>();
     QString saveTo;
     bool saveSelectionOnly = false;
     QStringList loadFiles;
@@ -565,7 +566,8 @@ class MainExplorationsTest : public QObject {
             QVERIFY(window.Trigger(MainActionId::Manual));
         }
         if (how == "favourite")
-            QVERIFY(static_cast<TFolderItem*>(window.form.Root()->GetFavoritesRoot()->GetChild(0))->IsComplete());
+            QVERIFY(
+                static_cast<TFolderItem*>(window.form.Root()->GetFavoritesRoot()->GetChild(0))->IsComplete());
         window.form.AskSave = true;
         const test::BoxAnswers answers({QStringLiteral("NoButton")});
         QVERIFY(window.form.close());

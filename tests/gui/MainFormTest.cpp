@@ -1,4 +1,5 @@
 #include "gui/main/MainForm.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
@@ -33,7 +34,8 @@ class TUnsavedMainForm : public TMainForm {
 
 void StoreIntegers(const QList<std::pair<QString, int32_t>>& values) {
     WithRegistryKey(RegistryRoot::CurrentUser, MainProgramKey, KeyAccess::Write, [&](TRegistry& registry) {
-        for (const auto& [name, value] : values) registry.WriteInteger(name, value);
+        for (const auto& [name, value] : values)
+            registry.WriteInteger(name, value);
     });
 }
 
@@ -64,7 +66,7 @@ class MainFormTest : public QObject {
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Quarrymapper Pro"));
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(test::WaitLimitMs()));
         QCOMPARE(finished.count(), 1);
         QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone
         QVERIFY(form.AskSave);
@@ -77,12 +79,14 @@ class MainFormTest : public QObject {
     void storedLayoutIsAppliedAndWrittenBack() {
         test::TempConfigDir config;
         TProgramSingletons singletons({});
-        StoreIntegers({{QStringLiteral("Width"), 700}, {QStringLiteral("Height"), 100},
-                       {QStringLiteral("AskSave"), 0}, {QStringLiteral("BypassAccessDenied"), 0}});
+        StoreIntegers({{QStringLiteral("Width"), 700},
+                       {QStringLiteral("Height"), 100},
+                       {QStringLiteral("AskSave"), 0},
+                       {QStringLiteral("BypassAccessDenied"), 0}});
         TMainForm form;
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(test::WaitLimitMs()));
         const QRect screen = form.screen()->availableGeometry();
         QCOMPARE(form.size(), QSize(std::min(700, screen.width()), std::min(200, screen.height())));
         QVERIFY(!form.AskSave);
@@ -100,12 +104,13 @@ class MainFormTest : public QObject {
     void maximizedKeepsTheRestoredSize() {
         test::TempConfigDir config;
         TProgramSingletons singletons({});
-        StoreIntegers({{QStringLiteral("Width"), 500}, {QStringLiteral("Height"), 300},
+        StoreIntegers({{QStringLiteral("Width"), 500},
+                       {QStringLiteral("Height"), 300},
                        {QStringLiteral("Maximized"), 1}});
         TMainForm form;
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(test::WaitLimitMs()));
         QVERIFY(form.isMaximized());
         QVERIFY(form.close());
         QCOMPARE(StoredInteger(QStringLiteral("Maximized")), std::optional<int32_t>(1));

@@ -5,6 +5,7 @@
 #include "EntryNode.h"
 #include "FakeFileOperations.h"
 #include "MessageBoxAnswer.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
 #include "core/ui/MessageKinds.h"
@@ -71,7 +72,7 @@ class ToolsWindow {
         ReplaceToolWindows();
         QSignalSpy finished(&Form, &TMainForm::StartupFinished);
         Form.show();
-        finished.wait(30000);
+        finished.wait(test::WaitLimitMs());
         Form.AskSave = false;
         Form.SetFileOperations(Ops);
         if (commandLine.isEmpty()) {
@@ -199,7 +200,8 @@ class ToolsWindow {
             Compress.items = items;
             return 1;
         };
-        tools.RunAnalyzer = [this](QWidget*, const TListerHost&, TItem* item, TItem*, const SharedSearchForm&) {
+        tools.RunAnalyzer = [this](QWidget*, const TListerHost&, TItem* item, TItem*,
+                                   const SharedSearchForm&) {
             Analyzed.push_back(item);
             return 0;
         };

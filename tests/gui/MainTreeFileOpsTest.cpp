@@ -2,6 +2,7 @@
 // Delete key, renaming a node, the popup menus, cut, copy and paste, and drops on the tree.
 #include "EntryNode.h"
 #include "FakeFileOperations.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
 #include "core/shell/FileMimeData.h"
@@ -56,7 +57,7 @@ class TreeWindow {
         Form = std::make_unique<TMainForm>();
         QSignalSpy finished(Form.get(), &TMainForm::StartupFinished);
         Form->show();
-        finished.wait(30000);
+        finished.wait(test::WaitLimitMs());
         ManualNode = test::AddEntryNode(*Form, Top(), favourite);
         Manual = static_cast<TManualItem*>(Model().ItemOf(ManualNode));
         Form->TreeView()->expand(ManualNode);
@@ -396,14 +397,14 @@ class MainTreeFileOpsTest : public QObject {
             TItem* item = window.Manual->FindChild(name);
             QVERIFY(item);
             list->SelectItem(item);
-            QTRY_COMPARE(window.Form->StatusText(0).endsWith(name), true);
+            QTRY_COMPARE_WITH_TIMEOUT(window.Form->StatusText(0).endsWith(name), true, test::WaitLimitMs());
             const int row = list->Model()->RowOf(item);
             QVERIFY(list->Model()->setData(list->Model()->index(row, 0), newName, Qt::EditRole));
         } else {
             const QPersistentModelIndex node = window.Node(name);
             window.Select(node);
             window.Form->TreeView()->setFocus();
-            QTRY_COMPARE(window.Form->StatusText(0).endsWith(name), true);
+            QTRY_COMPARE_WITH_TIMEOUT(window.Form->StatusText(0).endsWith(name), true, test::WaitLimitMs());
             QVERIFY(window.Model().setData(node, newName, Qt::EditRole));
         }
         QCOMPARE(window.Form->StatusText(0), status);
@@ -432,7 +433,7 @@ class MainTreeFileOpsTest : public QObject {
         emit window.Form->TreeView()->ContextMenuAt(docs, QPoint(10, 10));
         QCOMPARE(shown.name, QStringLiteral("PopupMenuFolder"));
         QVERIFY(docs.isValid());
-        QTRY_VERIFY(!docs.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(!docs.isValid(), test::WaitLimitMs());
         QCOMPARE(window.NodeNames(), QStringList{QStringLiteral("music")});
         QVERIFY(QFileInfo(window.PathOf(QStringLiteral("docs"))).isDir()); // the tree only
 

@@ -1,7 +1,7 @@
 // The main window's tree and list together: what start-up shows, how a folder node lists and
 // explores, the units and view commands, and what the window writes back.
-#include "gui/main/MainForm.h"
 #include "EntryNode.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
 #include "core/settings/RegistryAccess.h"
@@ -10,12 +10,13 @@
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/TopItem.h"
 #include "engine/columns/Column.h"
-#include "gui/tree/ExplorationTreeModel.h"
-#include "gui/tree/ExplorationTreeView.h"
+#include "gui/app/ProgramStartup.h"
 #include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListViewForm.h"
 #include "gui/main/MainActions.h"
-#include "gui/app/ProgramStartup.h"
+#include "gui/main/MainForm.h"
+#include "gui/tree/ExplorationTreeModel.h"
+#include "gui/tree/ExplorationTreeView.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,7 +66,7 @@ std::optional<QByteArray> StoredBinary(const QString& name) {
 void StartUp(TMainForm& form) {
     QSignalSpy finished(&form, &TMainForm::StartupFinished);
     form.show();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(test::WaitLimitMs()));
 }
 
 } // namespace

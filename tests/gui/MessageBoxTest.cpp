@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "core/ui/MessageDialog.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"
@@ -73,11 +74,12 @@ class MessageBoxTest : public QObject {
         QTest::addColumn<QString>("defaultButton");
         QTest::addColumn<int>("result");
         QTest::newRow("Yes No") << MsgButton::YesNo << "YesButton" << MsgResult::Yes;
-        QTest::newRow("Yes No, destroys") << (MsgButton::YesNo | MsgButton::DefaultNo) << "NoButton"
-                                          << MsgResult::No;
+        QTest::newRow("Yes No, destroys")
+            << (MsgButton::YesNo | MsgButton::DefaultNo) << "NoButton" << MsgResult::No;
         QTest::newRow("Yes No Cancel, destroys")
             << (MsgButton::YesNoCancel | MsgButton::DefaultNo) << "NoButton" << MsgResult::No;
-        QTest::newRow("OK, no No to take") << (MsgButton::OK | MsgButton::DefaultNo) << "OKButton" << MsgResult::OK;
+        QTest::newRow("OK, no No to take")
+            << (MsgButton::OK | MsgButton::DefaultNo) << "OKButton" << MsgResult::OK;
     }
     void enterPressesTheDefaultButton() {
         QFETCH(int, buttons);
@@ -89,7 +91,7 @@ class MessageBoxTest : public QObject {
             if (button->isDefault()) defaults << button->objectName();
         QCOMPARE(defaults, QStringList{defaultButton});
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, test::WaitLimitMs()));
         QCOMPARE(dialog.focusWidget()->objectName(), defaultButton);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         QCOMPARE(dialog.Result(), result);

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/settings/Options.h"
 #include "core/ui/SkinData.h"
@@ -40,7 +41,7 @@ int Darkest(const QImage& image, const QRect& rect) { // offscreen: one pixel pe
 void WaitForStartUp(TMainForm& form) {
     QSignalSpy finished(&form, &TMainForm::StartupFinished);
     form.show();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(test::WaitLimitMs()));
 }
 
 } // namespace
@@ -276,7 +277,7 @@ class SkinTest : public QObject {
         QSignalSpy finished(&form, &TMainForm::StartupFinished);
         form.show();
         QCOMPARE(Options->GetSkinFile(), QString());
-        QVERIFY(finished.wait(30000));
+        QVERIFY(finished.wait(test::WaitLimitMs()));
         QCOMPARE(Options->GetSkinFile(), path);
     }
 };

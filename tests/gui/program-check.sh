@@ -62,6 +62,14 @@
 #                    its totals unmarked; a lister's search results outlive the lister and
 #                    modify their search (the check is meant for the asan preset as well)
 set -uo pipefail
+# QM_TEST_PATIENCE (a positive number, 1 when unset) stretches every limit below, for
+# sanitizer builds and loaded machines; no limit is reached unless something is wrong.
+patience=${QM_TEST_PATIENCE:-1}
+if ! [[ $patience =~ ^[0-9]*\.?[0-9]+$ ]] || ! awk -v p="$patience" 'BEGIN { exit !(p > 0) }'; then
+    echo "QM_TEST_PATIENCE=\"$patience\" is no positive number; waiting with factor 1" >&2
+    patience=1
+fi
+patient() { awk -v n="$1" -v p="$patience" 'BEGIN { printf "%d", n * p + 0.5 }'; } # tenths -> tenths
 # Where "xvfb-run -a" starts looking for a free display: a random number, so that two X servers
 # started at the same moment (here or by another suite on this machine) rarely pick the same one.
 free_display_start() { echo $((100 + RANDOM % 800)); }
@@ -77,7 +85,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # at once is slow, never wrong. A step that gives up says which windows it saw.
 if [[ $mode == drive-* ]]; then
     tree=$3 work=$4
-    limit=3000 # tenths of a second: five minutes
+    limit=$(patient 3000) # tenths of a second: five minutes, stretched
     if [ "$mode" = drive-lister ]; then
         "$program" /E "$tree" /F & pid=$!
     elif [ "$mode" = drive-analyzer ]; then
@@ -161,26 +169,22 @@ if [[ $mode == drive-* ]]; then
         gave_up "window $1 never took the focus"
     }
     keys() { focused "$1" && shift && xdotool "$@"; }
-    written() { # file: waits until it exists, the program is back to its main window and the
-        # file's size holds still
-        local size="" now
+    menu_shown() { # windows before the menu key: waits until the menu adds one to them
+        for _ in $(seq 1 "$limit"); do [ "$(window_count)" -gt "$1" ] && return 0; sleep 0.1; done
+        gave_up "the menu key opened no menu"
+    }
+    written() { # file: waits until it exists and the program is back to its main window; the
+        # program writes its files beside and renames them complete, so one that shows is whole
         for _ in $(seq 1 "$limit"); do [ -f "$1" ] && break; sleep 0.1; done
         [ -f "$1" ] || gave_up "$1 was not written" || return 1
-        only_main || return 1
-        for _ in $(seq 1 "$limit"); do
-            now=$(stat -c %s "$1")
-            [ "$now" = "$size" ] && return 0
-            size=$now
-            sleep 0.5
-        done
-        gave_up "$1 keeps changing"
+        only_main
     }
     save_once() { # file: Ctrl+S, "Save As" for all explored items, the file's name typed
         # Keys pressed while the scan window still holds the program are lost: press again.
         local form=""
         for _ in $(seq 1 20); do
             keys "$main" key ctrl+s || return 1
-            form=$(wait_for "$save_form" 100 2>/dev/null) && break
+            form=$(wait_for "$save_form" "$(patient 100)" 2>/dev/null) && break
         done
         [ -n "$form" ] || gave_up "Ctrl+S shows no save window" || return 1
         keys "$form" key Return || return 1
@@ -191,16 +195,45 @@ if [[ $mode == drive-* ]]; then
         keys "$dialog" type --delay 10 "$1" || return 1
         xdotool key Return
     }
+    file_id() { stat -c %i "$1" 2>/dev/null; } # file: its inode, which each save renews
+    save_came() { # file, its inode before the save: 0 once a new file of that name shows and
+        # the main window is alone again, 1 when the program stays idle without one.
+        # The save builds a hidden temporary file beside the target and renames it complete:
+        # while that exists or a window besides the main one shows (the save's progress), the
+        # save runs. A retry may meet "Confirm Save" when the save before it arrived late: Yes
+        # saves the same exploration again, which gives the same file.
+        local calm=0 box folder=${1%/*} name=${1##*/} idle
+        idle=$(patient 50)
+        for _ in $(seq 1 "$limit"); do
+            box=$(visible '^Confirm Save$')
+            if [ -n "$box" ]; then
+                keys "$box" key alt+y || return 2
+                calm=0
+            elif [ "$(window_count)" -gt 1 ] || compgen -G "$folder/.$name.*.tmp" >/dev/null; then
+                calm=0
+            else
+                calm=$((calm + 1))
+                [ -f "$1" ] && [ "$(file_id "$1")" != "$2" ] && [ $calm -ge 10 ] && return 0
+                [ $calm -ge "$idle" ] && return 1
+            fi
+            sleep 0.1
+        done
+        gave_up "the save of $1 did not end"
+        return 2
+    }
     save_as() { # file: saved once, as save_once does, and complete
         # A file dialog that is not ready for keys yet loses some of the name, and the dialog
-        # then saves under another name: when the program is back to its main window and no
-        # file came, save again.
-        local attempt
+        # then saves under another name: when the program stays idle and no file came, save
+        # again.
+        local attempt before
         for attempt in 1 2 3; do
+            before=$(file_id "$1")
             save_once "$1" || return 1
-            only_main || return 1
-            for _ in $(seq 1 50); do [ -f "$1" ] && break; sleep 0.1; done
-            [ -f "$1" ] && { written "$1"; return; }
+            save_came "$1" "$before"
+            case $? in
+            0) return 0 ;;
+            2) return 1 ;;
+            esac
             echo "save attempt $attempt wrote no $1; saving again" >&2
         done
         gave_up "$1 was not written"
@@ -212,9 +245,9 @@ if [[ $mode == drive-* ]]; then
         keys "$main" key ctrl+l || return 1
         dialog=$(wait_for '^Load$') || return 1
         for attempt in 1 2 3; do
-            keys "$dialog" key ctrl+a type --delay 10 "$1" || return 1
+            keys "$dialog" key ctrl+a type --delay 10 "$1" || { shown "$dialog" || return 0; return 1; }
             xdotool key Return
-            gone "$dialog" 100 && return 0
+            gone "$dialog" "$(patient 100)" && return 0
             echo "load attempt $attempt left the dialog open; typing the names again" >&2
         done
         gave_up "the load dialog stays open"
@@ -224,8 +257,7 @@ if [[ $mode == drive-* ]]; then
         # question whether to save it, answered No; with "asks" that question must come.
         local box asked=""
         keys "$main" key alt+f || fail "no focus for the File menu"
-        for _ in $(seq 1 "$limit"); do [ "$(window_count)" -gt 1 ] && break; sleep 0.1; done
-        [ "$(window_count)" -gt 1 ] || { gave_up "Alt+F opened no menu"; fail "no File menu"; }
+        menu_shown 1 || fail "no File menu"
         xdotool key x
         for _ in $(seq 1 "$limit"); do
             kill -0 "$pid" 2>/dev/null || break
@@ -313,9 +345,7 @@ if [ "$mode" = drive-lister ] || [ "$mode" = drive-search ]; then
         gone "$lister" && only_main
     }
     tools() { # letter: the Tools menu's command with that accelerator
-        keys "$main" key alt+t || return 1
-        for _ in $(seq 1 "$limit"); do [ "$(window_count)" -gt 1 ] && break; sleep 0.1; done
-        [ "$(window_count)" -gt 1 ] || gave_up "Alt+T opened no menu" || return 1
+        keys "$main" key alt+t && menu_shown 1 || return 1
         xdotool key "$1"
     }
 fi
@@ -392,23 +422,10 @@ if [ "$mode" = drive-analyzer ]; then
             sleep 0.2
             xdotool windowfocus --sync "$lister" 2>/dev/null
             [ "$(xdotool getwindowfocus 2>/dev/null)" = "$lister" ] && xdotool key ctrl+F4
-            gone "$lister" 50 && return 0
+            gone "$lister" "$(patient 50)" && return 0
         done
         gave_up "the lister $lister stays open"
     }
-    # The Extension page's list takes the keys: TOTAL lists every file, the first row its own.
-    for keys_pressed in "End Return" "Home Return"; do
-        keys "$analyzer" key alt+e || fail "the analyzer took no keys"
-        sleep 0.5
-        # shellcheck disable=SC2086
-        xdotool key $keys_pressed
-        close_lister || fail "\"$keys_pressed\" opened no lister"
-    done
-    # A double click on the list's third row (the list is the window's lowest 145 pixels: its
-    # header, then rows of about 20 pixels); the row stays the list's current one.
-    eval "$geometry"
-    xdotool mousemove $((X + 60)) $((Y + HEIGHT - 145 + 24 + 50)) click --repeat 2 --delay 80 1
-    close_lister || fail "a double click on a row opened no lister"
     # Chart points where the chart last painted them (QM_TEST_CHART_POINTS): the largest bar or
     # slice, or the one labelled "All others".
     spot() { # title, "largest" or a label -> "x y"
@@ -420,6 +437,20 @@ if [ "$mode" = drive-analyzer ]; then
         done
         gave_up "no chart titled $1 with a point $2"
     }
+    # The Extension page's list takes the keys once the page shows (its chart has painted):
+    # TOTAL lists every file, the first row its own.
+    for keys_pressed in "End Return" "Home Return"; do
+        keys "$analyzer" key alt+e || fail "the analyzer took no keys"
+        spot "File Extension Distribution of" largest >/dev/null || fail "alt+e showed no Extension page"
+        # shellcheck disable=SC2086
+        xdotool key $keys_pressed
+        close_lister || fail "\"$keys_pressed\" opened no lister"
+    done
+    # A double click on the list's third row (the list is the window's lowest 145 pixels: its
+    # header, then rows of about 20 pixels); the row stays the list's current one.
+    eval "$geometry"
+    xdotool mousemove $((X + 60)) $((Y + HEIGHT - 145 + 24 + 50)) click --repeat 2 --delay 80 1
+    close_lister || fail "a double click on a row opened no lister"
     click_spot() { # tab keys, title, wanted, mouse button
         local at
         keys "$analyzer" key "$1" || return 1
@@ -448,8 +479,7 @@ if [ "$mode" = drive-compare ]; then
     gone "$dialog" || fail "the compare dialog stays"
     window=$(wait_for '^Compare$') || fail "no compare window"
     keys "$window" key Down Up Down || fail "the compare window took no keys"
-    keys "$window" key alt+f || fail "no File menu in the compare window"
-    sleep 1
+    keys "$window" key alt+f && menu_shown 2 || fail "no File menu in the compare window"
     xdotool key x
     gone "$window" && only_main || fail "the compare window did not close"
     quit
@@ -572,8 +602,7 @@ if [ "$mode" = drive-drop ]; then
     xdotool sleep 0.5 mouseup 1
     arrived "$tree/closed folder/inner folder/held.txt" || fail "the drop on the opened node copied nothing"
     # The drops explored folders again: File > Exit may ask whether to save them; "No" ends.
-    keys "$main" key alt+f || fail "no focus for the File menu"
-    sleep 1
+    keys "$main" key alt+f && menu_shown 1 || fail "no File menu"
     xdotool key x
     for _ in $(seq 1 "$limit"); do
         kill -0 "$pid" 2>/dev/null || break

@@ -4,11 +4,11 @@
 #include "core/OwnedItems.h"
 #include "gui_lister/ListerTestSupport.h"
 
+#include "Patience.h"
 #include "core/items/FileListFolderItem.h"
 #include "core/settings/SettingsKeys.h"
-#include "core/ui/MimeIconProvider.h"
-#include "platform/Registry.h"
 #include "core/topitems/TopItem.h"
+#include "core/ui/MimeIconProvider.h"
 #include "engine/analyzer/AnalyzerData.h"
 #include "engine/analyzer/AnalyzerFoldGroup.h"
 #include "engine/analyzer/AnalyzerListGroups.h"
@@ -21,6 +21,7 @@
 #include "gui/tools/analyzer/AnalyzerListModel.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "gui/tools/analyzer/AnalyzerReports.h"
+#include "platform/Registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,8 +123,16 @@ class AnalyzerFormTest : public ListerTestCase {
             Figures current, sub, total;
         } cases[] = {
             {"every file", {}, {3, 300}, {4, 1300}, {7, 1600}},
-            {"200 bytes or more", [](TItem* file) { return file->GetSize() >= 200; }, {1, 200}, {3, 1200}, {4, 1400}},
-            {"named a.txt", [](TItem* file) { return file->GetName() == QStringLiteral("a.txt"); }, {1, 100}, {1, 100}, {2, 200}},
+            {"200 bytes or more",
+             [](TItem* file) { return file->GetSize() >= 200; },
+             {1, 200},
+             {3, 1200},
+             {4, 1400}},
+            {"named a.txt",
+             [](TItem* file) { return file->GetName() == QStringLiteral("a.txt"); },
+             {1, 100},
+             {1, 100},
+             {2, 200}},
             {"none", [](TItem*) { return false; }, {0, 0}, {0, 0}, {0, 0}},
         };
         for (const auto& c : cases) {
@@ -168,8 +177,8 @@ class AnalyzerFormTest : public ListerTestCase {
         F->tree.Root()->AddChild(huge);
         auto* inner = TItem::Create<TFileFolderItem>("inner", huge);
         huge->AddChild(inner);
-        for (auto [folder, name] : {std::pair<TFolderItem*, const char*>{huge, "h1.bin"}, {huge, "h2.bin"},
-                                    {inner, "h3.bin"}})
+        for (auto [folder, name] :
+             {std::pair<TFolderItem*, const char*>{huge, "h1.bin"}, {huge, "h2.bin"}, {inner, "h3.bin"}})
             folder->AddChild(NewFileItem(folder, name, kHuge, false, 0));
         inner->SetComplete(true);
         huge->SetComplete(true);
@@ -367,13 +376,17 @@ class AnalyzerFormTest : public ListerTestCase {
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("look"); // "folder", "faded folder", "some" or "none"
-        QTest::addRow("folder") << int(AnalyzerPage::Folders) << QStringLiteral("sub") << QStringLiteral("folder");
-        QTest::addRow("hidden folder") << int(AnalyzerPage::Folders) << QStringLiteral(".hidden")
-                                       << QStringLiteral("faded folder");
-        QTest::addRow("extension") << int(AnalyzerPage::Extension) << QStringLiteral(".TXT") << QStringLiteral("some");
-        QTest::addRow("type") << int(AnalyzerPage::Type) << QStringLiteral("type of .txt") << QStringLiteral("some");
+        QTest::addRow("folder") << int(AnalyzerPage::Folders) << QStringLiteral("sub")
+                                << QStringLiteral("folder");
+        QTest::addRow("hidden folder")
+            << int(AnalyzerPage::Folders) << QStringLiteral(".hidden") << QStringLiteral("faded folder");
+        QTest::addRow("extension") << int(AnalyzerPage::Extension) << QStringLiteral(".TXT")
+                                   << QStringLiteral("some");
+        QTest::addRow("type") << int(AnalyzerPage::Type) << QStringLiteral("type of .txt")
+                              << QStringLiteral("some");
         QTest::addRow("size") << int(AnalyzerPage::Size) << QString() << QStringLiteral("none");
-        QTest::addRow("total") << int(AnalyzerPage::Extension) << QStringLiteral("TOTAL") << QStringLiteral("none");
+        QTest::addRow("total") << int(AnalyzerPage::Extension) << QStringLiteral("TOTAL")
+                               << QStringLiteral("none");
     }
     void listRowsShowTheirIcons() {
         QFETCH(int, page);
@@ -432,11 +445,13 @@ class AnalyzerFormTest : public ListerTestCase {
         analyzer->form->resize(800, 600);
         QVERIFY(analyzer->form->ShowItem(F->tree.Root(), F->tree.Root(), true));
         analyzer->form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(analyzer->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(analyzer->form.get(), test::WaitLimitMs()));
         const TAnalyzerChartListForm* page = analyzer->form->Page(kFoldersTab);
         QVERIFY(page->isVisible());
         QVERIFY2(page->Chart()->height() >= page->List()->height() / 2,
-                 qPrintable(QStringLiteral("chart %1, list %2").arg(page->Chart()->height()).arg(page->List()->height())));
+                 qPrintable(QStringLiteral("chart %1, list %2")
+                                .arg(page->Chart()->height())
+                                .arg(page->List()->height())));
     }
 
     // Two folders of one name (the same scan loaded twice) keep a row each, and each row opens
@@ -456,7 +471,8 @@ class AnalyzerFormTest : public ListerTestCase {
         std::vector<int> copyRows;
         const std::vector<TAnalyzerBaseData*>& rows = list->Model()->Rows();
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i]->GetCaption() == QStringLiteral("/scans/home.qmf")) copyRows.push_back(static_cast<int>(i));
+            if (rows[i]->GetCaption() == QStringLiteral("/scans/home.qmf"))
+                copyRows.push_back(static_cast<int>(i));
         QCOMPARE(copyRows.size(), size_t{2});
         std::set<int64_t> sizes;
         for (int row : copyRows)
@@ -554,7 +570,7 @@ class AnalyzerFormTest : public ListerTestCase {
         TAnalyzerForm& form = *analyzer->form;
         QCOMPARE(form.Execute(F->tree.Root(), F->tree.Root(), true, nullptr, false), 1);
         form.setAttribute(Qt::WA_DeleteOnClose, false);
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(QTest::qWaitForWindowActive(&form, test::WaitLimitMs()));
         form.Tabs()->setCurrentIndex(kExtensionTab);
         TAnalyzerListForm* list = form.Page(kExtensionTab)->List();
         QWidget* focused = QApplication::focusWidget();

@@ -2,6 +2,7 @@
 // draws (labels cut, "All others", percentages, rows left out) and what each click runs.
 
 #include "gui/tools/analyzer/AnalyzerChartForm.h"
+#include "Patience.h"
 #include "core/OwnedItems.h"
 #include "core/items/FolderItem.h"
 #include "core/language/KZRWLang.h"
@@ -254,7 +255,7 @@ class AnalyzerChartFormTest : public QObject {
         auto root = NewFolder(QStringLiteral("/data"));
         f.form.SetData(group.get(), root.get(), nullptr, false, root.get());
         f.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form, test::WaitLimitMs()));
         QWidget* view = f.form.ChartView();
         const TChartLayout layout = LayOutChart(f.form.Chart(), QRectF(view->rect()));
         for (const TBarShape& bar : layout.Bars) {

@@ -4,11 +4,11 @@
 #include "CompareTestSupport.h"
 #include "EditionScope.h"
 
+#include "Patience.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
 #include "engine/columns/Column.h"
-#include "platform/Registry.h"
 #include "gui/list/DisplayUnitIcon.h"
 #include "gui/list/ListTreeView.h"
 #include "gui/lister/QuietProgress.h"
@@ -17,9 +17,10 @@
 #include "gui/tools/compare/CompareListViewForm.h"
 #include "gui/tools/compare/CompareSettings.h"
 #include "gui/tools/compare/CompareTreeModel.h"
+#include "platform/Registry.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QScreen>
 #include <QTest>
@@ -204,7 +205,7 @@ class CompareFormTest : public QObject {
         window.Setup(std::move(root));
         window.show();
         QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::WaitLimitMs()));
         TCompareListViewForm* list = window.List();
         auto* listView = list->findChild<QTreeView*>();
         QVERIFY(listView);
@@ -214,21 +215,26 @@ class CompareFormTest : public QObject {
             bool up;
         } cases[] = {{true, true, false}, {true, false, false}, {false, true, true}, {false, false, true}};
         for (const auto& c : cases) {
-            const QByteArray name = QByteArray(c.atRoot ? "root" : "folder") + (c.listFocused ? ", list" : ", tree");
+            const QByteArray name =
+                QByteArray(c.atRoot ? "root" : "folder") + (c.listFocused ? ", list" : ", tree");
             window.SelectNode(c.atRoot ? window.Root() : top);
             (c.listFocused ? static_cast<QWidget*>(listView) : window.Tree())->setFocus();
-            QTRY_VERIFY2(list->IsFocused() == c.listFocused, name);
+            QTRY_VERIFY2_WITH_TIMEOUT(list->IsFocused() == c.listFocused, name, test::WaitLimitMs());
             list->ClearSelection();
             window.UpdateView();
             QVERIFY2(window.Action(TCompareForm::Act::Up)->isEnabled() == c.up, name);
             if (!c.listFocused) {
-                QVERIFY2(window.StatusText(0) == (c.atRoot ? QStringLiteral("My Compare") : QStringLiteral("Folder ") + top->GetName()), name);
+                QVERIFY2(window.StatusText(0) == (c.atRoot ? QStringLiteral("My Compare")
+                                                           : QStringLiteral("Folder ") + top->GetName()),
+                         name);
                 continue;
             }
             QVERIFY2(list->SelectedCount() == 1, name);
             TCompareItem* row = list->FirstSelected();
             QVERIFY2(row, name);
-            const QString kind = row->IsDrive() ? QStringLiteral("Drive ") : row->IsFolder() ? QStringLiteral("Folder ") : QStringLiteral("File ");
+            const QString kind = row->IsDrive()    ? QStringLiteral("Drive ")
+                                 : row->IsFolder() ? QStringLiteral("Folder ")
+                                                   : QStringLiteral("File ");
             QVERIFY2(window.StatusText(0) == kind + row->GetName(), name);
             QVERIFY2(window.StatusText(1) == row->GetStatusText(), name);
         }
@@ -254,7 +260,8 @@ class CompareFormTest : public QObject {
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
         QCOMPARE(buttons, 4);
-        QCOMPARE(window.DisplayButton()->icon().pixmap(16).toImage(), DisplayUnitIcon(2).pixmap(16).toImage());
+        QCOMPARE(window.DisplayButton()->icon().pixmap(16).toImage(),
+                 DisplayUnitIcon(2).pixmap(16).toImage());
     }
 
     // A stored place is taken back, moved onto the desktop when it lay off it, and written again.
@@ -302,16 +309,16 @@ class CompareFormTest : public QObject {
         TCompareForm window;
         window.Setup(std::move(root));
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, test::WaitLimitMs()));
         // The list's row is shown while the list has the focus.
         const QString rootCaption = window.Root()->Caption();
         window.List()->Tree()->setFocus();
-        QTRY_VERIFY(window.List()->IsFocused());
+        QTRY_VERIFY_WITH_TIMEOUT(window.List()->IsFocused(), test::WaitLimitMs());
         window.List()->SelectAll();
         window.UpdateView();
         QVERIFY(window.StatusText(0) != rootCaption);
         window.Tree()->setFocus();
-        QTRY_COMPARE(window.StatusText(0), rootCaption);
+        QTRY_COMPARE_WITH_TIMEOUT(window.StatusText(0), rootCaption, test::WaitLimitMs());
 
         const QModelIndex rootNode = window.TreeModel()->IndexOf(window.Root());
         QVERIFY(window.Tree()->isExpanded(rootNode));

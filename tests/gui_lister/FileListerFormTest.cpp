@@ -2,6 +2,7 @@
 // it must never do with freed items, the clipboard or paths that are not on this disk.
 #include "ListerTestSupport.h"
 
+#include "Patience.h"
 #include "core/items/ItemExtension.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/settings/SettingsKeys.h"
@@ -308,7 +309,9 @@ class FileListerFormTest : public ListerTestCase {
             QTimer::singleShot(0, &built, [&built] { built.close(); });
         };
         lister.Execute(F->tree.deeper, F->tree.Root(), mode, nullptr, {}, false, nullptr, false);
-        QCOMPARE(caption, QStringLiteral("Duplicates Report (Same %1) - %2").arg(criteria, F->tree.deeper->GetFullPath()));
+        QCOMPARE(
+            caption,
+            QStringLiteral("Duplicates Report (Same %1) - %2").arg(criteria, F->tree.deeper->GetFullPath()));
         QCOMPARE(run.messages, QStringList{QStringLiteral("No duplicates found!")});
     }
 
@@ -345,8 +348,13 @@ class FileListerFormTest : public ListerTestCase {
     // Same-date duplicates open oldest first.
     void sameDateDuplicatesOpenOldestFirst() {
         const ListerTree& t = F->tree;
-        for (auto [file, date] : {std::pair{t.a, 46000.0}, {t.subA, 46000.0}, {t.b, 44000.0}, {t.e, 44000.0},
-                                  {t.c, 45000.0}, {t.d, 45000.0}, {t.zero, 47000.0}})
+        for (auto [file, date] : {std::pair{t.a, 46000.0},
+                                  {t.subA, 46000.0},
+                                  {t.b, 44000.0},
+                                  {t.e, 44000.0},
+                                  {t.c, 45000.0},
+                                  {t.d, 45000.0},
+                                  {t.zero, 47000.0}})
             file->SetModified(date);
         std::vector<double> dates;
         int sortKey = -1;
@@ -841,7 +849,7 @@ class FileListerFormTest : public ListerTestCase {
         bool built = false;
         lister.OnBuilt = [&](TFileListerForm&) { built = true; };
         QCOMPARE(lister.Execute(F->tree.Root(), F->tree.Root(), 0, nullptr, {}, true, nullptr, false), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(built, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(built, test::WaitLimitMs());
         QVERIFY(lister.List()->IsReadOnly());
         QVERIFY(lister.windowFlags() & Qt::WindowMinimizeButtonHint);
         for (const ListerActionId id :

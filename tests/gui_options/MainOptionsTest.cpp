@@ -2,6 +2,7 @@
 // objects' values, OK applies the changes at once where they can, and the changes that need
 // a new start ask for one and, on Yes, restart through the helper. The dialog and the restart
 // are replaced; the test records what they were given.
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/scanning/ExcludeFolderList.h"
 #include "core/settings/Options.h"
@@ -50,7 +51,7 @@ class OptionsWindow {
         };
         QSignalSpy finished(&Form, &TMainForm::StartupFinished);
         Form.show();
-        finished.wait(5 * 60 * 1000);
+        finished.wait(test::WaitLimitMs());
     }
     ~OptionsWindow() { SkinForm = nullptr; }
 

@@ -2,6 +2,7 @@
 // where the window allows it, and the state images its delegate draws.
 #include "TreeTestSupport.h"
 
+#include "Patience.h"
 #include "core/topitems/ManualItems.h"
 #include "gui/tree/ExplorationTreeDelegate.h"
 #include "gui/tree/ExplorationTreeView.h"
@@ -39,7 +40,7 @@ class ExplorationTreeViewTest : public QObject {
   private slots:
     void init() {
         F = std::make_unique<Fixture>();
-        QVERIFY(QTest::qWaitForWindowExposed(&F->view));
+        QVERIFY(QTest::qWaitForWindowExposed(&F->view, test::WaitLimitMs()));
     }
     void cleanup() { F.reset(); }
 
@@ -49,7 +50,8 @@ class ExplorationTreeViewTest : public QObject {
         QCOMPARE(view.indentation(), 19);
         QVERIFY(view.isHeaderHidden());
         for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-            QCOMPARE(view.palette().color(QPalette::Inactive, role), view.palette().color(QPalette::Active, role));
+            QCOMPARE(view.palette().color(QPalette::Inactive, role),
+                     view.palette().color(QPalette::Active, role));
         // The root's children show expand buttons although the root has none.
         const QModelIndex bNode = F->model.IndexOf(F->b);
         QVERIFY(F->model.hasChildren(bNode));
@@ -81,8 +83,12 @@ class ExplorationTreeViewTest : public QObject {
             else
                 view.HoverNode(name == QLatin1String("a") ? F->model.IndexOf(F->a) : bNode);
         }
-        QTest::qWait(TExplorationTreeView::HoverExpandDelay * 3 / 2);
-        QCOMPARE(view.isExpanded(bNode), opened);
+        if (opened) {
+            QTRY_VERIFY_WITH_TIMEOUT(view.isExpanded(bNode), test::WaitLimitMs());
+        } else { // well past the moment the node would have opened
+            QTest::qWait(TExplorationTreeView::HoverExpandDelay * 3 / 2);
+            QVERIFY(!view.isExpanded(bNode));
+        }
     }
 
     void keysAreReported() {
@@ -166,7 +172,8 @@ class ExplorationTreeViewTest : public QObject {
         QVERIFY(editor);
         editor->setText(QStringLiteral("renamed"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(F->a->GetName(), QStringLiteral("renamed")); // the delegate commits queued
+        QTRY_COMPARE_WITH_TIMEOUT(F->a->GetName(), QStringLiteral("renamed"),
+                                  test::WaitLimitMs()); // the delegate commits queued
         QCOMPARE(asked.size(), size_t(2));
     }
 

@@ -4,6 +4,7 @@
 // the tops of all of them.
 #include "gui_explore/ExploreTestSupport.h"
 
+#include "Patience.h"
 #include "core/settings/Edition.h"
 #include "core/streams/MemoryStream.h"
 #include "core/topitems/LoadedItems.h"
@@ -184,7 +185,7 @@ void ViewerSaveTest::TheCombinedFileLoadsAsOneScanHoldingEveryTop() {
     if (python.isEmpty()) QSKIP("python3 is not installed");
     QProcess reader2;
     reader2.start(python, {QStringLiteral(QM_SOURCE_DIR "/tests/tools/qmf-totals.py"), path});
-    QVERIFY(reader2.waitForFinished(60000));
+    QVERIFY(reader2.waitForFinished(test::WaitLimitMs()));
     QCOMPARE(reader2.exitCode(), 0);
     const qint64 bytes = viewer->GetSize();
     QCOMPARE(QString::fromUtf8(reader2.readAllStandardOutput()).trimmed(),

@@ -3,6 +3,7 @@
 // with the scan they show) and its read-only paths (no key, command, drag or paste reaches a file
 // operation; a dropped saved scan loads).
 #include "FakeFileOperations.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/OwnedItems.h"
 #include "core/items/FileItem.h"
@@ -90,7 +91,7 @@ class ViewerWindow {
         };
         QSignalSpy finished(Form.get(), &TMainForm::StartupFinished);
         Form->show();
-        finished.wait(30000);
+        finished.wait(test::WaitLimitMs());
         Form->SetFileOperations(Ops);
     }
     ~ViewerWindow() {
@@ -233,7 +234,8 @@ void ViewerWindowTest::CommandLineOpensOneScanOnly() {
     // The tree shows the scan's node below the expanded root, and the totals are whole.
     const QModelIndex root = window.Model().RootNode();
     QVERIFY(window.Form->TreeView()->isExpanded(root));
-    QTRY_COMPARE(window.Form->TreeView()->indexBelow(root), window.Model().index(0, 0, root));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Form->TreeView()->indexBelow(root), window.Model().index(0, 0, root),
+                              test::WaitLimitMs());
     QVERIFY(window.Form->TreeView()->visualRect(window.Model().index(0, 0, root)).isValid());
     QVERIFY(!window.Form->StatusText(1).contains(QStringLiteral("**")));
     QVERIFY(!window.Form->StatusText(0).contains(QStringLiteral("**")));
@@ -493,7 +495,7 @@ void ViewerWindowTest::DropsLoadSavedScansOnly() {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.Form.get(), &drop);
     QCOMPARE(drop.isAccepted(), loads);
-    if (loads) QTRY_COMPARE(window.Root()->GetChildCount(), 1);
+    if (loads) QTRY_COMPARE_WITH_TIMEOUT(window.Root()->GetChildCount(), 1, test::WaitLimitMs());
     QCoreApplication::processEvents();
     QCOMPARE(window.Root()->GetChildCount(), loads ? 1 : 0);
     // The tree and the list take no drop themselves: it goes to the window.
@@ -513,7 +515,8 @@ void ViewerWindowTest::SearchDialogsGoWithTheLastWindowReadingThem() {
         asked = &form;
         return accept && form.BuildFilter();
     };
-    window.Form->ToolWindows.AskSearch = [&](TSearchForm& form, TItem* item, int32_t mode, const QString& path) {
+    window.Form->ToolWindows.AskSearch = [&](TSearchForm& form, TItem* item, int32_t mode,
+                                             const QString& path) {
         form.SetupMode(item, mode, path);
         return answer(form);
     };
@@ -526,18 +529,18 @@ void ViewerWindowTest::SearchDialogsGoWithTheLastWindowReadingThem() {
     QVERIFY(window.Run(MainActionId::FileLister));
     QPointer<TFileListerForm> first = window.Windows<TFileListerForm>().front();
     first->Dialogs.Search = answer;
-    QTRY_VERIFY(first->List()->RowCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(first->List()->RowCount() > 0, test::WaitLimitMs());
     first->SearchRows();
     QPointer<TFileListerForm> results;
     for (TFileListerForm* lister : window.Windows<TFileListerForm>())
         if (lister != first) results = lister;
     QVERIFY(results && asked);
     QCOMPARE(results->Mode(), ListerMode::SearchFiles);
-    QTRY_VERIFY(results->List()->RowCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(results->List()->RowCount() > 0, test::WaitLimitMs());
     const int rows = results->List()->RowCount();
 
     first->close();
-    QTRY_VERIFY(!first);
+    QTRY_VERIFY_WITH_TIMEOUT(!first, test::WaitLimitMs());
     QVERIFY(asked);
     results->ModifySearch();
     results->SetLevel(ListerActionId::Level1);
@@ -548,7 +551,7 @@ void ViewerWindowTest::SearchDialogsGoWithTheLastWindowReadingThem() {
     QCOMPARE(results->List()->RowCount(), rows);
 
     results->close();
-    QTRY_VERIFY(!results);
+    QTRY_VERIFY_WITH_TIMEOUT(!results, test::WaitLimitMs());
     QVERIFY(!asked);
     QVERIFY(window.Windows<TSearchForm>().isEmpty());
 
@@ -560,7 +563,7 @@ void ViewerWindowTest::SearchDialogsGoWithTheLastWindowReadingThem() {
             tool->close();
         for (QWidget* tool : window.Windows<TAnalyzerForm>())
             tool->close();
-        QTRY_VERIFY(!asked);
+        QTRY_VERIFY_WITH_TIMEOUT(!asked, test::WaitLimitMs());
     }
     QVERIFY(window.Windows<TSearchForm>().isEmpty());
 }

@@ -43,8 +43,25 @@ def fail(message):
     print("FAIL:", message)
 
 
+def patience():
+    """QM_TEST_PATIENCE (a positive number, 1 when unset) stretches every time limit, for
+    sanitizer builds and loaded machines."""
+    text = os.environ.get("QM_TEST_PATIENCE", "")
+    try:
+        factor = float(text) if text else 1.0
+    except ValueError:
+        factor = 0.0
+    if not factor > 0 or factor == float("inf"):
+        print(f'QM_TEST_PATIENCE="{text}" is no positive number; waiting with factor 1')
+        factor = 1.0
+    return factor
+
+
+PATIENCE = patience()
+
+
 def run(argv, env, timeout=1800):
-    return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
+    return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout * PATIENCE)
 
 
 def unescape_string_value(value):
@@ -174,7 +191,7 @@ def script_argv(script, parent, name, work):
     with open(copy, "w", encoding="utf-8") as f:
         f.write(text[:match.start()] + "program=" + shlex.quote(recorder) + text[match.end():])
     os.chmod(copy, 0o755)
-    subprocess.run([copy, name], cwd=parent, check=True, timeout=60)
+    subprocess.run([copy, name], cwd=parent, check=True, timeout=60 * PATIENCE)
     with open(record, encoding="utf-8") as f:
         return [program] + f.read().split("\0")[:-1]
 

@@ -1,4 +1,5 @@
 #include "output/OutputTestUtil.h"
+#include "Patience.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,7 +32,7 @@ std::string Hex(const std::string& bytes) {
 QString RunPython(const QString& script, const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+    if (!process.waitForFinished(WaitLimitMs()) || process.exitCode() != 0)
         return QStringLiteral("FAILED ") + QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -50,7 +51,7 @@ bool OfficeConvert(const QString& file, const QString& filter, const QString& ou
     process.start(OfficeProgram(),
                   {QStringLiteral("-env:UserInstallation=file://") + profileDir, QStringLiteral("--headless"),
                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file});
-    return process.waitForFinished(180000) && process.exitCode() == 0;
+    return process.waitForFinished(WaitLimitMs()) && process.exitCode() == 0;
 }
 
 } // namespace qm::test

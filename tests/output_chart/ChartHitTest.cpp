@@ -180,8 +180,10 @@ TEST(ChartHit, LegendListsPointsInTheOrderTheyAppear) {
         TChartSeriesKind kind;
         std::vector<QString> labels;
     } cases[] = {
-        {TChartSeriesKind::HorizontalBar, {QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}},
-        {TChartSeriesKind::VerticalBar, {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}},
+        {TChartSeriesKind::HorizontalBar,
+         {QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first")}},
+        {TChartSeriesKind::VerticalBar,
+         {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}},
         {TChartSeriesKind::Pie, {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}},
     };
     for (const auto& c : cases) {
@@ -194,7 +196,8 @@ TEST(ChartHit, LegendListsPointsInTheOrderTheyAppear) {
         const TChartLayout layout = LayOutChart(chart, kHitBounds);
         ASSERT_EQ(layout.Legend.size(), c.labels.size());
         for (size_t i = 0; i < c.labels.size(); ++i)
-            EXPECT_TRUE(layout.Legend[i].Text.endsWith(QStringLiteral("  ") + c.labels[i])) << layout.Legend[i].Text.toStdString();
+            EXPECT_TRUE(layout.Legend[i].Text.endsWith(QStringLiteral("  ") + c.labels[i]))
+                << layout.Legend[i].Text.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "MetafileReader.h"
 
+#include "Patience.h"
 #include "output/chart/Chart.h"
 #include "output/chart/MetafileDevice.h"
 
@@ -143,7 +144,8 @@ TEST(Metafile, LibreOfficeDrawsBothFormats) {
             {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("png"),
              QStringLiteral("--outdir"), dir.path(), file.fileName()});
-        ASSERT_TRUE(process.waitForFinished(5 * 60 * 1000)) << "soffice did not finish converting " << name;
+        ASSERT_TRUE(process.waitForFinished(PatientMs(5 * 60 * 1000)))
+            << "soffice did not finish converting " << name;
         const QImage png(dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".png")));
         ASSERT_FALSE(png.isNull()) << "no PNG from " << name << ": "
                                    << process.readAllStandardError().toStdString();

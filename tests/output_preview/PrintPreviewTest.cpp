@@ -1,5 +1,6 @@
 #include "output/preview/PrintPreview.h"
 #include "FileSizeLimit.h"
+#include "Patience.h"
 #include "output/preview/MetaFileList.h"
 #include "output_preview/CountedPageSource.h"
 #include "output_preview/SpillFolder.h"
@@ -33,7 +34,7 @@ namespace {
 QString CommandOutput(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return {};
+    if (!process.waitForFinished(test::WaitLimitMs()) || process.exitCode() != 0) return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -362,7 +363,7 @@ TEST_F(PrintPreviewTest, TheTemporaryFileGoesWithTheDocument) {
 
 // Runs the event loop until the recording ends (or a minute passes).
 void RunUntilRecorded(const TKZRPrintPreview& preview) {
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(test::WaitLimitMs());
     while (preview.Recording() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }

@@ -5,6 +5,7 @@
 #include "gui_dialogs/DialogDriver.h"
 #include "gui_views/ViewTestItems.h"
 
+#include "Patience.h"
 #include "core/scanning/ProgressWindow.h"
 #include "core/ui/HeaderBand.h"
 #include "core/ui/MessageKinds.h"
@@ -49,7 +50,7 @@ QStringList ReadArchive(const QString& path) {
                                  "assert z.testzip() is None\n"
                                  "for i in z.infolist(): print(i.filename + '=' + z.read(i).decode())\n"),
                   path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0)
+    if (!python.waitForFinished(test::WaitLimitMs()) || python.exitCode() != 0)
         return {QStringLiteral("python3 failed: ") + QString::fromUtf8(python.readAllStandardError())};
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -186,21 +187,36 @@ class CompressFormTest : public QObject {
         QTest::addColumn<QString>("name");
         const int none = TCompressForm::PathNone, relative = TCompressForm::PathRelative,
                   full = TCompressForm::PathFull;
-        QTest::addRow("file, no path") << "/home/me" << "file" << none << "b.txt";
-        QTest::addRow("file, relative") << "/home/me" << "file" << relative << "home/me/Data/Sub/b.txt";
-        QTest::addRow("file, full") << "/home/me" << "file" << full << "home/me/Data/Sub/b.txt";
-        QTest::addRow("in folder, no path") << "/home/me" << "Data" << none << "b.txt";
-        QTest::addRow("in folder, relative") << "/home/me" << "Data" << relative << "Data/Sub/b.txt";
-        QTest::addRow("in folder, full") << "/home/me" << "Data" << full << "home/me/Data/Sub/b.txt";
-        QTest::addRow("in top folder, relative") << "/home/me" << "top" << relative << "me/Data/Sub/b.txt";
-        QTest::addRow("in top folder, full") << "/home/me" << "top" << full << "home/me/Data/Sub/b.txt";
-        QTest::addRow("in the root, relative") << "/" << "top" << relative << "Data/Sub/b.txt";
-        QTest::addRow("backslash in a name") << "/home/a\\b" << "Data" << full << "home/a\\b/Data/Sub/b.txt";
-        QTest::addRow("backslash, relative") << "/home/a\\b" << "top" << relative << "a\\b/Data/Sub/b.txt";
-        QTest::addRow("drive, relative") << "C:\\Users\\me" << "Data" << relative << "Data/Sub/b.txt";
-        QTest::addRow("drive, top folder") << "C:\\Users\\me" << "top" << relative << "me/Data/Sub/b.txt";
-        QTest::addRow("drive, full") << "C:\\Users\\me" << "Data" << full << "Users/me/Data/Sub/b.txt";
-        QTest::addRow("server, full") << "\\\\server\\share" << "Data" << full << "share/Data/Sub/b.txt";
+        QTest::addRow("file, no path") << "/home/me"
+                                       << "file" << none << "b.txt";
+        QTest::addRow("file, relative") << "/home/me"
+                                        << "file" << relative << "home/me/Data/Sub/b.txt";
+        QTest::addRow("file, full") << "/home/me"
+                                    << "file" << full << "home/me/Data/Sub/b.txt";
+        QTest::addRow("in folder, no path") << "/home/me"
+                                            << "Data" << none << "b.txt";
+        QTest::addRow("in folder, relative") << "/home/me"
+                                             << "Data" << relative << "Data/Sub/b.txt";
+        QTest::addRow("in folder, full") << "/home/me"
+                                         << "Data" << full << "home/me/Data/Sub/b.txt";
+        QTest::addRow("in top folder, relative") << "/home/me"
+                                                 << "top" << relative << "me/Data/Sub/b.txt";
+        QTest::addRow("in top folder, full") << "/home/me"
+                                             << "top" << full << "home/me/Data/Sub/b.txt";
+        QTest::addRow("in the root, relative") << "/"
+                                               << "top" << relative << "Data/Sub/b.txt";
+        QTest::addRow("backslash in a name") << "/home/a\\b"
+                                             << "Data" << full << "home/a\\b/Data/Sub/b.txt";
+        QTest::addRow("backslash, relative") << "/home/a\\b"
+                                             << "top" << relative << "a\\b/Data/Sub/b.txt";
+        QTest::addRow("drive, relative") << "C:\\Users\\me"
+                                         << "Data" << relative << "Data/Sub/b.txt";
+        QTest::addRow("drive, top folder") << "C:\\Users\\me"
+                                           << "top" << relative << "me/Data/Sub/b.txt";
+        QTest::addRow("drive, full") << "C:\\Users\\me"
+                                     << "Data" << full << "Users/me/Data/Sub/b.txt";
+        QTest::addRow("server, full") << "\\\\server\\share"
+                                      << "Data" << full << "share/Data/Sub/b.txt";
     }
     void archiveNames() {
         QFETCH(QString, root);
@@ -222,7 +238,8 @@ class CompressFormTest : public QObject {
     void archiveNamesKeepTheBytesOfTheirNames() {
         OwnedFolder top = NewFolder(QStringLiteral("/tmp/x/tree"));
         TItem* file = AddFile(AddChild<TFileFolderItem>(top.get(), "caf\xe9"), "\xff.txt", 1);
-        QCOMPARE(TCompressForm::ArchiveName(file, TCompressForm::FolderBase(top.get()), TCompressForm::PathRelative),
+        QCOMPARE(TCompressForm::ArchiveName(file, TCompressForm::FolderBase(top.get()),
+                                            TCompressForm::PathRelative),
                  std::string("tree/caf\xe9/\xff.txt"));
         QCOMPARE(TCompressForm::ArchiveName(file, {}, TCompressForm::PathNone), std::string("\xff.txt"));
     }

@@ -1,5 +1,6 @@
 #include "output/ui/PreviewForm.h"
 
+#include "Patience.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/scanning/ProgressWindow.h"
 #include "output/preview/PaperPreview.h"
@@ -59,7 +60,6 @@ class TCancellingWindow : public TUnseenProgressWindow {
     }
     QList<int> Positions;
 };
-
 
 } // namespace
 
@@ -251,7 +251,7 @@ class PreviewFormTest : public QObject {
         QCOMPARE(preview.CurrentPage(), 1);
         QCOMPARE(preview.WantedPage(), 30);
         preview.RecordInBackground();
-        QTRY_VERIFY(!preview.Recording());
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.Recording(), test::WaitLimitMs());
         QCOMPARE(preview.CurrentPage(), 30);
         QCOMPARE(source.Drawn, 30);
         QCOMPARE(StatusText(form, 1), QStringLiteral("Page 30 of 30"));
@@ -264,7 +264,7 @@ class PreviewFormTest : public QObject {
     void TheToolBarFitsTheWindow() {
         TPreviewForm form;
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, test::WaitLimitMs()));
         const QToolBar* bar = form.findChild<QToolBar*>();
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
             if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) {

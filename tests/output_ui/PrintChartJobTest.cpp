@@ -4,6 +4,7 @@
 // printer: its paper, no printer at all, Setup, and the PDF file chosen for the run.
 #include "output/ui/PrintChartForm.h"
 
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/ui/MessageKinds.h"
@@ -45,7 +46,8 @@ void AddTwoBars(TChart& chart) {
 QString PdfPageSize(const QString& path) {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return QStringLiteral("no pdfinfo");
+    if (!process.waitForFinished(test::WaitLimitMs()) || process.exitCode() != 0)
+        return QStringLiteral("no pdfinfo");
     for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
         if (line.startsWith(QStringLiteral("Page size:"))) return line.mid(10).trimmed();
     return {};
@@ -60,7 +62,8 @@ struct ChartDialog {
     ChartDialog() {
         AddTwoBars(Chart);
         Form.Ask = [](const QString&, const QString&, int, int) { return MsgResult::OK; };
-        Form.RunProgress = [](QWidget*, const TProgressTexts&, const std::function<void(IProgressWindow&)>& work) {
+        Form.RunProgress = [](QWidget*, const TProgressTexts&,
+                              const std::function<void(IProgressWindow&)>& work) {
             TUnseenProgressWindow window;
             work(window);
         };

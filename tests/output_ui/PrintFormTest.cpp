@@ -2,25 +2,26 @@
 // through the real path to a PDF file (the test hook's printer): what it reports when the file
 // is written, when it cannot be, and that a cancelled build prints nothing.
 #include "output/ui/PrintForm.h"
+#include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/settings/RegistryAccess.h"
 #include "core/ui/MessageKinds.h"
-#include "engine/columns/ColumnGroup.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/columns/ColumnGroup.h"
 #include "output/ExportTestSupport.h"
 #include "output/preview/MetaFileList.h"
 #include "output/preview/PrintPreview.h"
-#include "output_preview/SpillFolder.h"
 #include "output/ui/PreviewForm.h"
+#include "output_preview/SpillFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -82,7 +83,7 @@ struct PrintFixture : EngineTest {
 int PdfPageCount(const QString& path) {
     QProcess process;
     process.start(QStringLiteral("pdfinfo"), {path});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
+    if (!process.waitForFinished(test::WaitLimitMs()) || process.exitCode() != 0) return -1;
     for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
         if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
     return -1;

@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,10 @@
 namespace qm {
 namespace {
 
-constexpr int kChildLimitMs = 60 * 1000;
-
 int RunToEnd(const std::string& program, const std::vector<std::string>& arguments) {
     const SpawnResult started = SpawnProgram(program, arguments);
     EXPECT_TRUE(started.Started()) << ErrorText(started.error);
-    return WaitForChild(started.pid, kChildLimitMs).value_or(-1);
+    return WaitForChild(started.pid, test::WaitLimitMs()).value_or(-1);
 }
 
 TEST(Process, SpawnPassesArgumentsAndGivesTheExitCode) {
@@ -42,7 +41,7 @@ TEST(Process, SpawnReportsWhatCannotStart) {
 TEST(Process, SpawnInAFolderStartsThereOrReportsWhyNot) {
     const SpawnResult inRoot = SpawnProgramIn("/bin/sh", {"-c", "[ \"$(pwd -P)\" = / ]"}, "/");
     ASSERT_TRUE(inRoot.Started());
-    EXPECT_EQ(WaitForChild(inRoot.pid, kChildLimitMs), 0);
+    EXPECT_EQ(WaitForChild(inRoot.pid, test::WaitLimitMs()), 0);
     const SpawnResult nowhere = SpawnProgramIn("/bin/true", {}, "/no/such/folder");
     EXPECT_FALSE(nowhere.Started());
     EXPECT_EQ(nowhere.error, ENOENT);
@@ -71,9 +70,9 @@ TEST(Process, WaitingEndsWithTheProcessOrTheTimeLimit) {
     EXPECT_EQ(WaitForProcessEnd(sleeper.pid, 10), WaitOutcome::TimedOut);
     EXPECT_EQ(WaitForChild(sleeper.pid, 10), std::nullopt);
     kill(sleeper.pid, SIGKILL);
-    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, kChildLimitMs), WaitOutcome::Ended); // a zombie has ended
-    EXPECT_EQ(WaitForChild(sleeper.pid, kChildLimitMs), 128 + SIGKILL);
-    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, kChildLimitMs), WaitOutcome::Ended); // reaped: gone
+    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, test::WaitLimitMs()), WaitOutcome::Ended); // a zombie has ended
+    EXPECT_EQ(WaitForChild(sleeper.pid, test::WaitLimitMs()), 128 + SIGKILL);
+    EXPECT_EQ(WaitForProcessEnd(sleeper.pid, test::WaitLimitMs()), WaitOutcome::Ended); // reaped: gone
     EXPECT_EQ(WaitForProcessEnd(0, -1), WaitOutcome::Ended);
     EXPECT_EQ(WaitForProcessEnd(-1, -1), WaitOutcome::Ended);
 }

@@ -1,5 +1,7 @@
 // Runs the built qmreport with standard input at its end and compares what it prints,
 // byte for byte, and its exit code.
+#include "Patience.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,7 +37,7 @@ ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir =
             if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
         });
     process.start();
-    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_TRUE(process.waitForFinished(qm::test::WaitLimitMs()));
     return {process.readAllStandardOutput(),
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }

@@ -1,5 +1,6 @@
 // Runs the built qmreport on a tree made here and checks its reports against what `find`
 // says about the same tree, grouped and bucketed independently in the test.
+#include "Patience.h"
 #include "core/SavedScanTestSupport.h"
 #include "core/items/FileItem.h"
 #include "core/items/FolderItem.h"
@@ -55,7 +56,7 @@ ProgramRun Qmreport(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_IN
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(qm::test::WaitLimitMs()));
     return {process.readAllStandardOutput(),
             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
@@ -130,7 +131,7 @@ std::vector<FoundFile> Find(const QString& root) {
     QProcess find;
     find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"),
                                         QStringLiteral("-printf"), QStringLiteral("%h/\\t%f\\t%s\\n")});
-    EXPECT_TRUE(find.waitForFinished(60000));
+    EXPECT_TRUE(find.waitForFinished(qm::test::WaitLimitMs()));
     std::vector<FoundFile> files;
     for (const QString& line : QString::fromUtf8(find.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QStringList cells = line.split(QLatin1Char('\t'));
@@ -640,7 +641,7 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
                                "logfile=open(os.devnull, 'w')).sheet_by_index(0)\n "
                                "print(s.cell_value(s.nrows - 1, 0))"),
                 Out("r.xls"), Out("ru.xls")});
-    ASSERT_TRUE(xlrd.waitForFinished(60000));
+    ASSERT_TRUE(xlrd.waitForFinished(qm::test::WaitLimitMs()));
     EXPECT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(xlrd.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
               QStringList({kFooter, kFooter}));
@@ -656,7 +657,7 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
                      {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                       QStringLiteral("--outdir"), Out(QStringLiteral("office")), Out(QStringLiteral("r.xls")),
                       Out(QStringLiteral("ru.xls")), Out(QStringLiteral("rl.wk1"))});
-        ASSERT_TRUE(office.waitForFinished(120000));
+        ASSERT_TRUE(office.waitForFinished(qm::test::WaitLimitMs()));
         for (const char* name : {"r.csv", "ru.csv", "rl.csv"}) {
             QFile converted(Out(QStringLiteral("office/")) + QLatin1String(name));
             ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << name;
@@ -666,7 +667,7 @@ TEST_F(ReportRun, EveryFormatOpensInItsReaderWithTheFooter) {
     }
     QProcess xmllint;
     xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), Out("r.xml")});
-    ASSERT_TRUE(xmllint.waitForFinished(60000));
+    ASSERT_TRUE(xmllint.waitForFinished(qm::test::WaitLimitMs()));
     EXPECT_EQ(xmllint.exitCode(), 0);
     for (const char* name : {"r.htm", "r.csv", "r.txt", "r.xml"}) {
         QFile file(Out(QString::fromLatin1(name)));

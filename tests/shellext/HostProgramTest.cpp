@@ -5,6 +5,7 @@
 
 #include <QProcess>
 
+#include "Patience.h"
 #include "QtGTestPrinters.h"
 
 namespace qm::test {
@@ -15,7 +16,7 @@ using HostProgramTest = ExtensionFixture;
 QStringList HostOutput(const QStringList& arguments) {
     QProcess host;
     host.start(QStringLiteral(QM_QMPCM_HOST), QStringList{QStringLiteral(QM_QMPCM_LIBRARY)} + arguments);
-    EXPECT_TRUE(host.waitForFinished(10 * 60 * 1000)) << "the host did not end";
+    EXPECT_TRUE(host.waitForFinished(PatientMs(10 * 60 * 1000))) << "the host did not end";
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     return QString::fromUtf8(host.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

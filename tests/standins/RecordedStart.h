@@ -1,6 +1,8 @@
 // Reading what the argv recorder (tests/standins/ArgvRecorder.cpp) wrote about its start.
 #pragma once
 
+#include "Patience.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace qm::test {
@@ -23,13 +24,11 @@ inline std::string FileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The recorded start, once the recorder has written `path`; nothing after minutes of waiting
-// (a program started in the background may take long on a loaded machine).
+// The recorded start, once the recorder has written `path`; nothing when the wait limit
+// passes first (a program started in the background may take long on a loaded machine).
 inline std::optional<RecordedStart> WaitForRecordedStart(const std::string& path) {
-    for (int tenths = 0; !std::filesystem::exists(path); ++tenths) {
-        if (tenths > 3000) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    if (!WaitUntil([&] { return std::filesystem::exists(path); }, std::chrono::milliseconds(100)))
+        return std::nullopt;
     RecordedStart start;
     const std::string arguments = FileBytes(path);
     for (size_t at = 0; at < arguments.size();) {

@@ -2,6 +2,7 @@
 // extension each item ends with, reuse without reading, unreadable files and cancelling.
 #include "engine/columns/ItemChecksums.h"
 #include "DiskTreeSupport.h"
+#include "Patience.h"
 #include "QtGTestPrinters.h"
 #include "core/items/ItemExtension.h"
 #include "core/scanning/ProgressManager.h"
@@ -28,7 +29,7 @@ QString Md5sumOf(const std::string& content) {
     md5sum.start(QStringLiteral("/usr/bin/md5sum"), {});
     md5sum.write(content.data(), static_cast<qint64>(content.size()));
     md5sum.closeWriteChannel();
-    if (!md5sum.waitForFinished(-1)) return {};
+    if (!md5sum.waitForFinished(test::WaitLimitMs())) return {};
     return QString::fromLatin1(md5sum.readAllStandardOutput().left(32)).toUpper();
 }
 

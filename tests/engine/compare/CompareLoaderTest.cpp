@@ -1,4 +1,5 @@
 #include "CompareTestSupport.h"
+#include "Patience.h"
 
 #include <sys/stat.h>
 
@@ -28,7 +29,7 @@ Statuses RsyncDifferences(const std::string& after, const std::string& before) {
     rsync.start(QStringLiteral("rsync"),
                 {QStringLiteral("-rtpni"), QStringLiteral("--delete"), QString::fromStdString(after + "/"),
                  QString::fromStdString(before + "/")});
-    EXPECT_TRUE(rsync.waitForFinished(60000));
+    EXPECT_TRUE(rsync.waitForFinished(test::WaitLimitMs()));
     Statuses result;
     for (const QByteArray& line : rsync.readAllStandardOutput().split('\n')) {
         if (line.isEmpty()) continue;

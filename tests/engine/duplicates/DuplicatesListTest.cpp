@@ -1,5 +1,6 @@
 #include "DiskTreeSupport.h"
 
+#include "Patience.h"
 #include "core/scanning/ProgressManager.h"
 #include "core/streams/MD5.h"
 #include "core/topitems/ManualItems.h"
@@ -208,7 +209,7 @@ TEST_F(TDuplicatesContent, ContentMasksEqualAnIndependentGroupingAndFdupes) {
     if (fdupes.isEmpty()) GTEST_SKIP() << "fdupes is not installed";
     QProcess run;
     run.start(fdupes, {QStringLiteral("-rnH"), QString::fromStdString(dir_)});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(test::WaitLimitMs()));
     Groups theirs;
     std::set<TItem*> current;
     for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {

@@ -2,14 +2,13 @@
 // URIs and the copied-files mark, read back with xclip while the list owns the clipboard.
 #include "ListTestSupport.h"
 
+#include "Patience.h"
 #include "core/shell/FileUris.h"
 
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-
-#include <chrono>
 
 using namespace qm;
 using namespace qm::test;
@@ -18,19 +17,19 @@ class XClipboardTest : public ListTestCase {
     Q_OBJECT
 
     // xclip's answer for the target; the event loop runs meanwhile, so the list can answer.
-    // A loaded machine may be slow to start xclip: it is given minutes, and when it never
-    // answers the test says what it saw.
+    // A loaded machine may be slow to start xclip: it is given the wait limit, and when it
+    // never answers the test says what it saw.
     static QByteArray ReadClipboard(const QString& target) {
         QProcess xclip;
         QEventLoop loop;
         QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
                                               QStringLiteral("clipboard"), QStringLiteral("-t"), target});
-        QTimer::singleShot(std::chrono::minutes(3), &loop, &QEventLoop::quit);
+        QTimer::singleShot(WaitLimitMs(), &loop, &QEventLoop::quit);
         if (xclip.state() != QProcess::NotRunning) loop.exec();
         if (xclip.state() != QProcess::NotRunning) {
-            qWarning("xclip gave no answer for %s within 3 minutes; it wrote: %s", qPrintable(target),
-                     xclip.readAllStandardError().constData());
+            qWarning("xclip gave no answer for %s within %d ms; it wrote: %s", qPrintable(target),
+                     WaitLimitMs(), xclip.readAllStandardError().constData());
             xclip.kill();
             xclip.waitForFinished();
         }

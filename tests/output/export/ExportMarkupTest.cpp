@@ -1,6 +1,7 @@
 // The XML data file and the HTML page: byte-exact layouts, and files that xmllint accepts even
 // when names hold markup characters, controls, emoji and non-Latin scripts.
 #include "ExportTestSupport.h"
+#include "Patience.h"
 
 #include <QProcess>
 
@@ -13,7 +14,7 @@ QString Xmllint(const QString& file, bool html) {
     QStringList args = {QStringLiteral("--noout")};
     if (html) args << QStringLiteral("--html");
     process.start(QStringLiteral("xmllint"), args << file);
-    if (!process.waitForFinished(60000)) return QStringLiteral("xmllint did not run");
+    if (!process.waitForFinished(WaitLimitMs())) return QStringLiteral("xmllint did not run");
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     if (process.exitCode() != 0) return QStringLiteral("exit %1: ").arg(process.exitCode()) + errors;
     return errors;
