@@ -1,6 +1,7 @@
 // The elevation launcher started as a file manager starts it: it runs the main program
 // installed beside it through the elevation tool (here the argv recorder), passes its
 // arguments exactly, and reports with a non-zero exit what it could not start.
+#include "Patience.h"
 #include "platform/Process.h"
 #include "standins/RecordedStart.h"
 
@@ -206,7 +207,7 @@ TEST_F(LauncherTest, EndsWithTheProgramAndLeavesItsStandardErrorWorking) {
             kill(pid, SIGKILL);
         }
         // The lingering process waits for "go": a launcher that waits for it never ends.
-        const std::optional<int> ended = WaitForChild(pid, 120 * 1000);
+        const std::optional<int> ended = WaitForChild(pid, test::WaitLimitMs());
         const pid_t lingering = std::atoi(FileBytes((folder / "lingering").string()).c_str());
         EXPECT_GT(lingering, 0);
         EXPECT_EQ(WaitForProcessEnd(lingering, 0), WaitOutcome::TimedOut)
