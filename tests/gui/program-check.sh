@@ -190,10 +190,19 @@ if [[ $mode == drive-* ]]; then
         keys "$form" key Return || return 1
         # The viewer's question and file dialog have the same title: the one must go first.
         gone "$form" || return 1
-        local dialog
+        # A file dialog not ready for keys loses some of the name or the Return and stays: while
+        # it stays, type the name again, as load does (the program's own question about an
+        # existing file is answered by save_came).
+        local dialog attempt
         dialog=$(wait_for '^Save$') || return 1
-        keys "$dialog" type --delay 10 "$1" || return 1
-        xdotool key Return
+        for attempt in 1 2 3; do
+            keys "$dialog" key ctrl+a type --delay 10 "$1" || { shown "$dialog" || return 0; return 1; }
+            xdotool key Return
+            gone "$dialog" "$(patient 100)" && return 0
+            [ -n "$(visible '^Confirm Save$')" ] && return 0
+            echo "save dialog attempt $attempt left the dialog open; typing the name again" >&2
+        done
+        gave_up "the save dialog stays open"
     }
     file_id() { stat -c %i "$1" 2>/dev/null; } # file: its inode, which each save renews
     save_came() { # file, its inode before the save: 0 once a new file of that name shows and
