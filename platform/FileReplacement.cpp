@@ -317,8 +317,10 @@ QString TFileReplacement::ErrorMessage() const {
     }
 }
 
-bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message) {
+bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message,
+                         std::optional<mode_t> mode) {
     TFileReplacement file(target);
+    if (mode) file.SetMode(*mode);
     const bool ok = file.Open() && file.Write(bytes) && file.Commit();
     if (!ok && message) *message = file.ErrorMessage();
     return ok;

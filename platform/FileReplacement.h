@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,7 +93,9 @@ class TFileReplacement {
 };
 
 // Replaces the content of target (raw bytes) with bytes. False with *message (when given)
-// naming the file and the reason.
-bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message);
+// naming the file and the reason. With mode, the file gets that mode from its creation on
+// instead of the old file's (or the umask's for a new one).
+bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message,
+                         std::optional<mode_t> mode = std::nullopt);
 
 } // namespace qm

@@ -204,13 +204,11 @@ void RegistryStore::WriteFile(const RegistryKeyNode& tree, bool keepOldAside) co
     if (keepOldAside) KeepAside(FFilePath);
     const QByteArray path = Native(FFilePath);
     QString message;
+    // The store's own mode (private for a user's settings) from the file's creation on, whatever
+    // mode the old file had or the umask gives. A linked file: the file it names.
     if (!ReplaceFileContents(path.toStdString(), std::string_view(data.constData(), size_t(data.size())),
-                             &message))
+                             &message, FFileMode))
         throw ERegistryException(message.toStdString());
-    // A new file starts with the umask's mode; the store's own (private for a user's settings)
-    // holds whatever mode the file had. A linked file: the file it names.
-    if (::chmod(path.constData(), FFileMode) != 0)
-        throw ERegistryException(ErrorText(QStringLiteral("Cannot set the mode of"), FFilePath, errno));
 }
 
 } // namespace qm

@@ -74,14 +74,11 @@ bool MakeFolders(const std::string& path, TIntegrationFailures& failures) {
 }
 
 // Dolphin reads a user's service menus only when they are executable, and the file managers
-// run scripts only when they are: every entry is made so once it is written (a new file
-// starts with the umask's mode).
+// run scripts only when they are: every entry is written so.
 void WriteEntry(const std::string& path, const QByteArray& content, TIntegrationFailures& failures) {
     QString message;
-    if (!ReplaceFileContents(path, content.toStdString(), &message))
+    if (!ReplaceFileContents(path, content.toStdString(), &message, 0755))
         failures.push_back({path, message});
-    else if (chmod(path.c_str(), 0755) != 0)
-        AddFailure(failures, "Cannot make \"%s\" executable: %s.", path, errno);
 }
 
 // Removes one of our files (or a link in its place); one that is not there is no failure.
