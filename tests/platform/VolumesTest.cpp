@@ -256,10 +256,11 @@ std::pair<int64_t, int64_t> DfUsedAvailable(const std::string& path) {
     return figures;
 }
 
-// Compares with df while the file system holds still: df is asked before and after, and an
-// answer counts only when both of df's agree with it. A busy disk (other programs writing) may
-// move between the three readings, so a mismatch is asked again; a wrong figure mismatches
-// every time.
+// Compares with df: df is asked before and after, and an answer counts when both of df's agree
+// with it, or, on a disk that other programs keep writing to, when it lies between the two for
+// both figures (a disk that never holds still for three readings still moves by less than a
+// wrong figure: reserved blocks counted as free, or blocks of another size, are off by far
+// more, and on the same side, every time). A mismatch is asked again.
 void ExpectSpaceAsDfSays(const std::string& path) {
     std::pair<int64_t, int64_t> before, after, ours;
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -269,7 +270,13 @@ void ExpectSpaceAsDfSays(const std::string& path) {
         ASSERT_TRUE(space.has_value()) << path;
         ASSERT_GE(before.first, 0) << "df gave no figures for " << path;
         ours = {space->totalBytes - space->freeBytes, space->freeBytes};
+        const auto within = [](int64_t value, int64_t a, int64_t b) {
+            return std::min(a, b) <= value && value <= std::max(a, b);
+        };
         if (before == after && ours == before) return;
+        if (before != after && within(ours.first, before.first, after.first) &&
+            within(ours.second, before.second, after.second))
+            return;
     }
     FAIL() << path << ": df said used " << before.first << ", available " << before.second << " then used "
            << after.first << ", available " << after.second << "; we said used " << ours.first
