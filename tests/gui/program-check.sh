@@ -243,7 +243,8 @@ if [[ $mode == drive-* ]]; then
             0) return 0 ;;
             2) return 1 ;;
             esac
-            echo "save attempt $attempt wrote no $1; saving again" >&2
+            echo "save attempt $attempt wrote no $1; saving again; its folder holds:" >&2
+            ls -la --time-style=+%T "${1%/*}" >&2
         done
         gave_up "$1 was not written"
     }

@@ -45,13 +45,20 @@ QString OfficeProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-bool OfficeConvert(const QString& file, const QString& filter, const QString& outDir,
-                   const QString& profileDir) {
+::testing::AssertionResult OfficeConvert(const QString& file, const QString& filter, const QString& outDir,
+                                         const QString& profileDir) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(OfficeProgram(),
                   {QStringLiteral("-env:UserInstallation=file://") + profileDir, QStringLiteral("--headless"),
                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outDir, file});
-    return process.waitForFinished(WaitLimitMs()) && process.exitCode() == 0;
+    if (!process.waitForFinished(WaitLimitMs()))
+        return ::testing::AssertionFailure() << "soffice did not finish within " << WaitLimitMs() / 1000
+                                             << " s; it printed: " << process.readAll().toStdString();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return ::testing::AssertionFailure() << "soffice ended with status " << process.exitStatus() << ", code "
+                                             << process.exitCode() << "; it printed: " << process.readAll().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace qm::test

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace qm::test {
@@ -21,8 +23,9 @@ bool HasXlrd();
 
 // The office suite's converter, or empty when it is not installed.
 QString OfficeProgram();
-// Converts file to the target ("csv", "xls", "fods"...) in outDir; false on failure.
-bool OfficeConvert(const QString& file, const QString& filter, const QString& outDir,
+// Converts file to the target ("csv", "xls", "fods"...) in outDir. A failure says whether the
+// converter ran out of time or what it exited with and printed.
+::testing::AssertionResult OfficeConvert(const QString& file, const QString& filter, const QString& outDir,
                    const QString& profileDir);
 
 } // namespace qm::test

@@ -261,7 +261,7 @@ class Excel97Office : public ::testing::Test {
             GTEST_SKIP() << "soffice or python3-xlrd is not installed";
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
-    bool Convert(const QString& file, const QString& filter) {
+    ::testing::AssertionResult Convert(const QString& file, const QString& filter) {
         return OfficeConvert(file, filter, dir.path(), profile.path());
     }
     QTemporaryDir dir, profile;
