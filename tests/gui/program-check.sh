@@ -179,6 +179,38 @@ if [[ $mode == drive-* ]]; then
         [ -f "$1" ] || gave_up "$1 was not written" || return 1
         only_main
     }
+    # The file dialogs complete a typed name from folders they read in the background, in a
+    # list of their own that may show late under load. A Return while that list shows goes to
+    # the list, which closes or puts one of its names into the field, not to the dialog; so the
+    # pointer stays off where the list opens, and Return waits until no list shows.
+    name_entered() { # dialog, text: types the text into the dialog's field, then Return
+        local windows calm=0
+        xdotool mousemove 0 0
+        windows=$(window_count)
+        keys "$1" key ctrl+a type --delay 10 "$2" || return 1
+        for _ in $(seq 1 "$(patient 100)"); do
+            if [ "$(window_count)" -le "$windows" ]; then
+                calm=$((calm + 1))
+                [ $calm -ge 10 ] && break
+            else
+                calm=0
+            fi
+            sleep 0.1
+        done
+        xdotool key Return
+    }
+    named() { # dialog title, text, what: enters the text until the dialog goes; a dialog not
+        # ready for keys loses some of them and stays, and then takes them again
+        local dialog attempt
+        dialog=$(wait_for "$1") || return 1
+        for attempt in 1 2 3; do
+            name_entered "$dialog" "$2" || { shown "$dialog" || return 0; return 1; }
+            gone "$dialog" "$(patient 100)" && return 0
+            [ -n "$(visible '^Confirm Save$')" ] && return 0
+            echo "$3 attempt $attempt left the dialog open; typing again" >&2
+        done
+        gave_up "the $3 stays open"
+    }
     save_once() { # file: Ctrl+S, "Save As" for all explored items, the file's name typed
         # Keys pressed while the scan window still holds the program are lost: press again.
         local form=""
@@ -190,19 +222,8 @@ if [[ $mode == drive-* ]]; then
         keys "$form" key Return || return 1
         # The viewer's question and file dialog have the same title: the one must go first.
         gone "$form" || return 1
-        # A file dialog not ready for keys loses some of the name or the Return and stays: while
-        # it stays, type the name again, as load does (the program's own question about an
-        # existing file is answered by save_came).
-        local dialog attempt
-        dialog=$(wait_for '^Save$') || return 1
-        for attempt in 1 2 3; do
-            keys "$dialog" key ctrl+a type --delay 10 "$1" || { shown "$dialog" || return 0; return 1; }
-            xdotool key Return
-            gone "$dialog" "$(patient 100)" && return 0
-            [ -n "$(visible '^Confirm Save$')" ] && return 0
-            echo "save dialog attempt $attempt left the dialog open; typing the name again" >&2
-        done
-        gave_up "the save dialog stays open"
+        # The program's own question about an existing file is answered by save_came.
+        named '^Save$' "$1" "save dialog"
     }
     file_id() { stat -c %i "$1" 2>/dev/null; } # file: its inode, which each save renews
     save_came() { # file, its inode before the save: 0 once a new file of that name shows and
@@ -249,18 +270,8 @@ if [[ $mode == drive-* ]]; then
         gave_up "$1 was not written"
     }
     load() { # names: Ctrl+L, the names typed into the load dialog, Return
-        # As with saving, a dialog not ready for keys loses some of the name, or a completion
-        # list takes the Return: while the dialog stays, type the names again.
-        local dialog attempt
         keys "$main" key ctrl+l || return 1
-        dialog=$(wait_for '^Load$') || return 1
-        for attempt in 1 2 3; do
-            keys "$dialog" key ctrl+a type --delay 10 "$1" || { shown "$dialog" || return 0; return 1; }
-            xdotool key Return
-            gone "$dialog" "$(patient 100)" && return 0
-            echo "load attempt $attempt left the dialog open; typing the names again" >&2
-        done
-        gave_up "the load dialog stays open"
+        named '^Load$' "$1" "load dialog"
     }
     fail() { echo "$1"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1; }
     quit() { # [asks]: File > Exit; the program must end. An exploration not saved yet brings the
@@ -328,9 +339,7 @@ if [ "$mode" = drive-zip ]; then
     keys "$main" key F4 || fail "no focus for F4"
     form=$(wait_for '^Compress in ZIP file$') || fail "F4 showed no compress dialog"
     keys "$form" key alt+r alt+z || fail "the compress dialog took no keys"
-    dialog=$(wait_for '^Create ZIP file$') || fail "no save dialog for the archive"
-    keys "$dialog" type --delay 10 "$work/tree.zip" || fail "the save dialog took no name"
-    xdotool key Return
+    named '^Create ZIP file$' "$work/tree.zip" "archive's save dialog" || fail "the save dialog took no name"
     # Success, or the error box of a file list or an archive that failed.
     box=""
     for _ in $(seq 1 "$limit"); do
