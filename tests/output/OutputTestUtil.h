@@ -26,6 +26,6 @@ QString OfficeProgram();
 // Converts file to the target ("csv", "xls", "fods"...) in outDir. A failure says whether the
 // converter ran out of time or what it exited with and printed.
 ::testing::AssertionResult OfficeConvert(const QString& file, const QString& filter, const QString& outDir,
-                   const QString& profileDir);
+                                         const QString& profileDir);
 
 } // namespace qm::test
