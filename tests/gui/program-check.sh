@@ -79,6 +79,8 @@ free_display_start() { echo $((100 + RANDOM % 800)); }
 mode=$1
 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=window-search.sh
+. "$here/window-search.sh"
 
 # The keys the save and refresh modes press, run inside the X server. Every step waits for
 # the window or file it expects, with limits of minutes: a loaded machine running every test
@@ -103,10 +105,10 @@ if [[ $mode == drive-* ]]; then
     else
         "$program" /E "$tree" & pid=$!
     fi
-    visible() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
+    visible() { windows --all --onlyvisible --pid "$pid" --name "$1" | head -1; }
     seen() { # the program's visible windows with their titles
         local id any=""
-        for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        for id in $(windows --onlyvisible --pid "$pid"); do
             echo "  window $id \"$(xdotool getwindowname "$id" 2>/dev/null)\""; any=1
         done
         [ -n "$any" ] || echo "  no window of the program is visible"
@@ -122,7 +124,7 @@ if [[ $mode == drive-* ]]; then
         done
         gave_up "no window titled $1"
     }
-    window_count() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+    window_count() { windows --onlyvisible --pid "$pid" | wc -l; }
     only_main() { # waits until the main window alone has been shown for a second
         local calm=0
         for _ in $(seq 1 "$limit"); do
@@ -150,7 +152,7 @@ if [[ $mode == drive-* ]]; then
         done
         gave_up "the windows never settled at $1"
     }
-    shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$1"; }
+    shown() { windows --onlyvisible --pid "$pid" | grep -qx "$1"; }
     gone() { # window id [tenths of a second]: waits until it is no longer visible
         for _ in $(seq 1 "${2:-$limit}"); do
             shown "$1" || return 0
@@ -317,7 +319,7 @@ if [ "$mode" = drive-print-failure ]; then
     box=""
     for _ in $(seq 1 "$limit"); do
         [ -n "$(visible '^Completed$')" ] && fail "printing to a full disk said Completed"
-        box=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Print Data$' 2>/dev/null | grep -vx "$dialog" | head -1)
+        box=$(windows --all --onlyvisible --pid "$pid" --name '^Print Data$' | grep -vx "$dialog" | head -1)
         [ -n "$box" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the program ended"
         sleep 0.1
