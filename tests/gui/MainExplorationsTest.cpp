@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +33,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 using namespace qm;
@@ -240,6 +242,11 @@ class MainExplorationsTest : public QObject {
         Scratch scratch;
         const QByteArray bytes = QFile::encodeName(scratch.top.path()) + "/tr\xff\xfe";
         QCOMPARE(::rename(QFile::encodeName(scratch.path).constData(), bytes.constData()), 0);
+        // QTemporaryDir removes by decoded names, which miss these bytes: remove by the bytes.
+        const auto removeTree = qScopeGuard([&bytes] {
+            std::error_code ignored;
+            std::filesystem::remove_all(bytes.toStdString(), ignored);
+        });
         Window window({QStringLiteral("/E"), LosslessDecode(bytes)});
         window.StartUp();
         QVERIFY(window.messages->empty());

@@ -19,10 +19,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -425,6 +427,11 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
     const std::pair<std::string, int> folders[] = {
         {"a\xff", 10}, {"a\xfe", 20}, {"Docs", 30}, {"docs", 40}, {"docs2", 50}};
     ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
+    // QTemporaryDir removes by decoded names, which miss "a\xff" and "a\xfe": remove by the bytes.
+    const auto removeTree = qScopeGuard([&root] {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    });
     for (const auto& [name, size] : folders) {
         ASSERT_EQ(::mkdir((root + name).c_str(), 0755), 0);
         const int fd = ::open((root + name + "/f").c_str(), O_CREAT | O_WRONLY, 0644);
