@@ -16,6 +16,14 @@ class FileDescriptor {
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : FFd(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (FFd >= 0) ::close(FFd);
+            FFd = other.Release();
+        }
+        return *this;
+    }
 
     int Get() const { return FFd; }
     // Hands the descriptor over (to a close whose result matters, say); the object then holds none.

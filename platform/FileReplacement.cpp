@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/FileAccess.h"
+#include "platform/FileDescriptor.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/WriteAll.h"
 
@@ -21,27 +23,10 @@ namespace {
 // Small writes are gathered up to this size (writers such as the PDF engine hand over a few
 // bytes at a time); a write at least this large goes straight to the file.
 constexpr size_t kReplacementBufferSize = 64 * 1024;
-// As many links as the system follows before it answers ELOOP.
-constexpr int kMaxLinks = 40;
 // "." + name + "." + 8 hex digits + ".tmp"
 constexpr size_t kTempNameExtra = 14;
-
-// The folder part of path with its trailing '/', empty for a bare name.
-std::string FolderPrefix(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FolderOfPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOfPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// No Linux file system takes longer names, whatever a FUSE or vfat folder's limit claims.
+constexpr long kNameLimit = 255;
 
 bool ValidUtf8(const std::string& bytes) {
     const QByteArray raw = QByteArray::fromStdString(bytes);
@@ -50,9 +35,9 @@ bool ValidUtf8(const std::string& bytes) {
 
 // The target's name cut so that the temporary name fits the folder's name limit; a name in
 // UTF-8 is cut between characters.
-std::string TempNamePrefix(const std::string& folder, const std::string& name) {
-    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (limit <= 0) limit = NAME_MAX;
+std::string TempNamePrefix(int folder, const std::string& name) {
+    long limit = ::fpathconf(folder, _PC_NAME_MAX);
+    if (limit <= 0 || limit > kNameLimit) limit = kNameLimit;
     const size_t room =
         static_cast<size_t>(limit) > kTempNameExtra ? static_cast<size_t>(limit) - kTempNameExtra : 0;
     if (name.size() <= room) return name;
@@ -63,50 +48,12 @@ std::string TempNamePrefix(const std::string& folder, const std::string& name) {
     return name.substr(0, cut);
 }
 
-// The kernel's rule for links in shared folders (fs.protected_symlinks): a link in a sticky,
-// world-writable folder is followed only when its owner is the folder's owner or the user.
-bool PlantedLink(const std::string& link, const struct stat& linkInfo) {
-    struct stat folder {};
-    if (::stat(FolderOfPath(link).c_str(), &folder) != 0) return false;
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    return shared && linkInfo.st_uid != folder.st_uid && linkInfo.st_uid != ::geteuid();
-}
-
-// Gives the new file the old one's permission bits (never set-user-id or set-group-id, which
-// belong to the old content) and its owner and group where the process may set them.
-void TakeOldMode(int fd, const struct stat& old) {
-    struct stat now {};
-    if (::fstat(fd, &now) != 0) return;
-    mode_t mode = old.st_mode & 0777;
-    // Owner and group first: a change of owner clears set-id bits. Only root may give a file
-    // away; a member of the old group may still set that group. When the group stays another
-    // one, its permission bits would speak for other people, so they are dropped.
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        const bool whole = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-        if (!whole && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) mode &= ~mode_t{070};
-    }
-    ::fchmod(fd, mode);
-}
-
-QString KindOfFile(mode_t kind) {
-    switch (kind) {
-    case S_IFDIR:
-        return QStringLiteral("a folder");
-    case S_IFIFO:
-        return QStringLiteral("a FIFO");
-    case S_IFSOCK:
-        return QStringLiteral("a socket");
-    case S_IFCHR:
-        return QStringLiteral("a character device");
-    case S_IFBLK:
-        return QStringLiteral("a block device");
-    default:
-        return QStringLiteral("a special file");
-    }
-}
-
-QString ShownPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+// Syncing a folder is best effort: the rename it makes durable has happened, so nothing the
+// sync answers can make the save undone (file systems that cannot sync a folder answer EINVAL,
+// ENOTSUP, ENOSYS or EIO).
+void SyncFolder(int folder) {
+    FileDescriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.Get() >= 0) ::fsync(opened.Get());
 }
 
 } // namespace
@@ -118,51 +65,27 @@ TFileReplacement::~TFileReplacement() {
 }
 
 bool TFileReplacement::Fail(TFailure kind, int error, const std::string& where) {
-    if (FError == 0) {
-        FError = error ? error : EIO;
-        FFailure = kind;
-        FWhere = where;
-    }
-    return false;
+    return FFailure.Set(kind, error, where);
 }
 
 bool TFileReplacement::Resolve() {
-    std::string current = FTarget;
-    for (int links = 0;;) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (errno != ENOENT) return Fail(TFailure::File, errno, current);
-            FResolved = current;
-            FKind = 0;
-            return true;
-        }
-        if (S_ISLNK(info.st_mode)) {
-            if (++links > kMaxLinks) return Fail(TFailure::File, ELOOP, FTarget);
-            if (PlantedLink(current, info)) return Fail(TFailure::PlantedLink, EACCES, current);
-            std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
-            const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
-            if (length < 0) return Fail(TFailure::File, errno, current);
-            if (length == 0 || static_cast<size_t>(length) >= link.size())
-                return Fail(TFailure::File, EIO, current);
-            link.resize(static_cast<size_t>(length));
-            current = link.front() == '/' ? link : FolderPrefix(current) + link;
-            continue;
-        }
-        if (!S_ISREG(info.st_mode)) {
-            FKind = info.st_mode & S_IFMT;
-            return Fail(TFailure::NotRegular, S_ISDIR(info.st_mode) ? EISDIR : EINVAL, current);
-        }
-        FResolved = current;
-        FKind = S_IFREG;
-        FOld = info;
-        return true;
+    FPlace = ResolveWriteTarget(FTarget);
+    if (FPlace.Failure != TWriteTargetFailure::None) {
+        FKind = FPlace.Kind;
+        return FFailure.Set(FPlace);
     }
+    FKind = FPlace.Exists ? S_IFREG : 0;
+    // Writing in place would need write permission on the file; a replacement must not let
+    // anyone replace what they could not have overwritten.
+    if (FPlace.Exists && ::faccessat(FPlace.Folder.Get(), FPlace.Name.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(TFailure::File, errno, FPlace.Path);
+    return true;
 }
 
 bool TFileReplacement::CreateTemp() {
-    const std::string folder = FolderOfPath(FResolved);
-    const std::string start = FolderPrefix(FResolved) + "." + TempNamePrefix(folder, NameOfPath(FResolved));
-    // A replacement starts private and is opened up to the old file's mode before any byte
+    const int folder = FPlace.Folder.Get();
+    const std::string start = "." + TempNamePrefix(folder, FPlace.Name);
+    // A replacement starts private and is opened up to the old file's access before any byte
     // is written, never the other way round; a new file follows the umask.
     const mode_t mode = FKind == S_IFREG ? 0600 : 0666;
     std::random_device seed;
@@ -170,44 +93,47 @@ bool TFileReplacement::CreateTemp() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        FTempPath = start + suffix;
+        FTempName = start + suffix;
         // Entered before the file exists, so an interrupt can never leave it behind.
-        FSlot = RegisterInterruptCleanup(FTempPath.c_str());
-        FFd = ::open(FTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        FSlot = RegisterInterruptRemoval(folder, FTempName.c_str());
+        FFd = ::openat(folder, FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         const int error = errno;
         if (FFd >= 0) {
-            if (FKind == S_IFREG) TakeOldMode(FFd, FOld);
-            if (FMode != static_cast<mode_t>(-1)) ::fchmod(FFd, FMode);
+            const std::optional<mode_t> own =
+                FMode != static_cast<mode_t>(-1) ? std::optional<mode_t>(FMode) : std::nullopt;
+            if (FKind == S_IFREG)
+                TakeOldAccess(FFd, folder, FPlace.Name, FPlace.Info, own);
+            else if (own)
+                ::fchmod(FFd, *own);
             return true;
         }
         ReleaseInterruptCleanup(FSlot);
         FSlot = -1;
-        FTempPath.clear();
+        FTempName.clear();
         if (error != EEXIST)
             return Fail(error == ENAMETOOLONG ? TFailure::File : TFailure::Folder, error,
-                        error == ENAMETOOLONG ? FTarget : folder);
+                        error == ENAMETOOLONG ? FPlace.Path : FPlace.FolderPath);
     }
-    return Fail(TFailure::Folder, EEXIST, folder);
+    return Fail(TFailure::Folder, EEXIST, FPlace.FolderPath);
 }
 
 bool TFileReplacement::Open() {
     if (FFd >= 0 || FCommitted) return false;
-    FError = 0;
-    FFailure = TFailure::None;
+    FFailure.Clear();
     if (!Resolve() || !CreateTemp()) return false;
     FBuffer.reserve(kReplacementBufferSize);
     return true;
 }
 
 bool TFileReplacement::Flush() {
-    if (FBuffer.empty() || FError) return FError == 0;
+    if (FBuffer.empty() || FFailure.Failed()) return !FFailure.Failed();
     const int error = WriteAll(FFd, FBuffer.data(), FBuffer.size());
     FBuffer.clear();
     return error ? Fail(TFailure::File, error, FTarget) : true;
 }
 
 bool TFileReplacement::Write(const char* data, size_t size) {
-    if (FFd < 0 || FError) return false;
+    if (FFd < 0 || FFailure.Failed()) return false;
     if (FBuffer.size() + size > kReplacementBufferSize && !Flush()) return false;
     if (size >= kReplacementBufferSize) {
         if (const int error = WriteAll(FFd, data, size)) return Fail(TFailure::File, error, FTarget);
@@ -218,7 +144,7 @@ bool TFileReplacement::Write(const char* data, size_t size) {
 }
 
 bool TFileReplacement::WriteAt(uint64_t offset, const char* data, size_t size) {
-    if (FFd < 0 || FError || !Flush()) return false;
+    if (FFd < 0 || FFailure.Failed() || !Flush()) return false;
     while (size > 0) {
         const ssize_t done = ::pwrite(FFd, data, size, static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR) continue;
@@ -240,35 +166,31 @@ bool TFileReplacement::Commit() {
     const int fd = FFd;
     FFd = -1;
     if (::close(fd) != 0 && errno != EINTR && ok) ok = Fail(TFailure::File, errno, FTarget);
-    if (ok && ::rename(FTempPath.c_str(), FResolved.c_str()) != 0) ok = Fail(TFailure::File, errno, FTarget);
+    const int folder = FPlace.Folder.Get();
+    if (ok && ::renameat(folder, FTempName.c_str(), folder, FPlace.Name.c_str()) != 0)
+        ok = Fail(TFailure::File, errno, FTarget);
     if (!ok) {
         RemoveTemp();
         return false;
     }
     ReleaseInterruptCleanup(FSlot);
     FSlot = -1;
-    FTempPath.clear();
+    FTempName.clear();
     FCommitted = true;
     // The new name is only durable once the folder is: a crash now must not bring back the
-    // old file or leave none. A file system that cannot sync a folder answers EINVAL.
-    const std::string folder = FolderOfPath(FResolved);
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL;
-        const int error = errno;
-        ::close(folderFd);
-        if (!synced) return Fail(TFailure::FolderSync, error, folder);
-    }
+    // old file or leave none.
+    SyncFolder(folder);
+    FPlace.Folder = FileDescriptor();
     return true;
 }
 
 void TFileReplacement::RemoveTemp() {
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
-    if (!FTempPath.empty()) ::unlink(FTempPath.c_str());
+    if (!FTempName.empty() && FPlace.Folder.Get() >= 0) ::unlinkat(FPlace.Folder.Get(), FTempName.c_str(), 0);
     ReleaseInterruptCleanup(FSlot);
     FSlot = -1;
-    FTempPath.clear();
+    FTempName.clear();
     FBuffer.clear();
 }
 
@@ -277,44 +199,11 @@ void TFileReplacement::Discard() {
 }
 
 QString TFileReplacement::Reason() const {
-    const QString system = FError ? qt_error_string(FError) : QString();
-    switch (FFailure) {
-    case TFailure::None:
-        return {};
-    case TFailure::File:
-        return system;
-    case TFailure::Folder:
-        return QStringLiteral("cannot create a file in the folder \"%1\": %2").arg(ShownPath(FWhere), system);
-    case TFailure::NotRegular:
-        return QStringLiteral("it is %1, not a regular file").arg(KindOfFile(FKind));
-    case TFailure::PlantedLink:
-        return QStringLiteral("\"%1\" is a symbolic link of another user in a shared folder, which is not "
-                              "followed (%2)")
-            .arg(ShownPath(FWhere), system);
-    case TFailure::FolderSync:
-        return QStringLiteral("its folder \"%1\" could not be synced: %2").arg(ShownPath(FWhere), system);
-    }
-    return {};
+    return FFailure.Reason();
 }
 
 QString TFileReplacement::ErrorMessage() const {
-    const QString where = ShownPath(FWhere);
-    switch (FFailure) {
-    case TFailure::None:
-        return {};
-    case TFailure::Folder:
-        return QStringLiteral("Cannot create a file in the folder \"%1\": %2.")
-            .arg(where, qt_error_string(FError));
-    case TFailure::FolderSync:
-        return QStringLiteral("\"%1\" was written, but %2.").arg(ShownPath(FTarget), Reason());
-    case TFailure::PlantedLink:
-        return QStringLiteral(
-                   "Cannot write \"%1\": it is a symbolic link of another user in a shared folder, "
-                   "which is not followed (%2).")
-            .arg(where, qt_error_string(FError));
-    default:
-        return QStringLiteral("Cannot write \"%1\": %2.").arg(where, Reason());
-    }
+    return FFailure.ErrorMessage();
 }
 
 bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message,

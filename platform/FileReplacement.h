@@ -5,6 +5,9 @@
 // and anything that is not a regular file (FIFO, socket, device, folder) is never touched.
 #pragma once
 
+#include "platform/WriteFailure.h"
+#include "platform/WriteTarget.h"
+
 #include <QString>
 
 #include <sys/stat.h>
@@ -28,9 +31,10 @@ class TFileReplacement {
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // Follows the target's links and creates the temporary file beside the file they end at
-    // (with the old file's mode, owner and group). False with ErrorMessage() when the target
-    // is refused (not a regular file, a link loop, a link another user planted in a shared
-    // folder) or the temporary file cannot be created.
+    // (with the old file's mode, owner, group, ACL and user attributes). False with
+    // ErrorMessage() when the target is refused (not a regular file, a link loop, a link
+    // another user planted in a shared folder, a file the user may not write) or the
+    // temporary file cannot be created.
     bool Open();
     // Appends bytes; false once any write failed (the first failure is kept).
     bool Write(const char* data, size_t size);
@@ -40,20 +44,22 @@ class TFileReplacement {
     // Gives the file this mode instead of the old file's (a new file's instead of the umask's);
     // set-user-id and set-group-id are never given. Call before Open.
     void SetMode(mode_t mode) { FMode = mode & 0777; }
-    // Writes what is buffered, syncs, closes, renames over the file and syncs its folder.
-    // False with ErrorMessage() on any failure (of an earlier write, too); the old file is
-    // then as it was and the temporary file is gone.
+    // Writes what is buffered, syncs, closes and renames over the file. False with
+    // ErrorMessage() on any failure (of an earlier write, too); the old file is then as it was
+    // and the temporary file is gone. The folder is synced as well as it can be: once the
+    // rename succeeded, the file is saved.
     bool Commit();
     // Drops the temporary file; the target stays as it was. Nothing once committed.
     void Discard();
 
     bool IsOpen() const { return FFd >= 0; }
-    // The temporary file's descriptor while open, else -1: for fstat, or for a library that
-    // writes the whole file through a descriptor of its own (then nothing goes through Write).
+    // The temporary file's descriptor (open for reading and writing) while open, else -1: for
+    // fstat, or for a writer that writes the whole file through it itself (then nothing goes
+    // through Write). It stays the primitive's: Commit and Discard close it.
     int Descriptor() const { return FFd; }
-    bool Failed() const { return FError != 0; }
+    bool Failed() const { return FFailure.Failed(); }
     // errno of the first failure (0 when none); EINVAL for a target that is not a regular file.
-    int Error() const { return FError; }
+    int Error() const { return FFailure.Error(); }
     // Names the file (or the folder) and gives the system's reason; empty when nothing failed.
     QString ErrorMessage() const;
     // The reason alone, for messages that name the file themselves: the system's text, or what
@@ -61,15 +67,12 @@ class TFileReplacement {
     QString Reason() const;
     // After Open: whether a regular file is there to be replaced (false for a new file).
     bool ReplacesAFile() const { return FKind == S_IFREG; }
-    // The file the content lands in: the target, or the end of its chain of links.
-    const std::string& ResolvedPath() const { return FResolved; }
+    // The file the content lands in, as a path: the target, or the end of its chain of links.
+    const std::string& ResolvedPath() const { return FPlace.Path; }
     const std::string& Target() const { return FTarget; }
-    // The temporary file while open, for writers that open it again themselves (a stream that
-    // seeks back to fill in a header); their writes count like Write's once they are closed.
-    const std::string& TempPath() const { return FTempPath; }
 
   private:
-    enum class TFailure { None, File, Folder, NotRegular, PlantedLink, FolderSync };
+    using TFailure = TWriteFailure::TKind;
 
     bool Resolve();
     bool CreateTemp();
@@ -78,17 +81,14 @@ class TFileReplacement {
     void RemoveTemp();
 
     std::string FTarget;
-    std::string FResolved;
-    std::string FTempPath;
+    TWriteTarget FPlace;
+    std::string FTempName;
     std::string FBuffer;
     int FFd = -1;
     int FSlot = -1;
-    int FError = 0;
-    TFailure FFailure = TFailure::None;
-    std::string FWhere;
+    TWriteFailure FFailure;
     mode_t FKind = 0;
     mode_t FMode = static_cast<mode_t>(-1);
-    struct stat FOld {};
     bool FCommitted = false;
 };
 

@@ -1,34 +1,65 @@
 #include "platform/InterruptCleanup.h"
 
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace qm {
 
 namespace {
 
-// A slot is free (0), being filled (1) or holds a path (2). The handler reads only slots in
-// state 2, whose path no one changes until it is released.
+// A slot is free (0), being filled (1) or holds an entry (2). The handler reads only slots in
+// state 2, whose entry no one changes until it is released. An entry holds a name within its
+// folder, never a whole path, so it has a fixed size whatever the path's length.
 constexpr int kCleanupSlots = 32;
-constexpr size_t kCleanupPathBytes = 4096;
+
+enum class TCleanup { Remove, CutBack };
 
 struct TCleanupSlot {
     std::atomic<int> State{0};
-    char Path[kCleanupPathBytes];
+    TCleanup Kind = TCleanup::Remove;
+    int Fd = -1;
+    off_t Length = 0;
+    char Name[NAME_MAX + 1];
 };
 
 TCleanupSlot CleanupSlots[kCleanupSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
 
-void RemoveTempFilesAndEnd(int signalNumber) {
-    for (auto& slot : CleanupSlots)
-        if (slot.State.load(std::memory_order_acquire) == 2) ::unlink(slot.Path);
+void CleanUpAndEnd(int signalNumber) {
+    for (auto& slot : CleanupSlots) {
+        if (slot.State.load(std::memory_order_acquire) != 2) continue;
+        if (slot.Kind == TCleanup::Remove)
+            ::unlinkat(slot.Fd, slot.Name, 0);
+        else
+            while (::ftruncate(slot.Fd, slot.Length) != 0 && errno == EINTR) {
+            }
+    }
     // The handler was installed to run once (SA_RESETHAND) and without blocking its own signal
     // (SA_NODEFER), so this ends the program as the signal would have.
     ::raise(signalNumber);
+}
+
+int Register(TCleanup kind, int fd, const char* name, off_t length) {
+    const size_t nameLength = name ? std::strlen(name) : 0;
+    if (nameLength > NAME_MAX || fd < 0) return -1;
+    for (int i = 0; i < kCleanupSlots; ++i) {
+        int expected = 0;
+        if (!CleanupSlots[i].State.compare_exchange_strong(expected, 1)) continue;
+        auto& slot = CleanupSlots[i];
+        slot.Kind = kind;
+        slot.Fd = fd;
+        slot.Length = length;
+        std::memcpy(slot.Name, name ? name : "", nameLength + 1);
+        slot.State.store(2, std::memory_order_release);
+        return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -38,24 +69,19 @@ void InstallInterruptCleanup() {
         struct sigaction old {};
         if (::sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction action {};
-        action.sa_handler = RemoveTempFilesAndEnd;
+        action.sa_handler = CleanUpAndEnd;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND | SA_NODEFER;
         ::sigaction(signalNumber, &action, nullptr);
     }
 }
 
-int RegisterInterruptCleanup(const char* path) {
-    const size_t length = std::strlen(path);
-    if (length >= kCleanupPathBytes) return -1;
-    for (int i = 0; i < kCleanupSlots; ++i) {
-        int expected = 0;
-        if (!CleanupSlots[i].State.compare_exchange_strong(expected, 1)) continue;
-        std::memcpy(CleanupSlots[i].Path, path, length + 1);
-        CleanupSlots[i].State.store(2, std::memory_order_release);
-        return i;
-    }
-    return -1;
+int RegisterInterruptRemoval(int folder, const char* name) {
+    return Register(TCleanup::Remove, folder, name, 0);
+}
+
+int RegisterInterruptCutBack(int fd, off_t length) {
+    return Register(TCleanup::CutBack, fd, nullptr, length);
 }
 
 void ReleaseInterruptCleanup(int slot) {

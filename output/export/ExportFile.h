@@ -1,7 +1,7 @@
 // The buffered output file of the character-based exports. A new file is a replacement
 // (platform/FileReplacement.h) that takes its target's place only at Commit, so an export
 // that fails or is cancelled leaves any earlier file of that name as it was. Appending writes at the end of
-// the existing file (locked against other writers) and cuts it back to its old length when abandoned.
+// the existing file (platform/FileAppend.h), which is cut back to its old length when abandoned.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@
 
 namespace qm {
 
+class TFileAppend;
 class TFileReplacement;
 
 class TExportFile {
@@ -41,17 +42,15 @@ class TExportFile {
     // Leaves the disk as it was before: a new file is dropped, an appended one cut back.
     void Abandon();
 
-    bool IsAppending() const { return FAppendFd >= 0; }
+    bool IsAppending() const { return FAppend != nullptr; }
     QString ErrorMessage;
 
   private:
     static constexpr size_t kFlushSize = 1 << 18;
     void Flush();
-    void CloseAppended();
 
     std::unique_ptr<TFileReplacement> FNew;
-    int FAppendFd = -1;
-    long long FOldLength = 0;
+    std::unique_ptr<TFileAppend> FAppend;
     std::string FBuffer;
 };
 

@@ -1,0 +1,100 @@
+#include "platform/FileAppend.h"
+
+#include "platform/FileDescriptor.h"
+#include "platform/InterruptCleanup.h"
+#include "platform/WriteAll.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qm {
+
+TFileAppend::TFileAppend(std::string target) : FTarget(std::move(target)) {}
+
+TFileAppend::~TFileAppend() {
+    Abandon();
+}
+
+TFileAppend::TOpen TFileAppend::Open() {
+    if (FFd >= 0) return TOpen::Failed;
+    FFailure.Clear();
+    const TWriteTarget place = ResolveWriteTarget(FTarget);
+    if (place.Failure != TWriteTargetFailure::None) {
+        FFailure.Set(place);
+        return TOpen::Failed;
+    }
+    if (!place.Exists) return TOpen::NoFile;
+    // Non-blocking, without following a link, so that an entry swapped since the walk cannot
+    // hang the export or redirect it; the descriptor must be the file the walk found.
+    FileDescriptor file(
+        ::openat(place.Folder.Get(), place.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.Get() < 0) {
+        FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);
+        return TOpen::Failed;
+    }
+    if (::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != place.Info.st_dev ||
+        opened.st_ino != place.Info.st_ino) {
+        FFailure.Set(TWriteFailure::TKind::File, EAGAIN, place.Path);
+        return TOpen::Failed;
+    }
+    // Nobody else of ours writes to the file while we append to it.
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+        FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);
+        return TOpen::Failed;
+    }
+    const off_t end = ::lseek(file.Get(), 0, SEEK_END);
+    if (end < 0) {
+        FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);
+        return TOpen::Failed;
+    }
+    FFd = file.Release();
+    FOldLength = end;
+    // An interrupt from here on cuts the file back as a cancel would.
+    FSlot = RegisterInterruptCutBack(FFd, FOldLength);
+    return TOpen::Opened;
+}
+
+bool TFileAppend::Write(std::string_view bytes) {
+    if (FFd < 0 || FFailure.Failed()) return false;
+    if (const int error = WriteAll(FFd, bytes.data(), bytes.size())) return Fail(error);
+    return true;
+}
+
+bool TFileAppend::Commit() {
+    if (FFd < 0 || FFailure.Failed()) return false;
+    if (::fdatasync(FFd) != 0 && errno != EINVAL) return Fail(errno);
+    ReleaseInterruptCleanup(FSlot);
+    FSlot = -1;
+    // The bytes are on the disk: what close answers now cannot undo them. Also releases the lock.
+    Close();
+    return true;
+}
+
+void TFileAppend::Abandon() {
+    if (FFd < 0) return;
+    // Cut back what this run added; the earlier contents were never touched.
+    while (::ftruncate(FFd, FOldLength) != 0 && errno == EINTR) {
+    }
+    Close();
+}
+
+void TFileAppend::Close() {
+    ReleaseInterruptCleanup(FSlot);
+    FSlot = -1;
+    ::close(FFd);
+    FFd = -1;
+}
+
+QString TFileAppend::Reason() const {
+    return FFailure.Reason();
+}
+
+QString TFileAppend::ErrorMessage() const {
+    return FFailure.ErrorMessage();
+}
+
+} // namespace qm

@@ -1,0 +1,56 @@
+// Appending to an existing file in place (a text export added to an earlier one). The file is
+// found by the same walk as a replacement's, with the same refusals; it is locked against our
+// other writers while appended to, and it is cut back to its old length on a failure, a
+// cancel or an interrupt, so no run leaves half a report behind.
+#pragma once
+
+#include "platform/WriteFailure.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+class TFileAppend {
+  public:
+    enum class TOpen { Opened, NoFile, Failed };
+
+    // target: the path the user named, as raw file-system bytes.
+    explicit TFileAppend(std::string target);
+    // Cuts the file back unless Commit succeeded.
+    ~TFileAppend();
+    TFileAppend(const TFileAppend&) = delete;
+    TFileAppend& operator=(const TFileAppend&) = delete;
+
+    // Opens the regular file at the end of the target's links for appending: NoFile when
+    // nothing is there yet (the caller creates the file), Failed with Reason() when the target
+    // is refused (not a regular file, a link loop or a planted link, a file the user may not
+    // write, locked by another of our writers).
+    TOpen Open();
+    // Appends all bytes; false with Reason() when the system refused them.
+    bool Write(std::string_view bytes);
+    // Makes the appended bytes durable and closes the file; false with Reason().
+    bool Commit();
+    // Cuts the file back to its old length and closes it; nothing once committed.
+    void Abandon();
+
+    // The reason alone, for messages that name the file themselves; the file (or the folder
+    // or link that failed) and the reason together.
+    QString Reason() const;
+    QString ErrorMessage() const;
+
+  private:
+    bool Fail(int error) { return FFailure.Set(TWriteFailure::TKind::File, error, FTarget); }
+    void Close();
+
+    std::string FTarget;
+    int FFd = -1;
+    off_t FOldLength = 0;
+    int FSlot = -1;
+    TWriteFailure FFailure;
+};
+
+} // namespace qm

@@ -1,0 +1,97 @@
+#include "platform/WriteFailure.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace qm {
+
+namespace {
+
+QString KindOfFile(mode_t kind) {
+    switch (kind) {
+    case S_IFDIR:
+        return QStringLiteral("a folder");
+    case S_IFIFO:
+        return QStringLiteral("a FIFO");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    case S_IFCHR:
+        return QStringLiteral("a character device");
+    case S_IFBLK:
+        return QStringLiteral("a block device");
+    default:
+        return QStringLiteral("a special file");
+    }
+}
+
+QString ShownPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+} // namespace
+
+bool TWriteFailure::Set(TKind kind, int error, const std::string& where) {
+    if (FError == 0) {
+        FError = error ? error : EIO;
+        FKind = kind;
+        FWhere = where;
+    }
+    return false;
+}
+
+bool TWriteFailure::Set(const TWriteTarget& refused) {
+    switch (refused.Failure) {
+    case TWriteTargetFailure::None:
+        return true;
+    case TWriteTargetFailure::NotRegular:
+        if (FError == 0) FFileKind = refused.Kind;
+        return Set(TKind::NotRegular, refused.Error, refused.Where);
+    case TWriteTargetFailure::PlantedLink:
+        return Set(TKind::PlantedLink, refused.Error, refused.Where);
+    case TWriteTargetFailure::File:
+        return Set(TKind::File, refused.Error, refused.Where);
+    }
+    return false;
+}
+
+QString TWriteFailure::Reason() const {
+    const QString system = FError ? qt_error_string(FError) : QString();
+    switch (FKind) {
+    case TKind::None:
+        return {};
+    case TKind::File:
+        return system;
+    case TKind::Folder:
+        return QStringLiteral("cannot create a file in the folder \"%1\": %2").arg(ShownPath(FWhere), system);
+    case TKind::NotRegular:
+        return QStringLiteral("it is %1, not a regular file").arg(KindOfFile(FFileKind));
+    case TKind::PlantedLink:
+        return QStringLiteral("\"%1\" is a symbolic link of another user in a shared folder, which is not "
+                              "followed (%2)")
+            .arg(ShownPath(FWhere), system);
+    }
+    return {};
+}
+
+QString TWriteFailure::ErrorMessage() const {
+    const QString where = ShownPath(FWhere);
+    switch (FKind) {
+    case TKind::None:
+        return {};
+    case TKind::Folder:
+        return QStringLiteral("Cannot create a file in the folder \"%1\": %2.")
+            .arg(where, qt_error_string(FError));
+    case TKind::PlantedLink:
+        return QStringLiteral(
+                   "Cannot write \"%1\": it is a symbolic link of another user in a shared folder, "
+                   "which is not followed (%2).")
+            .arg(where, qt_error_string(FError));
+    default:
+        return QStringLiteral("Cannot write \"%1\": %2.").arg(where, Reason());
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,40 @@
+// Why a write of a file failed, kept as the first failure met, and the texts the user reads:
+// they name the file the user chose (or the folder or link that failed), never a temporary
+// file. Shared by the replacement of a file and the append to one.
+#pragma once
+
+#include "platform/WriteTarget.h"
+
+#include <QString>
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace qm {
+
+class TWriteFailure {
+  public:
+    enum class TKind { None, File, Folder, NotRegular, PlantedLink };
+
+    // Keeps the first failure only; always answers false, for `return Fail(...)`.
+    bool Set(TKind kind, int error, const std::string& where);
+    // The refusal the walk to a target met (nothing when it met none).
+    bool Set(const TWriteTarget& refused);
+    void Clear() { *this = TWriteFailure(); }
+
+    bool Failed() const { return FError != 0; }
+    int Error() const { return FError; }
+    mode_t FileKind() const { return FFileKind; }
+    // The reason alone; the file (or folder or link) and the reason.
+    QString Reason() const;
+    QString ErrorMessage() const;
+
+  private:
+    TKind FKind = TKind::None;
+    int FError = 0;
+    std::string FWhere;
+    mode_t FFileKind = 0;
+};
+
+} // namespace qm
