@@ -24,8 +24,10 @@ constexpr std::string_view kUserNamespace = "user.";
 class TOldAttributes {
   public:
     TOldAttributes(int folder, const std::string& name, const struct stat& old) {
-        FileDescriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (file.Get() < 0) file = FileDescriptor(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor file(
+            ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.Get() < 0)
+            file = FileDescriptor(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat info {};
         if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || info.st_dev != old.st_dev ||
             info.st_ino != old.st_ino)
@@ -86,7 +88,9 @@ std::optional<mode_t> OwningGroupBits(const std::string& acl) {
     if (acl.size() < 4 || (acl.size() - 4) % 8 != 0) return std::nullopt;
     std::optional<unsigned> group, mask;
     for (size_t at = 4; at + 8 <= acl.size(); at += 8) {
-        const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(acl[at + i])); };
+        const auto byte = [&](size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(acl[at + i]));
+        };
         const unsigned tag = byte(0) | byte(1) << 8;
         const unsigned perm = (byte(2) | byte(3) << 8) & 7;
         if (tag == kGroupObj) group = perm;

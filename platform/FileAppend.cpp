@@ -29,8 +29,8 @@ TFileAppend::TOpen TFileAppend::Open() {
     if (!place.Exists) return TOpen::NoFile;
     // Non-blocking, without following a link, so that an entry swapped since the walk cannot
     // hang the export or redirect it; the descriptor must be the file the walk found.
-    FileDescriptor file(
-        ::openat(place.Folder.Get(), place.Name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(::openat(place.Folder.Get(), place.Name.c_str(),
+                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (file.Get() < 0) {
         FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);

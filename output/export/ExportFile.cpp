@@ -71,7 +71,7 @@ void TExportFile::Commit() {
 
 void TExportFile::Abandon() {
     FBuffer.clear();
-    FNew.reset(); // a replacement freed without commit removes its temporary file
+    FNew.reset();    // a replacement freed without commit removes its temporary file
     FAppend.reset(); // an append freed without commit is cut back to its old length
 }
 

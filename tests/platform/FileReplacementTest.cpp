@@ -4,6 +4,8 @@
 #include "platform/FileReplacement.h"
 #include "platform/InterruptCleanup.h"
 
+#include "FileWriteTestSupport.h"
+
 #include "../FileSizeLimit.h"
 #include "../ScopedMount.h"
 
@@ -29,98 +31,6 @@
 
 namespace qm {
 namespace {
-
-constexpr uid_t kNobody = 65534;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ASSERT_EQ(::fchmod(fd, mode), 0);
-    ::close(fd);
-}
-
-// What a folder holds, recursively: a regular file by its content, a link by where it points,
-// anything else by its kind, so two snapshots differ exactly where something was touched.
-using TSnapshot = std::map<std::string, std::string>;
-
-void TakeSnapshot(const std::string& root, const std::string& relative, TSnapshot& into) {
-    DIR* dir = ::opendir((root + relative).c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const std::string path = relative + "/" + name;
-        struct stat info {};
-        ::lstat((root + path).c_str(), &info);
-        if (S_ISREG(info.st_mode)) {
-            into[path] = "file:" + ReadAll(root + path);
-        } else if (S_ISLNK(info.st_mode)) {
-            char link[4096];
-            const ssize_t length = ::readlink((root + path).c_str(), link, sizeof link);
-            into[path] = "link:" + std::string(link, length > 0 ? static_cast<size_t>(length) : 0);
-        } else if (S_ISDIR(info.st_mode)) {
-            into[path] = "folder";
-            TakeSnapshot(root, path, into);
-        } else {
-            into[path] = "special:" + std::to_string(info.st_mode & S_IFMT);
-        }
-    }
-    ::closedir(dir);
-}
-
-TSnapshot SnapshotOf(const std::string& root) {
-    TSnapshot snapshot;
-    TakeSnapshot(root, "", snapshot);
-    return snapshot;
-}
-
-// A scratch folder for one case; Skip says why a case cannot run here.
-struct TScratch {
-    std::string Dir;
-    std::string Skip;
-    std::unique_ptr<test::ScopedMount> Mount;
-};
-
-struct TResult {
-    bool Saved = false;
-    std::string Message;
-};
-
-// Runs fn as the user nobody in a child process, where a folder's mode stops the writer (it
-// does not stop root).
-TResult AsNobody(const std::function<TResult()>& fn) {
-    int channel[2];
-    if (::pipe(channel) != 0) return {false, "pipe failed"};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string answer = "-";
-        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
-            const TResult result = fn();
-            answer = (result.Saved ? "1" : "0") + result.Message;
-        }
-        [[maybe_unused]] const ssize_t written = ::write(channel[1], answer.data(), answer.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t length;
-    while ((length = ::read(channel[0], buffer, sizeof buffer)) > 0)
-        answer.append(buffer, static_cast<size_t>(length));
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    if (answer.empty() || answer[0] == '-') return {false, "could not become nobody"};
-    return {answer[0] == '1', answer.substr(1)};
-}
 
 struct TReplacementCase {
     const char* Name;
@@ -231,6 +141,53 @@ const TReplacementCase kReplacementCases[] = {
          return s.Dir + "/shared/report.txt";
      },
      "/mine.txt"},
+    {"link planted by another user as a folder of the path",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can plant a link owned by another user");
+         ::mkdir((s.Dir + "/victim").c_str(), 0755);
+         Old(s, "victim/conf.csv", 0600);
+         ::mkdir((s.Dir + "/shared").c_str(), 0777);
+         ::chmod((s.Dir + "/shared").c_str(), 01777);
+         ::symlink("../victim", (s.Dir + "/shared/reports").c_str());
+         ::lchown((s.Dir + "/shared/reports").c_str(), kNobody, kNobody);
+         return s.Dir + "/shared/reports/conf.csv";
+     },
+     nullptr, "Cannot write \"{dir}/shared/reports\": it is a symbolic link of another user"},
+    {"own link as a folder of the path is followed",
+     [](TScratch& s) {
+         ::mkdir((s.Dir + "/mine").c_str(), 0755);
+         Old(s, "mine/conf.csv");
+         ::mkdir((s.Dir + "/shared").c_str(), 0777);
+         ::chmod((s.Dir + "/shared").c_str(), 01777);
+         ::symlink("../mine", (s.Dir + "/shared/reports").c_str());
+         return s.Dir + "/shared/reports/conf.csv";
+     },
+     "/mine/conf.csv"},
+    {"read-only file of the writing user",
+     [](TScratch& s) {
+         ::mkdir((s.Dir + "/rw").c_str(), 0777);
+         ::chmod((s.Dir + "/rw").c_str(), 0777);
+         const std::string target = Old(s, "rw/ro.txt", 0444);
+         ::chown(target.c_str(), kNobody, kNobody);
+         return target;
+     },
+     nullptr, "Cannot write \"{dir}/rw/ro.txt\": Permission denied.", 0, 12, 0, RLIM_INFINITY, true},
+    {"read-only file replaced by root",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root may write a read-only file");
+         return Old(s, "ro.txt", 0444);
+     },
+     "/ro.txt", "", 0444},
+    {"file of a group the user is not in loses its group bits",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can give the file to another owner");
+         ::mkdir((s.Dir + "/rw").c_str(), 0777);
+         ::chmod((s.Dir + "/rw").c_str(), 0777);
+         const std::string target = Old(s, "rw/shared.txt", 0660);
+         ::chown(target.c_str(), kNobody, 0);
+         return target;
+     },
+     "/rw/shared.txt", "", 0600, 12, 0, RLIM_INFINITY, true},
     {"FIFO",
      [](TScratch& s) {
          ::mkfifo((s.Dir + "/fifo").c_str(), 0644);
