@@ -67,6 +67,8 @@ class TFileReplacement {
     QString Reason() const;
     // After Open: whether a regular file is there to be replaced (false for a new file).
     bool ReplacesAFile() const { return FKind == S_IFREG; }
+    // After Open, when ReplacesAFile: the file being replaced, as the walk found it.
+    const struct stat& OldFile() const { return FPlace.Info; }
     // The file the content lands in, as a path: the target, or the end of its chain of links.
     const std::string& ResolvedPath() const { return FPlace.Path; }
     const std::string& Target() const { return FTarget; }

@@ -7,10 +7,10 @@ namespace qm {
 TArchiveFile::TArchiveFile(std::string targetPath) : FFile(std::move(targetPath)) {
     if (!FFile.Open()) Fail();
     struct stat st {};
-    if (::stat(FFile.ResolvedPath().c_str(), &st) == 0) {
+    if (FFile.ReplacesAFile()) {
         FTargetExisted = true;
-        FTargetDevice = st.st_dev;
-        FTargetInode = st.st_ino;
+        FTargetDevice = FFile.OldFile().st_dev;
+        FTargetInode = FFile.OldFile().st_ino;
     }
     if (::fstat(FFile.Descriptor(), &st) == 0) {
         FDevice = st.st_dev;
