@@ -90,6 +90,7 @@ class TResolver {
 
     // One name of the path: a folder to go into, a link to follow, or the file at the end.
     bool Step(const std::string& name, bool last) {
+        if (name == "." && !last) return true; // a link's trailing '/' in the middle of the path
         const std::string where = Join(FShown, name);
         FileDescriptor entry(OpenPath(FFolder.Get(), name.c_str()));
         if (entry.Get() < 0) {
