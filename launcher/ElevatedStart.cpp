@@ -2,6 +2,7 @@
 
 #include "launcher/ErrorRelay.h"
 
+#include "platform/AboveStandardStreams.h"
 #include "platform/Process.h"
 
 #include <fcntl.h>
@@ -32,12 +33,18 @@ SpawnResult SpawnWithErrorPipe(const ElevatedStart& start, const std::vector<std
                                int& readEnd) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return {-1, errno};
+    // Started with standard input or output closed, we get those numbers for the pipe: the
+    // relay, which puts /dev/null on them, must get its end elsewhere.
+    for (int& end : ends)
+        end = AboveStandardStreams(end);
     const int ownErrors = fcntl(2, F_DUPFD_CLOEXEC, 3);
     dup2(ends[1], 2); // inherited by the child as its standard error (dup2 clears close-on-exec)
     const SpawnResult started = SpawnProgram(start.ElevationTool, ElevationArguments(start, arguments));
     if (ownErrors >= 0) {
         dup2(ownErrors, 2);
         close(ownErrors);
+    } else {
+        close(2); // it was closed: holding the pipe's write end here, the relay would never end
     }
     close(ends[1]);
     if (!started.Started()) {

@@ -1,5 +1,6 @@
 #include "launcher/ErrorRelay.h"
 
+#include "platform/AboveStandardStreams.h"
 #include "platform/Process.h"
 #include "platform/WriteAll.h"
 
@@ -94,10 +95,14 @@ std::string Relay(RelayWatch watch) {
 // The relay holds only what it needs (no descriptor a careless caller left open, no standard
 // input or output), and lives on through signals meant for the launcher's terminal: while the
 // program runs, it must keep a reader.
-void BecomeRelay(const RelayWatch& watch) {
+void BecomeRelay(RelayWatch& watch) {
     signal(SIGPIPE, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
     signal(SIGINT, SIG_IGN);
+    // A caller that closed our standard input or output left those numbers to the pipes and
+    // the pidfd: /dev/null must not go over them.
+    for (int* kept : {&watch.Stream, &watch.ToolEnd, &watch.Report})
+        *kept = AboveStandardStreams(*kept);
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nothing >= 0) {
         dup2(nothing, 0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 extern char** environ;
 
@@ -32,6 +34,36 @@ bool WaitForFileText(const fs::path& path, const std::string& text) {
     }
     return true;
 }
+
+// Processes of the group `group` that still run (an ended process nobody reaped yet is not
+// counted).
+std::vector<pid_t> RunningInGroup(pid_t group) {
+    std::vector<pid_t> running;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const pid_t pid = std::atoi(entry.path().filename().c_str());
+        const std::string stat = pid > 0 ? FileBytes((entry.path() / "stat").string()) : "";
+        // The command name in parentheses may hold any byte: the fields follow the last ')'.
+        std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 1)));
+        char state = 0;
+        pid_t parent = 0, processGroup = 0;
+        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z' &&
+            state != 'X')
+            running.push_back(pid);
+    }
+    return running;
+}
+
+// Waits until nothing of the process group `group` runs any more.
+bool WaitForGroupEnd(pid_t group) {
+    return WaitUntil([&] { return RunningInGroup(group).empty(); }, std::chrono::milliseconds(20));
+}
+
+// What a caller leaves the launcher beyond the standard error file and a /dev/null on 7.
+struct Caller {
+    std::vector<int> Closed = {}; // of the standard descriptors
+    int Errors = -1;              // a descriptor of the test's to be its standard error instead
+    int Seventh = -1;             // a descriptor of the test's to be its descriptor 7 instead
+};
 
 struct LauncherRun {
     int ExitCode = -1;
@@ -53,20 +85,39 @@ class LauncherTest : public ::testing::Test {
         return (folder / "quarrymapperasadmin").string();
     }
 
-    // Starts the launcher with descriptor 7 open (not close-on-exec), as a careless caller
-    // leaves one, and its standard error in the file `errors`.
+    // Starts the launcher in a process group of its own, with default signal handling and
+    // descriptor 7 open (not close-on-exec), as a careless caller leaves one, and its standard
+    // error in the file `errors`; `caller` changes what it gets.
     pid_t Start(const std::string& launcher, const std::vector<std::string>& arguments,
-                const std::string& errors) {
+                const std::string& errors, const Caller& caller = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 7, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (caller.Seventh >= 0)
+            posix_spawn_file_actions_adddup2(&actions, caller.Seventh, 7);
+        else
+            posix_spawn_file_actions_addopen(&actions, 7, "/dev/null", O_RDONLY, 0);
+        if (caller.Errors >= 0)
+            posix_spawn_file_actions_adddup2(&actions, caller.Errors, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        for (const int closed : caller.Closed)
+            posix_spawn_file_actions_addclose(&actions, closed);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int signal : {SIGPIPE, SIGHUP, SIGINT})
+            sigaddset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
         std::vector<char*> argv{const_cast<char*>(launcher.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, launcher.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, launcher.c_str(), &actions, &attributes, argv.data(), environ), 0);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -229,6 +280,116 @@ TEST_F(LauncherTest, EndsWithTheProgramAndLeavesItsStandardErrorWorking) {
         std::ofstream(folder / "go").close();
         EXPECT_TRUE(WaitForFileText(errors, "last words\n")) << "its last words were lost: " << c.said;
     }
+}
+
+// Scripts, daemons and minimal launchers may start the launcher with standard input, output or
+// error closed; the numbers it then gets for its pipes and pidfd must not be lost when the
+// relay puts /dev/null on its standard input and output. The stand-in for pkexec and the
+// program writes a line, another a moment later (when a relay that is gone would let it die of
+// SIGPIPE), and ends.
+TEST_F(LauncherTest, RelaysTheProgramWhateverStandardDescriptorsItsCallerClosed) {
+    const std::string program = "echo \"$FIRST\" >&2\n"
+                                "sleep 0.2\n"
+                                "echo 'second line' >&2\n"
+                                "exit $EXIT\n";
+    const std::string dismissed = "Error executing command as another user: Request dismissed";
+    const struct {
+        std::vector<int> closed;
+        std::string first; // the stand-in's first line
+        int exitCode;
+        bool seen; // whether standard error shows what was relayed
+    } cases[] = {
+        {{0}, "first line", 7, true},    // standard input
+        {{1}, "first line", 7, true},    // standard output
+        {{0, 1}, "first line", 7, true}, // both
+        {{0, 1}, dismissed, 126, true},  // what pkexec said reaches the launcher
+        {{2}, "first line", 7, false},   // the program still runs, and nothing of ours lingers
+    };
+    for (const auto& c : cases) {
+        const std::string launcher = Install(QM_LAUNCHER_SHELL, true,
+                                             "#!/bin/sh\nFIRST='" + c.first +
+                                                 "'\nEXIT=" + std::to_string(c.exitCode) + "\n" + program);
+        const fs::path folder = fs::path(launcher).parent_path();
+        const std::string errors = (folder / "errors").string();
+        const std::string closed = ::testing::PrintToString(c.closed) + " " + c.first;
+        const pid_t pid = Start(launcher, {"/E", "/tmp"}, errors, {.Closed = c.closed});
+        ASSERT_GT(pid, 0);
+        const std::optional<int> ended = WaitForChild(pid, WaitLimitMs());
+        ASSERT_TRUE(ended) << closed;
+        EXPECT_EQ(*ended, c.exitCode) << closed;
+        const std::string ours = c.exitCode == 126
+                                     ? "quarrymapperasadmin: " + folder.string() +
+                                           "/quarrymapperpro was not started with administrator "
+                                           "rights: the authentication was dismissed\n"
+                                     : "";
+        EXPECT_EQ(FileBytes(errors), c.seen ? c.first + "\nsecond line\n" + ours : "") << closed;
+        EXPECT_TRUE(WaitForGroupEnd(pid)) << "left running: " << closed;
+    }
+}
+
+// While the program runs, the relay is its only reader: it lives on through the hangup or
+// interrupt that ends the launcher with its terminal, and through a standard error whose reader
+// is gone. The stand-in (run by another user, so beyond the caller's signals) writes a line,
+// waits for the test, then writes more than a pipe holds (which only a living reader lets
+// through) and a last line, and ends with 7.
+TEST_F(LauncherTest, RelayOutlivesSignalsToTheLauncherAndALostReader) {
+    const std::string program = "#!/bin/sh\n"
+                                "D=$(dirname \"$0\")\n"
+                                "trap '' HUP INT\n"
+                                "echo 'first line' >&2\n"
+                                "while [ -d \"$D\" ] && [ ! -e \"$D/go\" ]; do sleep 0.02; done\n"
+                                "head -c 1048576 /dev/zero >&2 || exit 3\n"
+                                "echo 'last line' >&2\n"
+                                "exit 7\n";
+    for (const int sent : {SIGHUP, SIGINT, 0}) { // 0: no signal, the reader of standard error goes
+        const std::string launcher = Install(QM_LAUNCHER_SHELL, true, program);
+        const fs::path folder = fs::path(launcher).parent_path();
+        const fs::path errors = folder / "errors";
+        int errorPipe[2] = {-1, -1};
+        ASSERT_EQ(pipe2(errorPipe, O_CLOEXEC), 0);
+        const pid_t pid =
+            Start(launcher, {"/E", "/tmp"}, errors.string(), {.Errors = sent == 0 ? errorPipe[1] : -1});
+        close(errorPipe[0]);
+        close(errorPipe[1]);
+        ASSERT_GT(pid, 0);
+        if (sent != 0) {
+            ASSERT_TRUE(WaitForFileText(errors, "first line\n")) << "the stand-in never wrote";
+            kill(-pid, sent);
+        }
+        std::ofstream(folder / "go").close();
+        const std::optional<int> ended = WaitForChild(pid, WaitLimitMs());
+        ASSERT_TRUE(ended) << sent;
+        if (sent == 0)
+            EXPECT_EQ(*ended, 7) << "the program died of its standard error";
+        else
+            EXPECT_TRUE(WaitForFileText(errors, "last line\n")) << "nothing relayed after signal " << sent;
+    }
+}
+
+// The relay holds none of the caller's descriptors: a caller waiting for the end of a pipe the
+// launcher inherited sees it when the program ends, while what the program left running still
+// writes to standard error.
+TEST_F(LauncherTest, RelayLeavesTheCallersOtherDescriptors) {
+    const std::string program = "#!/bin/sh\n"
+                                "D=$(dirname \"$0\")\n"
+                                "(while [ -d \"$D\" ] && [ ! -e \"$D/go\" ]; do sleep 0.02; done\n"
+                                " echo 'last words' >&2) &\n"
+                                "exit 7\n";
+    const std::string launcher = Install(QM_LAUNCHER_SHELL, true, program);
+    const fs::path folder = fs::path(launcher).parent_path();
+    int seventh[2] = {-1, -1};
+    ASSERT_EQ(pipe2(seventh, O_CLOEXEC), 0);
+    const pid_t pid = Start(launcher, {"/E", "/tmp"}, (folder / "errors").string(), {.Seventh = seventh[1]});
+    close(seventh[1]);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForChild(pid, WaitLimitMs()), std::optional<int>(7));
+    pollfd end{seventh[0], POLLIN, 0};
+    char byte = 0;
+    EXPECT_TRUE(poll(&end, 1, WaitLimitMs()) == 1 && read(seventh[0], &byte, 1) == 0)
+        << "descriptor 7 is still held after the program ended";
+    close(seventh[0]);
+    std::ofstream(folder / "go").close();
+    EXPECT_TRUE(WaitForFileText(folder / "errors", "last words\n")) << "the relay was gone before its end";
 }
 
 TEST_F(LauncherTest, SaysWhatItCouldNotStart) {
