@@ -303,7 +303,11 @@ work = tempfile.mkdtemp(prefix="qm-install-")
 try:
     prefix = os.path.join(work, "pre fix 'q' \"d\" $HOME 100% `x`")
     data_home = os.path.join(work, "data")
-    env = dict(os.environ, QUARRYMAPPER_CONFIG_DIR=os.path.join(work, "config"), XDG_DATA_HOME=data_home,
+    # Without SUDO_USER: under sudo, uninstalling would also run the installed program as the
+    # user who asked, on that user's own home, which this check must leave alone (and which
+    # could not even reach the program in this private folder).
+    outside = {name: value for name, value in os.environ.items() if name != "SUDO_USER"}
+    env = dict(outside, QUARRYMAPPER_CONFIG_DIR=os.path.join(work, "config"), XDG_DATA_HOME=data_home,
                XDG_CONFIG_HOME=os.path.join(work, "xdg-config"), XDG_RUNTIME_DIR=work, LC_ALL="C.UTF-8",
                QM_POLKIT_ACTIONS_DIR=os.path.join(work, "polkit-actions"))
     os.makedirs(env["QUARRYMAPPER_CONFIG_DIR"])

@@ -1,6 +1,7 @@
 // Runs the built qmreport with standard input at its end and compares what it prints,
 // byte for byte, and its exit code.
 #include "Patience.h"
+#include "SharedScratch.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,13 @@ struct ProgramResult {
     int exitCode = -1;
 };
 
+// With `copyForNobody` (a copy of the program that every user may start, SharedScratch), that
+// copy runs as the user nobody.
 ProgramResult RunQmreport(const QStringList& arguments, const QString& workDir = QString(),
-                          bool dropPrivileges = false) {
+                          const QString& copyForNobody = QString()) {
+    const bool dropPrivileges = !copyForNobody.isEmpty();
     QProcess process;
-    process.setProgram(QStringLiteral(QMREPORT_PATH));
+    process.setProgram(dropPrivileges ? copyForNobody : QStringLiteral(QMREPORT_PATH));
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     // A settings store of its own, so a language chosen on this machine cannot change the texts.
@@ -130,14 +134,13 @@ QList<QByteArray> UnstampedLines(const QByteArray& output) {
 // A missing input ends the run with code 4. Folders the scan could not read and a restriction
 // that no folder of the saved scan matches are named, and the reports are written as usual.
 TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString missing = dir.filePath(QStringLiteral("nothing"));
-    // A tree another user may walk, but for one folder only root may list, and a folder
-    // every user may write reports to.
-    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    const QString tree = dir.filePath(QStringLiteral("tree"));
-    const QString out = dir.filePath(QStringLiteral("out"));
+    // A tree another user may walk, but for one folder only root may list, a folder every
+    // user may write reports to, and the program that user runs.
+    qm::test::SharedScratch dir;
+    ASSERT_TRUE(dir.Why().isEmpty()) << dir.Why().toStdString();
+    const QString missing = dir.FilePath(QStringLiteral("nothing"));
+    const QString tree = dir.FilePath(QStringLiteral("tree"));
+    const QString out = dir.FilePath(QStringLiteral("out"));
     for (const QString& folder : {tree + "/open", tree + "/locked", out})
         ASSERT_TRUE(QDir().mkpath(folder));
     for (const QString& file : {tree + "/open/f", tree + "/locked/g"}) {
@@ -181,13 +184,14 @@ TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
           saved("p1.txt"), ""},
          0},
     };
+    const QString copy = geteuid() == 0 ? dir.CopyProgram(QStringLiteral(QMREPORT_PATH)) : QString();
     bool skipped = false;
     for (const Case& c : cases) {
-        if (c.asNobody && geteuid() != 0) {
+        if (c.asNobody && copy.isEmpty()) {
             skipped = true;
             continue;
         }
-        const ProgramResult result = RunQmreport(c.arguments, QString(), c.asNobody);
+        const ProgramResult result = RunQmreport(c.arguments, QString(), c.asNobody ? copy : QString());
         if (c.asNobody && (result.exitCode == 99 || result.exitCode == -1)) {
             skipped = true;
             continue;
@@ -195,7 +199,9 @@ TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
         EXPECT_EQ(UnstampedLines(result.output), c.lines) << result.output.toStdString();
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
     }
-    if (skipped) GTEST_SKIP() << "the unreadable folder needs root, to run the scan as another user";
+    if (skipped)
+        GTEST_SKIP() << "the unreadable folder needs root, to run the scan as another user"
+                     << (dir.Why().isEmpty() ? "" : ": " + dir.Why().toStdString());
 }
 
 TEST(QmreportProgram, ParameterFileWithQuotesIsRead) {
@@ -230,18 +236,17 @@ TEST(QmreportProgram, MissingOrUnreadableParameterFileEndsWithCodes1And2) {
 
 TEST(QmreportProgram, ParameterFileWithoutReadPermissionEndsWithCode2) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    // A folder every user may enter, holding a file nobody but root may read.
-    const QString base = QStringLiteral("/tmp/qmreport-test-%1").arg(getpid());
-    ASSERT_TRUE(QDir().mkpath(base));
-    chmod(base.toLocal8Bit().constData(), 0755);
-    const QString name = base + QStringLiteral("/param.txt");
+    // A folder every user may enter, holding the program and a file nobody but root may read.
+    qm::test::SharedScratch base;
+    const QString copy = base.CopyProgram(QStringLiteral(QMREPORT_PATH));
+    if (copy.isEmpty()) GTEST_SKIP() << base.Why().toStdString();
+    const QString name = base.FilePath(QStringLiteral("param.txt"));
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("/s c /r1 a.xls\n");
     file.close();
     chmod(name.toLocal8Bit().constData(), 0);
-    const ProgramResult result = RunQmreport({"/f", name}, base, true);
-    QDir(base).removeRecursively();
+    const ProgramResult result = RunQmreport({"/f", name}, base.Path(), copy);
     if (result.exitCode == 99 || result.exitCode == -1)
         GTEST_SKIP() << "cannot run the program as another user";
     EXPECT_EQ(result.output, kBanner + "Error: Unable to open file \"" + name.toUtf8() + "\"\n");
