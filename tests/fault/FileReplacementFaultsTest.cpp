@@ -27,6 +27,7 @@ TEST_F(FileReplacementFaults, AFailedStepBeforeTheRenameKeepsTheOldFile) {
     const std::string content(100000, 'n');
     for (const FailedStep& step : steps) {
         SCOPED_TRACE(step.spec);
+        WriteOld("old.bin");
         QString message;
         bool written = false;
         {
