@@ -126,20 +126,23 @@ static size_t short_size(size_t count) {
     return count / 2;
 }
 
+/* fsync and fdatasync: fail when armed for this descriptor, else pass on. */
+static int faulty_sync(const char* call, int (*real)(int), int fd) {
+    struct fault fault;
+    if (armed(call, NULL, &fault) && applies(&fault, fd)) return fail(fault.error);
+    return real(fd);
+}
+
 int fsync(int fd) {
     static int (*real)(int);
     if (!real) real = next("fsync");
-    struct fault fault;
-    if (armed("fsync", NULL, &fault) && applies(&fault, fd)) return fail(fault.error);
-    return real(fd);
+    return faulty_sync("fsync", real, fd);
 }
 
 int fdatasync(int fd) {
     static int (*real)(int);
     if (!real) real = next("fdatasync");
-    struct fault fault;
-    if (armed("fdatasync", NULL, &fault) && applies(&fault, fd)) return fail(fault.error);
-    return real(fd);
+    return faulty_sync("fdatasync", real, fd);
 }
 
 int close(int fd) {
