@@ -79,6 +79,10 @@ static int armed(const char* call, const char* alias, struct fault* fault) {
                 const char* rest = memchr(number, ':', length - (size_t)(number - item));
                 const size_t numberLength = rest ? (size_t)(rest - number) : length - (size_t)(number - item);
                 fault->error = error_number(number, numberLength);
+                if (fault->error <= 0) {
+                    fprintf(stderr, "qm_fault_shim: no error number in \"%s\"\n", spec);
+                    abort();
+                }
                 fault->which = kAny;
                 if (rest) {
                     const size_t whichLength = length - (size_t)(rest + 1 - item);
