@@ -8,6 +8,14 @@ namespace {
     throw ERegistryException(QStringLiteral("%1 '%2'").arg(QLatin1String(message), name).toStdString());
 }
 
+// A change the store could not write: its reason (the file and what the system said) goes on
+// with the message, so whoever shows the failure can say why.
+[[noreturn]] void FailStoring(const char* message, const QString& name, const ERegistryException& reason) {
+    throw ERegistryException(QStringLiteral("%1 '%2': %3")
+                                 .arg(QLatin1String(message), name, QString::fromStdString(reason.what()))
+                                 .toStdString());
+}
+
 } // namespace
 
 TRegistry::TRegistry(RegistryRoot root) : FRoot(root), FStore(std::make_unique<RegistryStore>(root)) {}
@@ -77,8 +85,8 @@ bool TRegistry::CreateKey(const QString& key) {
     if (path.isEmpty()) Fail("Failed to create key", key);
     try {
         AddKeyPath(path);
-    } catch (const ERegistryException&) {
-        Fail("Failed to create key", key);
+    } catch (const ERegistryException& error) {
+        FailStoring("Failed to create key", key, error);
     }
     return true;
 }
@@ -128,8 +136,8 @@ void TRegistry::ReplaceKeyValues(const QString& key, const std::vector<RegistryV
             parent.AdoptKey(std::move(replacement));
             return true;
         });
-    } catch (const ERegistryException&) {
-        Fail("Failed to replace key", key);
+    } catch (const ERegistryException& error) {
+        FailStoring("Failed to replace key", key, error);
     }
 }
 
@@ -192,15 +200,17 @@ QByteArray TRegistry::ReadBinaryData(const QString& name) {
 
 void TRegistry::WriteValue(const RegistryValue& value) {
     if (!FKeyOpen || FReadOnly) Fail("Failed to set data for", value.name);
+    bool deleted = false;
     try {
         FStore->Modify([&](RegistryKeyNode& root) {
             RegistryKeyNode* node = root.Find(FCurrentPath);
-            if (!node) Fail("Failed to set data for", value.name); // deleted meanwhile
-            return node->SetValue(value);                          // an unchanged value is not written again
+            deleted = !node;                      // deleted meanwhile
+            return node && node->SetValue(value); // an unchanged value is not written again
         });
-    } catch (const ERegistryException&) {
-        Fail("Failed to set data for", value.name);
+    } catch (const ERegistryException& error) {
+        FailStoring("Failed to set data for", value.name, error);
     }
+    if (deleted) Fail("Failed to set data for", value.name);
 }
 
 void TRegistry::WriteString(const QString& name, const QString& value) {

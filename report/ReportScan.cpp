@@ -113,7 +113,7 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
     std::optional<TCRCFileStream> file;
     try {
         temp.emplace(target);
-        file.emplace(temp->Path(), FileMode::Create);
+        file.emplace(temp->Descriptor(), temp->Target());
     } catch (const EStreamError& error) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
             QStringLiteral("Fatal Error 1: Unable to create destination file \"%s\"."), {fileName})));
@@ -125,7 +125,7 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
     }
     // The temporary file may lie in the folder being scanned: it is not part of the scan.
     struct statx own {};
-    if (statx(AT_FDCWD, temp->Path().c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &own) == 0) FOwnOutput = own;
+    if (statx(temp->Descriptor(), "", AT_EMPTY_PATH, STATX_INO, &own) == 0) FOwnOutput = own;
     TRecordSink fileSink(*file);
     fileSink.Put([](TStream& stream) { WriteSavedScanHeader(stream, kReportVersionCode); });
     file->StartCRC();

@@ -46,13 +46,19 @@ int CheckSavedScanHeader(TCRCFileStream& file, TSavedScanHeader& header);
 TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset);
 
 // The file a scan is saved in: a file replacement (platform/FileReplacement.h) whose temporary
-// file the scan's stream opens by its path; removed unless Commit gives it the target's name.
+// file the scan's stream writes through the replacement's own descriptor, never opening a name
+// again (a name can be swapped for a link to another file meanwhile); removed unless Commit
+// gives it the target's name.
 class TTempFile {
   public:
     // Throws EFOpenError with the reason (naming the folder or link when that is what failed)
     // when the target is refused or no temporary file can be made.
     explicit TTempFile(const std::string& target);
-    const std::string& Path() const { return FFile.TempPath(); }
+    // The temporary file, owned by the replacement (Commit closes it): for a TCRCFileStream
+    // over a borrowed descriptor, and for fstat.
+    int Descriptor() const { return FFile.Descriptor(); }
+    // The file the user chose, which the stream's messages name.
+    const std::string& Target() const { return FFile.Target(); }
     // Gives the file the target's name once it is on the disk; false with Reason().
     bool Commit() { return FFile.Commit(); }
     QString Reason() const { return FFile.Reason(); }

@@ -23,7 +23,7 @@ bool TRootTopItem::SaveToFile(const QString& fileName) {
     const std::string target = QFile::encodeName(fileName).toStdString();
     try {
         TTempFile temp(target);
-        TCRCFileStream file(temp.Path(), FileMode::Create);
+        TCRCFileStream file(temp.Descriptor(), temp.Target());
         WriteSavedScanHeader(file, qmf::kVersionCode);
         file.StartCRC();
         {

@@ -4,6 +4,8 @@
 
 #include "platform/Registry.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace qm {
@@ -15,8 +17,10 @@ enum class KeyAccess {
 };
 
 // Opens `key` under `root` and runs `use` on it. Returns false when the key could not be
-// opened or `use` stopped on a registry error; other errors pass on.
+// opened or `use` stopped on a registry error; other errors pass on. With `error`, a registry
+// error's message lands there (a write the disk refused names the settings file and the
+// reason), for callers that tell the user.
 bool WithRegistryKey(RegistryRoot root, const QString& key, KeyAccess access,
-                     const std::function<void(TRegistry&)>& use);
+                     const std::function<void(TRegistry&)>& use, QString* error = nullptr);
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include "core/streams/FileStream.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace qm {
 
@@ -13,6 +14,8 @@ class TCRCFileStream : public TFileStream {
   public:
     // Create: a new or emptied file; OpenRead: read-only with others denied writing.
     TCRCFileStream(const std::string& path, FileMode mode) : TFileStream(path, mode) {}
+    // Over a borrowed descriptor, named in messages as name (see TFileStream).
+    TCRCFileStream(int descriptor, std::string name) : TFileStream(descriptor, std::move(name)) {}
 
     // Resets the running CRC-32 and counts every byte written from now on.
     void StartCRC();

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -43,8 +45,11 @@ TFileStream::TFileStream(const std::string& path, FileMode mode) : FFileName(pat
     }
 }
 
+TFileStream::TFileStream(int descriptor, std::string name)
+    : FFileName(std::move(name)), FHandle(descriptor), FBorrowed(true) {}
+
 TFileStream::~TFileStream() {
-    if (FHandle >= 0) ::close(FHandle);
+    if (FHandle >= 0 && !FBorrowed) ::close(FHandle);
 }
 
 qint64 TFileStream::Read(void* buffer, qint64 count) {
@@ -83,6 +88,7 @@ void TFileStream::Sync() {
 void TFileStream::Close() {
     const int handle = FHandle;
     FHandle = -1;
+    if (FBorrowed) return;
     if (handle >= 0 && ::close(handle) != 0) throw EStreamError(ErrorText("Cannot write file", FFileName));
 }
 

@@ -1,6 +1,7 @@
-// A stream over a file descriptor, opened by a raw path (file names are bytes). Windows
-// share modes become advisory locks: a reader holds a shared flock, so our own writers,
-// which take an exclusive one, cannot change a file while it is read.
+// A stream over a file descriptor, opened by a raw path (file names are bytes), or borrowed
+// from its owner (the temporary file of a file replacement, written without opening any name
+// again). Windows share modes become advisory locks: a reader holds a shared flock, so our own
+// writers, which take an exclusive one, cannot change a file while it is read.
 #pragma once
 
 #include "core/streams/Stream.h"
@@ -23,6 +24,9 @@ class TFileStream : public TStream {
   public:
     // Throws EFOpenError when the file cannot be opened or locked.
     TFileStream(const std::string& path, FileMode mode);
+    // Reads and writes through descriptor, which stays its owner's: neither Close nor the
+    // destructor closes it. Messages name the file as name (the file the user chose).
+    TFileStream(int descriptor, std::string name);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -37,12 +41,14 @@ class TFileStream : public TStream {
 
     // Makes what was written durable; throws EStreamError.
     void Sync();
-    // Closes the file now and reports a failed close (a full disk may show only there).
+    // Closes the file now and reports a failed close (a full disk may show only there); a
+    // borrowed descriptor is only let go, its owner closes it.
     void Close();
 
   private:
     std::string FFileName;
     int FHandle = -1;
+    bool FBorrowed = false;
 };
 
 } // namespace qm

@@ -1,8 +1,7 @@
 #include "output/spreadsheets/Ole2Storage.h"
 
 #include "output/export/WriteError.h"
-
-#include <QFile>
+#include "platform/LosslessText.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -124,7 +123,7 @@ void CopyEntry(GsfInput* input, GsfOutfile* parent, int depth) {
 Ole2Source::Ole2Source(const QString& fileName) {
     InitGsf();
     GError* error = nullptr;
-    GsfInput* input = gsf_input_stdio_new(QFile::encodeName(fileName).constData(), &error);
+    GsfInput* input = gsf_input_stdio_new(LosslessEncode(fileName).constData(), &error);
     if (!input) throw std::runtime_error(TakeError(error, "The file cannot be opened."));
     GsfInfile* root = gsf_infile_msole_new(input, &error);
     g_object_unref(input);

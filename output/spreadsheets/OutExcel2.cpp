@@ -2,8 +2,7 @@
 
 #include "output/export/WriteError.h"
 #include "platform/FileReplacement.h"
-
-#include <QFile>
+#include "platform/LosslessText.h"
 
 namespace qm {
 
@@ -42,7 +41,7 @@ bool TOutExcel2::Start(const QString& fileName, bool append) {
     FTarget.reset();
     // The file is a replacement of its target, put in its place by Close. It is opened first,
     // so a target that is not a regular file (a FIFO would block the read) is never read.
-    auto target = std::make_unique<TFileReplacement>(QFile::encodeName(fileName).toStdString());
+    auto target = std::make_unique<TFileReplacement>(LosslessEncode(fileName).toStdString());
     if (!target->Open()) {
         ErrorMessage = target->Reason();
         return false;
@@ -50,7 +49,7 @@ bool TOutExcel2::Start(const QString& fileName, bool append) {
     auto workbook = std::make_unique<XlsWorkbook>();
     if (append && target->ReplacesAFile()) {
         try {
-            workbook->Load(QFile::decodeName(QByteArray::fromStdString(target->ResolvedPath())));
+            workbook->Load(LosslessDecode(QByteArray::fromStdString(target->ResolvedPath())));
         } catch (const std::exception& e) {
             ErrorMessage = QString::fromUtf8(e.what());
             return false;

@@ -2,8 +2,7 @@
 
 #include "output/export/WriteError.h"
 #include "platform/FileReplacement.h"
-
-#include <QFile>
+#include "platform/LosslessText.h"
 
 #include <bit>
 #include <cstring>
@@ -19,7 +18,7 @@ TOutSpreadSheet::TOutSpreadSheet() : FAnsi(std::make_unique<CodePage>()) {}
 TOutSpreadSheet::~TOutSpreadSheet() = default; // an unclosed file is discarded, the old one kept
 
 bool TOutSpreadSheet::Open(const QString& fileName) {
-    FStream = std::make_unique<TFileReplacement>(QFile::encodeName(fileName).toStdString());
+    FStream = std::make_unique<TFileReplacement>(LosslessEncode(fileName).toStdString());
     if (!FStream->Open()) {
         ErrorMessage = FStream->Reason();
         FStream.reset();

@@ -1,6 +1,7 @@
 // The cell-writer interface behind the spreadsheet exports: open a file, put text, number and
 // date cells at (column, row), close. Columns and rows are 16-bit and counted from 1.
-// File names are QStrings; the file system sees them through QFile::encodeName.
+// File names are QStrings that may carry bytes which are not UTF-8 (platform/LosslessText.h):
+// the file system sees them through LosslessEncode, byte for byte as given.
 // The file is written beside its target and takes its place only when Close has written it
 // whole, so a failed or abandoned export never destroys an earlier file of that name.
 #pragma once

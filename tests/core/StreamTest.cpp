@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "QtGTestPrinters.h"
 
 namespace qm {
@@ -120,6 +123,42 @@ TEST_F(FileStreamTest, AReaderKeepsWritersOut) {
     TFileStream reader(path, FileMode::OpenRead);
     TFileStream secondReader(path, FileMode::OpenRead);
     EXPECT_THROW(TFileStream(path, FileMode::Create), EFOpenError);
+}
+
+// A stream over a descriptor it borrows writes, seeks and syncs through it, names the file its
+// owner gives in messages, and leaves closing to the owner.
+TEST_F(FileStreamTest, ABorrowedDescriptorStaysItsOwners) {
+    const std::string path = PathOf("owned.bin");
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    {
+        TCRCFileStream stream(fd, "chosen.qmf");
+        stream.WriteU32(0);
+        stream.StartCRC();
+        stream.WriteBuffer("body", 4);
+        stream.Seek(0, SeekOrigin::Begin);
+        stream.WriteU32(stream.GetCRC());
+        stream.Sync();
+        stream.Close();
+        EXPECT_GE(::fcntl(fd, F_GETFD), 0) << "Close let go of the descriptor without closing it";
+    }
+    EXPECT_GE(::fcntl(fd, F_GETFD), 0) << "the stream's end left the descriptor open";
+    ASSERT_EQ(::close(fd), 0);
+    TCRCFileStream reader(path, FileMode::OpenRead);
+    EXPECT_EQ(reader.ReadU32(), CRC32Of("body", 4));
+    EXPECT_EQ(reader.Size(), 8);
+
+    // A descriptor opened for reading only: the write fails, naming the owner's file.
+    const int readOnly = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readOnly, 0);
+    try {
+        TFileStream stream(readOnly, "chosen.qmf");
+        stream.WriteU8(1);
+        ADD_FAILURE() << "a write to a read-only descriptor passed";
+    } catch (const EStreamError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"chosen.qmf\""), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(::close(readOnly), 0);
 }
 
 QByteArray Compressed(const QByteArray& data) {

@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <cerrno>
 #include <csignal>
@@ -476,6 +478,38 @@ TEST(ReportRunNames, NamesAndPathsAreTheirBytes) {
         ASSERT_EQ(listed.rows.size(), 1u) << folder;
         EXPECT_EQ(listed.rows[0].value(listed.Column(QStringLiteral("Size (B)"))).toLongLong(), size)
             << folder;
+    }
+}
+
+// A report named in bytes that are not UTF-8 is written under exactly those bytes, in every
+// format, as the saved scan of /e is.
+TEST(ReportRunNames, ReportFilesKeepTheBytesOfTheirNames) {
+    QTemporaryDir dir;
+    const std::string tree = QFile::encodeName(dir.path()).toStdString() + "/tree";
+    ASSERT_EQ(::mkdir(tree.c_str(), 0755), 0);
+    const int fd = ::open((tree + "/f").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const struct {
+        const char* format;
+        const char* extension;
+    } formats[] = {{"C", ".csv"}, {"T8", ".txt"}, {"D", ".xml"}, {"W", ".htm"}, {"X", ".xls"}, {"L", ".wk1"}};
+    for (const auto& [format, extension] : formats) {
+        SCOPED_TRACE(format);
+        const std::string out = QFile::encodeName(dir.path()).toStdString() + "/out-" + format + "/";
+        ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
+        // QTemporaryDir removes by decoded names, which miss these: remove by the bytes.
+        const auto removeOut = qScopeGuard([&out] {
+            std::error_code ignored;
+            std::filesystem::remove_all(out, ignored);
+        });
+        const std::string name = std::string("r\xff\xfe") + extension;
+        const ProgramRun run = QmreportBytes({"/s", tree, "/r1", out + name, "/o1", format}, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            written.push_back(entry.path().filename().native());
+        EXPECT_EQ(written, std::vector<std::string>{name});
     }
 }
 

@@ -1,0 +1,218 @@
+/* Makes chosen system calls fail, for tests of failures nothing else makes happen on demand (a
+ * sync or close that reports a lost write, a rename the file system refuses, a disk that fills
+ * mid-write). Every call is passed on to the next definition (the C library's, or a sanitizer's
+ * that passes it on in turn) unless QM_FAULT, read at each call, arms it:
+ *
+ *   QM_FAULT=<call>:<errno>[:<which>][,<call>:<errno>[:<which>]...]
+ *
+ * <call> is fsync, fdatasync, close, write, pwrite (also pwrite64) or rename (also renameat and
+ * renameat2); <errno> a name such as EIO or a number. <which> narrows it: "file" for a regular
+ * file's descriptor (not standard input, output or error), "dir" for a folder's; "short" (write
+ * and pwrite) writes half of the first call's bytes and fails every later call with <errno>.
+ * A failed close still closes, as Linux's does.
+ *
+ * Used by LD_PRELOAD into a program, or linked into a test program ahead of the C library, where
+ * qm_fault_hits() tells how many calls it failed. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+enum which { kAny, kFile, kDir, kShort };
+
+struct fault {
+    int error;
+    enum which which;
+};
+
+static int hits;
+/* The spec the short write belongs to: a new spec starts a new short write. */
+static char short_spec[256];
+static int short_done;
+
+int qm_fault_hits(void) {
+    return __atomic_load_n(&hits, __ATOMIC_SEQ_CST);
+}
+
+static void* next(const char* name) {
+    void* function = dlsym(RTLD_NEXT, name);
+    if (!function) {
+        fprintf(stderr, "qm_fault_shim: no %s to pass on to\n", name);
+        abort();
+    }
+    return function;
+}
+
+static int error_number(const char* text, size_t length) {
+    static const struct {
+        const char* name;
+        int value;
+    } names[] = {{"EIO", EIO},         {"ENOSPC", ENOSPC},         {"EDQUOT", EDQUOT}, {"EINVAL", EINVAL},
+                 {"ENOTSUP", ENOTSUP}, {"EOPNOTSUPP", EOPNOTSUPP}, {"ENOSYS", ENOSYS}, {"EACCES", EACCES},
+                 {"EPERM", EPERM},     {"EROFS", EROFS},           {"EXDEV", EXDEV},   {"EBUSY", EBUSY},
+                 {"EINTR", EINTR},     {"EBADF", EBADF},           {"EFBIG", EFBIG}};
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+        if (strlen(names[i].name) == length && strncmp(names[i].name, text, length) == 0)
+            return names[i].value;
+    return atoi(text);
+}
+
+/* Whether QM_FAULT arms call (or its alias); fills in the fault. */
+static int armed(const char* call, const char* alias, struct fault* fault) {
+    const char* spec = getenv("QM_FAULT");
+    if (!spec || !*spec) return 0;
+    for (const char* item = spec; *item;) {
+        const char* end = strchr(item, ',');
+        const size_t length = end ? (size_t)(end - item) : strlen(item);
+        const char* colon = memchr(item, ':', length);
+        if (colon) {
+            const size_t name = (size_t)(colon - item);
+            const int match = (strlen(call) == name && strncmp(item, call, name) == 0) ||
+                              (alias && strlen(alias) == name && strncmp(item, alias, name) == 0);
+            if (match) {
+                const char* number = colon + 1;
+                const char* rest = memchr(number, ':', length - (size_t)(number - item));
+                const size_t numberLength = rest ? (size_t)(rest - number) : length - (size_t)(number - item);
+                fault->error = error_number(number, numberLength);
+                if (fault->error <= 0) {
+                    fprintf(stderr, "qm_fault_shim: no error number in \"%s\"\n", spec);
+                    abort();
+                }
+                fault->which = kAny;
+                if (rest) {
+                    const size_t whichLength = length - (size_t)(rest + 1 - item);
+                    if (whichLength == 4 && strncmp(rest + 1, "file", 4) == 0) fault->which = kFile;
+                    if (whichLength == 3 && strncmp(rest + 1, "dir", 3) == 0) fault->which = kDir;
+                    if (whichLength == 5 && strncmp(rest + 1, "short", 5) == 0) fault->which = kShort;
+                }
+                return 1;
+            }
+        }
+        if (!end) break;
+        item = end + 1;
+    }
+    return 0;
+}
+
+/* Whether the armed fault applies to fd (errno is kept: the caller may still need it). */
+static int applies(const struct fault* fault, int fd) {
+    if (fault->which != kFile && fault->which != kDir) return 1;
+    const int saved = errno;
+    struct stat info;
+    const int known = fstat(fd, &info) == 0;
+    errno = saved;
+    if (!known) return 0;
+    if (fault->which == kDir) return S_ISDIR(info.st_mode);
+    return fd > 2 && S_ISREG(info.st_mode);
+}
+
+static int fail(int error) {
+    __atomic_add_fetch(&hits, 1, __ATOMIC_SEQ_CST);
+    errno = error;
+    return -1;
+}
+
+/* For "short": the size the first armed call writes, or 0 when this call fails outright. */
+static size_t short_size(size_t count) {
+    const char* spec = getenv("QM_FAULT");
+    if (strncmp(short_spec, spec, sizeof short_spec) != 0) {
+        strncpy(short_spec, spec, sizeof short_spec - 1);
+        short_done = 0;
+    }
+    if (short_done || count < 2) return 0;
+    short_done = 1;
+    __atomic_add_fetch(&hits, 1, __ATOMIC_SEQ_CST);
+    return count / 2;
+}
+
+/* fsync and fdatasync: fail when armed for this descriptor, else pass on. */
+static int faulty_sync(const char* call, int (*real)(int), int fd) {
+    struct fault fault;
+    if (armed(call, NULL, &fault) && applies(&fault, fd)) return fail(fault.error);
+    return real(fd);
+}
+
+int fsync(int fd) {
+    static int (*real)(int);
+    if (!real) real = next("fsync");
+    return faulty_sync("fsync", real, fd);
+}
+
+int fdatasync(int fd) {
+    static int (*real)(int);
+    if (!real) real = next("fdatasync");
+    return faulty_sync("fdatasync", real, fd);
+}
+
+int close(int fd) {
+    static int (*real)(int);
+    if (!real) real = next("close");
+    struct fault fault;
+    if (armed("close", NULL, &fault) && applies(&fault, fd)) {
+        real(fd);
+        return fail(fault.error);
+    }
+    return real(fd);
+}
+
+ssize_t write(int fd, const void* data, size_t count) {
+    static ssize_t (*real)(int, const void*, size_t);
+    if (!real) real = next("write");
+    struct fault fault;
+    if (armed("write", NULL, &fault) && applies(&fault, fd)) {
+        const size_t part = fault.which == kShort ? short_size(count) : 0;
+        return part ? real(fd, data, part) : fail(fault.error);
+    }
+    return real(fd, data, count);
+}
+
+static ssize_t faulty_pwrite(ssize_t (*real)(int, const void*, size_t, off_t), int fd, const void* data,
+                             size_t count, off_t offset) {
+    struct fault fault;
+    if (armed("pwrite", "pwrite64", &fault) && applies(&fault, fd)) {
+        const size_t part = fault.which == kShort ? short_size(count) : 0;
+        return part ? real(fd, data, part, offset) : fail(fault.error);
+    }
+    return real(fd, data, count, offset);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t count, off_t offset) {
+    static ssize_t (*real)(int, const void*, size_t, off_t);
+    if (!real) real = next("pwrite");
+    return faulty_pwrite(real, fd, data, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t count, off_t offset) {
+    static ssize_t (*real)(int, const void*, size_t, off_t);
+    if (!real) real = next("pwrite64");
+    return faulty_pwrite(real, fd, data, count, offset);
+}
+
+int rename(const char* from, const char* to) {
+    static int (*real)(const char*, const char*);
+    if (!real) real = next("rename");
+    struct fault fault;
+    if (armed("rename", NULL, &fault)) return fail(fault.error);
+    return real(from, to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    static int (*real)(int, const char*, int, const char*);
+    if (!real) real = next("renameat");
+    struct fault fault;
+    if (armed("rename", "renameat", &fault)) return fail(fault.error);
+    return real(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+    static int (*real)(int, const char*, int, const char*, unsigned int);
+    if (!real) real = next("renameat2");
+    struct fault fault;
+    if (armed("rename", "renameat2", &fault)) return fail(fault.error);
+    return real(fromFolder, from, toFolder, to, flags);
+}

@@ -1,0 +1,89 @@
+// A replacement whose write, sync, close or rename fails reports it, naming the file the user
+// chose, and leaves the old file as it was and no temporary file behind.
+#include "FaultInjection.h"
+#include "FaultTestSupport.h"
+
+#include "output/zip/KZRZip.h"
+#include "platform/FileReplacement.h"
+
+#include <cstring>
+#include <string>
+
+namespace qm::test {
+namespace {
+
+using FileReplacementFaults = FaultFixture;
+
+struct FailedStep {
+    const char* spec;
+    int error;
+};
+
+TEST_F(FileReplacementFaults, AFailedStepBeforeTheRenameKeepsTheOldFile) {
+    const FailedStep steps[] = {
+        {"write:ENOSPC:file", ENOSPC}, {"write:EDQUOT:short", EDQUOT}, // part of the bytes, then a full disk
+        {"fsync:EIO:file", EIO},       {"close:EIO:file", EIO},        {"rename:EXDEV", EXDEV},
+    };
+    const std::string content(100000, 'n');
+    for (const FailedStep& step : steps) {
+        SCOPED_TRACE(step.spec);
+        WriteOld("old.bin");
+        QString message;
+        bool written = false;
+        {
+            TArmedFault fault(step.spec);
+            written = ReplaceFileContents(PathOf("old.bin"), content, &message);
+            EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(message.contains(QStringLiteral("old.bin"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLocal8Bit(std::strerror(step.error))))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral(".tmp"))) << message.toStdString();
+        EXPECT_EQ(Content("old.bin"), kOld);
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.bin")});
+    }
+}
+
+// A header patched in place (as the archive writer does) that the disk refuses, whole or after
+// part of its bytes, fails the replacement.
+TEST_F(FileReplacementFaults, AFailedWriteAtFailsTheReplacement) {
+    for (const char* spec : {"pwrite:EIO:file", "pwrite:ENOSPC:short"}) {
+        SCOPED_TRACE(spec);
+        TFileReplacement file(PathOf("old.bin"));
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write(std::string(4096, 'h')));
+        {
+            TArmedFault fault(spec);
+            EXPECT_FALSE(file.WriteAt(16, std::string(64, 'p').data(), 64));
+            EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
+        }
+        EXPECT_FALSE(file.Commit());
+        EXPECT_TRUE(file.ErrorMessage().contains(QStringLiteral("old.bin")))
+            << file.ErrorMessage().toStdString();
+        EXPECT_EQ(Content("old.bin"), kOld);
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.bin")});
+    }
+}
+
+TEST_F(FileReplacementFaults, AnArchiveWhoseHeaderCannotBePatchedIsNotWritten) {
+    WriteOld("source.txt");
+    for (const char* spec : {"pwrite:EIO:file", "pwrite:ENOSPC:short"}) {
+        SCOPED_TRACE(spec);
+        TKZRZip zip;
+        ASSERT_EQ(zip.AddFile(PathOf("source.txt"), "source.txt"), 0);
+        int result = 0;
+        {
+            TArmedFault fault(spec);
+            result = zip.WriteArchive(PathOf("old.bin"), TKZRZip::LevelDefault);
+            EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
+        }
+        EXPECT_EQ(result, -3);
+        EXPECT_FALSE(zip.ErrorMessage().isEmpty());
+        EXPECT_EQ(Content("old.bin"), kOld);
+        EXPECT_EQ(Entries(), (QStringList{QStringLiteral("old.bin"), QStringLiteral("source.txt")}));
+    }
+}
+
+} // namespace
+} // namespace qm::test

@@ -1,0 +1,87 @@
+// qmreport's saved scan (/e) when the disk refuses a write, the sync or the rename: the run says
+// so, naming the file the user chose and never the temporary file, leaves the earlier file as it
+// was, and does not end as a success.
+#include "FaultTestSupport.h"
+#include "Patience.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstring>
+
+namespace qm::test {
+namespace {
+
+struct ProgramRun {
+    QByteArray output;
+    int exitCode = -1;
+};
+
+// qmreport with the fault shim preloaded and armed by spec.
+ProgramRun RunWithFault(const QStringList& arguments, const QString& spec, const QString& config) {
+    QProcess process;
+    process.setProgram(QStringLiteral(QMREPORT_PATH));
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUARRYMAPPER_CONFIG_DIR"), config);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QM_FAULT_SHIM_PATH));
+    environment.insert(QStringLiteral("QM_FAULT"), spec);
+#if defined(__SANITIZE_ADDRESS__)
+    // The preloaded shim comes before the sanitizer's runtime; its calls still pass through it.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":verify_asan_link_order=0"));
+#endif
+    process.setProcessEnvironment(environment);
+    process.start();
+    EXPECT_TRUE(process.waitForFinished(WaitLimitMs()));
+    return {process.readAllStandardOutput() + process.readAllStandardError(),
+            process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+}
+
+using QmreportFaults = FaultFixture;
+
+TEST_F(QmreportFaults, ASavedScanTheDiskRefusesIsNotReportedAsSaved) {
+    ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("tree")));
+    QFile file(QPathOf(QStringLiteral("tree/f")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("data");
+    file.close();
+    const QString target = QPathOf(QStringLiteral("old.bin.qmf"));
+    const struct {
+        const char* spec;
+        int error;
+    } cases[] = {{"rename:EACCES", EACCES}, {"write:ENOSPC:file", ENOSPC}, {"fsync:EIO:file", EIO}};
+    for (const auto& [spec, error] : cases) {
+        SCOPED_TRACE(spec);
+        WriteOld(QStringLiteral("old.bin.qmf"));
+        const ProgramRun run = RunWithFault({"/s", QPathOf(QStringLiteral("tree")), "/e", target},
+                                            QLatin1String(spec), QPathOf(QStringLiteral("config")));
+        EXPECT_EQ(run.exitCode, 5) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("successfully saved")) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("the file \"" + target.toUtf8() + "\" was not created"))
+            << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(std::strerror(error))) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(".tmp")) << run.output.toStdString();
+        EXPECT_EQ(Content(QStringLiteral("old.bin.qmf")), kOld);
+        EXPECT_EQ(Entries(), (QStringList{QStringLiteral("old.bin"), QStringLiteral("old.bin.qmf"),
+                                          QStringLiteral("tree")}));
+    }
+}
+
+// A write that fails names the file the user chose: the stream writes through the replacement's
+// own descriptor under that name.
+TEST_F(QmreportFaults, AFailedWriteNamesTheChosenFile) {
+    ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("tree")));
+    const QString target = QPathOf(QStringLiteral("scan.qmf"));
+    const ProgramRun run =
+        RunWithFault({"/s", QPathOf(QStringLiteral("tree")), "/e", target},
+                     QStringLiteral("write:ENOSPC:file"), QPathOf(QStringLiteral("config")));
+    EXPECT_EQ(run.exitCode, 5) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("Error message: Cannot write file \"" + target.toUtf8() +
+                                    "\": " + std::strerror(ENOSPC)))
+        << run.output.toStdString();
+}
+
+} // namespace
+} // namespace qm::test
