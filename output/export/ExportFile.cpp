@@ -3,6 +3,7 @@
 #include "output/export/WriteError.h"
 #include "platform/FileAppend.h"
 #include "platform/FileReplacement.h"
+#include "platform/LosslessText.h"
 
 #include <QFile>
 
@@ -16,7 +17,7 @@ TExportFile::~TExportFile() {
 
 bool TExportFile::Create(const QString& fileName) {
     Abandon();
-    FNew = std::make_unique<TFileReplacement>(QFile::encodeName(fileName).toStdString());
+    FNew = std::make_unique<TFileReplacement>(LosslessEncode(fileName).toStdString());
     if (!FNew->Open()) {
         ErrorMessage = FNew->Reason();
         FNew.reset();
@@ -28,7 +29,7 @@ bool TExportFile::Create(const QString& fileName) {
 
 bool TExportFile::OpenAppend(const QString& fileName) {
     Abandon();
-    auto file = std::make_unique<TFileAppend>(QFile::encodeName(fileName).toStdString());
+    auto file = std::make_unique<TFileAppend>(LosslessEncode(fileName).toStdString());
     switch (file->Open()) {
     case TFileAppend::TOpen::NoFile:
         return Create(fileName);
