@@ -5,8 +5,6 @@
 #include "platform/FileReplacement.h"
 #include "platform/LosslessText.h"
 
-#include <QFile>
-
 namespace qm {
 
 TExportFile::TExportFile() = default;
