@@ -53,6 +53,8 @@ bool TWriteFailure::Set(const TWriteTarget& refused) {
         return Set(TKind::PlantedLink, refused.Error, refused.Where);
     case TWriteTargetFailure::File:
         return Set(TKind::File, refused.Error, refused.Where);
+    case TWriteTargetFailure::Folder:
+        return Set(TKind::Folder, refused.Error, refused.Where);
     }
     return false;
 }

@@ -95,7 +95,7 @@ class TResolver {
         FileDescriptor entry(OpenPath(FFolder.Get(), name.c_str()));
         if (entry.Get() < 0) {
             if (errno == ENOENT && last && name != "..") return Found(name, nullptr);
-            return Fail(TWriteTargetFailure::File, errno, where);
+            return Fail(last ? TWriteTargetFailure::File : TWriteTargetFailure::Folder, errno, where);
         }
         struct stat info {};
         if (::fstat(entry.Get(), &info) != 0) {
@@ -109,7 +109,7 @@ class TResolver {
                         name == "." || name == ".." ? FPath : where);
         }
         if (!S_ISDIR(info.st_mode)) {
-            return Fail(TWriteTargetFailure::File, ENOTDIR, where);
+            return Fail(TWriteTargetFailure::Folder, ENOTDIR, where);
         }
         FFolder = FileDescriptor(entry.Release());
         FShown = name == ".." ? Join(FShown.empty() ? std::string(".") : FShown, "..") : where;

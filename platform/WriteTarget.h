@@ -15,7 +15,8 @@ namespace qm {
 
 enum class TWriteTargetFailure {
     None,
-    File,        // the system refused a name of the path (Where names it)
+    File,        // the system refused the file's own name (Where names it)
+    Folder,      // the system refused a folder of the path (Where names it)
     NotRegular,  // the path ends at a FIFO, socket, device or folder (Kind tells which)
     PlantedLink, // a link another user planted in a sticky, world-writable folder
 };
