@@ -1,5 +1,6 @@
 #include "core/shell/DesktopIntegration.h"
 
+#include "core/language/Accelerators.h"
 #include "core/language/KZRWLang.h"
 #include "core/settings/Edition.h"
 
@@ -10,6 +11,7 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,12 +83,14 @@ void WriteEntry(const std::string& path, const QByteArray& content, TIntegration
         failures.push_back({path, message});
 }
 
-// Removes one of our files (or a link in its place); one that is not there is no failure.
-// Anything else by its name (a folder, a FIFO, a device) is not ours to remove.
+// Removes one of our files (or a link in its place); one that is not there is no failure,
+// nor is one that cannot be there because a file of the user's stands where a folder on its
+// path goes. Anything else by its name (a folder, a FIFO, a device) is not ours to remove.
 void RemoveEntry(const std::string& path, TIntegrationFailures& failures) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0) {
-        if (errno != ENOENT) AddFailure(failures, "Cannot remove \"%s\": %s.", path, errno);
+        if (errno != ENOENT && errno != ENOTDIR)
+            AddFailure(failures, "Cannot remove \"%s\": %s.", path, errno);
     } else if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
         AddFailure(failures, "Cannot remove \"%s\": %s.", path,
                    Translate(QStringLiteral("not a regular file")));
@@ -139,8 +143,25 @@ QString IntegrationFailureReport(bool on, const TIntegrationFailures& failures) 
                                       "be written:"))
            : Translate(QStringLiteral("The entries in the file managers' folder menus could not all "
                                       "be removed:"));
+    // One folder in the way of several entries (the program's and the launcher's scripts) is
+    // one thing for the user to mend.
+    QSet<QString> listed;
     for (const TIntegrationFailure& failure : failures)
-        report += u'\n' + failure.Message;
+        if (!listed.contains(failure.Message)) {
+            listed.insert(failure.Message);
+            report += u'\n' + failure.Message;
+        }
+    // The entries are written at every start, so the user learns where to stop them; the
+    // captions are the ones the menu and the dialog show.
+    if (on)
+        report +=
+            QStringLiteral("\n\n") +
+            TranslateFormat(
+                QStringLiteral(
+                    "They are written again at every start until \"%s\" is turned off under %s > %s > %s."),
+                {StripAccelerator(Translate(QStringLiteral("Sh&ell Integration (Context Menu)"))),
+                 StripAccelerator(Translate(QStringLiteral("&Tools"))), Translate(QStringLiteral("Options")),
+                 Translate(QStringLiteral("General"))});
     return report;
 }
 
@@ -328,6 +349,14 @@ TIntegrationFailures ApplyDesktopIntegration(bool on, const std::string& running
     const std::string launcher = runningProgram.substr(0, slash + 1) + kIntegrationLauncherName;
     return integration.Register(runningProgram,
                                 access(launcher.c_str(), X_OK) == 0 ? launcher : std::string(), texts);
+}
+
+int UninstallDesktopIntegration(const std::string& runningProgram, QString& report,
+                                const TIntegrationFolders& folders) {
+    const TIntegrationFailures failures = ApplyDesktopIntegration(false, runningProgram, {}, folders);
+    if (failures.empty()) return 0;
+    report = IntegrationFailureReport(false, failures);
+    return 1;
 }
 
 } // namespace qm

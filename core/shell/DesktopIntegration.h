@@ -102,4 +102,10 @@ TIntegrationFailures
 ApplyDesktopIntegration(bool on, const std::string& runningProgram, const TIntegrationTexts& texts,
                         const TIntegrationFolders& folders = TIntegrationFolders::FromEnvironment());
 
+// The uninstallation step (the main program's /UNINSTALL): removes the running program's
+// entries for this user. Returns the exit code, 1 when anything could not be removed (then
+// report names each thing, for standard error), else 0.
+int UninstallDesktopIntegration(const std::string& runningProgram, QString& report,
+                                const TIntegrationFolders& folders = TIntegrationFolders::FromEnvironment());
+
 } // namespace qm

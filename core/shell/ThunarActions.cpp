@@ -168,9 +168,11 @@ QString UpdateThunarActions(const std::string& ucaPath, const QString& idPrefix,
         return TranslateFormat(QStringLiteral("Cannot change \"%s\": %s."),
                                {QFile::decodeName(ucaPath.c_str()), reason});
     };
+    // Missing, or below a file of the user's named like Thunar's folder: no action file.
     struct stat status {};
     if (stat(ucaPath.c_str(), &status) != 0)
-        return errno == ENOENT ? QString() : cannot(QString::fromStdString(ErrorText(errno)));
+        return errno == ENOENT || errno == ENOTDIR ? QString()
+                                                   : cannot(QString::fromStdString(ErrorText(errno)));
     if (!S_ISREG(status.st_mode)) return cannot(Translate(QStringLiteral("not a regular file")));
     if (static_cast<uint64_t>(status.st_size) > MaxActionFileSize)
         return cannot(Translate(QStringLiteral("larger than 16 MiB")));

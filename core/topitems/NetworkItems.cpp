@@ -121,15 +121,15 @@ TNetworkRootItem::TNetworkRootItem(TFolderItem* parent) : TNetworkContainerItem(
     SortChar = 124;
 }
 
-TNetworkRootItem* TNetworkRootItem::Add(TFolderItem* parent) {
+// One reading decides both whether the node is made and what it holds, so a share taken
+// down in between cannot leave an empty network node.
+TNetworkRootItem* TNetworkRootItem::AddIfMounted(TFolderItem* parent) {
+    const std::vector<RemoteServer> servers = GroupRemoteShares(MountedVolumes());
+    if (servers.empty()) return nullptr;
     auto* network = TItem::Create<TNetworkRootItem>(Translate(QStringLiteral("Network")), parent);
     if (parent) parent->AddChild(network);
-    network->Explore();
+    network->ShowServers(servers);
     return network;
-}
-
-bool TNetworkRootItem::HasNetwork() {
-    return !GroupRemoteShares(MountedVolumes()).empty();
 }
 
 bool TNetworkRootItem::CanDo(int action, bool multiple, bool fromList) const {
@@ -137,7 +137,11 @@ bool TNetworkRootItem::CanDo(int action, bool multiple, bool fromList) const {
 }
 
 void TNetworkRootItem::EnumerateChildren(bool) {
-    for (const RemoteServer& server : GroupRemoteShares(MountedVolumes())) {
+    AddServers(GroupRemoteShares(MountedVolumes()));
+}
+
+void TNetworkRootItem::AddServers(const std::vector<RemoteServer>& servers) {
+    for (const RemoteServer& server : servers) {
         auto* container =
             TItem::Create<TNetworkContainerItem>(std::string_view(server.server), this, server.server);
         container->ReadShellInfo();
@@ -146,12 +150,16 @@ void TNetworkRootItem::EnumerateChildren(bool) {
 }
 
 bool TNetworkRootItem::Explore() {
+    ShowServers(GroupRemoteShares(MountedVolumes()));
+    return true;
+}
+
+void TNetworkRootItem::ShowServers(const std::vector<RemoteServer>& servers) {
     TRecomputeBatch batch;
     Clear();
-    EnumerateChildren(false);
+    AddServers(servers);
     MarkListed(this, true);
     RecomputeFromTop();
-    return true;
 }
 
 TNetworkDriveItem::TNetworkDriveItem(TFolderItem* parent, std::string path)

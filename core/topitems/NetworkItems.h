@@ -8,6 +8,7 @@
 #include "platform/Volumes.h"
 
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -57,14 +58,18 @@ class TNetworkContainerItem : public TNetworkItem {
 class TNetworkRootItem : public TNetworkContainerItem {
   public:
     explicit TNetworkRootItem(TFolderItem* parent);
-    // Creates the node (named "Network"), appends it to parent and explores it.
-    static TNetworkRootItem* Add(TFolderItem* parent);
-    // Whether any network file system is mounted (there is a network to show).
-    static bool HasNetwork();
+    // Creates the node (named "Network"), appends it to parent and fills it with the servers
+    // mounted now; none (null) while no network file system is mounted.
+    static TNetworkRootItem* AddIfMounted(TFolderItem* parent);
 
     bool CanDo(int action, bool multiple, bool fromList) const override;
     bool Explore() override;
     void EnumerateChildren(bool all) override;
+
+  private:
+    void AddServers(const std::vector<RemoteServer>& servers);
+    // Takes these servers as the node's children, in place of what it held.
+    void ShowServers(const std::vector<RemoteServer>& servers);
 };
 
 // A mounted share: named by the share as the server calls it, its path the mount point.

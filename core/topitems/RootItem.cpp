@@ -49,7 +49,7 @@ TComputerRootItem* TRootItem::GetOrCreateComputerRoot() {
 
 TNetworkRootItem* TRootItem::GetOrCreateNetworkRoot() {
     if (auto* found = GetNetworkRoot()) return found;
-    return TNetworkRootItem::HasNetwork() ? TNetworkRootItem::Add(this) : nullptr;
+    return TNetworkRootItem::AddIfMounted(this);
 }
 
 TPreferredRootItem* TRootItem::GetOrCreateFavoritesRoot() {

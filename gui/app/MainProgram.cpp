@@ -65,10 +65,10 @@ int RunWindowProgram(int argc, char** argv) {
     // start a program that is gone, so they go first; nothing else is touched. What stays is
     // named, and the exit code tells make uninstall to warn.
     if (!parameters.isEmpty() && parameters.first() == QLatin1String("/UNINSTALL")) {
-        const TIntegrationFailures failures = ApplyDesktopIntegration(false, RunningExecutablePath(), {});
-        if (failures.empty()) return 0;
-        std::fprintf(stderr, "%s\n", IntegrationFailureReport(false, failures).toLocal8Bit().constData());
-        return 1;
+        QString report;
+        const int exitCode = UninstallDesktopIntegration(RunningExecutablePath(), report);
+        if (exitCode != 0) std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
+        return exitCode;
     }
     TGuiApplication application(argc, argv);
     TGuiApplication::setApplicationName(ProgramTitle());

@@ -165,7 +165,8 @@ TFolderItem* TMainForm::AddManualExploration(const TManualScanForm& dialog, bool
         entry = AddFavoriteByPath(*favourites, bytes, dialog.IsAutoExplore());
     } else {
         entryRoot = Root()->GetOrCreateManualRoot();
-        const auto volume = dialog.IsDriveRoot() ? DriveOfRootPath(bytes) : std::nullopt;
+        // One reading of the mount table both tells a drive's root and gives its drive.
+        const auto volume = DriveOfRootPath(bytes);
         if (volume)
             entry = TLocalDriveItem::Add<TManualDriveItem>(entryRoot, *volume);
         else

@@ -1,5 +1,6 @@
 #include "gui/main/MainToolBar.h"
 
+#include "core/language/Accelerators.h"
 #include "core/language/KZRWLang.h"
 #include "gui/main/MainActions.h"
 
@@ -88,19 +89,6 @@ int ToolButtonWidth(bool dropDown, bool showCaptions, int glyphWidth, int textWi
     if (dropDown)
         return showCaptions ? std::max(textWidth + DropDownMargin, DropDownMinimum) : DropDownIconOnly;
     return showCaptions ? std::max(glyphWidth + textWidth + PlainMargin, PlainMinimum) : PlainIconOnly;
-}
-
-QString StripAccelerator(const QString& caption) {
-    QString plain;
-    plain.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) plain += caption[++i];
-            continue;
-        }
-        plain += caption[i];
-    }
-    return plain;
 }
 
 TMainToolBar::TMainToolBar(TMainActions& actions, QWidget* parent) : QWidget(parent) {

@@ -44,9 +44,6 @@ inline constexpr std::size_t ToolButtonCount = static_cast<std::size_t>(ToolButt
 // for its arrow instead of a glyph.
 int ToolButtonWidth(bool dropDown, bool showCaptions, int glyphWidth, int textWidth);
 
-// The caption without its accelerator marks ("R&efresh" -> "Refresh", "&&" -> "&").
-QString StripAccelerator(const QString& caption);
-
 class TMainToolBar : public QWidget {
     Q_OBJECT
   public:

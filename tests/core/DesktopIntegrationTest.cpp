@@ -2,7 +2,9 @@
 
 #include "EditionScope.h"
 #include "Patience.h"
+#include "QtGTestPrinters.h"
 #include "ScopedMount.h"
+#include "TempConfigDir.h"
 #include "platform/Process.h"
 
 #include <QByteArray>
@@ -343,6 +345,217 @@ TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
         fs::remove_all(root + "/config");
         fs::remove_all(root + "/data");
     }
+}
+
+// Runs body in a forked child, as the user nobody when the test runs as root (a folder's mode
+// does not stop root), and answers what it returned; nothing when the child could not run.
+std::optional<std::string> InChildAsUser(const std::function<std::string()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0) return std::nullopt;
+    const pid_t pid = test::StartChild(
+        [&] {
+            close(channel[0]);
+            const std::string answer = body();
+            for (size_t done = 0; done < answer.size();) {
+                const ssize_t written = write(channel[1], answer.data() + done, answer.size() - done);
+                if (written <= 0) return 1;
+                done += static_cast<size_t>(written);
+            }
+            return 0;
+        },
+        geteuid() == 0);
+    close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    if (test::WaitChild(pid) != 0) return std::nullopt;
+    return answer;
+}
+
+// What a run of Register, Unregister and the uninstallation step said, as records of three
+// NUL-ended fields: the call ('R', 'U', or 'X' with the exit code), the path, the message.
+std::string RecordsOf(char call, const TIntegrationFailures& failures) {
+    std::string records;
+    for (const TIntegrationFailure& failure : failures)
+        records += std::string(1, call) + '\0' + failure.Path + '\0' + failure.Message.toStdString() + '\0';
+    return records;
+}
+
+struct TRecord {
+    char Call;
+    std::string Path;
+    std::string Message;
+};
+
+std::vector<TRecord> ParseRecords(const std::string& text) {
+    std::vector<TRecord> records;
+    std::vector<std::string> fields;
+    for (size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1) {
+        fields.push_back(text.substr(start, end - start));
+        if (fields.size() == 3) {
+            records.push_back({fields[0].empty() ? '?' : fields[0][0], fields[1], fields[2]});
+            fields.clear();
+        }
+    }
+    return records;
+}
+
+// Every thing that keeps an entry from being written or removed is reported by the call that
+// meets it, and what removing leaves makes the uninstallation step end with 1. A file of the
+// user's by one of our folders' names is left alone, and where nothing of ours can be (below
+// a file) nothing is reported as left.
+TEST_F(DesktopIntegrationTest, EachObstacleIsReportedAndDecidesTheUninstallExitCode) {
+    TDesktopIntegration integration(folders);
+    const std::string data = root + "/data";
+    const std::string menus = data + "/kio/servicemenus";
+    const std::string menu = integration.ServiceMenuPath("quarrymapperpro");
+    const std::string adminMenu = integration.ServiceMenuPath("quarrymapperproadm");
+    const std::string scripts = integration.NautilusFolder("Quarrymapper Pro");
+    const std::string adminScripts = integration.NautilusFolder("Quarrymapper Pro Admin");
+    const std::string nemo = data + "/nemo";
+    std::vector<std::string> ourScripts;
+    for (const QString& command : texts.Commands)
+        ourScripts.push_back(scripts + "/" + command.toStdString());
+    const auto written = [&](const std::string& folder, mode_t mode) {
+        return [&, folder, mode] {
+            integration.Register(program, launcher, texts);
+            chmod(folder.c_str(), mode);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+        std::vector<std::string> registerFails; // the paths Register reports, each for the reason
+        std::vector<std::string> unregisterFails;
+        const char* reason;
+        std::string registered = {}; // the program Register is given, when not the test's
+        std::string untouched = {};  // a file of the user's that stays as it was
+    };
+    const Case cases[] = {
+        {"the service menus' folder is read-only",
+         written(menus, 0555),
+         {menu, adminMenu},
+         {menu, adminMenu},
+         "Permission denied"},
+        {"our scripts' folder is read-only", written(scripts, 0555), ourScripts, ourScripts,
+         "Permission denied"},
+        {"the folder holding our scripts' folders is read-only",
+         written(data + "/nautilus/scripts", 0555),
+         {},
+         {scripts, adminScripts},
+         "Permission denied"},
+        {"a file where a folder on the way goes",
+         [&] { WriteFile(data + "/kio", "mine"); },
+         {menus, menus},
+         {},
+         "Not a directory",
+         {},
+         data + "/kio"},
+        {"a folder on the way that may not be searched",
+         written(nemo, 0),
+         {integration.NemoActionPath("quarrymapperpro"), integration.NemoActionPath("quarrymapperproadm"),
+          nemo + "/scripts", nemo + "/scripts"},
+         {integration.NemoActionPath("quarrymapperpro"), integration.NemoActionPath("quarrymapperproadm"),
+          integration.NemoFolder("Quarrymapper Pro"), integration.NemoFolder("Quarrymapper Pro Admin")},
+         "Permission denied"},
+        {"a relative program path",
+         [&] { integration.Register(program, launcher, texts); },
+         {"bin/quarrymapperpro"},
+         {},
+         "not absolute UTF-8 text",
+         "bin/quarrymapperpro"},
+        {"a program path that is not UTF-8",
+         [&] { integration.Register(program, launcher, texts); },
+         {root + "/caf\xE9/quarrymapperpro"},
+         {},
+         "not absolute UTF-8 text",
+         root + "/caf\xE9/quarrymapperpro"},
+        {"a file of the user's named like our scripts' folder",
+         [&] { WriteFile(scripts, "mine"); },
+         ourScripts,
+         {},
+         "Not a directory",
+         {},
+         scripts},
+        {"a file of the user's named like Thunar's folder",
+         [&] { WriteFile(root + "/config/Thunar", "mine"); },
+         {},
+         {},
+         "",
+         {},
+         root + "/config/Thunar"},
+    };
+    bool skipped = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.block();
+        const std::string kept = c.untouched.empty() ? std::string() : ReadFile(c.untouched);
+        if (geteuid() == 0) {
+            lchown(root.c_str(), test::NobodyId, test::NobodyId);
+            for (const auto& entry : fs::recursive_directory_iterator(root))
+                lchown(entry.path().c_str(), test::NobodyId, test::NobodyId);
+        }
+        const std::optional<std::string> said = InChildAsUser([&] {
+            std::string records =
+                RecordsOf('R', integration.Register(c.registered.empty() ? program : c.registered, launcher,
+                                                    texts)) +
+                RecordsOf('U', integration.Unregister());
+            QString report;
+            const int exitCode = UninstallDesktopIntegration(program, report, folders);
+            return records + "X" + '\0' + std::to_string(exitCode) + '\0' + report.toStdString() + '\0';
+        });
+        if (!said) {
+            skipped = true;
+            continue;
+        }
+        const std::vector<TRecord> records = ParseRecords(*said);
+        ASSERT_FALSE(records.empty());
+        std::multiset<std::string> registerFails, unregisterFails;
+        for (const TRecord& record : records) {
+            if (record.Call == 'X') continue;
+            (record.Call == 'R' ? registerFails : unregisterFails).insert(record.Path);
+            EXPECT_NE(record.Message.find(c.reason), std::string::npos) << record.Message;
+            if (record.Call == 'U') {
+                EXPECT_NE(records.back().Message.find(record.Message), std::string::npos)
+                    << "the uninstallation step names it";
+            }
+        }
+        EXPECT_EQ(registerFails, std::multiset<std::string>(c.registerFails.begin(), c.registerFails.end()));
+        EXPECT_EQ(unregisterFails,
+                  std::multiset<std::string>(c.unregisterFails.begin(), c.unregisterFails.end()));
+        EXPECT_EQ(records.back().Call, 'X');
+        EXPECT_EQ(records.back().Path, c.unregisterFails.empty() ? "0" : "1") << records.back().Message;
+        if (!c.untouched.empty()) {
+            EXPECT_EQ(ReadFile(c.untouched), kept) << "the user's file stays";
+        }
+        std::error_code noNemo;
+        fs::permissions(nemo, fs::perms(0755), noNemo);
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry.path(), fs::perms(0755));
+        fs::remove_all(data);
+        fs::remove_all(root + "/config");
+    }
+    if (skipped) GTEST_SKIP() << "a child process could not run as the user nobody";
+}
+
+// One folder in the way of the program's and the launcher's scripts is one line of the report,
+// and a report of entries that could not be written ends with where the integration is turned
+// off, since they are written again at every start.
+TEST_F(DesktopIntegrationTest, TheReportNamesEachFailureOnceAndWhereToTurnTheIntegrationOff) {
+    WriteFile(root + "/data/nautilus", "mine");
+    const TIntegrationFailures failures = TDesktopIntegration(folders).Register(program, launcher, texts);
+    ASSERT_EQ(failures.size(), 2u) << "the program's and the launcher's scripts";
+    const QString line = QString::fromStdString("\nCannot create the folder \"" + root +
+                                                "/data/nautilus/scripts\": Not a directory.");
+    EXPECT_EQ(IntegrationFailureReport(true, failures),
+              "The entries in the file managers' folder menus could not all be written:" + line +
+                  "\n\nThey are written again at every start until \"Shell Integration (Context Menu)\" is "
+                  "turned off under Tools > Options > General.");
+    EXPECT_EQ(IntegrationFailureReport(false, failures),
+              "The entries in the file managers' folder menus could not all be removed:" + line);
 }
 
 // The user's file keeps its permissions: a private one is never left readable by others.

@@ -17,6 +17,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace qm {
 namespace {
@@ -102,10 +103,13 @@ TEST_F(TopItemTest, RootMakesTheTopItemsInOrder) {
     EXPECT_EQ(root->GetChildCount(), 4);
 }
 
+// The system's table is read once and the computer built from that very reading, so a file
+// system mounted or taken down meanwhile on a busy machine cannot make them differ.
 TEST_F(TopItemTest, ComputerListsTheMountTableAsDrivesNamedByTheirMountPoints) {
+    const std::vector<Volume> volumes = ListVolumes();
+    UseVolumes(volumes);
     auto root = MakeTopRoot();
     TComputerRootItem* computer = root->GetOrCreateComputerRoot();
-    const std::vector<Volume> volumes = ListVolumes();
     ASSERT_EQ(computer->GetChildCount(), static_cast<int>(volumes.size()));
     const int rootIndex = computer->FindDrive("/");
     ASSERT_GE(rootIndex, 0);
@@ -506,6 +510,22 @@ TEST_F(TopItemTest, ExploringAgainWhileAViewListsTheFolderLeavesEachEntryOnce) {
             }
         }
     }
+}
+
+// Whether there is a network node and which servers it holds come from one reading of the
+// table: a share taken down right after it was seen leaves no empty network node behind.
+TEST_F(TopItemTest, TheNetworkNodeAndItsServersComeFromOneReadingOfTheMountTable) {
+    const std::vector<Volume> mounted = {MakeVolume("/", VolumeKind::Fixed),
+                                         MakeVolume(Dir("docs").string(), VolumeKind::Remote, "nas", "docs")};
+    auto readings = std::make_shared<int>(0);
+    MountedVolumesSource = [mounted, readings] {
+        return (*readings)++ == 0 ? mounted : std::vector<Volume>{mounted.front()};
+    };
+    auto root = MakeTopRoot();
+    TNetworkRootItem* network = root->GetOrCreateNetworkRoot();
+    ASSERT_NE(network, nullptr);
+    ASSERT_EQ(network->GetChildCount(), 1);
+    EXPECT_EQ(network->GetChild(0)->GetName(), QStringLiteral("nas"));
 }
 
 TEST_F(TopItemTest, NetworkShowsMountedSharesGroupedByServer) {

@@ -5,9 +5,11 @@
 #include "Patience.h"
 #include "TempConfigDir.h"
 #include "core/items/FolderItem.h"
+#include "core/topitems/DriveItem.h"
 #include "core/topitems/FavoritesStore.h"
 #include "core/topitems/ManualEntries.h"
 #include "core/topitems/ManualItems.h"
+#include "core/topitems/MountedVolumes.h"
 #include "core/topitems/TopItem.h"
 #include "core/ui/MessageKinds.h"
 #include "core/ui/SkinForm.h"
@@ -477,6 +479,30 @@ class MainExplorationsTest : public QObject {
         QCOMPARE(TotalsOf(window.Selected()), CountOnDisk(path));
         QVERIFY(manualRoot->IsComplete());
         QVERIFY(window.form.Unsaved); // a new exploration is unsaved work
+    }
+
+    // Whether the chosen path is a drive's root and which drive it is come from one reading of
+    // the mount table: a mount taken down right after that reading still gives the drive seen.
+    void aDriveRootComesFromOneReadingOfTheMountTable() {
+        Scratch scratch;
+        Window window;
+        window.StartUp();
+        const auto restore = qScopeGuard([] { MountedVolumesSource = nullptr; });
+        const QString path = scratch.path;
+        window.form.ExplorationAsks.PathDialog = [path](TManualScanForm& dialog, bool favourite) {
+            dialog.Prepare(favourite);
+            dialog.SetPath(path);
+            Volume drive;
+            drive.mountPoint = QFile::encodeName(path).toStdString();
+            auto readings = std::make_shared<int>(0);
+            MountedVolumesSource = [drive, readings] {
+                return (*readings)++ == 0 ? std::vector<Volume>{drive} : std::vector<Volume>{};
+            };
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(window.Trigger(MainActionId::Manual));
+        QVERIFY(dynamic_cast<TManualDriveItem*>(window.Selected()));
+        QCOMPARE(window.Selected()->GetFullPath(), path + "/");
     }
 
     // A save of nothing explored says so and asks for no file.

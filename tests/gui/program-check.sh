@@ -762,6 +762,7 @@ drive_keys() {
 case $mode in
 window)
     command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (package xvfb)"; exit 1; }
+    mounted_before=$(findmnt -rn -o TARGET)
     output=$(QM_SELF_CHECK=1 XDG_RUNTIME_DIR=$config xvfb-run -a -n "$(free_display_start)" -s "-screen 0 1280x1024x24 -noreset" "$program" 2>&1)
     status=$?
     echo "$output"
@@ -769,10 +770,15 @@ window)
     grep -qx 'platform: xcb' <<<"$output" || { echo "not on the X server"; exit 1; }
     grep -qx 'window: MainForm "Quarrymapper Pro"' <<<"$output" || { echo "no main window titled Quarrymapper Pro"; exit 1; }
     # The computer node is selected at start-up and its nodes are the mounted drives: each
-    # is a mount point, and the root folder is one whenever a block device holds it.
+    # is a mount point, and the root folder is one whenever a block device holds it. Mounts
+    # come and go beside the suite (other tests mount their scratch folders in the temporary
+    # folder for a moment), so a drive the program saw may be gone by now: it passes when it
+    # was mounted before the program started or lies in the temporary folder.
     grep -qx 'selected: My Computer' <<<"$output" || { echo "the computer node is not selected"; exit 1; }
+    scratch=$(realpath -m "${TMPDIR:-/tmp}")
     while IFS= read -r drive; do
-        mountpoint -q "$drive" || { echo "drive node $drive is no mount point"; exit 1; }
+        mountpoint -q "$drive" || grep -qxF "$drive" <<<"$mounted_before" || [[ $drive == "$scratch"/* ]] ||
+            { echo "drive node $drive is no mount point"; exit 1; }
     done < <(sed -n 's|^node: \(.*[^/]\)/\?$|\1|p; s|^node: /$|/|p' <<<"$output")
     if [[ $(findmnt -rn -o SOURCE /) == /dev/* ]]; then
         grep -qx 'node: /' <<<"$output" || { echo "the root file system is not among the drives"; exit 1; }

@@ -140,22 +140,30 @@ class MainOptionsTest : public QObject {
     }
 
     // What the integration could not do reaches the user once, at start-up when the window is
-    // up and at once when the option changes; nothing is said when all went well.
+    // up and at once when the option changes; nothing is said when all went well. A failure met
+    // by the program's and the launcher's entries alike is one line, and the message ends with
+    // where the integration is turned off.
     void integrationFailuresAreShown() {
+        const QString scripts = QStringLiteral(
+            "Cannot create the folder \"/home/u/.local/share/nautilus/scripts\": Not a directory.");
         const TIntegrationFailures failures{
             {"/home/u/.config/Thunar/uca.xml",
              QStringLiteral("Cannot change /home/u/.config/Thunar/uca.xml: Read-only file system")},
+            {"/home/u/.local/share/nautilus/scripts", scripts},
             {"/home/u/.local/share/kio/servicemenus/quarrymapperpro.desktop",
              QStringLiteral(
                  "Cannot remove /home/u/.local/share/kio/servicemenus/quarrymapperpro.desktop: Is a "
-                 "directory")}};
+                 "directory")},
+            {"/home/u/.local/share/nautilus/scripts", scripts}};
         OptionsWindow window(failures);
         QCOMPARE(window.Integrations, QList<bool>{true});
         QCOMPARE(window.Questions,
-                 QStringList{
-                     QStringLiteral("Error: The entries in the file managers' folder menus could not all be "
-                                    "written:\n") +
-                     failures[0].Message + u'\n' + failures[1].Message});
+                 QStringList{QStringLiteral("Error: The entries in the file managers' folder menus could not "
+                                            "all be written:\n") +
+                             failures[0].Message + u'\n' + scripts + u'\n' + failures[2].Message +
+                             QStringLiteral("\n\nThey are written again at every start until \"Shell "
+                                            "Integration (Context Menu)\" is turned off under Tools > "
+                                            "Options > General.")});
         window.Questions.clear();
         window.Change = [](TOptionsValues& values) { values.ShellIntegration = false; };
         window.RunOptions();

@@ -2,6 +2,7 @@
 
 #include "gui/main/MainToolBar.h"
 #include "QtGTestPrinters.h"
+#include "core/language/Accelerators.h"
 #include "gui/main/MainActions.h"
 
 #include <QAction>

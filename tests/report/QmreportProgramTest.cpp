@@ -2,6 +2,7 @@
 // byte for byte, and its exit code.
 #include "Patience.h"
 #include "SharedScratch.h"
+#include "core/savedscans/SavedScanFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,16 @@ TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
     ASSERT_EQ(chmod(QFile::encodeName(out).constData(), 0777), 0);
     const QString qmf = out + "/scan.qmf";
     ASSERT_EQ(RunQmreport({"/s", tree, "/e", qmf}).exitCode, 0);
+    // The same scan with a byte of its records changed.
+    const QString damaged = out + "/damaged.qmf";
+    ASSERT_TRUE(QFile::copy(qmf, damaged));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        char byte = 0;
+        ASSERT_TRUE(file.seek(qm::qmf::kHeaderSize + 10) && file.getChar(&byte));
+        ASSERT_TRUE(file.seek(qm::qmf::kHeaderSize + 10) && file.putChar(static_cast<char>(byte ^ 0x5a)));
+    }
     const auto saved = [&out](const char* name) {
         return "Report 1 successfully saved in file \"" + out.toUtf8() + "/" + name + "\".";
     };
@@ -183,6 +194,11 @@ TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
           "No folder of the file \"" + qmf.toUtf8() + "\" matches \"" + tree.toUtf8() + "/nowhere/\".",
           saved("p1.txt"), ""},
          0},
+        // A restriction is only looked for in a file that was read.
+        {{"/i", damaged, "/p", tree + "/nowhere", "/r1", out + "/d1.txt", "/o1", "T8"},
+         {"Reading QMF file \"" + damaged.toUtf8() + "\"...", "Error: This file is corrupted",
+          "Unable to read the file \"" + damaged.toUtf8() + "\".", ""},
+         4},
     };
     const QString copy = geteuid() == 0 ? dir.CopyProgram(QStringLiteral(QMREPORT_PATH)) : QString();
     bool skipped = false;

@@ -575,11 +575,18 @@ TEST_F(ReportRun, ATamperedSavedScanIsRefusedAndWritesNoReport) {
 }
 
 TEST_F(ReportRun, AnUnwritableSavedScanStillGivesTheFullReportsAndCode5) {
-    const ProgramRun run =
-        Qmreport({"/s", FTree, "/e", FDir.filePath(QStringLiteral("missing/scan.qmf")), "/r17",
-                  Out("r17.txt"), "/o17", "T8", "/r2", Out("r2.txt"), "/o2", "T8"});
+    const QString target = FDir.filePath(QStringLiteral("missing/scan.qmf"));
+    const ProgramRun run = Qmreport(
+        {"/s", FTree, "/e", target, "/r17", Out("r17.txt"), "/o17", "T8", "/r2", Out("r2.txt"), "/o2", "T8"});
     EXPECT_EQ(run.exitCode, 5);
-    EXPECT_TRUE(run.output.contains("Unable to create destination file")) << run.output.toStdString();
+    // The line after the fatal error gives the system's reason.
+    const QByteArray fatal =
+        " - Fatal Error 1: Unable to create destination file \"" + target.toUtf8() + "\".\n";
+    const qsizetype at = run.output.indexOf(fatal);
+    ASSERT_GE(at, 0) << run.output.toStdString();
+    const QByteArray next = run.output.mid(at + fatal.size()).split('\n').first();
+    EXPECT_TRUE(next.contains(" - Error message: ") && next.contains(std::strerror(ENOENT)))
+        << run.output.toStdString();
     EXPECT_EQ(PathsAndSizes(ReadTable(Out("r17.txt"))), PathsAndSizes(Find(FTree)));
 }
 
