@@ -315,7 +315,7 @@ TEST_F(DesktopIntegrationTest, WhatCannotBeWrittenOrRemovedIsReported) {
              readOnly.emplace(thunar, thunar, true);
              return readOnly->Mounted() ? std::string() : readOnly->Why();
          },
-         uca, thunar, "Read-only file system"},
+         uca, uca, "Read-only file system"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
