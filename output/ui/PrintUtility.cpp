@@ -8,11 +8,12 @@
 namespace qm {
 
 QString TextForBox(const QFontMetrics& metrics, const QString& text, TBoxAlign align, int width) {
-    // A right-aligned text ends one unit inside the box.
-    const int room = align == TBoxAlign::Right ? width - 1 : width;
-    if (metrics.horizontalAdvance(text) <= room) return text;
+    // Only a text wider than its box is shortened. One exactly as wide prints whole, even
+    // right-aligned (it then starts a unit before the box): digits are all as wide, so a
+    // column as wide as its numbers would otherwise lose a digit of each.
+    if (metrics.horizontalAdvance(text) <= width) return text;
     return metrics.elidedText(text, align == TBoxAlign::Right ? Qt::ElideLeft : Qt::ElideRight,
-                              std::max(0, room));
+                              std::max(0, width));
 }
 
 void PrintTextInBox(QPainter& canvas, const QRect& box, const QString& whole, TBoxAlign align, bool white) {

@@ -22,9 +22,9 @@ inline QRect BoxRect(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-// The text as it is drawn in a box `width` wide: the whole text when it fits, else shortened
-// with "…" on the side where it would be cut (the left of a right-aligned text, the right of
-// the others), as a list on the screen shows it; empty when not even the ellipsis fits.
+// The text as it is drawn in a box `width` wide: the whole text when it is no wider, else
+// shortened with "…" on the side where it would be cut (the left of a right-aligned text, the
+// right of the others), as a list on the screen shows it; empty when not even the ellipsis fits.
 QString TextForBox(const QFontMetrics& metrics, const QString& text, TBoxAlign align, int width);
 
 // The text in the box with the current brush; white first sets the brush to white.

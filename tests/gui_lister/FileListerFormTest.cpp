@@ -75,6 +75,17 @@ class FileListerFormTest : public ListerTestCase {
         return seen;
     }
 
+    // The Group column's texts from the top; none without the column.
+    static QStringList GroupColumn(const TFileListerForm& lister) {
+        const TItemListModel* model = lister.List()->Model();
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->ColumnId(column) == kColDupGroup)
+                for (int row = 0; row < model->rowCount(); ++row)
+                    texts << model->index(row, column).data().toString();
+        return texts;
+    }
+
   private slots:
     void init() { Start(); }
     void cleanup() { Stop(); }
@@ -524,6 +535,47 @@ class FileListerFormTest : public ListerTestCase {
         QCOMPARE(dialogCells, ownNumbers);
         QCOMPARE(duplicateCells, ownNumbers);
         QCOMPARE(plainCells, searchNumbers);
+    }
+
+    // A duplicates lister breaks ties by its own group numbers. Two groups of one size (a.txt
+    // and m.txt, each in the root and in sub) are renumbered by the lister's sorts, and a date
+    // search meanwhile numbers the same files by folder, across those groups: a sort that read
+    // the search's numbers would split the groups. Each stays together, in the lister's order.
+    void sortsTiedOnSizeFollowTheListersGroups_data() {
+        QTest::addColumn<QList<int>>("sortKeys");
+        QTest::addColumn<QStringList>("paths"); // of the rows from the top
+        QTest::newRow("size descending, then ascending")
+            << QList<int>{3, 2} << QStringList{"a.txt", "sub/a.txt", "m.txt", "sub/m.txt"};
+        QTest::newRow("size ascending, then descending")
+            << QList<int>{2, 3} << QStringList{"a.txt", "sub/a.txt", "m.txt", "sub/m.txt"};
+    }
+    void sortsTiedOnSizeFollowTheListersGroups() {
+        QFETCH(QList<int>, sortKeys);
+        QFETCH(QStringList, paths);
+        ListerTree& t = F->tree;
+        TFileItem* m = NewFileItem(t.Root(), "m.txt", 100, false, 0);
+        t.Root()->AddChild(m);
+        TFileItem* subM = NewFileItem(t.sub, "m.txt", 100, false, 0);
+        t.sub->AddChild(subM);
+        t.Root()->RecomputeTotals();
+        for (TFileItem* file : {t.a, t.b, t.zero, m})
+            file->SetModified(45000);
+        for (TFileItem* file : {t.c, t.subA, subM, t.d, t.e})
+            file->SetModified(45001);
+        QStringList shown, groups;
+        RunLister(t.Root(), 603, [&](TFileListerForm& lister) {
+            RunLister(t.Root(), 604, [](TFileListerForm&) { return true; });
+            for (int key : sortKeys) {
+                lister.List()->Columns()->SortKey = key;
+                lister.List()->Resort();
+            }
+            for (TItem* row : Rows(lister))
+                shown << (row->GetParent() == t.sub ? QStringLiteral("sub/") : QString()) + row->GetName();
+            groups = GroupColumn(lister);
+            return true;
+        });
+        QCOMPARE(groups, (QStringList{"0", "0", "1", "1"}));
+        QCOMPARE(shown, paths);
     }
 
     void duplicatesBandByGroupAfterEverySort() {

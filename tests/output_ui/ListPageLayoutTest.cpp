@@ -389,8 +389,7 @@ void ListPageLayoutTest::textsWiderThanTheirBoxAreElided() {
     for (size_t i = 0; i < expected.size(); ++i) {
         const Placed& place = expected[i];
         const QFontMetrics metrics(PageFont(f.Layout.Options.Fonts[size_t(place.Font)]), &device);
-        // A right-aligned text ends one unit inside its box.
-        const int room = place.Right - place.Left - (place.RightAligned ? 1 : 0);
+        const int room = place.Right - place.Left;
         const QString shown =
             metrics.horizontalAdvance(place.Whole) <= room
                 ? place.Whole
