@@ -95,7 +95,8 @@ class TResolver {
         FileDescriptor entry(OpenPath(FFolder.Get(), name.c_str()));
         if (entry.Get() < 0) {
             if (errno == ENOENT && last && name != "..") return Found(name, nullptr);
-            return Fail(last ? TWriteTargetFailure::File : TWriteTargetFailure::Folder, errno, where);
+            if (last) return Fail(TWriteTargetFailure::File, errno, where);
+            return Fail(TWriteTargetFailure::Folder, errno, FolderOfFile(where));
         }
         struct stat info {};
         if (::fstat(entry.Get(), &info) != 0) {
@@ -109,11 +110,19 @@ class TResolver {
                         name == "." || name == ".." ? FPath : where);
         }
         if (!S_ISDIR(info.st_mode)) {
-            return Fail(TWriteTargetFailure::Folder, ENOTDIR, where);
+            return Fail(TWriteTargetFailure::Folder, ENOTDIR, FolderOfFile(where));
         }
         FFolder = FileDescriptor(entry.Release());
         FShown = name == ".." ? Join(FShown.empty() ? std::string(".") : FShown, "..") : where;
         return true;
+    }
+
+    // The folder the file would have been created in, when the walk stopped at a folder of
+    // the path (where): the names still to walk, but the file's own.
+    std::string FolderOfFile(std::string where) const {
+        for (size_t i = 0; i + 1 < FNames.size(); ++i)
+            if (FNames[i] != ".") where = Join(where, FNames[i]);
+        return where;
     }
 
     bool Follow(int link, const struct stat& info, const std::string& where) {
