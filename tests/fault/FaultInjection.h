@@ -12,9 +12,9 @@ namespace qm::test {
 
 class TArmedFault {
   public:
-    // spec: as QM_FAULT takes it, e.g. "fsync:EIO:file".
-    explicit TArmedFault(const std::string& spec) : FBefore(qm_fault_hits()) {
-        ::setenv("QM_FAULT", spec.c_str(), 1);
+    // setting: as QM_FAULT takes it, e.g. "fsync:EIO:file".
+    explicit TArmedFault(const std::string& setting) : FBefore(qm_fault_hits()) {
+        ::setenv("QM_FAULT", setting.c_str(), 1);
     }
     ~TArmedFault() { Disarm(); }
     TArmedFault(const TArmedFault&) = delete;

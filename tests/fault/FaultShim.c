@@ -31,8 +31,8 @@ struct fault {
 };
 
 static int hits;
-/* The spec the short write belongs to: a new spec starts a new short write. */
-static char short_spec[256];
+/* The setting the short write belongs to: a new setting starts a new short write. */
+static char short_setting[256];
 static int short_done;
 
 int qm_fault_hits(void) {
@@ -64,9 +64,9 @@ static int error_number(const char* text, size_t length) {
 
 /* Whether QM_FAULT arms call (or its alias); fills in the fault. */
 static int armed(const char* call, const char* alias, struct fault* fault) {
-    const char* spec = getenv("QM_FAULT");
-    if (!spec || !*spec) return 0;
-    for (const char* item = spec; *item;) {
+    const char* setting = getenv("QM_FAULT");
+    if (!setting || !*setting) return 0;
+    for (const char* item = setting; *item;) {
         const char* end = strchr(item, ',');
         const size_t length = end ? (size_t)(end - item) : strlen(item);
         const char* colon = memchr(item, ':', length);
@@ -80,7 +80,7 @@ static int armed(const char* call, const char* alias, struct fault* fault) {
                 const size_t numberLength = rest ? (size_t)(rest - number) : length - (size_t)(number - item);
                 fault->error = error_number(number, numberLength);
                 if (fault->error <= 0) {
-                    fprintf(stderr, "qm_fault_shim: no error number in \"%s\"\n", spec);
+                    fprintf(stderr, "qm_fault_shim: no error number in \"%s\"\n", setting);
                     abort();
                 }
                 fault->which = kAny;
@@ -119,9 +119,9 @@ static int fail(int error) {
 
 /* For "short": the size the first armed call writes, or 0 when this call fails outright. */
 static size_t short_size(size_t count) {
-    const char* spec = getenv("QM_FAULT");
-    if (strncmp(short_spec, spec, sizeof short_spec) != 0) {
-        strncpy(short_spec, spec, sizeof short_spec - 1);
+    const char* setting = getenv("QM_FAULT");
+    if (strncmp(short_setting, setting, sizeof short_setting) != 0) {
+        strncpy(short_setting, setting, sizeof short_setting - 1);
         short_done = 0;
     }
     if (short_done || count < 2) return 0;

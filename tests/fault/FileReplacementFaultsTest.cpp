@@ -15,7 +15,7 @@ namespace {
 using FileReplacementFaults = FaultFixture;
 
 struct FailedStep {
-    const char* spec;
+    const char* setting;
     int error;
 };
 
@@ -26,12 +26,12 @@ TEST_F(FileReplacementFaults, AFailedStepBeforeTheRenameKeepsTheOldFile) {
     };
     const std::string content(100000, 'n');
     for (const FailedStep& step : steps) {
-        SCOPED_TRACE(step.spec);
+        SCOPED_TRACE(step.setting);
         WriteOld("old.bin");
         QString message;
         bool written = false;
         {
-            TArmedFault fault(step.spec);
+            TArmedFault fault(step.setting);
             written = ReplaceFileContents(PathOf("old.bin"), content, &message);
             EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
         }
@@ -48,13 +48,13 @@ TEST_F(FileReplacementFaults, AFailedStepBeforeTheRenameKeepsTheOldFile) {
 // A header patched in place (as the archive writer does) that the disk refuses, whole or after
 // part of its bytes, fails the replacement.
 TEST_F(FileReplacementFaults, AFailedWriteAtFailsTheReplacement) {
-    for (const char* spec : {"pwrite:EIO:file", "pwrite:ENOSPC:short"}) {
-        SCOPED_TRACE(spec);
+    for (const char* setting : {"pwrite:EIO:file", "pwrite:ENOSPC:short"}) {
+        SCOPED_TRACE(setting);
         TFileReplacement file(PathOf("old.bin"));
         ASSERT_TRUE(file.Open());
         ASSERT_TRUE(file.Write(std::string(4096, 'h')));
         {
-            TArmedFault fault(spec);
+            TArmedFault fault(setting);
             EXPECT_FALSE(file.WriteAt(16, std::string(64, 'p').data(), 64));
             EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
         }
@@ -68,13 +68,13 @@ TEST_F(FileReplacementFaults, AFailedWriteAtFailsTheReplacement) {
 
 TEST_F(FileReplacementFaults, AnArchiveWhoseHeaderCannotBePatchedIsNotWritten) {
     WriteOld("source.txt");
-    for (const char* spec : {"pwrite:EIO:file", "pwrite:ENOSPC:short"}) {
-        SCOPED_TRACE(spec);
+    for (const char* setting : {"pwrite:EIO:file", "pwrite:ENOSPC:short"}) {
+        SCOPED_TRACE(setting);
         TKZRZip zip;
         ASSERT_EQ(zip.AddFile(PathOf("source.txt"), "source.txt"), 0);
         int result = 0;
         {
-            TArmedFault fault(spec);
+            TArmedFault fault(setting);
             result = zip.WriteArchive(PathOf("old.bin"), TKZRZip::LevelDefault);
             EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
         }

@@ -13,13 +13,13 @@ namespace {
 using FolderSyncFaults = FaultFixture;
 
 TEST_F(FolderSyncFaults, AFolderThatCannotBeSyncedStillHoldsTheNewFile) {
-    for (const char* spec : {"fsync:EINVAL:dir", "fsync:ENOTSUP:dir", "fsync:EOPNOTSUPP:dir",
-                             "fsync:ENOSYS:dir", "fsync:EIO:dir"}) {
-        SCOPED_TRACE(spec);
+    for (const char* setting : {"fsync:EINVAL:dir", "fsync:ENOTSUP:dir", "fsync:EOPNOTSUPP:dir",
+                                "fsync:ENOSYS:dir", "fsync:EIO:dir"}) {
+        SCOPED_TRACE(setting);
         QString message;
         bool written = false;
         {
-            TArmedFault fault(spec);
+            TArmedFault fault(setting);
             written = ReplaceFileContents(PathOf("old.bin"), "new content", &message);
             EXPECT_GT(fault.Hits(), 0) << "the folder was never synced";
         }

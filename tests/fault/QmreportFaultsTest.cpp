@@ -17,8 +17,8 @@ struct ProgramRun {
     int exitCode = -1;
 };
 
-// qmreport with the fault shim preloaded and armed by spec.
-ProgramRun RunWithFault(const QStringList& arguments, const QString& spec, const QString& config) {
+// qmreport with the fault shim preloaded and armed by setting.
+ProgramRun RunWithFault(const QStringList& arguments, const QString& setting, const QString& config) {
     QProcess process;
     process.setProgram(QStringLiteral(QMREPORT_PATH));
     process.setArguments(arguments);
@@ -26,7 +26,7 @@ ProgramRun RunWithFault(const QStringList& arguments, const QString& spec, const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUARRYMAPPER_CONFIG_DIR"), config);
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QM_FAULT_SHIM_PATH));
-    environment.insert(QStringLiteral("QM_FAULT"), spec);
+    environment.insert(QStringLiteral("QM_FAULT"), setting);
 #if defined(__SANITIZE_ADDRESS__)
     // The preloaded shim comes before the sanitizer's runtime; its calls still pass through it.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
@@ -49,14 +49,14 @@ TEST_F(QmreportFaults, ASavedScanTheDiskRefusesIsNotReportedAsSaved) {
     file.close();
     const QString target = QPathOf(QStringLiteral("old.bin.qmf"));
     const struct {
-        const char* spec;
+        const char* setting;
         int error;
     } cases[] = {{"rename:EACCES", EACCES}, {"write:ENOSPC:file", ENOSPC}, {"fsync:EIO:file", EIO}};
-    for (const auto& [spec, error] : cases) {
-        SCOPED_TRACE(spec);
+    for (const auto& [setting, error] : cases) {
+        SCOPED_TRACE(setting);
         WriteOld(QStringLiteral("old.bin.qmf"));
         const ProgramRun run = RunWithFault({"/s", QPathOf(QStringLiteral("tree")), "/e", target},
-                                            QLatin1String(spec), QPathOf(QStringLiteral("config")));
+                                            QLatin1String(setting), QPathOf(QStringLiteral("config")));
         EXPECT_EQ(run.exitCode, 5) << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("successfully saved")) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains("the file \"" + target.toUtf8() + "\" was not created"))
