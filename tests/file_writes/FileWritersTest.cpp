@@ -1,7 +1,8 @@
 // Each writer of the program (saved scans, every export format family, appending included,
 // ZIP archives, chart images, PDF printing) refuses a FIFO where its file should go and writes
-// through a symbolic link to the file it names, keeping the link: they all replace files the
-// same way. A writer is one row: a name and how it writes a file at a path.
+// through a symbolic link to the file it names, keeping the link, and refuses a read-only file
+// of the user's: they all replace files the same way. A writer is one row: a name and how it writes a file at
+// a path.
 #include "core/OwnedItems.h"
 #include "core/topitems/TopItem.h"
 #include "output/ExportTestSupport.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -125,6 +127,54 @@ TEST_F(FileWriters, EveryWriterKeepsALinkAndWritesTheFileItNames) {
         EXPECT_EQ(QFile::symLinkTarget(link), dir.filePath(QStringLiteral("real")));
         EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("real"))).size(), 0);
         EXPECT_EQ(EntriesOf(dir), (QStringList{QStringLiteral("link"), QStringLiteral("real")}));
+    }
+}
+
+// As the user nobody (root may write any file), in a child process: the file is refused with
+// the system's reason and its name, and stays as it was.
+TEST_F(FileWriters, EveryWriterRefusesAReadOnlyFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    constexpr uid_t kNobody = 65534;
+    // The archive's source file is made in the fixture's folder, by the writing user.
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir.path()).constData(), 0777), 0);
+    for (const TWriterRow& row : kWriters) {
+        SCOPED_TRACE(row.Name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        const QString target = dir.filePath(QStringLiteral("target"));
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        const QByteArray path = QFile::encodeName(target);
+        ASSERT_EQ(::chown(path.constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            QByteArray answer = "-";
+            if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) answer = row.Write(*this, target).toUtf8();
+            [[maybe_unused]] const ssize_t written =
+                ::write(channel[1], answer.constData(), size_t(answer.size()));
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, got);
+        ::close(channel[0]);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_NE(answer, "-") << "could not become nobody";
+        EXPECT_TRUE(answer.contains("Permission denied")) << answer.toStdString();
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old");
+        EXPECT_EQ(EntriesOf(dir), QStringList{QStringLiteral("target")});
     }
 }
 
