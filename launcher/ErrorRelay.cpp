@@ -2,7 +2,7 @@
 
 #include "platform/AboveStandardStreams.h"
 #include "platform/Process.h"
-#include "platform/WriteAll.h"
+#include "platform/writes/WriteAll.h"
 
 #include <fcntl.h>
 #include <poll.h>

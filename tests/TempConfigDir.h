@@ -2,7 +2,7 @@
 // in a forked child (optionally as the unprivileged user "nobody").
 #pragma once
 
-#include "platform/RegistryStore.h"
+#include "platform/settings/RegistryStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 // from it and ignores every switch.
 #include "core/settings/Edition.h"
 #include "gui/app/MainProgram.h"
-#include "platform/InterruptCleanup.h"
+#include "platform/writes/InterruptCleanup.h"
 
 #include <clocale>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/streams/Stream.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QString>
 
@@ -45,7 +45,7 @@ int CheckSavedScanHeader(TCRCFileStream& file, TSavedScanHeader& header);
 // The owners of the file, read from their own zlib stream at offset.
 TOwnerTable ReadOwnerTable(TCRCFileStream& file, qint64 offset);
 
-// The file a scan is saved in: a file replacement (platform/FileReplacement.h) whose temporary
+// The file a scan is saved in: a file replacement (platform/writes/FileReplacement.h) whose temporary
 // file the scan's stream writes through the replacement's own descriptor, never opening a name
 // again (a name can be swapped for a link to another file meanwhile); removed unless Commit
 // gives it the target's name.

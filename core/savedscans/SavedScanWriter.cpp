@@ -1,5 +1,5 @@
 // TRootTopItem::SaveToFile: the header, the compressed tree, the owner table and the seal.
-// The file is a replacement (platform/FileReplacement.h): it takes the target's name only
+// The file is a replacement (platform/writes/FileReplacement.h): it takes the target's name only
 // once it is complete and on disk, so a full disk, an error or a cancel leaves any earlier
 // file of that name as it was, and a target that is not a regular file is refused.
 #include "core/formatting/DateTime.h"

@@ -2,7 +2,7 @@
 // or cannot be written counts as absent or unwritten, and the caller carries on with defaults.
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include "core/shell/DesktopEntryQuoting.h"
 #include "core/shell/ThunarActions.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 #include "platform/Process.h"
 #include "platform/RegularFile.h"
 

@@ -1,7 +1,7 @@
 #include "core/shell/ThunarActions.h"
 
 #include "core/language/KZRWLang.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 #include "platform/LosslessText.h"
 #include "platform/Process.h"
 #include "platform/RegularFile.h"

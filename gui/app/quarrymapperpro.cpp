@@ -2,7 +2,7 @@
 // program's routine.
 #include "core/settings/Edition.h"
 #include "gui/app/MainProgram.h"
-#include "platform/InterruptCleanup.h"
+#include "platform/writes/InterruptCleanup.h"
 
 #include <clocale>
 

@@ -1,6 +1,6 @@
 #include "gui/list/RowSpotsTestDump.h"
 
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QDir>
 #include <QFile>

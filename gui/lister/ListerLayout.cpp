@@ -4,7 +4,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "engine/columns/ColumnArrayBytes.h"
 #include "gui/lister/ListerModes.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <algorithm>
 

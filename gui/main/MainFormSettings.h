@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/formatting/DesignPixels.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QRect>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "output/chart/Chart.h"
 #include "output/chart/MetafileDevice.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "output/export/ExportFile.h"
 
 #include "output/export/WriteError.h"
-#include "platform/FileAppend.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileAppend.h"
+#include "platform/writes/FileReplacement.h"
 #include "platform/LosslessText.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 // The buffered output file of the character-based exports. A new file is a replacement
-// (platform/FileReplacement.h) that takes its target's place only at Commit, so an export
+// (platform/writes/FileReplacement.h) that takes its target's place only at Commit, so an export
 // that fails or is cancelled leaves any earlier file of that name as it was. Appending writes at the end of
-// the existing file (platform/FileAppend.h), which is cut back to its old length when abandoned.
+// the existing file (platform/writes/FileAppend.h), which is cut back to its old length when abandoned.
 #pragma once
 
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "output/preview/PrintPreviewPrivate.h"
 
-#include "platform/ReplacementDevice.h"
+#include "platform/writes/ReplacementDevice.h"
 
 #include <QCoreApplication>
 #include <QPdfWriter>

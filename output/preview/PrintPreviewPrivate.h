@@ -6,7 +6,7 @@
 #include "output/preview/PageRecorder.h"
 #include "output/preview/PaperPreview.h"
 #include "output/preview/PrintPreview.h"
-#include "platform/ReplacementDevice.h"
+#include "platform/writes/ReplacementDevice.h"
 
 #include <QFont>
 #include <QPainter>

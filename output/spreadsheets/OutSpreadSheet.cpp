@@ -1,7 +1,7 @@
 #include "output/spreadsheets/OutSpreadSheet.h"
 
 #include "output/export/WriteError.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 #include "platform/LosslessText.h"
 
 #include <bit>

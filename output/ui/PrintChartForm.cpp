@@ -15,7 +15,7 @@
 #include "output/ui/PrintJob.h"
 #include "output/ui/PrintSettings.h"
 #include "output/ui/PrinterChoice.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,11 +1,11 @@
-// The archive being written, as a file replacement (platform/FileReplacement.h): it only
+// The archive being written, as a file replacement (platform/writes/FileReplacement.h): it only
 // takes the target's name once it is complete, so a failed or cancelled run leaves no archive
 // and never destroys an earlier file of that name; a full disk is an error, not a short
 // archive, and a target that is not a regular file is refused.
 #pragma once
 
 #include "output/zip/WriteStream.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <sys/types.h>
 

@@ -10,7 +10,7 @@
 #include "core/startup/ProgramArguments.h"
 #include "core/startup/SingletonStack.h"
 #include "engine/columns/Column.h"
-#include "platform/InterruptCleanup.h"
+#include "platform/writes/InterruptCleanup.h"
 #include "report/Console.h"
 #include "report/Param.h"
 

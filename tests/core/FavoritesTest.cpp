@@ -8,7 +8,7 @@
 #include "core/topitems/ManualEntries.h"
 #include "core/topitems/ManualItems.h"
 #include "core/topitems/MountedVolumes.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/settings/Install.h"
 
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include "EditionScope.h"
 #include "TempConfigDir.h"

@@ -1,7 +1,7 @@
 #include "core/settings/Options.h"
 
 #include "core/settings/FontHook.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include "EditionScope.h"
 #include "TempConfigDir.h"

@@ -3,7 +3,7 @@
 // regular file, and a link stays a link with the file it names written.
 #include "TempConfigDir.h"
 #include "core/shell/DesktopIntegration.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "FaultTestSupport.h"
 
 #include "output/zip/KZRZip.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 #include "FaultInjection.h"
 #include "FaultTestSupport.h"
 
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <string>
 

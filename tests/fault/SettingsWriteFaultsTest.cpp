@@ -4,7 +4,7 @@
 #include "TempConfigDir.h"
 
 #include "core/settings/RegistryAccess.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <gtest/gtest.h>
 

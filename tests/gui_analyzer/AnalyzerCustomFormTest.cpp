@@ -6,7 +6,7 @@
 #include "gui/tools/analyzer/AnalyzerCustomNewForm.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "gui_dialogs/DialogDriver.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -21,7 +21,7 @@
 #include "gui/tools/analyzer/AnalyzerListModel.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "gui/tools/analyzer/AnalyzerReports.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QAction>
 #include <QApplication>

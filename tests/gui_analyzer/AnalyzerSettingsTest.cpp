@@ -7,7 +7,7 @@
 #include "engine/columns/ColumnGroup.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
 #include "gui/tools/analyzer/WindowsColor.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QTest>
 

@@ -17,7 +17,7 @@
 #include "gui/tools/compare/CompareListViewForm.h"
 #include "gui/tools/compare/CompareSettings.h"
 #include "gui/tools/compare/CompareTreeModel.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QAction>
 #include <QApplication>

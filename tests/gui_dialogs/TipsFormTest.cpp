@@ -6,7 +6,7 @@
 #include "core/settings/SettingsKeys.h"
 #include "gui/dialogs/TipCursor.h"
 #include "gui/dialogs/TipsList.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -15,7 +15,7 @@
 #include "gui/list/ItemListRoles.h"
 #include "gui/lister/ListerLayout.h"
 #include "gui/lister/ListerSort.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Who may read and write a replaced file, and where the replacement lands when its folder
 // changes under it: the old file's ACL and attributes are kept, nobody gains a right at any
 // moment, and links in shared folders are followed only as the kernel's own rule would.
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include "FileWriteTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Every way a target can look when a file is replaced: each case checks what was saved where,
 // that nothing else in the folder changed (the old file byte-identical after a failure, no
 // temporary file left), and the message the user gets.
-#include "platform/FileReplacement.h"
-#include "platform/InterruptCleanup.h"
+#include "platform/writes/FileReplacement.h"
+#include "platform/writes/InterruptCleanup.h"
 
 #include "FileWriteTestSupport.h"
 

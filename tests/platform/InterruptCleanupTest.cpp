@@ -1,8 +1,8 @@
 // What an interrupt leaves behind: no temporary file, however many writes came before and
 // however long the path, and an append cut back to exactly the old bytes.
-#include "platform/InterruptCleanup.h"
-#include "platform/FileAppend.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/InterruptCleanup.h"
+#include "platform/writes/FileAppend.h"
+#include "platform/writes/FileReplacement.h"
 
 #include "FileWriteTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "LanguageFileBytes.h"
 #include "TempConfigDir.h"
 #include "core/settings/SettingsKeys.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QFile>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "engine/analyzer/AnalyzerCustomGroups.h"
 #include "gui/tools/analyzer/AnalyzerCustomForm.h"
 #include "gui/tools/analyzer/AnalyzerPageSettings.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
 #include "gui/tools/analyzer/ChartWidget.h"
 
 #include "output/chart/Chart.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QFile>
 #include <QMouseEvent>

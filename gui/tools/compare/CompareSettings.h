@@ -2,7 +2,7 @@
 // that is missing or damaged keeps its default and costs none of the others.
 #pragma once
 
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QRect>
 #include <QString>

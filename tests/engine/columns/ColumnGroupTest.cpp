@@ -3,7 +3,7 @@
 #include "core/formatting/DesignPixels.h"
 #include "engine/columns/ColumnGroup.h"
 #include "engine/columns/ColumnHeader.h"
-#include "platform/Registry.h"
+#include "platform/settings/Registry.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "platform/WriteAll.h"
+#include "platform/writes/WriteAll.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "platform/RegistryStore.h"
+#include "platform/settings/RegistryStore.h"
 
 #include "platform/FileDescriptor.h"
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QDir>
 #include <QFile>

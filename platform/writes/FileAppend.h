@@ -4,7 +4,7 @@
 // cancel or an interrupt, so no run leaves half a report behind.
 #pragma once
 
-#include "platform/WriteFailure.h"
+#include "platform/writes/WriteFailure.h"
 
 #include <QString>
 

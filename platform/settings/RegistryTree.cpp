@@ -1,4 +1,4 @@
-#include "platform/RegistryTree.h"
+#include "platform/settings/RegistryTree.h"
 
 #include <QJsonValue>
 

@@ -5,7 +5,7 @@
 // one of another type throws ERegistryException, so a settings reader stops at the first gap.
 #pragma once
 
-#include "platform/RegistryStore.h"
+#include "platform/settings/RegistryStore.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/InterruptCleanup.h"
+#include "platform/writes/InterruptCleanup.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/ReplacementDevice.h"
+#include "platform/writes/ReplacementDevice.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
-#include "platform/FileAccess.h"
+#include "platform/writes/FileAccess.h"
 #include "platform/FileDescriptor.h"
-#include "platform/InterruptCleanup.h"
-#include "platform/WriteAll.h"
+#include "platform/writes/InterruptCleanup.h"
+#include "platform/writes/WriteAll.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,7 +3,7 @@
 // a reader never sees half a file. docs/settings-store.md describes locations and format.
 #pragma once
 
-#include "platform/RegistryTree.h"
+#include "platform/settings/RegistryTree.h"
 
 #include <QString>
 

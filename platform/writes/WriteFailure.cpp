@@ -1,4 +1,4 @@
-#include "platform/WriteFailure.h"
+#include "platform/writes/WriteFailure.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/WriteTarget.h"
+#include "platform/writes/WriteTarget.h"
 
 #include <cerrno>
 #include <climits>

@@ -5,8 +5,8 @@
 // and anything that is not a regular file (FIFO, socket, device, folder) is never touched.
 #pragma once
 
-#include "platform/WriteFailure.h"
-#include "platform/WriteTarget.h"
+#include "platform/writes/WriteFailure.h"
+#include "platform/writes/WriteTarget.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "platform/FileAccess.h"
+#include "platform/writes/FileAccess.h"
 
 #include "platform/FileDescriptor.h"
 

@@ -3,7 +3,7 @@
 // file. Shared by the replacement of a file and the append to one.
 #pragma once
 
-#include "platform/WriteTarget.h"
+#include "platform/writes/WriteTarget.h"
 
 #include <QString>
 

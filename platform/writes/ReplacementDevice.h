@@ -1,9 +1,9 @@
-// The QIODevice face of a file replacement (platform/FileReplacement.h), for writers that
+// The QIODevice face of a file replacement (platform/writes/FileReplacement.h), for writers that
 // want a device (the PDF writer): nothing reaches the target until Commit, and the first
 // failure is kept with its reason in errorString(). Write-only.
 #pragma once
 
-#include "platform/FileReplacement.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "platform/FileAppend.h"
+#include "platform/writes/FileAppend.h"
 
 #include "platform/FileDescriptor.h"
-#include "platform/InterruptCleanup.h"
-#include "platform/WriteAll.h"
+#include "platform/writes/InterruptCleanup.h"
+#include "platform/writes/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
