@@ -48,6 +48,11 @@ std::string TempNamePrefix(int folder, const std::string& name) {
     return name.substr(0, cut);
 }
 
+// Errors with which file systems refuse a name they cannot store, rather than the folder.
+bool NameMayBeAtFault(int error) {
+    return error == EINVAL || error == EPERM || error == ENOENT || error == EILSEQ;
+}
+
 // Syncing a folder is best effort: the rename it makes durable has happened, so nothing the
 // sync answers can make the save undone (file systems that cannot sync a folder answer EINVAL,
 // ENOTSUP, ENOSYS or EIO).
@@ -65,6 +70,9 @@ TFileReplacement::~TFileReplacement() {
 }
 
 bool TFileReplacement::Fail(TFailure kind, int error, const std::string& where) {
+    // Once the temporary file exists the old file is only replaced by a successful rename:
+    // a failure from here on leaves it as it was, and the user is told so.
+    if (!FFailure.Failed() && ReplacesAFile() && !FTempName.empty()) FFailure.KeepOldFile();
     return FFailure.Set(kind, error, where);
 }
 
@@ -79,7 +87,37 @@ bool TFileReplacement::Resolve() {
     // anyone replace what they could not have overwritten.
     if (FPlace.Exists && ::faccessat(FPlace.Folder.Get(), FPlace.Name.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail(TFailure::File, errno, FPlace.Path);
+    // In a sticky folder the kernel lets only the file's owner or the folder's owner rename
+    // over it; finding out at the rename would cost the whole write and give no reason.
+    if (FPlace.Exists && StickyFolderForbids(FPlace.Folder.Get(), FPlace.Info))
+        return Fail(TFailure::StickyFolder, EPERM, FPlace.Path);
     return true;
+}
+
+// Whether the file a name of folder describes (old) is one that the sticky bit keeps this user
+// from replacing. Root (the owner of every capability here) may.
+bool TFileReplacement::StickyFolderForbids(int folder, const struct stat& old) {
+    struct stat info {};
+    if (::fstat(folder, &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
+    const uid_t user = ::geteuid();
+    return user != 0 && old.st_uid != user && info.st_uid != user;
+}
+
+// Whether the folder takes a file at all, when it refused the temporary file's name: a file
+// system that refuses certain names (':' and '?' on vfat and exFAT) answers with an error that
+// reads like a fault of the folder. A plain name of our own is tried and removed at once.
+bool TFileReplacement::FolderTakesPlainNames(int folder) {
+    std::random_device seed;
+    char name[32];
+    std::snprintf(name, sizeof name, ".qm%08x.tmp", static_cast<unsigned>(seed()));
+    const int slot = RegisterInterruptRemoval(folder, name);
+    const int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlinkat(folder, name, 0);
+    }
+    ReleaseInterruptCleanup(slot);
+    return fd >= 0;
 }
 
 bool TFileReplacement::CreateTemp() {
@@ -110,9 +148,12 @@ bool TFileReplacement::CreateTemp() {
         ReleaseInterruptCleanup(FSlot);
         FSlot = -1;
         FTempName.clear();
-        if (error != EEXIST)
-            return Fail(error == ENAMETOOLONG ? TFailure::File : TFailure::Folder, error,
-                        error == ENAMETOOLONG ? FPlace.Path : FPlace.FolderPath);
+        if (error == ENAMETOOLONG) return Fail(TFailure::File, error, FPlace.Path);
+        if (error != EEXIST) {
+            if (NameMayBeAtFault(error) && FolderTakesPlainNames(folder))
+                return Fail(TFailure::NameRefused, error, FPlace.Path);
+            return Fail(TFailure::Folder, error, FPlace.FolderPath);
+        }
     }
     return Fail(TFailure::Folder, EEXIST, FPlace.FolderPath);
 }

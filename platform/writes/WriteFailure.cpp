@@ -35,6 +35,7 @@ QString ShownPath(const std::string& path) {
 
 bool TWriteFailure::Set(TKind kind, int error, const std::string& where) {
     if (FError == 0) {
+        if (kind != TKind::File) FOldFileKept = false;
         FError = error ? error : EIO;
         FKind = kind;
         FWhere = where;
@@ -65,7 +66,13 @@ QString TWriteFailure::Reason() const {
     case TKind::None:
         return {};
     case TKind::File:
-        return system;
+        return FOldFileKept ? QStringLiteral("%1 (the old file is kept)").arg(system) : system;
+    case TKind::StickyFolder:
+        return QStringLiteral("only its owner or the folder's owner may replace a file in this shared "
+                              "folder (%1)")
+            .arg(system);
+    case TKind::NameRefused:
+        return QStringLiteral("the file system does not take this name (%1)").arg(system);
     case TKind::Folder:
         return QStringLiteral("cannot create a file in the folder \"%1\": %2").arg(ShownPath(FWhere), system);
     case TKind::NotRegular:

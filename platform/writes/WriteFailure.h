@@ -15,13 +15,15 @@ namespace qm {
 
 class TWriteFailure {
   public:
-    enum class TKind { None, File, Folder, NotRegular, PlantedLink };
+    enum class TKind { None, File, Folder, NotRegular, PlantedLink, StickyFolder, NameRefused };
 
     // Keeps the first failure only; always answers false, for `return Fail(...)`.
     bool Set(TKind kind, int error, const std::string& where);
     // The refusal the walk to a target met (nothing when it met none).
     bool Set(const TWriteTarget& refused);
     void Clear() { *this = TWriteFailure(); }
+    // The failure (set next) left an existing file as it was: the reason says so.
+    void KeepOldFile() { FOldFileKept = true; }
 
     bool Failed() const { return FError != 0; }
     int Error() const { return FError; }
@@ -35,6 +37,7 @@ class TWriteFailure {
     int FError = 0;
     std::string FWhere;
     mode_t FFileKind = 0;
+    bool FOldFileKept = false;
 };
 
 } // namespace qm

@@ -4,6 +4,8 @@
 #include <climits>
 #include <deque>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace qm {
@@ -13,7 +15,8 @@ namespace {
 // As many links as the system follows before it answers ELOOP.
 constexpr int kMaxLinks = 40;
 
-// The names of path in order; a trailing '/' adds "." so that the path names a folder.
+// The names of path in order; a trailing '/' or "/." adds "." so that the path names a folder
+// (the kernel answers ENOTDIR for "file/" and "file/.", and never creates "missing/.").
 void PushNames(const std::string& path, std::deque<std::string>& into, bool front) {
     std::deque<std::string> names;
     size_t start = 0;
@@ -27,7 +30,8 @@ void PushNames(const std::string& path, std::deque<std::string>& into, bool fron
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
-    if (!path.empty() && path.back() == '/') names.push_back(".");
+    const bool endsInDot = path == "." || (path.size() >= 2 && path.compare(path.size() - 2, 2, "/.") == 0);
+    if (!path.empty() && (path.back() == '/' || endsInDot)) names.push_back(".");
     if (front)
         into.insert(into.begin(), names.begin(), names.end());
     else
@@ -39,12 +43,31 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-int OpenPath(int at, const char* name) {
+int OpenAt(int at, const char* name, int flags) {
     int fd;
     do {
-        fd = ::openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::openat(at, name, flags | O_PATH | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// A name of the path that is not its last. Asked for as a folder first, since only a lookup
+// that wants a folder makes the kernel mount what waits on an automount point (an O_PATH open
+// has no intent to open, so without O_DIRECTORY the walk would stop on the empty folder under
+// it); a link or a file answers ENOTDIR, and is then opened as itself.
+int OpenFolderOfPath(int at, const char* name) {
+    const int fd = OpenAt(at, name, O_NOFOLLOW | O_DIRECTORY);
+    if (fd >= 0 || errno != ENOTDIR) return fd;
+    return OpenAt(at, name, O_NOFOLLOW);
+}
+
+// /proc's own links (a process's fd/, cwd, exe...) are not followed by their text: the kernel
+// goes straight to what they refer to, which may have no path at all (a pipe, a socket), or a
+// path that now names something else (a deleted file). Whether a link is one of them is told
+// by the file system it lives on.
+bool OnProc(int link) {
+    struct statfs info {};
+    return ::fstatfs(link, &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
 }
 
 // The kernel's rule for links in shared folders (fs.protected_symlinks): a link in a sticky,
@@ -92,17 +115,18 @@ class TResolver {
     bool Step(const std::string& name, bool last) {
         if (name == "." && !last) return true; // a link's trailing '/' in the middle of the path
         const std::string where = Join(FShown, name);
-        FileDescriptor entry(OpenPath(FFolder.Get(), name.c_str()));
+        FileDescriptor entry(last ? OpenAt(FFolder.Get(), name.c_str(), O_NOFOLLOW)
+                                  : OpenFolderOfPath(FFolder.Get(), name.c_str()));
         if (entry.Get() < 0) {
             if (errno == ENOENT && last && name != "..") return Found(name, nullptr);
-            if (last) return Fail(TWriteTargetFailure::File, errno, where);
+            if (last || OnlyDotsLeft()) return Fail(TWriteTargetFailure::File, errno, where);
             return Fail(TWriteTargetFailure::Folder, errno, FolderOfFile(where));
         }
         struct stat info {};
         if (::fstat(entry.Get(), &info) != 0) {
             return Fail(TWriteTargetFailure::File, errno, where);
         }
-        if (S_ISLNK(info.st_mode)) return Follow(entry.Get(), info, where);
+        if (S_ISLNK(info.st_mode)) return Follow(entry.Get(), info, name, where);
         if (last) {
             if (S_ISREG(info.st_mode) && name != "..") return Found(name, &info);
             FResult.Kind = info.st_mode & S_IFMT;
@@ -110,10 +134,19 @@ class TResolver {
                         name == "." || name == ".." ? FPath : where);
         }
         if (!S_ISDIR(info.st_mode)) {
+            if (OnlyDotsLeft()) return Fail(TWriteTargetFailure::File, ENOTDIR, where);
             return Fail(TWriteTargetFailure::Folder, ENOTDIR, FolderOfFile(where));
         }
         FFolder = FileDescriptor(entry.Release());
         FShown = name == ".." ? Join(FShown.empty() ? std::string(".") : FShown, "..") : where;
+        return true;
+    }
+
+    // Whether the rest of the path only asks that what was just met be a folder (a trailing
+    // '/' or "/."): then that entry is the file the user meant, and it is the one named.
+    bool OnlyDotsLeft() const {
+        for (const auto& name : FNames)
+            if (name != ".") return false;
         return true;
     }
 
@@ -125,13 +158,14 @@ class TResolver {
         return where;
     }
 
-    bool Follow(int link, const struct stat& info, const std::string& where) {
+    bool Follow(int link, const struct stat& info, const std::string& name, const std::string& where) {
         if (++FLinks > kMaxLinks) {
             return Fail(TWriteTargetFailure::File, ELOOP, FPath);
         }
         if (PlantedLink(FFolder.Get(), info)) {
             return Fail(TWriteTargetFailure::PlantedLink, EACCES, where);
         }
+        if (OnProc(link) && !ProcLinkToALiveEntry(name, where)) return false;
         char text[PATH_MAX];
         const ssize_t length = ::readlinkat(link, "", text, sizeof text);
         if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
@@ -146,6 +180,24 @@ class TResolver {
         }
         PushNames(target, FNames, true);
         if (FNames.empty()) FNames.push_back(".");
+        return true;
+    }
+
+    // What a link in /proc refers to, opened through the kernel. A live file or folder is then
+    // walked to by the link's text as any link is; anything else is refused here, since its
+    // text names nothing that could be written (pipe:[N], socket:[N], anon_inode:...) or a
+    // file that is gone ("... (deleted)"), which must not be made again under that name. A link
+    // the kernel will not open for this process (another user's descriptors) is walked by its
+    // text, which ends where the user could have gone anyway.
+    bool ProcLinkToALiveEntry(const std::string& name, const std::string& where) {
+        const FileDescriptor target(OpenAt(FFolder.Get(), name.c_str(), 0));
+        struct stat info {};
+        if (target.Get() < 0 || ::fstat(target.Get(), &info) != 0) return true;
+        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            FResult.Kind = info.st_mode & S_IFMT;
+            return Fail(TWriteTargetFailure::NotRegular, EINVAL, where);
+        }
+        if (info.st_nlink == 0) return Fail(TWriteTargetFailure::File, ENOENT, where);
         return true;
     }
 

@@ -231,6 +231,68 @@ const TReplacementCase kReplacementCases[] = {
      },
      nullptr, "Cannot write \"{dir}/folder\": it is a folder, not a regular file."},
     {"250-byte name", [](TScratch& s) { return Old(s, kLongName.substr(1)); }, kLongName.c_str()},
+    {"256-byte name", [](TScratch& s) { return s.Dir + "/" + std::string(256, 'n'); }, nullptr,
+     "File name too long."},
+    {"trailing slash after a file", [](TScratch& s) { return Old(s, "old.txt") + "/"; }, nullptr,
+     "Cannot write \"{dir}/old.txt\": Not a directory."},
+    {"link whose target ends in /.",
+     [](TScratch& s) {
+         Old(s, "old.csv");
+         ::symlink("old.csv/.", (s.Dir + "/l.csv").c_str());
+         return s.Dir + "/l.csv";
+     },
+     nullptr, "Cannot write \"{dir}/old.csv\": Not a directory."},
+    {"dangling link whose target ends in /.",
+     [](TScratch& s) {
+         ::symlink("ghost.csv/.", (s.Dir + "/l.csv").c_str());
+         return s.Dir + "/l.csv";
+     },
+     nullptr, "Cannot write \"{dir}/ghost.csv\": No such file or directory."},
+    {"the folder itself, as .", [](TScratch& s) { return s.Dir + "/."; }, nullptr,
+     "Cannot write \"{dir}/.\": it is a folder, not a regular file."},
+    {"two missing folders", [](TScratch& s) { return s.Dir + "/a/b/f.csv"; }, nullptr,
+     "Cannot create a file in the folder \"{dir}/a/b\": No such file or directory."},
+    {"a file where a folder should be", [](TScratch& s) { return Old(s, "file.txt") + "/x.csv"; }, nullptr,
+     "Cannot create a file in the folder \"{dir}/file.txt\": Not a directory."},
+    {"block device",
+     [](TScratch& s) {
+         if (::mknod((s.Dir + "/loop").c_str(), S_IFBLK | 0660, makedev(7, 0)) != 0)
+             s.Skip = std::string("mknod refused: ") + std::strerror(errno);
+         return s.Dir + "/loop";
+     },
+     nullptr, "Cannot write \"{dir}/loop\": it is a block device, not a regular file."},
+    {"another user's link in a shared folder without the sticky bit is followed",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can plant a link owned by another user");
+         Old(s, "mine.txt");
+         ::mkdir((s.Dir + "/open").c_str(), 0777);
+         ::chmod((s.Dir + "/open").c_str(), 0777);
+         ::symlink("../mine.txt", (s.Dir + "/open/report.txt").c_str());
+         ::lchown((s.Dir + "/open/report.txt").c_str(), kNobody, kNobody);
+         return s.Dir + "/open/report.txt";
+     },
+     "/mine.txt"},
+    {"another user's file in a sticky shared folder",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can give the folder and the file to other owners");
+         ::mkdir((s.Dir + "/tmp").c_str(), 0777);
+         ::chmod((s.Dir + "/tmp").c_str(), 01777);
+         return Old(s, "tmp/root.txt", 0666);
+     },
+     nullptr,
+     "Cannot write \"{dir}/tmp/root.txt\": only its owner or the folder's owner may replace a file in this "
+     "shared folder (Operation not permitted).",
+     0, 12, 0, RLIM_INFINITY, true},
+    {"own file in another user's sticky shared folder",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can give the folder and the file to other owners");
+         ::mkdir((s.Dir + "/tmp").c_str(), 0777);
+         ::chmod((s.Dir + "/tmp").c_str(), 01777);
+         const std::string target = Old(s, "tmp/mine.txt", 0644);
+         ::chown(target.c_str(), kNobody, kNobody);
+         return target;
+     },
+     "/tmp/mine.txt", "", 0644, 12, 0, RLIM_INFINITY, true},
     {"writable file in a folder the user cannot write",
      [](TScratch& s) {
          ::mkdir((s.Dir + "/ro").c_str(), 0755);
@@ -245,11 +307,11 @@ const TReplacementCase kReplacementCases[] = {
      nullptr, "Cannot create a file in the folder \"{dir}/ro\": Permission denied.", 0, 12, 0, RLIM_INFINITY,
      true},
     {"full disk, one large write", OnFullDisk, nullptr,
-     "Cannot write \"{dir}/disk/old.txt\": No space left on device.", 0, 2 << 20},
+     "Cannot write \"{dir}/disk/old.txt\": No space left on device (the old file is kept).", 0, 2 << 20},
     {"full disk, small writes", OnFullDisk, nullptr,
-     "Cannot write \"{dir}/disk/old.txt\": No space left on device.", 0, 2 << 20, 1000},
+     "Cannot write \"{dir}/disk/old.txt\": No space left on device (the old file is kept).", 0, 2 << 20, 1000},
     {"write fails after the temporary file was created", [](TScratch& s) { return Old(s, "old.txt"); },
-     nullptr, "Cannot write \"{dir}/old.txt\": File too large.", 0, 300 << 10, 0, 200 << 10},
+     nullptr, "Cannot write \"{dir}/old.txt\": File too large (the old file is kept).", 0, 300 << 10, 0, 200 << 10},
 };
 
 std::string Filled(const std::string& text, const std::string& dir) {
