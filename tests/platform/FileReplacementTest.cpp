@@ -459,5 +459,48 @@ TEST(FileReplacement, InterruptRemovesTheTemporaryFile) {
     }
 }
 
+// The interrupt table keeps each open temporary file by its name: a long name, a short one in
+// the slot the long one had, and three files open at once are all removed, also after saves
+// refused at creating their temporary file gave their slots back.
+TEST(FileReplacement, InterruptRemovesEveryOpenTemporaryFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string root = dir.path().toStdString();
+    const std::string locked = root + "/locked";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    std::unique_ptr<test::ScopedMount> readOnly;
+    if (::geteuid() == 0) {
+        readOnly = std::make_unique<test::ScopedMount>(locked, locked, true);
+        if (!readOnly->Mounted()) GTEST_SKIP() << readOnly->Why();
+    } else {
+        ::chmod(locked.c_str(), 0555);
+    }
+    const std::string longName = "/" + std::string(250, 'l');
+    for (const auto* name : {"/a.txt", "/b.txt", "/c.txt"})
+        WriteFile(root + name, "old");
+    const TSnapshot before = SnapshotOf(root);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        InstallInterruptCleanup();
+        for (int i = 0; i < 40; ++i)
+            if (ReplaceFileContents(locked + "/refused.txt", "refused", nullptr)) ::_exit(3);
+        {
+            TFileReplacement file(root + longName);
+            if (!file.Open() || !file.Write("partial")) ::_exit(4);
+        }
+        TFileReplacement a(root + "/a.txt"), b(root + "/b.txt"), c(root + "/c.txt");
+        for (auto* file : {&a, &b, &c})
+            if (!file->Open() || !file->Write("partial")) ::_exit(5);
+        ::raise(SIGINT);
+        ::_exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_EQ(SnapshotOf(root), before);
+    ::chmod(locked.c_str(), 0755);
+}
+
 } // namespace
 } // namespace qm
