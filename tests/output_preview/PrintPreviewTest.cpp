@@ -290,7 +290,7 @@ TEST_F(PrintPreviewTest, AFullDiskKeepsTheEarlierPdfAndSaysWhy) {
         test::FileSizeLimit limit(2048);
         FPreview.Print();
     }
-    EXPECT_EQ(FPreview.LastPrintError(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(FPreview.LastPrintError(), QString::fromLocal8Bit(std::strerror(EFBIG)) + " (the old file is kept)");
     EXPECT_FALSE(completed);
     EXPECT_EQ(Content(PdfPath()), earlier);
     EXPECT_EQ(ModeOf(PdfPath()), 0600u);

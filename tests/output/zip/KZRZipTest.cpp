@@ -391,7 +391,7 @@ TEST_F(KZRZipTest, FailedWriteLeavesNoArchive) {
     EXPECT_EQ(result, -3);
     // The archive is what could not be written, whatever source was being added.
     EXPECT_EQ(zip.ErrorMessage().toStdString(),
-              std::strerror(EFBIG) + std::string("\r\nFile: ") + Path("archive.zip"));
+              std::strerror(EFBIG) + std::string(" (the old file is kept)\r\nFile: ") + Path("archive.zip"));
     EXPECT_EQ(Listing(), before);
     EXPECT_EQ(ReadFile(Path("archive.zip")), "the earlier archive");
 }
