@@ -2,7 +2,6 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/writes/InterruptCleanup.h"
-#include "platform/writes/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,9 +27,11 @@ TFileAppend::TOpen TFileAppend::Open() {
     }
     if (!place.Exists) return TOpen::NoFile;
     // Non-blocking, without following a link, so that an entry swapped since the walk cannot
-    // hang the export or redirect it; the descriptor must be the file the walk found.
+    // hang the export or redirect it; the descriptor must be the file the walk found. O_APPEND
+    // puts every write at the end the file has at that moment, whoever else appends to it, and
+    // is what an append-only file accepts.
     FileDescriptor file(::openat(place.Folder.Get(), place.Name.c_str(),
-                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+                                 O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (file.Get() < 0) {
         FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);
@@ -53,6 +54,7 @@ TFileAppend::TOpen TFileAppend::Open() {
     }
     FFd = file.Release();
     FOldLength = end;
+    FAppended = 0;
     // An interrupt from here on cuts the file back as a cancel would.
     FSlot = RegisterInterruptCutBack(FFd, FOldLength);
     return TOpen::Opened;
@@ -60,7 +62,22 @@ TFileAppend::TOpen TFileAppend::Open() {
 
 bool TFileAppend::Write(std::string_view bytes) {
     if (FFd < 0 || FFailure.Failed()) return false;
-    if (const int error = WriteAll(FFd, bytes.data(), bytes.size())) return Fail(error);
+    const char* data = bytes.data();
+    size_t count = bytes.size();
+    while (count > 0) {
+        // A signal may land while part of this write is on the disk: the interrupt table is told
+        // how far this run's bytes may reach until the write answers how many it took.
+        NoteInterruptAppend(FSlot, FAppended, static_cast<off_t>(count));
+        const ssize_t done = ::write(FFd, data, count);
+        const int error = done < 0 ? errno : EIO;
+        if (done > 0) {
+            FAppended += done;
+            data += done;
+            count -= static_cast<size_t>(done);
+        }
+        NoteInterruptAppend(FSlot, FAppended, 0);
+        if (done <= 0 && error != EINTR) return Fail(error);
+    }
     return true;
 }
 
@@ -76,9 +93,9 @@ bool TFileAppend::Commit() {
 
 void TFileAppend::Abandon() {
     if (FFd < 0) return;
-    // Cut back what this run added; the earlier contents were never touched.
-    while (::ftruncate(FFd, FOldLength) != 0 && errno == EINTR) {
-    }
+    // Cut back what this run added; the earlier contents were never touched, and what another
+    // program appended since is not ours to take back.
+    CutBackOwnAppend(FFd, FOldLength, FAppended, FAppended);
     Close();
 }
 

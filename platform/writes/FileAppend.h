@@ -1,7 +1,10 @@
 // Appending to an existing file in place (a text export added to an earlier one). The file is
-// found by the same walk as a replacement's, with the same refusals; it is locked against our
-// other writers while appended to, and it is cut back to its old length on a failure, a
-// cancel or an interrupt, so no run leaves half a report behind.
+// found by the same walk as a replacement's, with the same refusals, and opened for appending
+// (O_APPEND) as `>>` opens it: every write lands at the end the file has then, so lines another
+// program appends meanwhile are kept, and an append-only file takes it. It is locked against our
+// other writers while appended to. A failure, a cancel or an interrupt takes back this run's bytes
+// (so no run leaves half a report behind) only while the file holds nothing else new: a file that
+// grew by more than this run wrote, or that cannot be cut back (append-only), is left as it is.
 #pragma once
 
 #include "platform/writes/WriteFailure.h"
@@ -20,7 +23,7 @@ class TFileAppend {
 
     // target: the path the user named, as raw file-system bytes.
     explicit TFileAppend(std::string target);
-    // Cuts the file back unless Commit succeeded.
+    // Takes this run's bytes back, as Abandon does, unless Commit succeeded.
     ~TFileAppend();
     TFileAppend(const TFileAppend&) = delete;
     TFileAppend& operator=(const TFileAppend&) = delete;
@@ -34,7 +37,8 @@ class TFileAppend {
     bool Write(std::string_view bytes);
     // Makes the appended bytes durable and closes the file; false with Reason().
     bool Commit();
-    // Cuts the file back to its old length and closes it; nothing once committed.
+    // Cuts the file back to its old length when nothing but this run's bytes were added, and
+    // closes it; nothing once committed.
     void Abandon();
 
     // The reason alone, for messages that name the file themselves; the file (or the folder
@@ -49,6 +53,7 @@ class TFileAppend {
     std::string FTarget;
     int FFd = -1;
     off_t FOldLength = 0;
+    off_t FAppended = 0; // bytes this run wrote
     int FSlot = -1;
     TWriteFailure FFailure;
 };

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qm {
@@ -13,8 +14,10 @@ namespace qm {
 namespace {
 
 // A slot is free (0), being filled (1) or holds an entry (2). The handler reads only slots in
-// state 2, whose entry no one changes until it is released. An entry holds a name within its
-// folder, never a whole path, so it has a fixed size whatever the path's length.
+// state 2, whose entry no one changes until it is released, except for how far an append's own
+// bytes reach (Fewest, Most), which its writer moves on with every write and the handler reads
+// through atomics. An entry holds a name within its folder, never a whole path, so it has a fixed
+// size whatever the path's length.
 constexpr int kCleanupSlots = 32;
 
 enum class TCleanup { Remove, CutBack };
@@ -24,12 +27,15 @@ struct TCleanupSlot {
     TCleanup Kind = TCleanup::Remove;
     int Fd = -1;
     off_t Length = 0;
+    std::atomic<off_t> Fewest{0};
+    std::atomic<off_t> Most{0};
     char Name[NAME_MAX + 1];
 };
 
 TCleanupSlot CleanupSlots[kCleanupSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
+static_assert(std::atomic<off_t>::is_always_lock_free, "the signal handler needs lock-free lengths");
 
 void CleanUpAndEnd(int signalNumber) {
     for (auto& slot : CleanupSlots) {
@@ -37,8 +43,8 @@ void CleanUpAndEnd(int signalNumber) {
         if (slot.Kind == TCleanup::Remove)
             ::unlinkat(slot.Fd, slot.Name, 0);
         else
-            while (::ftruncate(slot.Fd, slot.Length) != 0 && errno == EINTR) {
-            }
+            CutBackOwnAppend(slot.Fd, slot.Length, slot.Fewest.load(std::memory_order_acquire),
+                             slot.Most.load(std::memory_order_acquire));
     }
     // The handler was installed to run once (SA_RESETHAND) and without blocking its own signal
     // (SA_NODEFER), so this ends the program as the signal would have.
@@ -55,6 +61,8 @@ int Register(TCleanup kind, int fd, const char* name, off_t length) {
         slot.Kind = kind;
         slot.Fd = fd;
         slot.Length = length;
+        slot.Fewest.store(0, std::memory_order_relaxed);
+        slot.Most.store(0, std::memory_order_relaxed);
         std::memcpy(slot.Name, name ? name : "", nameLength + 1);
         slot.State.store(2, std::memory_order_release);
         return i;
@@ -82,6 +90,24 @@ int RegisterInterruptRemoval(int folder, const char* name) {
 
 int RegisterInterruptCutBack(int fd, off_t length) {
     return Register(TCleanup::CutBack, fd, nullptr, length);
+}
+
+void NoteInterruptAppend(int slot, off_t done, off_t pending) {
+    if (slot < 0 || slot >= kCleanupSlots) return;
+    // The upper bound is raised before a write and the lower one after it, so that the range the
+    // handler reads always holds the size the file has from this run's bytes.
+    auto& entry = CleanupSlots[slot];
+    if (pending > 0) entry.Most.store(done + pending, std::memory_order_release);
+    entry.Fewest.store(done, std::memory_order_release);
+    if (pending == 0) entry.Most.store(done, std::memory_order_release);
+}
+
+void CutBackOwnAppend(int fd, off_t length, off_t fewest, off_t most) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < length + fewest || info.st_size > length + most) return;
+    // An append-only file refuses (EPERM) and keeps this run's bytes: nothing else can be done.
+    while (::ftruncate(fd, length) != 0 && errno == EINTR) {
+    }
 }
 
 void ReleaseInterruptCleanup(int slot) {

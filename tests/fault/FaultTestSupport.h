@@ -1,5 +1,5 @@
-// A folder holding one file whose replacement the fault tests make fail, and what they check
-// after it: the old content, no temporary file left.
+// A folder holding one file whose replacement (or append) the fault tests make fail, what they
+// check after it (the old content, no temporary file left), and the step they make fail.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +14,12 @@
 #include <string>
 
 namespace qm::test {
+
+// A call the shim makes fail, as QM_FAULT takes it, and the errno the message must then give.
+struct FailedStep {
+    const char* setting;
+    int error;
+};
 
 class FaultFixture : public ::testing::Test {
   protected:

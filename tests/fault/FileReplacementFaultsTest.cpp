@@ -14,11 +14,6 @@ namespace {
 
 using FileReplacementFaults = FaultFixture;
 
-struct FailedStep {
-    const char* setting;
-    int error;
-};
-
 TEST_F(FileReplacementFaults, AFailedStepBeforeTheRenameKeepsTheOldFile) {
     const FailedStep steps[] = {
         {"write:ENOSPC:file", ENOSPC}, {"write:EDQUOT:short", EDQUOT}, // part of the bytes, then a full disk

@@ -1,5 +1,6 @@
 // What the tests of file writes share: a folder's contents as a comparable snapshot, a file
-// made with a given mode, and a function run as the user nobody in a child process.
+// made with a given mode, another program's append, and a function run as the user nobody in a
+// child process.
 #pragma once
 
 #include "../ScopedMount.h"
@@ -36,6 +37,14 @@ inline void WriteFile(const std::string& path, const std::string& bytes, mode_t 
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ASSERT_EQ(::fchmod(fd, mode), 0);
     ::close(fd);
+}
+
+// What another program appending to the file does (`echo line >> file`); false when it could not.
+inline bool AppendAsAnotherProgram(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && written;
 }
 
 // What a folder holds, recursively: a regular file by its content, a link by where it points,

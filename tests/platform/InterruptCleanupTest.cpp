@@ -1,9 +1,10 @@
 // What an interrupt leaves behind: no temporary file, however many writes came before and
-// however long the path, and an append cut back to exactly the old bytes.
+// however long the path, and of an append only what was there before this run or added by others.
 #include "platform/writes/InterruptCleanup.h"
 #include "platform/writes/FileAppend.h"
 #include "platform/writes/FileReplacement.h"
 
+#include "AppendOnlyFile.h"
 #include "FileWriteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,57 @@ TEST(InterruptCleanup, AppendRefusesWhatAReplacementRefuses) {
     EXPECT_EQ(planted.Open(), TFileAppend::TOpen::Failed);
     EXPECT_NE(planted.Reason().toStdString().find("symbolic link of another user"), std::string::npos);
     EXPECT_EQ(ReadAll(root + "/victim.csv"), "victim\n");
+}
+
+// ---- Appends to a file another program shares: an interrupt takes back only this run's bytes ----
+
+struct TInterruptedAppend {
+    const char* Name;
+    bool OtherWriter;
+    const char* Left;
+};
+
+// This run appends "ours 1\n" and "ours 2\n", another program perhaps "theirs\n" in between,
+// then SIGINT ends it; answers how the child ended.
+int InterruptedAppendStatus(const std::string& target, bool otherWriter) {
+    return StatusOfChild([&] {
+        TFileAppend file(target);
+        if (file.Open() != TFileAppend::TOpen::Opened || !file.Write("ours 1\n")) return 3;
+        if (otherWriter && !AppendAsAnotherProgram(target, "theirs\n")) return 4;
+        if (!file.Write("ours 2\n")) return 5;
+        ::raise(SIGINT);
+        return 6;
+    });
+}
+
+TEST(InterruptCleanup, InterruptedAppendTakesBackOnlyItsOwnBytes) {
+    const TInterruptedAppend cases[] = {
+        {"alone", false, "old\n"},
+        {"after another program appended", true, "old\nours 1\ntheirs\nours 2\n"},
+    };
+    for (const TInterruptedAppend& row : cases) {
+        SCOPED_TRACE(row.Name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string target = dir.path().toStdString() + "/log.csv";
+        WriteFile(target, "old\n");
+        const int status = InterruptedAppendStatus(target, row.OtherWriter);
+        EXPECT_TRUE(EndedBy(status, SIGINT)) << status;
+        EXPECT_EQ(ReadAll(target), row.Left);
+    }
+}
+
+// An append-only file cannot be cut back: the interrupt leaves it, and still ends the program.
+TEST(InterruptCleanup, InterruptedAppendToAnAppendOnlyFileIsLeft) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string target = dir.path().toStdString() + "/log.csv";
+    WriteFile(target, "old\n");
+    test::AppendOnlyFile appendOnly(target);
+    if (!appendOnly.Set()) GTEST_SKIP() << appendOnly.Why();
+    const int status = InterruptedAppendStatus(target, false);
+    EXPECT_TRUE(EndedBy(status, SIGINT)) << status;
+    EXPECT_EQ(ReadAll(target), "old\nours 1\nours 2\n");
 }
 
 } // namespace
