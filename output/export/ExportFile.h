@@ -1,7 +1,7 @@
 // The buffered output file of the character-based exports. A new file is a replacement
 // (platform/writes/FileReplacement.h) that takes its target's place only at Commit, so an export
 // that fails or is cancelled leaves any earlier file of that name as it was. Appending writes at the end of
-// the existing file (platform/writes/FileAppend.h), which is cut back to its old length when abandoned.
+// the existing file (platform/writes/FileAppend.h), which loses only this run's bytes when abandoned.
 #pragma once
 
 #include <QString>
@@ -39,7 +39,8 @@ class TExportFile {
 
     // Writes what is pending and puts the file in place; throws EWriteError.
     void Commit();
-    // Leaves the disk as it was before: a new file is dropped, an appended one cut back.
+    // Leaves the disk as it was before: a new file is dropped, an appended one loses the bytes
+    // this run added (unless another program appended to it meanwhile).
     void Abandon();
 
     bool IsAppending() const { return FAppend != nullptr; }
