@@ -49,8 +49,22 @@ struct ProcessStat {
     long long CpuTicks = 0; // user and system time, in clock ticks
 };
 
+// The text of the /proc file `path`; empty when it cannot be read, as when its process ends
+// while it is read (an ifstream then throws).
+std::string ProcText(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(got));
+    close(fd);
+    return got < 0 ? std::string() : text;
+}
+
 std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
-    const std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = ProcText("/proc/" + std::to_string(pid) + "/stat");
     // The command name in parentheses may hold any byte: the fields follow the last ')'.
     const size_t open = stat.find('('), close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
