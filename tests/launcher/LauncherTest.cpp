@@ -35,22 +35,118 @@ bool WaitForFileText(const fs::path& path, const std::string& text) {
     return true;
 }
 
-// Processes of the group `group` that still run (an ended process nobody reaped yet is not
-// counted).
-std::vector<pid_t> RunningInGroup(pid_t group) {
-    std::vector<pid_t> running;
+// The launcher's line saying that the main program in `folder` was not started, and why.
+std::string NotStartedLine(const fs::path& folder, const std::string& why) {
+    return "quarrymapperasadmin: " + folder.string() +
+           "/quarrymapperpro was not started with administrator rights: " + why + "\n";
+}
+
+// What /proc/<pid>/stat says of a process.
+struct ProcessStat {
+    std::string Name; // the command name, cut to 15 bytes
+    char State = 0;
+    pid_t Group = 0;
+    long long CpuTicks = 0; // user and system time, in clock ticks
+};
+
+// The text of the /proc file `path`; empty when it cannot be read, as when its process ends
+// while it is read (an ifstream then throws).
+std::string ProcText(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(got));
+    close(fd);
+    return got < 0 ? std::string() : text;
+}
+
+std::optional<ProcessStat> ReadProcessStat(pid_t pid) {
+    const std::string stat = ProcText("/proc/" + std::to_string(pid) + "/stat");
+    // The command name in parentheses may hold any byte: the fields follow the last ')'.
+    const size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    ProcessStat process;
+    process.Name = stat.substr(open + 1, close - open - 1);
+    std::istringstream fields(stat.substr(close + 1));
+    pid_t parent = 0;
+    long long skipped = 0, user = 0, system = 0;
+    if (!(fields >> process.State >> parent >> process.Group)) return std::nullopt;
+    for (int field = 0; field < 8; ++field) // session to cmajflt
+        fields >> skipped;
+    if (!(fields >> user >> system)) return std::nullopt;
+    process.CpuTicks = user + system;
+    return process;
+}
+
+bool Running(const ProcessStat& process) {
+    return process.State != 'Z' && process.State != 'X';
+}
+
+// The processes of the group `group`, ended ones that nobody reaped yet too.
+std::vector<std::pair<pid_t, ProcessStat>> ProcessesInGroup(pid_t group) {
+    std::vector<std::pair<pid_t, ProcessStat>> processes;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
         const pid_t pid = std::atoi(entry.path().filename().c_str());
-        const std::string stat = pid > 0 ? FileBytes((entry.path() / "stat").string()) : "";
-        // The command name in parentheses may hold any byte: the fields follow the last ')'.
-        std::istringstream fields(stat.substr(std::min(stat.size(), stat.rfind(')') + 1)));
-        char state = 0;
-        pid_t parent = 0, processGroup = 0;
-        if (fields >> state >> parent >> processGroup && processGroup == group && state != 'Z' &&
-            state != 'X')
-            running.push_back(pid);
+        const std::optional<ProcessStat> process = pid > 0 ? ReadProcessStat(pid) : std::nullopt;
+        if (process && process->Group == group) processes.emplace_back(pid, *process);
     }
+    return processes;
+}
+
+// Processes of the group `group` that still run.
+std::vector<pid_t> RunningInGroup(pid_t group) {
+    std::vector<pid_t> running;
+    for (const auto& [pid, process] : ProcessesInGroup(group))
+        if (Running(process)) running.push_back(pid);
     return running;
+}
+
+// The relay of the launcher `launcher` (started in a group of its own), running or ended: the
+// one other process of its group with its command name, since the relay never executes
+// another program. -1 when there is none.
+pid_t RelayOf(pid_t launcher) {
+    const std::string launcherName = std::string("quarrymapperasadmin").substr(0, 15);
+    for (const auto& [pid, process] : ProcessesInGroup(launcher))
+        if (pid != launcher && process.Name == launcherName) return pid;
+    return -1;
+}
+
+// The descriptors of process `pid` that refer to the same file as our descriptor `fd`.
+std::vector<std::string> DescriptorsOnFileOf(pid_t pid, int fd) {
+    std::error_code error;
+    const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    std::vector<std::string> held;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (fs::read_symlink(entry.path(), error) == file) held.push_back(entry.path().filename());
+    return held;
+}
+
+// How many times `text` occurs in the file `path`.
+size_t Occurrences(const fs::path& path, const std::string& text) {
+    const std::string bytes = FileBytes(path.string());
+    size_t count = 0;
+    for (size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// The share, in percent, of the wall time that process `pid` spent on the processor while
+// `count` more lines `line` came to the file `path`; -1 when they did not come or `pid` could
+// not be read.
+double ProcessorPercentWhile(pid_t pid, const fs::path& path, const std::string& line, size_t count) {
+    const std::optional<ProcessStat> before = ReadProcessStat(pid);
+    const auto start = std::chrono::steady_clock::now();
+    const size_t seen = Occurrences(path, line);
+    if (!before || !WaitUntil([&] { return Occurrences(path, line) >= seen + count; })) return -1;
+    const std::optional<ProcessStat> after = ReadProcessStat(pid);
+    const double ticks = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
+                         double(sysconf(_SC_CLK_TCK));
+    if (!after || ticks <= 0) return -1;
+    return 100.0 * double(after->CpuTicks - before->CpuTicks) / ticks;
 }
 
 // Waits until nothing of the process group `group` runs any more.
@@ -62,7 +158,8 @@ bool WaitForGroupEnd(pid_t group) {
 struct Caller {
     std::vector<int> Closed = {}; // of the standard descriptors
     int Errors = -1;              // a descriptor of the test's to be its standard error instead
-    int Seventh = -1;             // a descriptor of the test's to be its descriptor 7 instead
+    int Given = -1;               // a descriptor of the test's to be its descriptor GivenAs
+    int GivenAs = 7;              // (in place of the /dev/null when it is 7)
 };
 
 struct LauncherRun {
@@ -92,9 +189,8 @@ class LauncherTest : public ::testing::Test {
                 const std::string& errors, const Caller& caller = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        if (caller.Seventh >= 0)
-            posix_spawn_file_actions_adddup2(&actions, caller.Seventh, 7);
-        else
+        if (caller.Given >= 0) posix_spawn_file_actions_adddup2(&actions, caller.Given, caller.GivenAs);
+        if (caller.Given < 0 || caller.GivenAs != 7)
             posix_spawn_file_actions_addopen(&actions, 7, "/dev/null", O_RDONLY, 0);
         if (caller.Errors >= 0)
             posix_spawn_file_actions_adddup2(&actions, caller.Errors, 2);
@@ -205,9 +301,7 @@ TEST_F(LauncherTest, EndsWithTheExitCodeOfWhatItStartedAndSaysOnlyWhatPkexecSaid
         EXPECT_EQ(run.Errors.rfind(c.said, 0), 0u) << "passed on first: " << run.Errors;
         const std::string ours = run.Errors.substr(c.said.size());
         if (c.message)
-            EXPECT_EQ(ours, "quarrymapperasadmin: " + fs::path(launcher).parent_path().string() +
-                                "/quarrymapperpro was not started with administrator rights: " + c.message +
-                                "\n");
+            EXPECT_EQ(ours, NotStartedLine(fs::path(launcher).parent_path(), c.message));
         else
             EXPECT_EQ(ours, "") << c.exitCode;
     }
@@ -270,11 +364,7 @@ TEST_F(LauncherTest, EndsWithTheProgramAndLeavesItsStandardErrorWorking) {
         ASSERT_TRUE(ended) << "the launcher waited for what the program left running: " << c.said;
         if (!c.killLauncher) {
             EXPECT_EQ(*ended, c.exitCode);
-            const std::string ours =
-                c.message
-                    ? "quarrymapperasadmin: " + folder.string() +
-                          "/quarrymapperpro was not started with administrator rights: " + c.message + "\n"
-                    : "";
+            const std::string ours = c.message ? NotStartedLine(folder, c.message) : "";
             EXPECT_EQ(FileBytes(errors.string()), c.said + ours);
         }
         std::ofstream(folder / "go").close();
@@ -317,11 +407,8 @@ TEST_F(LauncherTest, RelaysTheProgramWhateverStandardDescriptorsItsCallerClosed)
         const std::optional<int> ended = WaitForChild(pid, WaitLimitMs());
         ASSERT_TRUE(ended) << closed;
         EXPECT_EQ(*ended, c.exitCode) << closed;
-        const std::string ours = c.exitCode == 126
-                                     ? "quarrymapperasadmin: " + folder.string() +
-                                           "/quarrymapperpro was not started with administrator "
-                                           "rights: the authentication was dismissed\n"
-                                     : "";
+        const std::string ours =
+            c.exitCode == 126 ? NotStartedLine(folder, "the authentication was dismissed") : "";
         EXPECT_EQ(FileBytes(errors), c.seen ? c.first + "\nsecond line\n" + ours : "") << closed;
         EXPECT_TRUE(WaitForGroupEnd(pid)) << "left running: " << closed;
     }
@@ -366,30 +453,89 @@ TEST_F(LauncherTest, RelayOutlivesSignalsToTheLauncherAndALostReader) {
     }
 }
 
-// The relay holds none of the caller's descriptors: a caller waiting for the end of a pipe the
-// launcher inherited sees it when the program ends, while what the program left running still
-// writes to standard error.
+// The relay holds none of the caller's descriptors (not left close-on-exec, as a careless
+// caller leaves them): a caller waiting for the end of a pipe the launcher got as its standard
+// output or another descriptor sees it when the program ends, while what the program left
+// running still writes to standard error. Meanwhile the relay waits without using the
+// processor. What the program leaves running writes a line every 50 ms until the test creates
+// "go", and then its last words; its standard output goes elsewhere.
 TEST_F(LauncherTest, RelayLeavesTheCallersOtherDescriptors) {
-    const std::string program = "#!/bin/sh\n"
-                                "D=$(dirname \"$0\")\n"
-                                "(while [ -d \"$D\" ] && [ ! -e \"$D/go\" ]; do sleep 0.02; done\n"
-                                " echo 'last words' >&2) &\n"
-                                "exit 7\n";
-    const std::string launcher = Install(QM_LAUNCHER_SHELL, true, program);
-    const fs::path folder = fs::path(launcher).parent_path();
-    int seventh[2] = {-1, -1};
-    ASSERT_EQ(pipe2(seventh, O_CLOEXEC), 0);
-    const pid_t pid = Start(launcher, {"/E", "/tmp"}, (folder / "errors").string(), {.Seventh = seventh[1]});
-    close(seventh[1]);
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(WaitForChild(pid, WaitLimitMs()), std::optional<int>(7));
-    pollfd end{seventh[0], POLLIN, 0};
-    char byte = 0;
-    EXPECT_TRUE(poll(&end, 1, WaitLimitMs()) == 1 && read(seventh[0], &byte, 1) == 0)
-        << "descriptor 7 is still held after the program ended";
-    close(seventh[0]);
-    std::ofstream(folder / "go").close();
-    EXPECT_TRUE(WaitForFileText(folder / "errors", "last words\n")) << "the relay was gone before its end";
+    const std::string program =
+        "#!/bin/sh\n"
+        "D=$(dirname \"$0\")\n"
+        "(exec >/dev/null\n"
+        " while [ -d \"$D\" ] && [ ! -e \"$D/go\" ]; do echo tick >&2; sleep 0.05; done\n"
+        " echo 'last words' >&2) &\n"
+        "exit 7\n";
+    for (const int given : {1, 7, 30}) {
+        const std::string launcher = Install(QM_LAUNCHER_SHELL, true, program);
+        const fs::path folder = fs::path(launcher).parent_path();
+        const fs::path errors = folder / "errors";
+        int caller[2] = {-1, -1};
+        ASSERT_EQ(pipe2(caller, O_CLOEXEC), 0);
+        const pid_t pid =
+            Start(launcher, {"/E", "/tmp"}, errors.string(), {.Given = caller[1], .GivenAs = given});
+        close(caller[1]);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitForChild(pid, WaitLimitMs()), std::optional<int>(7)) << given;
+        const pid_t relay = RelayOf(pid);
+        ASSERT_GT(relay, 0) << "no relay while what the program left holds standard error";
+        const std::vector<std::string> held = DescriptorsOnFileOf(relay, caller[0]);
+        EXPECT_EQ(held, std::vector<std::string>{}) << "the relay holds the caller's descriptor " << given;
+        pollfd end{caller[0], POLLIN, 0};
+        char byte = 0;
+        EXPECT_TRUE(held.empty() && poll(&end, 1, WaitLimitMs()) == 1 && read(caller[0], &byte, 1) == 0)
+            << "descriptor " << given << " is still held after the program ended";
+        close(caller[0]);
+        // A relay that polls instead of waiting uses nearly all of the time; waiting, it is
+        // woken only by the lines it passes on.
+        const double busy = ProcessorPercentWhile(relay, errors, "tick\n", 8);
+        EXPECT_GE(busy, 0) << "no lines were relayed";
+        EXPECT_LT(busy, 30) << "the relay used the processor while it waited";
+        std::ofstream(folder / "go").close();
+        EXPECT_TRUE(WaitForFileText(errors, "last words\n")) << "the relay was gone before its end";
+    }
+}
+
+// pkexec may close its standard error before it ends: the stream then ends before pkexec has,
+// and so does the relay, and the launcher still says why the program was not started. The
+// stand-in says pkexec's line, closes standard error, and ends once the test has seen the relay
+// end.
+TEST_F(LauncherTest, SaysWhatPkexecSaidAfterItClosedStandardError) {
+    const struct {
+        int exitCode;
+        std::string said; // pkexec's line
+        const char* message;
+    } cases[] = {
+        {127, "Error executing command as another user: Not authorized\n", "pkexec says: Not authorized"},
+        {126, "Error executing command as another user: Request dismissed\n",
+         "the authentication was dismissed"},
+    };
+    const std::string program = "printf '%s' \"$SAID\" >&2\n"
+                                "exec 2>&-\n"
+                                "while [ -d \"$D\" ] && [ ! -e \"$D/go\" ]; do sleep 0.02; done\n"
+                                "exit $EXIT\n";
+    for (const auto& c : cases) {
+        const std::string launcher = Install(QM_LAUNCHER_SHELL, true,
+                                             "#!/bin/sh\nD=$(dirname \"$0\")\nSAID='" + c.said +
+                                                 "'\nEXIT=" + std::to_string(c.exitCode) + "\n" + program);
+        const fs::path folder = fs::path(launcher).parent_path();
+        const fs::path errors = folder / "errors";
+        const pid_t pid = Start(launcher, {"/E", "/tmp"}, errors.string());
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitForFileText(errors, c.said)) << "the stand-in never wrote";
+        const pid_t relay = RelayOf(pid);
+        ASSERT_GT(relay, 0) << "no relay";
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::optional<ProcessStat> process = ReadProcessStat(relay);
+            return !process || !Running(*process);
+        })) << "the relay outlived the stream";
+        std::ofstream(folder / "go").close();
+        const std::optional<int> ended = WaitForChild(pid, WaitLimitMs());
+        ASSERT_TRUE(ended) << c.said;
+        EXPECT_EQ(*ended, c.exitCode);
+        EXPECT_EQ(FileBytes(errors.string()), c.said + NotStartedLine(folder, c.message));
+    }
 }
 
 TEST_F(LauncherTest, SaysWhatItCouldNotStart) {
