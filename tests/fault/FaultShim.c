@@ -1,14 +1,14 @@
 /* Makes chosen system calls fail, for tests of failures nothing else makes happen on demand (a
  * sync or close that reports a lost write, a rename the file system refuses, a disk that fills
- * mid-write). Every call is passed on to the next definition (the C library's, or a sanitizer's
- * that passes it on in turn) unless QM_FAULT, read at each call, arms it:
+ * mid-write, a refused chmod). Every call is passed on to the next definition (the C library's,
+ * or a sanitizer's that passes it on in turn) unless QM_FAULT, read at each call, arms it:
  *
  *   QM_FAULT=<call>:<errno>[:<which>][,<call>:<errno>[:<which>]...]
  *
- * <call> is fsync, fdatasync, close, write, pwrite (also pwrite64) or rename (also renameat and
- * renameat2); <errno> a name such as EIO or a number. <which> narrows it: "file" for a regular
- * file's descriptor (not standard input, output or error), "dir" for a folder's; "short" (write
- * and pwrite) writes half of the first call's bytes and fails every later call with <errno>.
+ * <call> is fsync, fdatasync, close, write, pwrite (also pwrite64), rename (also renameat and
+ * renameat2) or fchmod; <errno> a name such as EIO or a number. <which> narrows it: "file" for a
+ * regular file's descriptor (not standard input, output or error), "dir" for a folder's; "short"
+ * (write and pwrite) writes half of the first call's bytes and fails every later call with <errno>.
  * A failed close still closes, as Linux's does.
  *
  * Used by LD_PRELOAD into a program, or linked into a test program ahead of the C library, where
@@ -191,6 +191,14 @@ ssize_t pwrite64(int fd, const void* data, size_t count, off_t offset) {
     static ssize_t (*real)(int, const void*, size_t, off_t);
     if (!real) real = next("pwrite64");
     return faulty_pwrite(real, fd, data, count, offset);
+}
+
+int fchmod(int fd, mode_t mode) {
+    static int (*real)(int, mode_t);
+    if (!real) real = next("fchmod");
+    struct fault fault;
+    if (armed("fchmod", NULL, &fault) && applies(&fault, fd)) return fail(fault.error);
+    return real(fd, mode);
 }
 
 int rename(const char* from, const char* to) {

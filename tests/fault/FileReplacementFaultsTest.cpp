@@ -1,11 +1,16 @@
 // A replacement whose write, sync, close or rename fails reports it, naming the file the user
-// chose, and leaves the old file as it was and no temporary file behind.
+// chose, and leaves the old file as it was and no temporary file behind; one whose chmod fails
+// stays private.
 #include "FaultInjection.h"
 #include "FaultTestSupport.h"
 
 #include "output/zip/KZRZip.h"
 #include "platform/writes/FileReplacement.h"
 
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -37,6 +42,30 @@ TEST_F(FileReplacementFaults, AFailedStepBeforeTheRenameKeepsTheOldFile) {
         EXPECT_FALSE(message.contains(QStringLiteral(".tmp"))) << message.toStdString();
         EXPECT_EQ(Content("old.bin"), kOld);
         EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.bin")});
+    }
+}
+
+// A replacement's temporary file starts private and is opened up to the old file's access
+// only by the chmod: when that fails it stays private, and no ACL its folder passes on opens
+// it either.
+TEST_F(FileReplacementFaults, AFailedChmodLeavesTheTemporaryFilePrivate) {
+    ASSERT_EQ(::chmod(PathOf("old.bin").c_str(), 0644), 0);
+    for (const bool folderAcl : {false, true}) {
+        SCOPED_TRACE(folderAcl ? "a folder with a default ACL" : "a folder without one");
+        if (folderAcl && std::system(("setfacl -d -m u:nobody:rw- '" + PathOf(".") + "'").c_str()) != 0)
+            GTEST_SKIP() << "setfacl cannot set a default ACL here";
+        TFileReplacement file(PathOf("old.bin"));
+        {
+            TArmedFault fault("fchmod:EPERM:file");
+            ASSERT_TRUE(file.Open()) << file.ErrorMessage().toStdString();
+            EXPECT_GT(fault.Hits(), 0) << "the fault never struck";
+        }
+        struct stat info {};
+        ASSERT_EQ(::fstat(file.Descriptor(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << std::oct << (info.st_mode & 07777);
+        EXPECT_LT(::fgetxattr(file.Descriptor(), "system.posix_acl_access", nullptr, 0), 0)
+            << "an ACL the folder passed on";
+        file.Discard();
     }
 }
 

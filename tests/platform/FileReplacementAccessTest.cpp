@@ -9,13 +9,19 @@
 
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -61,6 +67,172 @@ TEST(FileReplacementAccess, AclAndUserAttributesAreKept) {
         char value[16] = {};
         EXPECT_EQ(::getxattr(target.c_str(), "user.origin", value, sizeof value), 4);
         EXPECT_STREQ(value, "scan");
+    }
+}
+
+// Whether user may read and write path: one bit each, as the kernel answers.
+unsigned RightsOf(const TUser& user, const std::string& path) {
+    const TResult answer = AsUser(user, [&] {
+        const bool read = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+        const bool write = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        return TResult{true, std::string(read ? "r" : "-") + (write ? "w" : "-")};
+    });
+    return (answer.Message == "r-" || answer.Message == "rw" ? 4u : 0u) |
+           (answer.Message == "-w" || answer.Message == "rw" ? 2u : 0u);
+}
+
+// Whose file, in which group, with which mode.
+struct TOwnership {
+    uid_t Owner;
+    gid_t Group;
+    mode_t Mode;
+};
+
+// A scratch folder (mode 0777, or 0755 with a default ACL) holding f.csv as described; Skip
+// says why that cannot be made here.
+struct TAccessFixture {
+    QTemporaryDir Dir;
+    std::string Folder = Dir.path().toStdString();
+    std::string Target = Folder + "/f.csv";
+    std::string Skip;
+
+    TAccessFixture(const TOwnership& old, const char* acl, const char* folderAcl = nullptr) {
+        if (::geteuid() != 0) {
+            Skip = "only root can make files of several users";
+            return;
+        }
+        ::chmod(Folder.c_str(), folderAcl ? 0755 : 0777);
+        WriteFile(Target, "old", old.Mode);
+        if (::chown(Target.c_str(), old.Owner, old.Group) != 0) Skip = "cannot give the file away";
+        if ((acl && std::system(("setfacl -m " + std::string(acl) + " " + Quoted(Target)).c_str()) != 0) ||
+            (folderAcl &&
+             std::system(("setfacl -d -m " + std::string(folderAcl) + " " + Quoted(Folder)).c_str()) != 0))
+            Skip = "setfacl cannot set an ACL here";
+    }
+};
+
+TResult Replace(const TUser* by, const std::string& target, std::optional<mode_t> ownMode = std::nullopt) {
+    const auto replace = [&] {
+        QString message;
+        const bool saved = ReplaceFileContents(target, "new", &message, ownMode);
+        return TResult{saved, message.toStdString()};
+    };
+    return by ? AsUser(*by, replace) : replace();
+}
+
+// Owner, group and mode (in octal) as numbers.
+std::string OwnershipOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return "(missing)";
+    char text[64];
+    std::snprintf(text, sizeof text, "%u:%u %o", static_cast<unsigned>(info.st_uid),
+                  static_cast<unsigned>(info.st_gid), static_cast<unsigned>(info.st_mode & 07777));
+    return text;
+}
+
+const TUser kNobodyAlone{kNobody, kNobody, {}};
+constexpr uid_t kDaemon = 1;
+constexpr gid_t kDaemonGroup = 1;
+
+// Replaced by another user, by a member of its group or by its owner, with or without an ACL
+// and a mode of the writer's own: after the replacement nobody may do what the old file denied
+// them, and an ACL that is not carried over is left out rather than opened up.
+TEST(FileReplacementAccess, NobodyGainsARight) {
+    const TUser inDaemon{kNobody, kNobody, {kDaemonGroup}};
+    // The people concerned besides the writer: daemon is named in the ACLs, and may be in
+    // nobody's group as well.
+    const std::pair<const char*, TUser> others[] = {
+        {"daemon", {kDaemon, kDaemonGroup, {}}},
+        {"daemon in nobody's group", {kDaemon, kDaemonGroup, {kNobody}}},
+        {"a member of daemon", {4242, 4242, {kDaemonGroup}}},
+        {"anyone else", {4243, 4243, {}}}};
+    struct TCase {
+        const char* Name;
+        uid_t Owner;
+        gid_t Group;
+        mode_t Mode;
+        const char* Acl;       // setfacl -m, or none
+        const char* FolderAcl; // setfacl -d -m on the folder, or none
+        const TUser* By;       // root when none
+        mode_t OwnMode;        // the writer's own mode, or 0 for the old file's
+        const char* Now;       // owner, group and mode after the replacement
+        bool AclKept;
+    };
+    const TCase cases[] = {
+        {"a folder's default ACL over a file without one", 0, 0, 0640, nullptr, "u:nobody:rw-", nullptr, 0,
+         "0:0 640", false},
+        {"a 0606 file of another group", 0, kDaemonGroup, 0606, nullptr, nullptr, &kNobodyAlone, 0,
+         "65534:65534 600", false},
+        {"a named entry that denies, its ACL left out", 0, 0, 0644, "u:daemon:---,u:nobody:rw-", nullptr,
+         &kNobodyAlone, 0, "65534:65534 600", false},
+        {"a member of the old group", 0, kDaemonGroup, 0660, nullptr, nullptr, &inDaemon, 0, "65534:1 660",
+         false},
+        {"a root file with an ACL, by someone outside its group", 0, 0, 0666, "u:daemon:r--", nullptr,
+         &kNobodyAlone, 0, "65534:65534 604", false},
+        {"a writer's own mode", kNobody, kNobody, 0664, "u:daemon:r--", nullptr, &kNobodyAlone, 0664,
+         "65534:65534 644", false},
+        {"a write-only file with an ACL", kNobody, kNobody, 0220, "u:daemon:-w-", nullptr, &kNobodyAlone, 0,
+         "65534:65534 220", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAccessFixture file({c.Owner, c.Group, c.Mode}, c.Acl, c.FolderAcl);
+        if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
+        const std::string aclBefore = AclOf(file.Target);
+        std::vector<std::pair<const char*, TUser>> people(std::begin(others), std::end(others));
+        people.emplace_back(c.By ? "the writer" : "nobody", c.By ? *c.By : kNobodyAlone);
+        std::vector<unsigned> before;
+        for (const auto& person : people)
+            before.push_back(RightsOf(person.second, file.Target));
+
+        const TResult result =
+            Replace(c.By, file.Target, c.OwnMode ? std::optional<mode_t>(c.OwnMode) : std::nullopt);
+        ASSERT_TRUE(result.Saved) << result.Message;
+        EXPECT_EQ(OwnershipOf(file.Target), c.Now);
+        if (c.AclKept) {
+            EXPECT_EQ(AclOf(file.Target), aclBefore);
+        } else {
+            EXPECT_LT(::getxattr(file.Target.c_str(), "system.posix_acl_access", nullptr, 0), 0)
+                << AclOf(file.Target);
+        }
+        for (size_t i = 0; i < people.size(); ++i) {
+            const unsigned gained = RightsOf(people[i].second, file.Target) & ~before[i];
+            EXPECT_EQ(gained, 0u) << people[i].first << " gained " << (gained & 4 ? "r" : "")
+                                  << (gained & 2 ? "w" : "");
+        }
+    }
+}
+
+// A user attribute is copied as it is, an empty one too; one the writer cannot read (a user
+// attribute of a write-only file) is left out, never written back empty.
+TEST(FileReplacementAccess, AnAttributeThatCannotBeReadIsLeftOut) {
+    struct TCase {
+        const char* Name;
+        mode_t Mode;
+        const char* Attribute;
+        const char* Value;
+        bool Kept;
+    };
+    const TCase cases[] = {{"a readable attribute", 0600, "user.mime_type", "text/csv", true},
+                           {"an empty attribute", 0600, "user.empty", "", true},
+                           {"a write-only file's attribute", 0200, "user.mime_type", "text/csv", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAccessFixture file({kNobody, kNobody, c.Mode}, nullptr);
+        if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
+        if (::setxattr(file.Target.c_str(), c.Attribute, c.Value, std::strlen(c.Value), 0) != 0)
+            GTEST_SKIP() << "no user attributes here";
+        const TResult result = Replace(&kNobodyAlone, file.Target);
+        ASSERT_TRUE(result.Saved) << result.Message;
+        char bytes[64];
+        const ssize_t size = ::getxattr(file.Target.c_str(), c.Attribute, bytes, sizeof bytes);
+        const std::string value(bytes, size > 0 ? static_cast<size_t>(size) : 0);
+        if (c.Kept) {
+            EXPECT_EQ(size, static_cast<ssize_t>(std::strlen(c.Value)));
+            EXPECT_EQ(value, c.Value);
+        } else {
+            EXPECT_LT(size, 0) << "written back as \"" << value << "\"";
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -94,16 +96,24 @@ struct TResult {
     std::string Message;
 };
 
-// Runs fn as the user nobody in a child process, where a folder's mode stops the writer (it
-// does not stop root).
-inline TResult AsNobody(const std::function<TResult()>& fn) {
+// Who a child process runs as: its user, group and supplementary groups (none unless named).
+struct TUser {
+    uid_t Uid;
+    gid_t Gid;
+    std::vector<gid_t> Groups;
+};
+
+// Runs fn as user in a child process, where a folder's mode stops the writer (it does not stop
+// root).
+inline TResult AsUser(const TUser& user, const std::function<TResult()>& fn) {
     int channel[2];
     if (::pipe(channel) != 0) return {false, "pipe failed"};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
         std::string answer = "-";
-        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+        if (::setgroups(user.Groups.size(), user.Groups.data()) == 0 && ::setgid(user.Gid) == 0 &&
+            ::setuid(user.Uid) == 0) {
             const TResult result = fn();
             answer = (result.Saved ? "1" : "0") + result.Message;
         }
@@ -118,8 +128,13 @@ inline TResult AsNobody(const std::function<TResult()>& fn) {
         answer.append(buffer, static_cast<size_t>(length));
     ::close(channel[0]);
     ::waitpid(child, nullptr, 0);
-    if (answer.empty() || answer[0] == '-') return {false, "could not become nobody"};
+    if (answer.empty() || answer[0] == '-') return {false, "could not become the user"};
     return {answer[0] == '1', answer.substr(1)};
+}
+
+// Runs fn as the user nobody, in no group but its own.
+inline TResult AsNobody(const std::function<TResult()>& fn) {
+    return AsUser({kNobody, kNobody, {}}, fn);
 }
 
 } // namespace qm
