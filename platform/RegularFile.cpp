@@ -21,17 +21,33 @@ ssize_t ReadRetrying(int fd, uint8_t* buffer, size_t length) {
     return got;
 }
 
-// Opens path for reading when it is a regular file, filling info; -1 otherwise. O_NONBLOCK
-// keeps a FIFO or a device from hanging the open.
-int OpenRegular(const std::string& path, int extraFlags, struct stat& info) {
+// Opens path for reading, filling info; -1 with errno set when it cannot be opened. O_NONBLOCK
+// keeps a FIFO or a device from hanging the open, O_NOCTTY keeps a terminal from becoming the
+// program's own.
+int OpenForReading(const std::string& path, int extraFlags, struct stat& info) {
     // A NUL cannot be part of a Linux path; opening the part before it would read another file.
-    if (path.find('\0') != std::string::npos) return -1;
+    if (path.find('\0') != std::string::npos) {
+        errno = ENOENT;
+        return -1;
+    }
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// As OpenForReading, for a regular file only.
+int OpenRegular(const std::string& path, int extraFlags, struct stat& info) {
+    const int fd = OpenForReading(path, extraFlags, info);
+    if (fd >= 0 && !S_ISREG(info.st_mode)) {
         ::close(fd);
         return -1;
     }
@@ -87,6 +103,31 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_
         content.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got));
         if (content.size() > maxBytes) return std::nullopt; // it grew while read
     }
+}
+
+TFileHead ReadFileHead(const std::string& path, size_t maxBytes) {
+    TFileHead head;
+    struct stat info {};
+    FileDescriptor file(OpenForReading(path, 0, info));
+    if (file.Get() < 0) {
+        head.Error = errno;
+        return head;
+    }
+    head.Kind = info.st_mode & S_IFMT;
+    if (head.NotRegular()) return head;
+    head.Bytes.resize(maxBytes);
+    size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t part =
+            ReadRetrying(file.Get(), reinterpret_cast<uint8_t*>(head.Bytes.data()) + got, maxBytes - got);
+        if (part <= 0) {
+            if (part < 0) head.Error = errno;
+            break;
+        }
+        got += static_cast<size_t>(part);
+    }
+    head.Bytes.resize(got);
+    return head;
 }
 
 } // namespace qm

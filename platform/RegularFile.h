@@ -1,6 +1,7 @@
 // Sequential reading of one regular file for checksums: open without following symlinks
 // and without blocking, refuse anything that is not a regular file, read fixed blocks. And
-// the whole reading of a small file that a setting names.
+// the readings a window does of a file the user names (a small file a setting names, the
+// start of a file about to be written), which may never wait on a FIFO or a device.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace qm {
 
@@ -39,5 +42,23 @@ bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlo
 // is not a regular file (a FIFO, a folder, a device such as /dev/zero), cannot be read, or
 // holds more than maxBytes. The open never blocks.
 std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_t maxBytes);
+
+// The start of a file the user names, and what kind of file it is.
+struct TFileHead {
+    // The file's type bits (S_IFREG, S_IFIFO...) as its descriptor has them; 0 when it could
+    // not be opened (Error says why: ENOENT, EACCES...).
+    mode_t Kind = 0;
+    int Error = 0;
+    // Its first bytes; only a regular file is read.
+    std::string Bytes;
+
+    bool NotRegular() const { return Kind != 0 && Kind != S_IFREG; }
+};
+
+// Up to maxBytes from the start of the file at path (raw bytes; a symlink is followed, as a
+// writer follows it). The open never blocks and never takes a terminal, and the kind is that
+// of the file opened, so a FIFO, socket or device (or one swapped in for the file since it
+// was looked at) is told as such at once and never read.
+TFileHead ReadFileHead(const std::string& path, size_t maxBytes);
 
 } // namespace qm

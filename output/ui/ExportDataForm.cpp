@@ -10,10 +10,11 @@
 #include "core/ui/ShellUtilUi.h"
 #include "output/ui/ExportFormats.h"
 #include "output/ui/ExportSettings.h"
+#include "platform/LosslessText.h"
+#include "platform/RegularFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -240,10 +241,11 @@ bool TExportDataForm::SettleAppend(int format) {
     }
     if (answer != MsgResult::No) return false;
     // Adding rows of one format to a file of another would leave a file no reader takes whole.
-    QFile existing(FJob.FileName);
-    const QByteArray head =
-        existing.open(QIODevice::ReadOnly) ? existing.read(ExportFormats::AppendHeadSize) : QByteArray();
-    if (!ExportFormats::CanAppendTo(format, head)) {
+    // A FIFO or a device by that name is not read, since reading it could wait for ever: the
+    // writer refuses it at once, with the same words as for Yes.
+    const TFileHead head =
+        ReadFileHead(LosslessEncode(FJob.FileName).toStdString(), ExportFormats::AppendHeadSize);
+    if (!head.NotRegular() && !ExportFormats::CanAppendTo(format, QByteArray::fromStdString(head.Bytes))) {
         Ask(TranslateFormat(QStringLiteral("The file %s is not a file of the chosen type, so no data can be "
                                            "appended to it."),
                             {FJob.FileName}) +

@@ -3,6 +3,7 @@
 // overwrite and append questions. The save dialog, the message box and the progress window are
 // replaced by recorders; the job runs for real into a scratch folder.
 #include "output/ui/ExportDataForm.h"
+#include "FifoRelease.h"
 #include "FileSizeLimit.h"
 #include "TempConfigDir.h"
 #include "core/ui/MessageKinds.h"
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace qm;
 
@@ -114,6 +117,7 @@ class ExportDataFormTest : public QObject {
     void overwriteAppendDecisions();
     void appendRefusedToAnotherFormat_data();
     void appendRefusedToAnotherFormat();
+    void appendOverAFifoIsRefusedAtOnce();
     void writeFailureShowsTheReason();
     void titlesArePlainText();
 
@@ -315,6 +319,34 @@ void ExportDataFormTest::appendRefusedToAnotherFormat() {
     QCOMPARE(d.Messages[1].kind, MsgKind::Error);
     QVERIFY(d.Messages[1].text.contains(QStringLiteral("not a file of the chosen type")));
     QVERIFY(enabledAfter);
+}
+
+// Appending over a FIFO is refused at once with the words of an overwrite, which name the
+// file: the check of the file's type never reads the FIFO, which would wait until another
+// program opened it.
+void ExportDataFormTest::appendOverAFifoIsRefusedAtOnce() {
+    QString refusals[2];
+    for (const int answer : {MsgResult::Yes, MsgResult::No}) {
+        Driver d;
+        d.FileName = d.Path("pipe.csv");
+        const QByteArray fifo = QFile::encodeName(d.FileName);
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        d.Answer = answer;
+        test::FifoRelease release(fifo.toStdString(), O_WRONLY);
+        d.Run([&] { d.ExportAs(4); });
+        QVERIFY2(!release.Finish(), "the export waited for another program to open the FIFO");
+        QVERIFY(d.LeftOpen);
+        QCOMPARE(d.Messages.size(), size_t(2));
+        QCOMPARE(d.Messages[1].kind, MsgKind::Error);
+        QVERIFY2(d.Messages[1].text.contains(QStringLiteral("it is a FIFO, not a regular file")),
+                 qPrintable(d.Messages[1].text));
+        QVERIFY(d.Messages[1].text.contains(d.FileName));
+        refusals[answer == MsgResult::No] =
+            QString(d.Messages[1].text).replace(d.FileName, QStringLiteral("<file>"));
+        struct stat info {};
+        QVERIFY(::lstat(fifo.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    }
+    QCOMPARE(refusals[1], refusals[0]);
 }
 
 // A full disk is the system's reason in an error message, and the dialog stays for another try.
