@@ -18,6 +18,11 @@ bool PrintsToFile(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
+// A failure of the PDF file names the file with the writer's reason.
+QString PdfFailure(const QPrinter& printer, const QIODevice& file) {
+    return QStringLiteral("cannot write \"%1\": %2").arg(printer.outputFileName(), file.errorString());
+}
+
 } // namespace
 
 // A PDF file is written by our own writer through a checked file beside the target rather
@@ -42,7 +47,7 @@ bool TKZRPrintPreview::StartPrintJob(QPainter& painter) {
     }
     auto file = std::make_unique<TReplacementDevice>(printer.outputFileName());
     if (!file->open(QIODevice::WriteOnly)) {
-        d->LastPrintError = file->errorString();
+        d->LastPrintError = PdfFailure(printer, *file);
         return false;
     }
     auto writer = std::make_unique<QPdfWriter>(file.get());
@@ -62,7 +67,7 @@ bool TKZRPrintPreview::StartPrintJob(QPainter& painter) {
 void TKZRPrintPreview::ReleasePdfFile(bool keep) {
     if (!d->PdfFile) return;
     d->PdfWriter.reset();
-    if (keep && !d->PdfFile->Commit()) d->LastPrintError = d->PdfFile->errorString();
+    if (keep && !d->PdfFile->Commit()) d->LastPrintError = PdfFailure(*d->Printer, *d->PdfFile);
     d->PdfFile.reset();
 }
 
@@ -70,8 +75,9 @@ void TKZRPrintPreview::PrintPageRange(QPainter& painter, int from, int to) {
     QPrinter& printer = *d->Printer;
     QPdfWriter* writer = d->PdfWriter.get();
     QPagedPaintDevice& device = writer ? static_cast<QPagedPaintDevice&>(*writer) : printer;
-    const QRectF target(QPointF(0, 0), writer ? QSizeF(writer->pageLayout().fullRectPixels(writer->resolution()).size())
-                                              : printer.paperRect(QPrinter::DevicePixel).size());
+    const QRectF target(QPointF(0, 0),
+                        writer ? QSizeF(writer->pageLayout().fullRectPixels(writer->resolution()).size())
+                               : printer.paperRect(QPrinter::DevicePixel).size());
     const int total = to - from + 1;
     bool abortIt = false;
     for (int page = from; page <= to; ++page) {
@@ -89,7 +95,7 @@ void TKZRPrintPreview::PrintPageRange(QPainter& painter, int from, int to) {
         }
         // The file cannot take more: the rest of the job would be written for nothing.
         if (d->PdfFile && d->PdfFile->Failed()) {
-            d->LastPrintError = d->PdfFile->errorString();
+            d->LastPrintError = PdfFailure(printer, *d->PdfFile);
             break;
         }
     }

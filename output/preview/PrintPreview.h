@@ -122,8 +122,9 @@ class TKZRPrintPreview : public QScrollArea {
     // the printer and the tests.
     void DrawPage(QPainter& painter, int index, const QRectF& target) const;
 
-    // Why the last PrintPages did not print, in the system's words (empty after success or a
-    // cancel): so that a dialog never reports a failed job as completed.
+    // Why the last PrintPages did not print, in the system's words, naming the PDF file when it
+    // is that file that failed (empty after success or a cancel): so that a dialog never
+    // reports a failed job as completed.
     const QString& LastPrintError() const;
     // The paper in printer pixels at ResolutionX and ResolutionY.
     int DevicePageWidth() const;

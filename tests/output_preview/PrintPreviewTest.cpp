@@ -159,16 +159,18 @@ TEST_F(PrintPreviewTest, PrintsOnTheChosenPaperAndOrientation) {
 }
 
 TEST_F(PrintPreviewTest, AnUnwritablePdfIsReportedWithTheSystemsReason) {
-    FPreview.Printer()->setOutputFileName(FDir.filePath(QStringLiteral("missing/folder/out.pdf")));
+    const QString pdf = FDir.filePath(QStringLiteral("missing/folder/out.pdf"));
+    FPreview.Printer()->setOutputFileName(pdf);
     BuildDocument(FPreview, 2);
     bool aborted = false;
     bool completed = false;
     QObject::connect(&FPreview, &TKZRPrintPreview::OnAbort, [&] { aborted = true; });
     QObject::connect(&FPreview, &TKZRPrintPreview::OnAfterPrint, [&] { completed = true; });
     FPreview.Print();
-    EXPECT_EQ(FPreview.LastPrintError(), QStringLiteral("cannot create a file in the folder \"%1\": %2")
-                                             .arg(FDir.filePath(QStringLiteral("missing/folder")),
-                                                  QString::fromLocal8Bit(std::strerror(ENOENT))));
+    EXPECT_EQ(FPreview.LastPrintError(),
+              QStringLiteral("cannot write \"%1\": cannot create a file in the folder \"%2\": %3")
+                  .arg(pdf, FDir.filePath(QStringLiteral("missing/folder")),
+                       QString::fromLocal8Bit(std::strerror(ENOENT))));
     EXPECT_TRUE(aborted);
     EXPECT_FALSE(completed);
     EXPECT_EQ(FPreview.State(), TKZRPrintPreview::StateIdle);
@@ -201,7 +203,8 @@ TEST_F(PrintPreviewTest, APdfNamedLikeAFolderFailsWithItsReason) {
             QObject::connect(&FPreview, &TKZRPrintPreview::OnAfterPrint, [&] { completed = true; });
         FPreview.Print();
         QObject::disconnect(connection);
-        EXPECT_EQ(FPreview.LastPrintError(), QString::fromLatin1(c.Error));
+        EXPECT_EQ(FPreview.LastPrintError(),
+                  QStringLiteral("cannot write \"%1\": %2").arg(PdfPath(), QString::fromLatin1(c.Error)));
         EXPECT_FALSE(completed);
         EXPECT_TRUE(QFileInfo(PdfPath()).isDir());
         EXPECT_TRUE(
@@ -210,6 +213,18 @@ TEST_F(PrintPreviewTest, APdfNamedLikeAFolderFailsWithItsReason) {
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("out.pdf")});
     }
+}
+
+// A FIFO by the PDF's name is refused at once, and the error names it.
+TEST_F(PrintPreviewTest, APdfThatIsAFifoIsRefusedNamingIt) {
+    PrintToPdf();
+    BuildDocument(FPreview, 1);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(PdfPath()).constData(), 0600), 0);
+    FPreview.Print();
+    EXPECT_EQ(FPreview.LastPrintError(),
+              QStringLiteral("cannot write \"%1\": it is a FIFO, not a regular file").arg(PdfPath()));
+    struct stat info {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(PdfPath()).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST_F(PrintPreviewTest, ACancelledPrintWritesNothing) {
@@ -290,7 +305,9 @@ TEST_F(PrintPreviewTest, AFullDiskKeepsTheEarlierPdfAndSaysWhy) {
         test::FileSizeLimit limit(2048);
         FPreview.Print();
     }
-    EXPECT_EQ(FPreview.LastPrintError(), QString::fromLocal8Bit(std::strerror(EFBIG)) + " (the old file is kept)");
+    EXPECT_EQ(FPreview.LastPrintError(),
+              QStringLiteral("cannot write \"%1\": %2 (the old file is kept)")
+                  .arg(PdfPath(), QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_FALSE(completed);
     EXPECT_EQ(Content(PdfPath()), earlier);
     EXPECT_EQ(ModeOf(PdfPath()), 0600u);
