@@ -6,9 +6,9 @@
 
 #include "core/shell/DesktopEntryQuoting.h"
 #include "core/shell/ThunarActions.h"
-#include "platform/writes/FileReplacement.h"
 #include "platform/Process.h"
 #include "platform/RegularFile.h"
+#include "platform/writes/FileReplacement.h"
 
 #include <QFile>
 #include <QSet>
@@ -63,12 +63,17 @@ bool IsNameable(const std::string& program) {
 }
 
 // Creates the folder and its missing parents; false, with the failure added, when one of them
-// cannot be made (then nothing can be written into it).
+// cannot be made (then nothing can be written into it). A file of the user's where a folder
+// goes is the one named, so that the folders below it, which all fail for it, are not.
 bool MakeFolders(const std::string& path, TIntegrationFailures& failures) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-            AddFailure(failures, "Cannot create the folder \"%s\": %s.", folder, errno);
+        struct stat status {};
+        int error = mkdir(folder.c_str(), 0755) == 0 ? 0 : errno;
+        if (error == EEXIST)
+            error = stat(folder.c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+        if (error != 0) {
+            AddFailure(failures, "Cannot create the folder \"%s\": %s.", folder, error);
             return false;
         }
         if (slash == std::string::npos) return true;

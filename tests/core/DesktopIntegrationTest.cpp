@@ -449,7 +449,7 @@ TEST_F(DesktopIntegrationTest, EachObstacleIsReportedAndDecidesTheUninstallExitC
          "Permission denied"},
         {"a file where a folder on the way goes",
          [&] { WriteFile(data + "/kio", "mine"); },
-         {menus, menus},
+         {data + "/kio", data + "/kio"},
          {},
          "Not a directory",
          {},
@@ -475,11 +475,18 @@ TEST_F(DesktopIntegrationTest, EachObstacleIsReportedAndDecidesTheUninstallExitC
          root + "/caf\xE9/quarrymapperpro"},
         {"a file of the user's named like our scripts' folder",
          [&] { WriteFile(scripts, "mine"); },
-         ourScripts,
+         {scripts},
          {},
          "Not a directory",
          {},
          scripts},
+        {"a file of the user's named like the folder of all scripts",
+         [&] { WriteFile(nemo + "/scripts", "mine"); },
+         {nemo + "/scripts", nemo + "/scripts"},
+         {},
+         "Not a directory",
+         {},
+         nemo + "/scripts"},
         {"a file of the user's named like Thunar's folder",
          [&] { WriteFile(root + "/config/Thunar", "mine"); },
          {},
@@ -548,8 +555,8 @@ TEST_F(DesktopIntegrationTest, TheReportNamesEachFailureOnceAndWhereToTurnTheInt
     WriteFile(root + "/data/nautilus", "mine");
     const TIntegrationFailures failures = TDesktopIntegration(folders).Register(program, launcher, texts);
     ASSERT_EQ(failures.size(), 2u) << "the program's and the launcher's scripts";
-    const QString line = QString::fromStdString("\nCannot create the folder \"" + root +
-                                                "/data/nautilus/scripts\": Not a directory.");
+    const QString line =
+        QString::fromStdString("\nCannot create the folder \"" + root + "/data/nautilus\": Not a directory.");
     EXPECT_EQ(IntegrationFailureReport(true, failures),
               "The entries in the file managers' folder menus could not all be written:" + line +
                   "\n\nThey are written again at every start until \"Shell Integration (Context Menu)\" is "
