@@ -21,24 +21,17 @@ ssize_t ReadRetrying(int fd, uint8_t* buffer, size_t length) {
     return got;
 }
 
-// Opens path for reading, filling info; -1 with errno set when it cannot be opened. O_NONBLOCK
-// keeps a FIFO or a device from hanging the open, O_NOCTTY keeps a terminal from becoming the
-// program's own.
+// Opens path for reading, filling info; -1 when it cannot be opened. O_NONBLOCK keeps a FIFO
+// or a device from hanging the open, O_NOCTTY keeps a terminal from becoming the program's own.
 int OpenForReading(const std::string& path, int extraFlags, struct stat& info) {
     // A NUL cannot be part of a Linux path; opening the part before it would read another file.
-    if (path.find('\0') != std::string::npos) {
-        errno = ENOENT;
-        return -1;
-    }
+    if (path.find('\0') != std::string::npos) return -1;
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
+    if (fd >= 0 && ::fstat(fd, &info) != 0) {
         ::close(fd);
-        errno = error;
         return -1;
     }
     return fd;
@@ -109,10 +102,7 @@ TFileHead ReadFileHead(const std::string& path, size_t maxBytes) {
     TFileHead head;
     struct stat info {};
     FileDescriptor file(OpenForReading(path, 0, info));
-    if (file.Get() < 0) {
-        head.Error = errno;
-        return head;
-    }
+    if (file.Get() < 0) return head;
     head.Kind = info.st_mode & S_IFMT;
     if (head.NotRegular()) return head;
     head.Bytes.resize(maxBytes);
@@ -120,10 +110,7 @@ TFileHead ReadFileHead(const std::string& path, size_t maxBytes) {
     while (got < maxBytes) {
         const ssize_t part =
             ReadRetrying(file.Get(), reinterpret_cast<uint8_t*>(head.Bytes.data()) + got, maxBytes - got);
-        if (part <= 0) {
-            if (part < 0) head.Error = errno;
-            break;
-        }
+        if (part <= 0) break;
         got += static_cast<size_t>(part);
     }
     head.Bytes.resize(got);

@@ -46,9 +46,8 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_
 // The start of a file the user names, and what kind of file it is.
 struct TFileHead {
     // The file's type bits (S_IFREG, S_IFIFO...) as its descriptor has them; 0 when it could
-    // not be opened (Error says why: ENOENT, EACCES...).
+    // not be opened.
     mode_t Kind = 0;
-    int Error = 0;
     // Its first bytes; only a regular file is read.
     std::string Bytes;
 

@@ -53,6 +53,52 @@ bool NameMayBeAtFault(int error) {
     return error == EINVAL || error == EPERM || error == ENOENT || error == EILSEQ;
 }
 
+// ".xxxxxxxx.tmp", the part of a temporary name that keeps it apart from every other.
+std::string TempSuffix(std::mt19937& random) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+    return suffix;
+}
+
+// Creates name (a new file) in folder. It is entered in the interrupt table before it exists,
+// so an interrupt can never leave it behind; slot is the entry, or -1 when the create failed
+// (then errno says why).
+int CreateEntered(int folder, const std::string& name, mode_t mode, int& slot) {
+    slot = RegisterInterruptRemoval(folder, name.c_str());
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int error = errno;
+        ReleaseInterruptCleanup(slot);
+        slot = -1;
+        errno = error;
+    }
+    return fd;
+}
+
+// Whether the folder takes a file at all, when it refused the temporary file's name: a file
+// system that refuses certain names (':' and '?' on vfat and exFAT) answers with an error that
+// reads like a fault of the folder. A plain name of our own is tried and removed at once.
+bool FolderTakesPlainNames(int folder, std::mt19937& random) {
+    int slot = -1;
+    const std::string name = ".qm" + TempSuffix(random);
+    const int fd = CreateEntered(folder, name, 0600, slot);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlinkat(folder, name.c_str(), 0);
+    ReleaseInterruptCleanup(slot);
+    return true;
+}
+
+// Whether the sticky bit of the folder keeps this user from replacing the file old describes:
+// the kernel lets only the file's owner or the folder's owner rename over it. Root (the owner of
+// every capability here) may.
+bool StickyFolderForbids(int folder, const struct stat& old) {
+    struct stat info {};
+    if (::fstat(folder, &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
+    const uid_t user = ::geteuid();
+    return user != 0 && old.st_uid != user && info.st_uid != user;
+}
+
 // Syncing a folder is best effort: the rename it makes durable has happened, so nothing the
 // sync answers can make the save undone (file systems that cannot sync a folder answer EINVAL,
 // ENOTSUP, ENOSYS or EIO).
@@ -94,32 +140,6 @@ bool TFileReplacement::Resolve() {
     return true;
 }
 
-// Whether the file a name of folder describes (old) is one that the sticky bit keeps this user
-// from replacing. Root (the owner of every capability here) may.
-bool TFileReplacement::StickyFolderForbids(int folder, const struct stat& old) {
-    struct stat info {};
-    if (::fstat(folder, &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
-    const uid_t user = ::geteuid();
-    return user != 0 && old.st_uid != user && info.st_uid != user;
-}
-
-// Whether the folder takes a file at all, when it refused the temporary file's name: a file
-// system that refuses certain names (':' and '?' on vfat and exFAT) answers with an error that
-// reads like a fault of the folder. A plain name of our own is tried and removed at once.
-bool TFileReplacement::FolderTakesPlainNames(int folder) {
-    std::random_device seed;
-    char name[32];
-    std::snprintf(name, sizeof name, ".qm%08x.tmp", static_cast<unsigned>(seed()));
-    const int slot = RegisterInterruptRemoval(folder, name);
-    const int fd = ::openat(folder, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlinkat(folder, name, 0);
-    }
-    ReleaseInterruptCleanup(slot);
-    return fd >= 0;
-}
-
 bool TFileReplacement::CreateTemp() {
     const int folder = FPlace.Folder.Get();
     const std::string start = "." + TempNamePrefix(folder, FPlace.Name);
@@ -129,12 +149,8 @@ bool TFileReplacement::CreateTemp() {
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-        FTempName = start + suffix;
-        // Entered before the file exists, so an interrupt can never leave it behind.
-        FSlot = RegisterInterruptRemoval(folder, FTempName.c_str());
-        FFd = ::openat(folder, FTempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        FTempName = start + TempSuffix(random);
+        FFd = CreateEntered(folder, FTempName, mode, FSlot);
         const int error = errno;
         if (FFd >= 0) {
             const std::optional<mode_t> own =
@@ -145,12 +161,10 @@ bool TFileReplacement::CreateTemp() {
                 ::fchmod(FFd, *own);
             return true;
         }
-        ReleaseInterruptCleanup(FSlot);
-        FSlot = -1;
         FTempName.clear();
         if (error == ENAMETOOLONG) return Fail(TFailure::File, error, FPlace.Path);
         if (error != EEXIST) {
-            if (NameMayBeAtFault(error) && FolderTakesPlainNames(folder))
+            if (NameMayBeAtFault(error) && FolderTakesPlainNames(folder, random))
                 return Fail(TFailure::NameRefused, error, FPlace.Path);
             return Fail(TFailure::Folder, error, FPlace.FolderPath);
         }

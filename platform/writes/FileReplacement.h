@@ -76,8 +76,6 @@ class TFileReplacement {
   private:
     using TFailure = TWriteFailure::TKind;
 
-    static bool StickyFolderForbids(int folder, const struct stat& old);
-    static bool FolderTakesPlainNames(int folder);
     bool Resolve();
     bool CreateTemp();
     bool Flush();
