@@ -142,12 +142,16 @@ bool TReportScanner::SaveScanFile(const QString& fileName) {
         }
     }
     fileSink.Put([this, &file](TStream&) { FinishSavedScan(*file, FFilesWritten); });
-    if (!fileSink.Failed() && !temp->Commit()) fileSink.Fail(temp->Reason());
+    // A write of the stream's own failed before the commit: its reason gets the replacement's
+    // note that the old file is kept (the commit's own reason has it already).
+    const bool writeFailed = fileSink.Failed();
+    if (!writeFailed && !temp->Commit()) fileSink.Fail(temp->Reason());
     if (fileSink.Failed()) {
         FRun.FConsole.WriteConsoleLine(StampedLine(TranslateFormat(
             QStringLiteral("An error has occurred and the file \"%s\" was not created."), {fileName})));
         FRun.FConsole.WriteConsoleLine(
-            StampedLine(TranslateFormat(QStringLiteral("Error message: %s"), {fileSink.Error()})));
+            StampedLine(TranslateFormat(QStringLiteral("Error message: %s"),
+                                        {writeFailed ? temp->WriterFailure(fileSink.Error()) : fileSink.Error()})));
         return false;
     }
     FRun.FConsole.WriteConsoleLine(

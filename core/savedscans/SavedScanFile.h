@@ -62,6 +62,8 @@ class TTempFile {
     // Gives the file the target's name once it is on the disk; false with Reason().
     bool Commit() { return FFile.Commit(); }
     QString Reason() const { return FFile.Reason(); }
+    // The stream's own reason for a failed write, saying so when an old file is kept.
+    QString WriterFailure(const QString& reason) const { return FFile.WriterFailure(reason); }
 
   private:
     TFileReplacement FFile;

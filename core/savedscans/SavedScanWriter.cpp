@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace qm {
 
@@ -21,9 +22,10 @@ bool TRootTopItem::SaveToFile(const QString& fileName) {
     SetCreated(DateTimeNow());
     FLastSaveError.clear();
     const std::string target = QFile::encodeName(fileName).toStdString();
+    std::optional<TTempFile> temp;
     try {
-        TTempFile temp(target);
-        TCRCFileStream file(temp.Descriptor(), temp.Target());
+        temp.emplace(target);
+        TCRCFileStream file(temp->Descriptor(), temp->Target());
         WriteSavedScanHeader(file, qmf::kVersionCode);
         file.StartCRC();
         {
@@ -34,11 +36,13 @@ bool TRootTopItem::SaveToFile(const QString& fileName) {
         }
         if (ProgressCancelled()) return false;
         FinishSavedScan(file, GetMarkedFileCount());
-        if (temp.Commit()) return true;
-        FLastSaveError = temp.Reason();
+        if (temp->Commit()) return true;
+        FLastSaveError = temp->Reason();
         return false;
     } catch (const EStreamError& error) {
-        FLastSaveError = QString::fromLocal8Bit(error.what());
+        // A refusal comes before the temporary file exists; a failed write after it.
+        const QString reason = QString::fromLocal8Bit(error.what());
+        FLastSaveError = temp ? temp->WriterFailure(reason) : reason;
         return false;
     } catch (const std::bad_alloc&) {
         FLastSaveError = QString::fromLocal8Bit(std::strerror(ENOMEM));

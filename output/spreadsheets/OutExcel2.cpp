@@ -92,7 +92,11 @@ void TOutExcel2::Close() {
     FSheet = nullptr;
     if (FSheetFailed)
         throw EWriteError(QStringLiteral("The workbook cannot take the sheet \"Data%1\".").arg(FSheetNumber));
-    workbook->Save(target->Descriptor());
+    try {
+        workbook->Save(target->Descriptor());
+    } catch (const EWriteError& error) {
+        throw EWriteError(target->WriterFailure(error.Message()));
+    }
     if (!target->Commit()) throw EWriteError(target->Reason());
 }
 

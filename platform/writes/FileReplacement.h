@@ -65,6 +65,11 @@ class TFileReplacement {
     // The reason alone, for messages that name the file themselves: the system's text, or what
     // was refused (naming the folder or link when that is what failed).
     QString Reason() const;
+    // A writer's own reason for a failed write through Descriptor(), with the note that the old
+    // file is kept when there is one.
+    QString WriterFailure(const QString& reason) const {
+        return ReplacesAFile() ? WithOldFileKept(reason) : reason;
+    }
     // After Open: whether a regular file is there to be replaced (false for a new file).
     bool ReplacesAFile() const { return FKind == S_IFREG; }
     // After Open, when ReplacesAFile: the file being replaced, as the walk found it.

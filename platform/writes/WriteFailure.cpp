@@ -33,6 +33,10 @@ QString ShownPath(const std::string& path) {
 
 } // namespace
 
+QString WithOldFileKept(const QString& reason) {
+    return QStringLiteral("%1 (the old file is kept)").arg(reason);
+}
+
 bool TWriteFailure::Set(TKind kind, int error, const std::string& where) {
     if (FError == 0) {
         if (kind != TKind::File) FOldFileKept = false;
@@ -66,7 +70,7 @@ QString TWriteFailure::Reason() const {
     case TKind::None:
         return {};
     case TKind::File:
-        return FOldFileKept ? QStringLiteral("%1 (the old file is kept)").arg(system) : system;
+        return FOldFileKept ? WithOldFileKept(system) : system;
     case TKind::StickyFolder:
         return QStringLiteral("only its owner or the folder's owner may replace a file in this shared "
                               "folder (%1)")

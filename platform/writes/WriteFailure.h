@@ -13,6 +13,9 @@
 
 namespace qm {
 
+// reason, with the note that the file it would have replaced is still there as it was.
+QString WithOldFileKept(const QString& reason);
+
 class TWriteFailure {
   public:
     enum class TKind { None, File, Folder, NotRegular, PlantedLink, StickyFolder, NameRefused };

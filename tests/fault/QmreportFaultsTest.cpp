@@ -61,7 +61,8 @@ TEST_F(QmreportFaults, ASavedScanTheDiskRefusesIsNotReportedAsSaved) {
         EXPECT_FALSE(run.output.contains("successfully saved")) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains("the file \"" + target.toUtf8() + "\" was not created"))
             << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(std::strerror(error))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(std::string(std::strerror(error)) + " (the old file is kept)"))
+            << run.output.toStdString();
         EXPECT_FALSE(run.output.contains(".tmp")) << run.output.toStdString();
         EXPECT_EQ(Content(QStringLiteral("old.bin.qmf")), kOld);
         EXPECT_EQ(Entries(), (QStringList{QStringLiteral("old.bin"), QStringLiteral("old.bin.qmf"),

@@ -225,13 +225,15 @@ class ExplorationSaveTest : public QObject {
         // The question whether to replace the earlier file (answered yes), then what happened.
         QCOMPARE(chain.messages.shown->size(), size_t(2));
         QCOMPARE(chain.messages.shown->front().kind, MsgKind::Confirm);
-        // A failure names the file and the system's reason after the text.
+        // A failure names the file and the system's reason after the text, and says that the
+        // earlier file is kept.
         const QString shown = chain.messages.shown->back().text;
         if (cancel)
             QCOMPARE(shown, text);
         else
             QVERIFY2(shown.startsWith(text + QLatin1Char('\n') + target + QStringLiteral(": ")) &&
-                         shown.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                         shown.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                                        QStringLiteral(" (the old file is kept)")),
                      qPrintable(shown));
         QCOMPARE(chain.messages.shown->back().caption, caption);
         QCOMPARE(chain.messages.shown->back().kind, MsgKind::Error);

@@ -165,14 +165,11 @@ TEST_F(ExportRun, WriteErrorKeepsEarlierContents) {
                 FJob.ResultMessage.startsWith("Unable to generate file due to a file error!\r\nFilename: \"" +
                                               FJob.FileName + "\"\r\nError message: "))
                 << FJob.ResultMessage.toStdString();
-            // The reason is the system's own; where the replacement's own write failed, it says
-            // that the old file is kept (a workbook writes through the replacement's descriptor
-            // and gives its own reason).
+            // The reason is the system's own; a replaced file says that the old one is kept.
             const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
             const QString kept = reason + " (the old file is kept)";
-            const bool ownWrite = append || QByteArray(format) == "XU";
-            EXPECT_TRUE(ownWrite ? FJob.ResultMessage.endsWith(reason) || FJob.ResultMessage.endsWith(kept)
-                                 : FJob.ResultMessage.endsWith(kept))
+            EXPECT_TRUE(append ? FJob.ResultMessage.endsWith(reason) || FJob.ResultMessage.endsWith(kept)
+                               : FJob.ResultMessage.endsWith(kept))
                 << FJob.ResultMessage.toStdString();
             EXPECT_EQ(ReadBytes(Path("full.out")), earlier);
         }
