@@ -47,6 +47,13 @@ bool TWriteFailure::Set(TKind kind, int error, const std::string& where) {
     return false;
 }
 
+void TWriteFailure::TemporaryFileLeft(const std::string& path, int error) {
+    if (FTempLeft.empty()) {
+        FTempLeft = path;
+        FTempError = error ? error : EIO;
+    }
+}
+
 bool TWriteFailure::Set(const TWriteTarget& refused) {
     switch (refused.Failure) {
     case TWriteTargetFailure::None:
@@ -56,6 +63,8 @@ bool TWriteFailure::Set(const TWriteTarget& refused) {
         return Set(TKind::NotRegular, refused.Error, refused.Where);
     case TWriteTargetFailure::PlantedLink:
         return Set(TKind::PlantedLink, refused.Error, refused.Where);
+    case TWriteTargetFailure::LinkElsewhere:
+        return Set(TKind::LinkElsewhere, refused.Error, refused.Where);
     case TWriteTargetFailure::File:
         return Set(TKind::File, refused.Error, refused.Where);
     case TWriteTargetFailure::Folder:
@@ -65,6 +74,14 @@ bool TWriteFailure::Set(const TWriteTarget& refused) {
 }
 
 QString TWriteFailure::Reason() const {
+    QString reason = KindReason();
+    if (!FTempLeft.empty())
+        reason += QStringLiteral(" (the temporary file \"%1\" could not be removed: %2)")
+                      .arg(ShownPath(FTempLeft), qt_error_string(FTempError));
+    return reason;
+}
+
+QString TWriteFailure::KindReason() const {
     const QString system = FError ? qt_error_string(FError) : QString();
     switch (FKind) {
     case TKind::None:
@@ -75,6 +92,16 @@ QString TWriteFailure::Reason() const {
         return QStringLiteral("only its owner or the folder's owner may replace a file in this shared "
                               "folder (%1)")
             .arg(system);
+    case TKind::ProtectedFile:
+        return QStringLiteral("it belongs to another user in a shared folder, where the system lets only "
+                              "its owner or the folder's owner write to it (%1)")
+            .arg(system);
+    case TKind::AppendOnlyFolder:
+        return QStringLiteral("its folder is append-only, so no file in it can be replaced (%1)").arg(system);
+    case TKind::LinkElsewhere:
+        return QStringLiteral("it is a link to a file that this program cannot replace by name");
+    case TKind::Locked:
+        return QStringLiteral("another program has locked the file (%1)").arg(system);
     case TKind::NameRefused:
         return QStringLiteral("the file system does not take this name (%1)").arg(system);
     case TKind::Folder:

@@ -19,6 +19,7 @@ enum class TWriteTargetFailure {
     Folder,      // the system refused a folder of the path (Where names it)
     NotRegular,  // the path ends at a FIFO, socket, device or folder (Kind tells which)
     PlantedLink, // a link another user planted in a sticky, world-writable folder
+    LinkElsewhere, // a /proc link to a file whose text leads elsewhere (Where: the path given)
 };
 
 struct TWriteTarget {
