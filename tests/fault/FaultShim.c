@@ -11,11 +11,24 @@
  * (write and pwrite) writes half of the first call's bytes and fails every later call with <errno>.
  * A failed close still closes, as Linux's does.
  *
+ * It also sends signals at chosen calls, for tests of a signal that comes at a given step (while
+ * a file is synced, or while an interrupt handler removes a file or cuts one back):
+ *
+ *   QM_RAISE=<call>:<signal>[:<which>][,<call>:<signal>[:<which>]...]
+ *
+ * <call> is fsync, fdatasync, unlinkat (its folder's descriptor is the one <which> looks at) or
+ * ftruncate (also ftruncate64); <signal> a name such as SIGINT or INT, or a number; <which> is
+ * "file" or "dir" as above. Every armed call raises the signal on the calling thread, then is
+ * passed on once the signal's handler has returned, or at once while the thread blocks the
+ * signal: armed at unlinkat, a second signal lands in the middle of an interrupt handler's
+ * clean-up. Both settings can be given together.
+ *
  * Used by LD_PRELOAD into a program, or linked into a test program ahead of the C library, where
- * qm_fault_hits() tells how many calls it failed. */
+ * qm_fault_hits() tells how many calls it failed or raised a signal at. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,9 +75,31 @@ static int error_number(const char* text, size_t length) {
     return atoi(text);
 }
 
-/* Whether QM_FAULT arms call (or its alias); fills in the fault. */
-static int armed(const char* call, const char* alias, struct fault* fault) {
-    const char* setting = getenv("QM_FAULT");
+static int signal_number(const char* text, size_t length) {
+    static const struct {
+        const char* name;
+        int value;
+    } names[] = {{"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}, {"QUIT", SIGQUIT}, {"XFSZ", SIGXFSZ}};
+    if (length > 3 && strncmp(text, "SIG", 3) == 0) {
+        text += 3;
+        length -= 3;
+    }
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
+        if (strlen(names[i].name) == length && strncmp(names[i].name, text, length) == 0)
+            return names[i].value;
+    return atoi(text);
+}
+
+/* The part of a setting (QM_FAULT or QM_RAISE) that names call or its alias: what follows the
+ * call's name (an errno or a signal) and what narrows it. */
+struct item {
+    const char* number;
+    size_t length;
+    enum which which;
+};
+
+static int find_item(const char* variable, const char* call, const char* alias, struct item* found) {
+    const char* setting = getenv(variable);
     if (!setting || !*setting) return 0;
     for (const char* item = setting; *item;) {
         const char* end = strchr(item, ',');
@@ -75,20 +110,16 @@ static int armed(const char* call, const char* alias, struct fault* fault) {
             const int match = (strlen(call) == name && strncmp(item, call, name) == 0) ||
                               (alias && strlen(alias) == name && strncmp(item, alias, name) == 0);
             if (match) {
-                const char* number = colon + 1;
-                const char* rest = memchr(number, ':', length - (size_t)(number - item));
-                const size_t numberLength = rest ? (size_t)(rest - number) : length - (size_t)(number - item);
-                fault->error = error_number(number, numberLength);
-                if (fault->error <= 0) {
-                    fprintf(stderr, "qm_fault_shim: no error number in \"%s\"\n", setting);
-                    abort();
-                }
-                fault->which = kAny;
+                found->number = colon + 1;
+                const char* rest = memchr(found->number, ':', length - (size_t)(found->number - item));
+                found->length =
+                    rest ? (size_t)(rest - found->number) : length - (size_t)(found->number - item);
+                found->which = kAny;
                 if (rest) {
                     const size_t whichLength = length - (size_t)(rest + 1 - item);
-                    if (whichLength == 4 && strncmp(rest + 1, "file", 4) == 0) fault->which = kFile;
-                    if (whichLength == 3 && strncmp(rest + 1, "dir", 3) == 0) fault->which = kDir;
-                    if (whichLength == 5 && strncmp(rest + 1, "short", 5) == 0) fault->which = kShort;
+                    if (whichLength == 4 && strncmp(rest + 1, "file", 4) == 0) found->which = kFile;
+                    if (whichLength == 3 && strncmp(rest + 1, "dir", 3) == 0) found->which = kDir;
+                    if (whichLength == 5 && strncmp(rest + 1, "short", 5) == 0) found->which = kShort;
                 }
                 return 1;
             }
@@ -97,6 +128,19 @@ static int armed(const char* call, const char* alias, struct fault* fault) {
         item = end + 1;
     }
     return 0;
+}
+
+/* Whether QM_FAULT arms call (or its alias); fills in the fault. */
+static int armed(const char* call, const char* alias, struct fault* fault) {
+    struct item item;
+    if (!find_item("QM_FAULT", call, alias, &item)) return 0;
+    fault->error = error_number(item.number, item.length);
+    if (fault->error <= 0) {
+        fprintf(stderr, "qm_fault_shim: no error number in \"%s\"\n", getenv("QM_FAULT"));
+        abort();
+    }
+    fault->which = item.which;
+    return 1;
 }
 
 /* Whether the armed fault applies to fd (errno is kept: the caller may still need it). */
@@ -117,6 +161,23 @@ static int fail(int error) {
     return -1;
 }
 
+/* Raises the signal QM_RAISE names for call (or its alias), when it applies to fd. */
+static void raise_if_armed(const char* call, const char* alias, int fd) {
+    struct item item;
+    if (!find_item("QM_RAISE", call, alias, &item)) return;
+    const struct fault fault = {0, item.which};
+    if (!applies(&fault, fd)) return;
+    const int number = signal_number(item.number, item.length);
+    if (number <= 0) {
+        fprintf(stderr, "qm_fault_shim: no signal in \"%s\"\n", getenv("QM_RAISE"));
+        abort();
+    }
+    __atomic_add_fetch(&hits, 1, __ATOMIC_SEQ_CST);
+    const int saved = errno;
+    raise(number);
+    errno = saved;
+}
+
 /* For "short": the size the first armed call writes, or 0 when this call fails outright. */
 static size_t short_size(size_t count) {
     const char* setting = getenv("QM_FAULT");
@@ -130,8 +191,9 @@ static size_t short_size(size_t count) {
     return count / 2;
 }
 
-/* fsync and fdatasync: fail when armed for this descriptor, else pass on. */
+/* fsync and fdatasync: raise a signal and fail when armed for this descriptor, else pass on. */
 static int faulty_sync(const char* call, int (*real)(int), int fd) {
+    raise_if_armed(call, NULL, fd);
     struct fault fault;
     if (armed(call, NULL, &fault) && applies(&fault, fd)) return fail(fault.error);
     return real(fd);
@@ -223,4 +285,31 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     struct fault fault;
     if (armed("rename", "renameat2", &fault)) return fail(fault.error);
     return real(fromFolder, from, toFolder, to, flags);
+}
+
+/* The calls an interrupt handler makes are looked up before any handler runs: dlsym is no call
+ * for a signal handler. */
+static int (*real_unlinkat)(int, const char*, int);
+static int (*real_ftruncate)(int, off_t);
+static int (*real_ftruncate64)(int, off64_t);
+
+__attribute__((constructor)) static void find_handler_calls(void) {
+    real_unlinkat = next("unlinkat");
+    real_ftruncate = next("ftruncate");
+    real_ftruncate64 = next("ftruncate64");
+}
+
+int unlinkat(int folder, const char* name, int flags) {
+    raise_if_armed("unlinkat", NULL, folder);
+    return real_unlinkat(folder, name, flags);
+}
+
+int ftruncate(int fd, off_t length) {
+    raise_if_armed("ftruncate", "ftruncate64", fd);
+    return real_ftruncate(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length) {
+    raise_if_armed("ftruncate", "ftruncate64", fd);
+    return real_ftruncate64(fd, length);
 }
