@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/writes/InterruptCleanup.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,8 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -92,6 +94,8 @@ SpawnResult SpawnProgramIn(const std::string& program, const std::vector<std::st
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    // The child starts with every signal at its default and none blocked: neither the SIGXFSZ
+    // the programs ignore nor the interrupts a thread of theirs holds back reach it.
     sigset_t signalSet;
     sigemptyset(&signalSet);
     posix_spawnattr_setsigmask(&attributes, &signalSet);
@@ -113,6 +117,7 @@ SpawnResult SpawnProgramIn(const std::string& program, const std::vector<std::st
 
 void ReapWhenEnded(pid_t pid) {
     if (pid <= 0) return;
+    const TInterruptsBlocked interruptsElsewhere;
     std::thread([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -134,7 +139,8 @@ std::string FindProgramOnPath(const std::string& name) {
         candidate += '/';
         candidate += name;
         struct stat info;
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return {};

@@ -1,5 +1,7 @@
 #include "platform/Volumes.h"
 
+#include "platform/writes/InterruptCleanup.h"
+
 #include <sys/statvfs.h>
 
 #include <chrono>
@@ -60,6 +62,7 @@ std::optional<VolumeSpace> ReadVolumeSpace(const std::string& mountPoint, int ti
     if (timeoutMs < 0) return SpaceOf(mountPoint);
     auto pending = std::make_shared<PendingSpace>();
     try {
+        const TInterruptsBlocked interruptsElsewhere;
         std::thread([pending, mountPoint] {
             std::optional<VolumeSpace> space = SpaceOf(mountPoint);
             const std::lock_guard lock(pending->mutex);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +38,26 @@ TCleanupSlot CleanupSlots[kCleanupSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
 static_assert(std::atomic<off_t>::is_always_lock_free, "the signal handler needs lock-free lengths");
 
-void CleanUpAndEnd(int signalNumber) {
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t InterruptSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kInterrupts)
+        sigaddset(&set, signalNumber);
+    return set;
+}
+
+// Set by the first handler to run. Each handler holds the three signals back on its own thread
+// only, so handlers of two signals may run at once on two threads: the first cleans up and ends
+// the program, the other waits for that instead of ending it while the first is still at work.
+std::atomic<bool> Ending{false};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+void CleanUp() {
     for (auto& slot : CleanupSlots) {
+        // A slot still being filled names a file not created yet: it is entered before it exists.
         if (slot.State.load(std::memory_order_acquire) != 2) continue;
         if (slot.Kind == TCleanup::Remove)
             ::unlinkat(slot.Fd, slot.Name, 0);
@@ -46,9 +65,30 @@ void CleanUpAndEnd(int signalNumber) {
             CutBackOwnAppend(slot.Fd, slot.Length, slot.Fewest.load(std::memory_order_acquire),
                              slot.Most.load(std::memory_order_acquire));
     }
-    // The handler was installed to run once (SA_RESETHAND) and without blocking its own signal
-    // (SA_NODEFER), so this ends the program as the signal would have.
+}
+
+// Ends the program as the signal would have: its default action, raised while the handler still
+// holds it back and delivered the moment it is let through. The other two stay held back, so
+// none of them can end the program another way meanwhile.
+void EndBy(int signalNumber) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
     ::raise(signalNumber);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+void CleanUpAndEnd(int signalNumber) {
+    if (!Ending.exchange(true)) {
+        CleanUp();
+        EndBy(signalNumber);
+    }
+    for (;;)
+        ::pause();
 }
 
 int Register(TCleanup kind, int fd, const char* name, off_t length) {
@@ -73,15 +113,27 @@ int Register(TCleanup kind, int fd, const char* name, off_t length) {
 } // namespace
 
 void InstallInterruptCleanup() {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = CleanUpAndEnd;
+    action.sa_mask = InterruptSet();
+    for (const int signalNumber : kInterrupts) {
         struct sigaction old {};
         if (::sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = CleanUpAndEnd;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
         ::sigaction(signalNumber, &action, nullptr);
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+TInterruptsBlocked::TInterruptsBlocked() {
+    const sigset_t interrupts = InterruptSet();
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &FOld);
+}
+
+TInterruptsBlocked::~TInterruptsBlocked() {
+    ::pthread_sigmask(SIG_SETMASK, &FOld, nullptr);
 }
 
 int RegisterInterruptRemoval(int folder, const char* name) {

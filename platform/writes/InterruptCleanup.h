@@ -2,16 +2,38 @@
 // and the bytes it was appending to a file (cut back, when the file holds nothing else new). A
 // fixed table that the handlers of SIGINT, SIGTERM and SIGHUP go through before the program ends
 // as the signal would have ended it; the handler calls only async-signal-safe functions
-// (unlinkat, fstat, ftruncate) and reads the table through lock-free atomics.
+// (unlinkat, fstat, ftruncate, sigaction, raise, pthread_sigmask, pause) and reads the table
+// through lock-free atomics.
 #pragma once
 
+#include <csignal>
 #include <sys/types.h>
 
 namespace qm {
 
 // Installs the handlers; a signal the program was started with ignored (nohup) stays ignored.
-// Programs call it once at start-up; without it the table is kept but nothing reads it.
+// While a handler cleans up, all three signals wait, so a second one (a terminal's Ctrl+C
+// pressed twice, a signal sent to the process and then to its whole group) cannot end the
+// program half-way. SIGXFSZ is ignored from here on: a write over the file size limit fails
+// with EFBIG and takes the writer's failure path, instead of ending the program with the
+// temporary file left behind. Programs call it once at start-up, before they start threads;
+// without it the table is kept but nothing reads it.
 void InstallInterruptCleanup();
+
+// Keeps SIGINT, SIGTERM and SIGHUP blocked on the calling thread while it lives. A thread started
+// meanwhile inherits them blocked, so that the handler runs on a thread that writes files, which
+// then stands still while its files are cleaned up. Every thread the programs start themselves
+// is started under one.
+class TInterruptsBlocked {
+  public:
+    TInterruptsBlocked();
+    ~TInterruptsBlocked();
+    TInterruptsBlocked(const TInterruptsBlocked&) = delete;
+    TInterruptsBlocked& operator=(const TInterruptsBlocked&) = delete;
+
+  private:
+    sigset_t FOld;
+};
 
 // Enters the file name (at most NAME_MAX bytes) in the folder with descriptor folder, to be
 // removed; the descriptor must stay open until the slot is released. Answers the slot, or -1

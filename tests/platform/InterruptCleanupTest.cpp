@@ -4,48 +4,44 @@
 #include "platform/writes/FileAppend.h"
 #include "platform/writes/FileReplacement.h"
 
+#include "platform/Process.h"
+
 #include "AppendOnlyFile.h"
+#include "FileSizeLimit.h"
 #include "FileWriteTestSupport.h"
+#include "InterruptedChild.h"
+#include "Patience.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace qm {
 namespace {
 
-// Runs body in a child process with the handlers installed; answers how the child ended.
-int StatusOfChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        InstallInterruptCleanup();
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return status;
-}
-
-bool EndedBy(int status, int signalNumber) {
-    return WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
-}
+using test::EndedBy;
+using test::StatusOfInterruptedChild;
 
 TEST(InterruptCleanup, SlotsComeBackAfterSavesAndRefusals) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string root = dir.path().toStdString();
     ASSERT_EQ(::mkfifo((root + "/fifo").c_str(), 0644), 0);
-    const int status = StatusOfChild([&] {
+    const int status = StatusOfInterruptedChild([&] {
         for (int i = 0; i < 40; ++i)
             if (!ReplaceFileContents(root + "/saved.txt", "saved", nullptr)) return 3;
         for (int i = 0; i < 20; ++i)
@@ -85,7 +81,7 @@ TEST(InterruptCleanup, TemporaryPathOfTheLongestLength) {
     }
     ASSERT_EQ(folder.size() + tempExtra, 4096u);
     const std::string target = folder + "/" + name;
-    const int status = StatusOfChild([&] {
+    const int status = StatusOfInterruptedChild([&] {
         TFileReplacement file(target);
         if (!file.Open() || !file.Write("partial")) return 3;
         ::raise(SIGTERM);
@@ -103,7 +99,7 @@ TEST(InterruptCleanup, InterruptedAppendLeavesTheOldBytes) {
         ASSERT_TRUE(dir.isValid());
         const std::string target = dir.path().toStdString() + "/app.csv";
         WriteFile(target, "old,report\n");
-        const int status = StatusOfChild([&] {
+        const int status = StatusOfInterruptedChild([&] {
             TFileAppend file(target);
             if (file.Open() != TFileAppend::TOpen::Opened) return 3;
             const std::string row(1000, 'r');
@@ -129,7 +125,7 @@ TEST(InterruptCleanup, AppendRefusesWhatAReplacementRefuses) {
     EXPECT_EQ(fifo.Open(), TFileAppend::TOpen::Failed);
     EXPECT_EQ(fifo.ErrorMessage().toStdString(),
               "Cannot write \"" + root + "/fifo\": it is a FIFO, not a regular file.");
-    if (::geteuid() != 0) return;
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may plant a link as another user";
     WriteFile(root + "/victim.csv", "victim\n");
     ASSERT_EQ(::mkdir((root + "/shared").c_str(), 0777), 0);
     ASSERT_EQ(::chmod((root + "/shared").c_str(), 01777), 0);
@@ -152,7 +148,7 @@ struct TInterruptedAppend {
 // This run appends "ours 1\n" and "ours 2\n", another program perhaps "theirs\n" in between,
 // then SIGINT ends it; answers how the child ended.
 int InterruptedAppendStatus(const std::string& target, bool otherWriter) {
-    return StatusOfChild([&] {
+    return StatusOfInterruptedChild([&] {
         TFileAppend file(target);
         if (file.Open() != TFileAppend::TOpen::Opened || !file.Write("ours 1\n")) return 3;
         if (otherWriter && !AppendAsAnotherProgram(target, "theirs\n")) return 4;
@@ -190,6 +186,120 @@ TEST(InterruptCleanup, InterruptedAppendToAnAppendOnlyFileIsLeft) {
     const int status = InterruptedAppendStatus(target, false);
     EXPECT_TRUE(EndedBy(status, SIGINT)) << status;
     EXPECT_EQ(ReadAll(target), "old\nours 1\nours 2\n");
+}
+
+// ---- The file size limit (ulimit -f): the programs ignore SIGXFSZ, so a write over it fails ----
+
+struct TOverTheLimit {
+    const char* Name;
+    // Writes past the limit; answers the failure's message (empty when nothing failed).
+    std::function<QString(const std::string& target)> Write;
+};
+
+TEST(InterruptCleanup, AWriteOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
+    const TOverTheLimit cases[] = {
+        {"replacement",
+         [](const std::string& target) {
+             QString message;
+             return ReplaceFileContents(target, std::string(4096, 'n'), &message) ? QString() : message;
+         }},
+        {"append",
+         [](const std::string& target) {
+             TFileAppend file(target);
+             if (file.Open() != TFileAppend::TOpen::Opened || file.Write(std::string(100, 'a')))
+                 return QString();
+             return file.ErrorMessage();
+         }},
+    };
+    const std::string old(1000, 'o');
+    for (const TOverTheLimit& row : cases) {
+        SCOPED_TRACE(row.Name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string target = dir.path().toStdString() + "/report.csv";
+        WriteFile(target, old);
+        const int status = StatusOfInterruptedChild([&] {
+            if (!test::LowerFileSizeLimit(1024)) return 3;
+            const QString message = row.Write(target);
+            if (message.contains(QString::fromStdString(target)) &&
+                message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                return 0;
+            std::fprintf(stderr, "the message: \"%s\"\n", qPrintable(message));
+            return 4;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(SnapshotOf(dir.path().toStdString()), (TSnapshot{{"/report.csv", "file:" + old}}));
+    }
+}
+
+// ---- Threads and programs the programs start ----
+
+std::set<std::string> ThreadsOfThisProcess() {
+    std::set<std::string> threads;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks))
+            if (entry->d_name[0] != '.') threads.insert(entry->d_name);
+        ::closedir(tasks);
+    }
+    return threads;
+}
+
+bool HoldsBackTheInterrupts(const std::string& thread) {
+    std::ifstream status("/proc/self/task/" + thread + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("SigBlk:")) continue;
+        const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            if (!(blocked & (1ull << (signalNumber - 1)))) return false;
+        return true;
+    }
+    return false;
+}
+
+// A thread the programs start (here the one that waits for a started program to end) holds the
+// interrupts back, so that the handler runs on the thread that writes and stops it meanwhile;
+// the thread that started it keeps its own mask.
+TEST(InterruptCleanup, ThreadsOfTheProgramsHoldBackTheInterrupts) {
+    sigset_t before;
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+    const std::set<std::string> earlier = ThreadsOfThisProcess();
+    const SpawnResult sleeper = SpawnProgram("/bin/sleep", {"1000"});
+    ASSERT_TRUE(sleeper.Started()) << ErrorText(sleeper.error);
+    ReapWhenEnded(sleeper.pid);
+    std::string reaper;
+    const bool started = test::WaitUntil([&] {
+        for (const std::string& thread : ThreadsOfThisProcess())
+            if (!earlier.count(thread)) reaper = thread;
+        return !reaper.empty();
+    });
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(HoldsBackTheInterrupts(reaper));
+    sigset_t after;
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_EQ(sigismember(&after, signalNumber), sigismember(&before, signalNumber)) << signalNumber;
+    ::kill(sleeper.pid, SIGKILL);
+    EXPECT_TRUE(test::WaitUntil([&] { return !ThreadsOfThisProcess().count(reaper); }));
+}
+
+// A program they start gets every signal at its default and none blocked, although they ignore
+// SIGXFSZ and their threads may hold the interrupts back.
+TEST(InterruptCleanup, AStartedProgramGetsEverySignalAtItsDefault) {
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+    {
+        const TInterruptsBlocked heldBack;
+        for (const int signalNumber : {SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(strsignal(signalNumber));
+            const SpawnResult started =
+                SpawnProgram("/bin/sh", {"-c", "kill -" + std::to_string(signalNumber) + " $$"});
+            ASSERT_TRUE(started.Started()) << ErrorText(started.error);
+            EXPECT_EQ(WaitForChild(started.pid, test::WaitLimitMs()), 128 + signalNumber);
+        }
+    }
+    ::sigaction(SIGXFSZ, &old, nullptr);
 }
 
 } // namespace

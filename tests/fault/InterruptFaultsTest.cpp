@@ -1,0 +1,64 @@
+// A second signal that comes while the interrupt handler cleans up (a signal sent to the program
+// and then to its whole group, Ctrl+C pressed twice) waits until the clean-up is done: the shim
+// raises it inside the handler, as the handler removes the temporary file or cuts the append
+// back. No temporary file is left, the append is cut back, and the first signal ends the program.
+#include "FaultTestSupport.h"
+#include "InterruptedChild.h"
+
+#include "platform/writes/FileAppend.h"
+#include "platform/writes/FileReplacement.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace qm::test {
+namespace {
+
+struct TSecondSignal {
+    const char* Name;
+    bool Append; // else a replacement
+    int First;
+    int Second;
+};
+
+// Opens the writer, writes, arms the shim to raise second at the call the handler makes for that
+// writer, and raises first; answers how the child ended.
+int StatusAfterTwoSignals(const TSecondSignal& row, const std::string& target) {
+    return StatusOfInterruptedChild([&] {
+        TFileReplacement replacement(target);
+        TFileAppend append(target);
+        const bool written = row.Append
+                                 ? append.Open() == TFileAppend::TOpen::Opened && append.Write("appended")
+                                 : replacement.Open() && replacement.Write("partial");
+        if (!written) return 3;
+        const std::string setting =
+            std::string(row.Append ? "ftruncate:" : "unlinkat:") + std::to_string(row.Second);
+        ::setenv("QM_RAISE", setting.c_str(), 1);
+        ::raise(row.First);
+        return 4;
+    });
+}
+
+using InterruptFaults = FaultFixture;
+
+TEST_F(InterruptFaults, ASecondSignalWaitsUntilTheCleanUpIsDone) {
+    const TSecondSignal cases[] = {
+        {"replacement, SIGINT twice", false, SIGINT, SIGINT},
+        {"replacement, SIGTERM then SIGHUP", false, SIGTERM, SIGHUP},
+        {"append, SIGTERM twice", true, SIGTERM, SIGTERM},
+        {"append, SIGHUP then SIGINT", true, SIGHUP, SIGINT},
+    };
+    for (const TSecondSignal& row : cases) {
+        SCOPED_TRACE(row.Name);
+        WriteOld("old.bin");
+        const int status = StatusAfterTwoSignals(row, PathOf("old.bin"));
+        EXPECT_TRUE(EndedBy(status, row.First)) << status;
+        EXPECT_EQ(Content("old.bin"), kOld);
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.bin")});
+    }
+}
+
+} // namespace
+} // namespace qm::test
