@@ -7,6 +7,7 @@
 #include "FileWriteTestSupport.h"
 
 #include "../FileSizeLimit.h"
+#include "../InterruptedChild.h"
 #include "../ScopedMount.h"
 
 #include <gtest/gtest.h>
@@ -309,9 +310,11 @@ const TReplacementCase kReplacementCases[] = {
     {"full disk, one large write", OnFullDisk, nullptr,
      "Cannot write \"{dir}/disk/old.txt\": No space left on device (the old file is kept).", 0, 2 << 20},
     {"full disk, small writes", OnFullDisk, nullptr,
-     "Cannot write \"{dir}/disk/old.txt\": No space left on device (the old file is kept).", 0, 2 << 20, 1000},
+     "Cannot write \"{dir}/disk/old.txt\": No space left on device (the old file is kept).", 0, 2 << 20,
+     1000},
     {"write fails after the temporary file was created", [](TScratch& s) { return Old(s, "old.txt"); },
-     nullptr, "Cannot write \"{dir}/old.txt\": File too large (the old file is kept).", 0, 300 << 10, 0, 200 << 10},
+     nullptr, "Cannot write \"{dir}/old.txt\": File too large (the old file is kept).", 0, 300 << 10, 0,
+     200 << 10},
 };
 
 std::string Filled(const std::string& text, const std::string& dir) {
@@ -460,7 +463,7 @@ TEST(FileReplacement, InterruptRemovesTheTemporaryFile) {
 }
 
 // The interrupt table keeps each open temporary file by its name: a long name, a short one in
-// the slot the long one had, and three files open at once are all removed, also after saves
+// the slot another long one had, and four files open at once are all removed, also after saves
 // refused at creating their temporary file gave their slots back.
 TEST(FileReplacement, InterruptRemovesEveryOpenTemporaryFile) {
     QTemporaryDir dir;
@@ -480,24 +483,20 @@ TEST(FileReplacement, InterruptRemovesEveryOpenTemporaryFile) {
         WriteFile(root + name, "old");
     const TSnapshot before = SnapshotOf(root);
 
-    const pid_t child = ::fork();
-    if (child == 0) {
-        InstallInterruptCleanup();
+    const int status = test::StatusOfInterruptedChild([&] {
         for (int i = 0; i < 40; ++i)
-            if (ReplaceFileContents(locked + "/refused.txt", "refused", nullptr)) ::_exit(3);
+            if (ReplaceFileContents(locked + "/refused.txt", "refused", nullptr)) return 3;
         {
-            TFileReplacement file(root + longName);
-            if (!file.Open() || !file.Write("partial")) ::_exit(4);
+            TFileReplacement given(root + "/" + std::string(250, 'g'));
+            if (!given.Open() || !given.Write("partial")) return 4;
         }
-        TFileReplacement a(root + "/a.txt"), b(root + "/b.txt"), c(root + "/c.txt");
-        for (auto* file : {&a, &b, &c})
-            if (!file->Open() || !file->Write("partial")) ::_exit(5);
+        TFileReplacement a(root + "/a.txt"), b(root + "/b.txt"), c(root + "/c.txt"), lengthy(root + longName);
+        for (auto* file : {&a, &b, &c, &lengthy})
+            if (!file->Open() || !file->Write("partial")) return 5;
         ::raise(SIGINT);
-        ::_exit(6);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+        return 6;
+    });
+    EXPECT_TRUE(test::EndedBy(status, SIGINT)) << status;
     EXPECT_EQ(SnapshotOf(root), before);
     ::chmod(locked.c_str(), 0755);
 }
