@@ -41,24 +41,26 @@ int StatusAfterTwoSignals(const TSecondSignal& row, const std::string& target) {
     });
 }
 
-using InterruptFaults = FaultFixture;
+// Each case in a folder of its own: what one leaves behind must not be blamed on the next.
+class InterruptFaults : public FaultFixture, public ::testing::WithParamInterface<TSecondSignal> {};
 
-TEST_F(InterruptFaults, ASecondSignalWaitsUntilTheCleanUpIsDone) {
-    const TSecondSignal cases[] = {
-        {"replacement, SIGINT twice", false, SIGINT, SIGINT},
-        {"replacement, SIGTERM then SIGHUP", false, SIGTERM, SIGHUP},
-        {"append, SIGTERM twice", true, SIGTERM, SIGTERM},
-        {"append, SIGHUP then SIGINT", true, SIGHUP, SIGINT},
-    };
-    for (const TSecondSignal& row : cases) {
-        SCOPED_TRACE(row.Name);
-        WriteOld("old.bin");
-        const int status = StatusAfterTwoSignals(row, PathOf("old.bin"));
-        EXPECT_TRUE(EndedBy(status, row.First)) << status;
-        EXPECT_EQ(Content("old.bin"), kOld);
-        EXPECT_EQ(Entries(), QStringList{QStringLiteral("old.bin")});
-    }
+TEST_P(InterruptFaults, ASecondSignalWaitsUntilTheCleanUpIsDone) {
+    const TSecondSignal& row = GetParam();
+    const int status = StatusAfterTwoSignals(row, PathOf("old.bin"));
+    EXPECT_TRUE(EndedBy(status, row.First)) << status;
+    EXPECT_EQ(Content("old.bin").toStdString(), kOld.toStdString());
+    EXPECT_EQ(Entries().join(QLatin1Char(' ')).toStdString(), "old.bin");
 }
+
+const TSecondSignal kSecondSignals[] = {
+    {"ReplacementSIGINTTwice", false, SIGINT, SIGINT},
+    {"ReplacementSIGTERMThenSIGHUP", false, SIGTERM, SIGHUP},
+    {"AppendSIGTERMTwice", true, SIGTERM, SIGTERM},
+    {"AppendSIGHUPThenSIGINT", true, SIGHUP, SIGINT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writers, InterruptFaults, ::testing::ValuesIn(kSecondSignals),
+                         [](const ::testing::TestParamInfo<TSecondSignal>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace qm::test

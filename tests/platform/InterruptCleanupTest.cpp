@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,16 +245,20 @@ std::set<std::string> ThreadsOfThisProcess() {
     return threads;
 }
 
+// What /proc tells of a thread of this process: its status line that begins with field, or the
+// first line of its file named file.
+std::string ThreadLine(const std::string& thread, const std::string& file, const std::string& field = "") {
+    std::ifstream in("/proc/self/task/" + thread + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(field)) return line.substr(field.size());
+    return {};
+}
+
 bool HoldsBackTheInterrupts(const std::string& thread) {
-    std::ifstream status("/proc/self/task/" + thread + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (!line.starts_with("SigBlk:")) continue;
-        const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
-            if (!(blocked & (1ull << (signalNumber - 1)))) return false;
-        return true;
-    }
-    return false;
+    const unsigned long long blocked = std::stoull(ThreadLine(thread, "status", "SigBlk:"), nullptr, 16);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        if (!(blocked & (1ull << (signalNumber - 1)))) return false;
+    return true;
 }
 
 // A thread the programs start (here the one that waits for a started program to end) holds the
@@ -266,19 +271,22 @@ TEST(InterruptCleanup, ThreadsOfTheProgramsHoldBackTheInterrupts) {
     const SpawnResult sleeper = SpawnProgram("/bin/sleep", {"1000"});
     ASSERT_TRUE(sleeper.Started()) << ErrorText(sleeper.error);
     ReapWhenEnded(sleeper.pid);
+    // A thread starts with every signal blocked until it sets its own mask: it is looked at
+    // once it waits for the program.
+    const std::string waiting = std::to_string(SYS_wait4) + " ";
     std::string reaper;
     const bool started = test::WaitUntil([&] {
         for (const std::string& thread : ThreadsOfThisProcess())
-            if (!earlier.count(thread)) reaper = thread;
+            if (!earlier.count(thread) && ThreadLine(thread, "syscall").starts_with(waiting)) reaper = thread;
         return !reaper.empty();
     });
+    ::kill(sleeper.pid, SIGKILL);
     ASSERT_TRUE(started);
     EXPECT_TRUE(HoldsBackTheInterrupts(reaper));
     sigset_t after;
     ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         EXPECT_EQ(sigismember(&after, signalNumber), sigismember(&before, signalNumber)) << signalNumber;
-    ::kill(sleeper.pid, SIGKILL);
     EXPECT_TRUE(test::WaitUntil([&] { return !ThreadsOfThisProcess().count(reaper); }));
 }
 
