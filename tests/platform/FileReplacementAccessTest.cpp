@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,15 +71,20 @@ TEST(FileReplacementAccess, AclAndUserAttributesAreKept) {
     }
 }
 
-// Whether user may read and write path: one bit each, as the kernel answers.
+// What user may do with path, as the kernel answers: 4 read, 2 write, 1 execute.
 unsigned RightsOf(const TUser& user, const std::string& path) {
     const TResult answer = AsUser(user, [&] {
-        const bool read = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
-        const bool write = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-        return TResult{true, std::string(read ? "r" : "-") + (write ? "w" : "-")};
+        std::string rights;
+        for (const int right : {R_OK, W_OK, X_OK})
+            rights += ::faccessat(AT_FDCWD, path.c_str(), right, AT_EACCESS) == 0 ? '1' : '0';
+        return TResult{true, rights};
     });
-    return (answer.Message == "r-" || answer.Message == "rw" ? 4u : 0u) |
-           (answer.Message == "-w" || answer.Message == "rw" ? 2u : 0u);
+    return answer.Message.size() == 3 ? static_cast<unsigned>(std::stoul(answer.Message, nullptr, 2)) : 0u;
+}
+
+// "rw-" for 6.
+std::string RightsText(unsigned rights) {
+    return std::string(rights & 4 ? "r" : "-") + (rights & 2 ? "w" : "-") + (rights & 1 ? "x" : "-");
 }
 
 // Whose file, in which group, with which mode.
@@ -134,9 +140,20 @@ const TUser kNobodyAlone{kNobody, kNobody, {}};
 constexpr uid_t kDaemon = 1;
 constexpr gid_t kDaemonGroup = 1;
 
+// The ACL without its owner's entry, which a replacement by another user gives the writer's
+// rights (the mode shows them).
+std::string AclBesidesOwner(const std::string& path) {
+    std::string lines;
+    std::istringstream acl(AclOf(path));
+    for (std::string line; std::getline(acl, line);)
+        if (line.rfind("user::", 0) != 0) lines += line + "\n";
+    return lines;
+}
+
 // Replaced by another user, by a member of its group or by its owner, with or without an ACL
 // and a mode of the writer's own: after the replacement nobody may do what the old file denied
-// them, and an ACL that is not carried over is left out rather than opened up.
+// them, an ACL that is not carried over is left out rather than opened up, and the writer may
+// still do all it could, so it can save the file again.
 TEST(FileReplacementAccess, NobodyGainsARight) {
     const TUser inDaemon{kNobody, kNobody, {kDaemonGroup}};
     // The people concerned besides the writer: daemon is named in the ACLs, and may be in
@@ -145,6 +162,7 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         {"daemon", {kDaemon, kDaemonGroup, {}}},
         {"daemon in nobody's group", {kDaemon, kDaemonGroup, {kNobody}}},
         {"a member of daemon", {4242, 4242, {kDaemonGroup}}},
+        {"a member of nobody's group", {4244, 4244, {kNobody}}},
         {"anyone else", {4243, 4243, {}}}};
     struct TCase {
         const char* Name;
@@ -156,7 +174,7 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         const TUser* By;       // root when none
         mode_t OwnMode;        // the writer's own mode, or 0 for the old file's
         const char* Now;       // owner, group and mode after the replacement
-        bool AclKept;
+        bool AclKept;          // all but the owner's entry
     };
     const TCase cases[] = {
         {"a folder's default ACL over a file without one", 0, 0, 0640, nullptr, "u:nobody:rw-", nullptr, 0,
@@ -165,12 +183,30 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
          "65534:65534 600", false},
         {"a named entry that denies, its ACL left out", 0, 0, 0644, "u:daemon:---,u:nobody:rw-", nullptr,
          &kNobodyAlone, 0, "65534:65534 600", false},
+        {"a named group's entry that denies, its ACL left out", 0, 0, 0666, "g:daemon:---", nullptr,
+         &kNobodyAlone, 0, "65534:65534 600", false},
+        {"the old group's entry, not the mask, speaks for the group", 0, kDaemonGroup, 0606,
+         "u:daemon:rw-,g::---", nullptr, &kNobodyAlone, 0, "65534:65534 600", false},
         {"a member of the old group", 0, kDaemonGroup, 0660, nullptr, nullptr, &inDaemon, 0, "65534:1 660",
          false},
+        {"the owner, a member of its file's group", kNobody, kDaemonGroup, 0660, nullptr, nullptr, &inDaemon,
+         0, "65534:1 660", false},
+        {"a member of the old group, its ACL kept", 0, kDaemonGroup, 0460, "u:daemon:r--", nullptr, &inDaemon,
+         0, "65534:1 660", true},
         {"a root file with an ACL, by someone outside its group", 0, 0, 0666, "u:daemon:r--", nullptr,
+         &kNobodyAlone, 0, "65534:65534 604", false},
+        {"a read-only root file whose ACL lets the writer write", 0, 0, 0444, "u:nobody:rw-", nullptr,
+         &kNobodyAlone, 0, "65534:65534 604", false},
+        {"a read-only root file whose ACL lets the writer do all", 0, 0, 0444, "u:nobody:rwx", nullptr,
+         &kNobodyAlone, 0, "65534:65534 704", false},
+        {"a root program whose ACL lets the writer read and write", 0, 0, 0755, "u:nobody:rw-", nullptr,
          &kNobodyAlone, 0, "65534:65534 604", false},
         {"a writer's own mode", kNobody, kNobody, 0664, "u:daemon:r--", nullptr, &kNobodyAlone, 0664,
          "65534:65534 644", false},
+        {"a writer's own mode, a named entry under the mask", kNobody, kNobody, 0666, "u:daemon:rw-,m::r--",
+         nullptr, &kNobodyAlone, 0666, "65534:65534 644", false},
+        {"a writer's own mode over a file of another group", kNobody, kDaemonGroup, 0664, nullptr, nullptr,
+         &kNobodyAlone, 0664, "65534:65534 604", false},
         {"a write-only file with an ACL", kNobody, kNobody, 0220, "u:daemon:-w-", nullptr, &kNobodyAlone, 0,
          "65534:65534 220", true},
     };
@@ -178,28 +214,32 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         SCOPED_TRACE(c.Name);
         TAccessFixture file({c.Owner, c.Group, c.Mode}, c.Acl, c.FolderAcl);
         if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
-        const std::string aclBefore = AclOf(file.Target);
+        const std::string aclBefore = AclBesidesOwner(file.Target);
         std::vector<std::pair<const char*, TUser>> people(std::begin(others), std::end(others));
         people.emplace_back(c.By ? "the writer" : "nobody", c.By ? *c.By : kNobodyAlone);
         std::vector<unsigned> before;
         for (const auto& person : people)
             before.push_back(RightsOf(person.second, file.Target));
 
-        const TResult result =
-            Replace(c.By, file.Target, c.OwnMode ? std::optional<mode_t>(c.OwnMode) : std::nullopt);
+        const std::optional<mode_t> ownMode = c.OwnMode ? std::optional<mode_t>(c.OwnMode) : std::nullopt;
+        const TResult result = Replace(c.By, file.Target, ownMode);
         ASSERT_TRUE(result.Saved) << result.Message;
         EXPECT_EQ(OwnershipOf(file.Target), c.Now);
         if (c.AclKept) {
-            EXPECT_EQ(AclOf(file.Target), aclBefore);
+            EXPECT_EQ(AclBesidesOwner(file.Target), aclBefore);
         } else {
             EXPECT_LT(::getxattr(file.Target.c_str(), "system.posix_acl_access", nullptr, 0), 0)
                 << AclOf(file.Target);
         }
         for (size_t i = 0; i < people.size(); ++i) {
-            const unsigned gained = RightsOf(people[i].second, file.Target) & ~before[i];
-            EXPECT_EQ(gained, 0u) << people[i].first << " gained " << (gained & 4 ? "r" : "")
-                                  << (gained & 2 ? "w" : "");
+            const unsigned now = RightsOf(people[i].second, file.Target);
+            EXPECT_EQ(now & ~before[i], 0u) << people[i].first << " gained " << RightsText(now & ~before[i]);
         }
+        if (c.By && !c.OwnMode) {
+            EXPECT_EQ(RightsOf(*c.By, file.Target), before.back()) << "the writer's rights";
+        }
+        const TResult again = Replace(c.By, file.Target, ownMode);
+        EXPECT_TRUE(again.Saved) << "saved again: " << again.Message;
     }
 }
 
