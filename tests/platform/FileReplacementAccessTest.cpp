@@ -244,25 +244,32 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
 }
 
 // A user attribute is copied as it is, an empty one too; one the writer cannot read (a user
-// attribute of a write-only file) is left out, never written back empty.
+// attribute of a write-only file) is left out, never written back empty. Only user attributes
+// are copied, even by root, who could read and set the others: a trusted or security attribute
+// speaks for the old file alone.
 TEST(FileReplacementAccess, AnAttributeThatCannotBeReadIsLeftOut) {
     struct TCase {
         const char* Name;
         mode_t Mode;
         const char* Attribute;
         const char* Value;
+        const TUser* By; // root when none
         bool Kept;
     };
-    const TCase cases[] = {{"a readable attribute", 0600, "user.mime_type", "text/csv", true},
-                           {"an empty attribute", 0600, "user.empty", "", true},
-                           {"a write-only file's attribute", 0200, "user.mime_type", "text/csv", false}};
+    const TCase cases[] = {
+        {"a readable attribute", 0600, "user.mime_type", "text/csv", &kNobodyAlone, true},
+        {"an empty attribute", 0600, "user.empty", "", &kNobodyAlone, true},
+        {"a write-only file's attribute", 0200, "user.mime_type", "text/csv", &kNobodyAlone, false},
+        {"a user attribute, replaced by root", 0600, "user.x", "kept", nullptr, true},
+        {"a trusted attribute, replaced by root", 0600, "trusted.x", "dropped", nullptr, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TAccessFixture file({kNobody, kNobody, c.Mode}, nullptr);
         if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
         if (::setxattr(file.Target.c_str(), c.Attribute, c.Value, std::strlen(c.Value), 0) != 0)
-            GTEST_SKIP() << "no user attributes here";
-        const TResult result = Replace(&kNobodyAlone, file.Target);
+            GTEST_SKIP() << "the file system takes no " << c.Attribute << " attribute here";
+        const TResult result = Replace(c.By, file.Target);
         ASSERT_TRUE(result.Saved) << result.Message;
         char bytes[64];
         const ssize_t size = ::getxattr(file.Target.c_str(), c.Attribute, bytes, sizeof bytes);
