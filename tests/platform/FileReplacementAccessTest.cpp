@@ -10,11 +10,17 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -283,7 +289,76 @@ TEST(FileReplacementAccess, AnAttributeThatCannotBeReadIsLeftOut) {
     }
 }
 
-// Before any byte is written the temporary file is no more open than the old file.
+#if defined(__x86_64__)
+constexpr __u32 kNativeArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 kNativeArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr __u32 kNativeArch = 0;
+#endif
+
+// Makes every call that could change a file's mode (chmod, or setting an ACL) fail with EPERM
+// in this process from now on; false when the system will not filter calls.
+bool RefuseModeChanges() {
+    if (kNativeArch == 0) return false;
+    const long calls[] = {
+        SYS_fchmod,    SYS_fchmodat, SYS_setxattr, SYS_lsetxattr, SYS_fsetxattr,
+#ifdef SYS_chmod
+        SYS_chmod,
+#endif
+#ifdef SYS_fchmodat2
+        SYS_fchmodat2,
+#endif
+    };
+    std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                                       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kNativeArch, 1, 0),
+                                       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+                                       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// How a replacement of target creates its temporary file, seen in a child process with no
+// umask where nothing may change the mode afterwards.
+struct TCreation {
+    bool Refusing = false; // whether mode changes could be refused
+    bool Opened = false;
+    mode_t Mode = 0;
+};
+
+TCreation CreationOf(const std::string& target) {
+    TCreation creation;
+    int channel[2];
+    if (::pipe(channel) != 0) return creation;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::umask(0);
+        creation.Refusing = RefuseModeChanges();
+        struct stat info {};
+        TFileReplacement file(target);
+        creation.Opened = creation.Refusing && file.Open() && ::fstat(file.Descriptor(), &info) == 0;
+        creation.Mode = info.st_mode;
+        file.Discard();
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], &creation, sizeof creation);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    if (::read(channel[0], &creation, sizeof creation) != static_cast<ssize_t>(sizeof creation))
+        creation = TCreation();
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return creation;
+}
+
+// Before any byte is written the temporary file is no more open than the old file: neither as
+// it is created nor once it took over the old file's access.
 TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
     struct TCase {
         const char* Name;
@@ -291,12 +366,20 @@ TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
         mode_t GroupOthers;
     };
     const TCase cases[] = {{"private file", 0600, 0}, {"group-readable file", 0640, 040}};
+    bool creationSeen = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const std::string target = dir.path().toStdString() + "/f.csv";
         WriteFile(target, "old", c.Mode);
+        const TCreation created = CreationOf(target);
+        creationSeen = creationSeen && created.Refusing;
+        if (created.Refusing) {
+            ASSERT_TRUE(created.Opened);
+            EXPECT_EQ(created.Mode & 077 & ~c.GroupOthers, 0u)
+                << "created as " << std::oct << (created.Mode & 0777);
+        }
         TFileReplacement file(target);
         ASSERT_TRUE(file.Open()) << file.ErrorMessage().toStdString();
         struct stat info {};
@@ -305,6 +388,9 @@ TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
         EXPECT_EQ(info.st_mode & 077 & ~c.GroupOthers, 0u) << std::oct << (info.st_mode & 0777);
         file.Discard();
     }
+    if (!creationSeen)
+        GTEST_SKIP() << "the system will not refuse a process its mode changes, so the mode the "
+                        "temporary file is created with cannot be seen";
 }
 
 // The kernel's rule for links in sticky, world-writable folders, as a user who is not root:
