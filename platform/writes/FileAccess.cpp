@@ -9,6 +9,7 @@
 #include <string_view>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -93,17 +94,23 @@ struct TAclRights {
     mode_t NamedGroups = 7; // the least that any named group is granted
 };
 
+// The stored access ACL (system.posix_acl_access): a 4-byte header, then 8-byte entries of a
+// little-endian 16-bit tag, 16-bit permissions and 32-bit id.
+constexpr size_t kAclHeader = 4, kAclEntry = 8;
+constexpr unsigned kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10;
+
+unsigned AclField(const std::string& acl, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(acl[i])); };
+    return byte(at) | byte(at + 1) << 8;
+}
+
 std::optional<TAclRights> ReadAcl(const std::string& acl) {
-    constexpr unsigned kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10;
-    if (acl.size() < 4 || (acl.size() - 4) % 8 != 0) return std::nullopt;
+    if (acl.size() < kAclHeader || (acl.size() - kAclHeader) % kAclEntry != 0) return std::nullopt;
     std::optional<unsigned> group;
     unsigned mask = 7, users = 7, groups = 7;
-    for (size_t at = 4; at + 8 <= acl.size(); at += 8) {
-        const auto byte = [&](size_t i) {
-            return static_cast<unsigned>(static_cast<unsigned char>(acl[at + i]));
-        };
-        const unsigned tag = byte(0) | byte(1) << 8;
-        const unsigned perm = (byte(2) | byte(3) << 8) & 7;
+    for (size_t at = kAclHeader; at + kAclEntry <= acl.size(); at += kAclEntry) {
+        const unsigned tag = AclField(acl, at);
+        const unsigned perm = AclField(acl, at + 2) & 7;
         if (tag == kGroupObj) group = perm;
         if (tag == kMask) mask = perm;
         if (tag == kUser) users &= perm;
@@ -114,15 +121,56 @@ std::optional<TAclRights> ReadAcl(const std::string& acl) {
                       static_cast<mode_t>(groups & mask)};
 }
 
-// The mode of a file whose ACL is not carried over: the writer's own, else the old file's
-// (without its group bits when the group changed). The people the ACL named, and the members
-// of the old group when the group changed, then fall under the group or "other" bits, which
-// are lowered so that none of them gains a right. The owner's bits are left alone: an owner
-// may give itself any right.
-mode_t ModeWithoutAcl(const struct stat& old, std::optional<mode_t> ownMode, bool hasAcl,
+// What the writer may do with the old file, as the owner bits of a file: a replacement that
+// cannot keep the old owner makes the writer the owner, who then keeps what it had, and gains
+// nothing, not even the right to run it.
+mode_t WriterRights(int folder, const std::string& name) {
+    mode_t rights = 0;
+    for (const auto& [right, bit] : {std::pair{R_OK, 4}, std::pair{W_OK, 2}, std::pair{X_OK, 1}})
+        if (::faccessat(folder, name.c_str(), right, AT_EACCESS) == 0) rights |= static_cast<mode_t>(bit);
+    return rights << 6;
+}
+
+// The ACL with its owner's entry granting the owner bits given: the rest of its entries, the
+// group's and the mask among them, stay as they were.
+std::string WithOwnerEntry(std::string acl, mode_t owner) {
+    for (size_t at = kAclHeader; at + kAclEntry <= acl.size(); at += kAclEntry) {
+        if (AclField(acl, at) != kUserObj) continue;
+        acl[at + 2] = static_cast<char>((owner >> 6) & 7);
+        acl[at + 3] = 0;
+    }
+    return acl;
+}
+
+bool SetAcl(int fd, const std::string& acl) {
+    return ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+}
+
+// Which of the old file's owner and group the new file took.
+struct TKept {
+    bool Owner;
+    bool Group;
+};
+
+// Gives the new file the old one's owner and group where the process may: only root may give a
+// file away, and a member of the old group may still set that group.
+TKept TakeOwnerAndGroup(int fd, const struct stat& now, const struct stat& old) {
+    TKept kept{now.st_uid == old.st_uid, now.st_gid == old.st_gid};
+    if (kept.Owner && kept.Group) return kept;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return {true, true};
+    kept.Group = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    return kept;
+}
+
+// The mode of a file whose ACL is not carried over: the owner bits given, and the writer's own
+// bits for the group and "other", else the old file's (the group bits only while the file
+// keeps its group: for another group they would speak for other people). The people the ACL
+// named, and the members of the old group when the group changed, then fall under the group or
+// "other" bits, which are lowered so that none of them gains a right.
+mode_t ModeWithoutAcl(mode_t owner, const struct stat& old, std::optional<mode_t> ownMode, bool hasAcl,
                       const std::optional<TAclRights>& acl, mode_t oldGroup, bool groupKept) {
     const mode_t mode = ownMode ? *ownMode : old.st_mode & 0777;
-    mode_t group = ownMode ? (mode >> 3) & 7 : groupKept ? oldGroup : 0;
+    mode_t group = !groupKept ? 0 : ownMode ? (mode >> 3) & 7 : oldGroup;
     mode_t other = mode & 7;
     if (!groupKept) other &= oldGroup;
     if (hasAcl && acl) {
@@ -133,7 +181,7 @@ mode_t ModeWithoutAcl(const struct stat& old, std::optional<mode_t> ownMode, boo
         // An ACL that cannot be read names people unknown here.
         group = other = 0;
     }
-    return (mode & 0700) | group << 3 | other;
+    return owner | group << 3 | other;
 }
 
 } // namespace
@@ -149,20 +197,19 @@ void TakeOldAccess(int fd, int folder, const std::string& name, const struct sta
     const std::optional<TAclRights> acl = aclBytes ? ReadAcl(*aclBytes) : std::nullopt;
     const mode_t oldGroup = acl ? acl->OwningGroup : (old.st_mode >> 3) & 7;
 
-    // Owner and group first: a change of owner clears set-id bits. Only root may give a file
-    // away; a member of the old group may still set that group. When the group stays another
+    // Owner and group first: a change of owner clears set-id bits. When the group stays another
     // one, the ACL (whose owning-group entry would then speak for that other group) is left
-    // out, and so are the group bits.
-    bool groupKept = now.st_gid == old.st_gid;
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid)
-        groupKept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
-                    ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    // out, and so are the group bits. The owner bits are the old owner's, the writer's own
+    // mode's, or, for a writer that became the owner, what it could do with the old file.
+    const TKept kept = TakeOwnerAndGroup(fd, now, old);
+    const mode_t owner = ownMode      ? *ownMode & 0700
+                         : kept.Owner ? old.st_mode & 0700
+                                      : WriterRights(folder, name);
 
     // Setting the old ACL replaces whatever the new file inherited, and sets the mode with it.
-    const bool aclKept = acl && groupKept && !ownMode &&
-                         ::fsetxattr(fd, kAccessAcl, aclBytes->data(), aclBytes->size(), 0) == 0;
+    const bool aclKept = acl && kept.Group && !ownMode && SetAcl(fd, WithOwnerEntry(*aclBytes, owner));
     if (!aclKept) {
-        mode_t mode = ModeWithoutAcl(old, ownMode, hasAcl, acl, oldGroup, groupKept);
+        mode_t mode = ModeWithoutAcl(owner, old, ownMode, hasAcl, acl, oldGroup, kept.Group);
         // An access ACL the new file inherited from its folder's default ACL would, at the
         // chmod, open its named entries up to the group bits; the new file carries no ACL but
         // the old file's.

@@ -3,7 +3,8 @@
 // POSIX ACL and the user's extended attributes; all before the first byte is written, so the
 // new content is never readable by anyone who could not read the old. Where the ACL or the
 // group is not carried over, nobody it named or held gains a right, and no ACL the folder
-// passed on stays.
+// passed on stays. A writer that cannot give the file to the old owner owns it, with the rights
+// it had on the old file, no more and no fewer: it can save the file again.
 #pragma once
 
 #include <sys/stat.h>

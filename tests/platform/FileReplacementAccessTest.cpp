@@ -10,15 +10,22 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,15 +77,20 @@ TEST(FileReplacementAccess, AclAndUserAttributesAreKept) {
     }
 }
 
-// Whether user may read and write path: one bit each, as the kernel answers.
+// What user may do with path, as the kernel answers: 4 read, 2 write, 1 execute.
 unsigned RightsOf(const TUser& user, const std::string& path) {
     const TResult answer = AsUser(user, [&] {
-        const bool read = ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
-        const bool write = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-        return TResult{true, std::string(read ? "r" : "-") + (write ? "w" : "-")};
+        std::string rights;
+        for (const int right : {R_OK, W_OK, X_OK})
+            rights += ::faccessat(AT_FDCWD, path.c_str(), right, AT_EACCESS) == 0 ? '1' : '0';
+        return TResult{true, rights};
     });
-    return (answer.Message == "r-" || answer.Message == "rw" ? 4u : 0u) |
-           (answer.Message == "-w" || answer.Message == "rw" ? 2u : 0u);
+    return answer.Message.size() == 3 ? static_cast<unsigned>(std::stoul(answer.Message, nullptr, 2)) : 0u;
+}
+
+// "rw-" for 6.
+std::string RightsText(unsigned rights) {
+    return std::string(rights & 4 ? "r" : "-") + (rights & 2 ? "w" : "-") + (rights & 1 ? "x" : "-");
 }
 
 // Whose file, in which group, with which mode.
@@ -134,9 +146,20 @@ const TUser kNobodyAlone{kNobody, kNobody, {}};
 constexpr uid_t kDaemon = 1;
 constexpr gid_t kDaemonGroup = 1;
 
+// The ACL without its owner's entry, which a replacement by another user gives the writer's
+// rights (the mode shows them).
+std::string AclBesidesOwner(const std::string& path) {
+    std::string lines;
+    std::istringstream acl(AclOf(path));
+    for (std::string line; std::getline(acl, line);)
+        if (line.rfind("user::", 0) != 0) lines += line + "\n";
+    return lines;
+}
+
 // Replaced by another user, by a member of its group or by its owner, with or without an ACL
 // and a mode of the writer's own: after the replacement nobody may do what the old file denied
-// them, and an ACL that is not carried over is left out rather than opened up.
+// them, an ACL that is not carried over is left out rather than opened up, and the writer may
+// still do all it could, so it can save the file again.
 TEST(FileReplacementAccess, NobodyGainsARight) {
     const TUser inDaemon{kNobody, kNobody, {kDaemonGroup}};
     // The people concerned besides the writer: daemon is named in the ACLs, and may be in
@@ -145,6 +168,7 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         {"daemon", {kDaemon, kDaemonGroup, {}}},
         {"daemon in nobody's group", {kDaemon, kDaemonGroup, {kNobody}}},
         {"a member of daemon", {4242, 4242, {kDaemonGroup}}},
+        {"a member of nobody's group", {4244, 4244, {kNobody}}},
         {"anyone else", {4243, 4243, {}}}};
     struct TCase {
         const char* Name;
@@ -156,7 +180,7 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         const TUser* By;       // root when none
         mode_t OwnMode;        // the writer's own mode, or 0 for the old file's
         const char* Now;       // owner, group and mode after the replacement
-        bool AclKept;
+        bool AclKept;          // all but the owner's entry
     };
     const TCase cases[] = {
         {"a folder's default ACL over a file without one", 0, 0, 0640, nullptr, "u:nobody:rw-", nullptr, 0,
@@ -165,12 +189,30 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
          "65534:65534 600", false},
         {"a named entry that denies, its ACL left out", 0, 0, 0644, "u:daemon:---,u:nobody:rw-", nullptr,
          &kNobodyAlone, 0, "65534:65534 600", false},
+        {"a named group's entry that denies, its ACL left out", 0, 0, 0666, "g:daemon:---", nullptr,
+         &kNobodyAlone, 0, "65534:65534 600", false},
+        {"the old group's entry, not the mask, speaks for the group", 0, kDaemonGroup, 0606,
+         "u:daemon:rw-,g::---", nullptr, &kNobodyAlone, 0, "65534:65534 600", false},
         {"a member of the old group", 0, kDaemonGroup, 0660, nullptr, nullptr, &inDaemon, 0, "65534:1 660",
          false},
+        {"the owner, a member of its file's group", kNobody, kDaemonGroup, 0660, nullptr, nullptr, &inDaemon,
+         0, "65534:1 660", false},
+        {"a member of the old group, its ACL kept", 0, kDaemonGroup, 0460, "u:daemon:r--", nullptr, &inDaemon,
+         0, "65534:1 660", true},
         {"a root file with an ACL, by someone outside its group", 0, 0, 0666, "u:daemon:r--", nullptr,
+         &kNobodyAlone, 0, "65534:65534 604", false},
+        {"a read-only root file whose ACL lets the writer write", 0, 0, 0444, "u:nobody:rw-", nullptr,
+         &kNobodyAlone, 0, "65534:65534 604", false},
+        {"a read-only root file whose ACL lets the writer do all", 0, 0, 0444, "u:nobody:rwx", nullptr,
+         &kNobodyAlone, 0, "65534:65534 704", false},
+        {"a root program whose ACL lets the writer read and write", 0, 0, 0755, "u:nobody:rw-", nullptr,
          &kNobodyAlone, 0, "65534:65534 604", false},
         {"a writer's own mode", kNobody, kNobody, 0664, "u:daemon:r--", nullptr, &kNobodyAlone, 0664,
          "65534:65534 644", false},
+        {"a writer's own mode, a named entry under the mask", kNobody, kNobody, 0666, "u:daemon:rw-,m::r--",
+         nullptr, &kNobodyAlone, 0666, "65534:65534 644", false},
+        {"a writer's own mode over a file of another group", kNobody, kDaemonGroup, 0664, nullptr, nullptr,
+         &kNobodyAlone, 0664, "65534:65534 604", false},
         {"a write-only file with an ACL", kNobody, kNobody, 0220, "u:daemon:-w-", nullptr, &kNobodyAlone, 0,
          "65534:65534 220", true},
     };
@@ -178,51 +220,62 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         SCOPED_TRACE(c.Name);
         TAccessFixture file({c.Owner, c.Group, c.Mode}, c.Acl, c.FolderAcl);
         if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
-        const std::string aclBefore = AclOf(file.Target);
+        const std::string aclBefore = AclBesidesOwner(file.Target);
         std::vector<std::pair<const char*, TUser>> people(std::begin(others), std::end(others));
         people.emplace_back(c.By ? "the writer" : "nobody", c.By ? *c.By : kNobodyAlone);
         std::vector<unsigned> before;
         for (const auto& person : people)
             before.push_back(RightsOf(person.second, file.Target));
 
-        const TResult result =
-            Replace(c.By, file.Target, c.OwnMode ? std::optional<mode_t>(c.OwnMode) : std::nullopt);
+        const std::optional<mode_t> ownMode = c.OwnMode ? std::optional<mode_t>(c.OwnMode) : std::nullopt;
+        const TResult result = Replace(c.By, file.Target, ownMode);
         ASSERT_TRUE(result.Saved) << result.Message;
         EXPECT_EQ(OwnershipOf(file.Target), c.Now);
         if (c.AclKept) {
-            EXPECT_EQ(AclOf(file.Target), aclBefore);
+            EXPECT_EQ(AclBesidesOwner(file.Target), aclBefore);
         } else {
             EXPECT_LT(::getxattr(file.Target.c_str(), "system.posix_acl_access", nullptr, 0), 0)
                 << AclOf(file.Target);
         }
         for (size_t i = 0; i < people.size(); ++i) {
-            const unsigned gained = RightsOf(people[i].second, file.Target) & ~before[i];
-            EXPECT_EQ(gained, 0u) << people[i].first << " gained " << (gained & 4 ? "r" : "")
-                                  << (gained & 2 ? "w" : "");
+            const unsigned now = RightsOf(people[i].second, file.Target);
+            EXPECT_EQ(now & ~before[i], 0u) << people[i].first << " gained " << RightsText(now & ~before[i]);
         }
+        if (c.By && !c.OwnMode) {
+            EXPECT_EQ(RightsOf(*c.By, file.Target), before.back()) << "the writer's rights";
+        }
+        const TResult again = Replace(c.By, file.Target, ownMode);
+        EXPECT_TRUE(again.Saved) << "saved again: " << again.Message;
     }
 }
 
 // A user attribute is copied as it is, an empty one too; one the writer cannot read (a user
-// attribute of a write-only file) is left out, never written back empty.
+// attribute of a write-only file) is left out, never written back empty. Only user attributes
+// are copied, even by root, who could read and set the others: a trusted or security attribute
+// speaks for the old file alone.
 TEST(FileReplacementAccess, AnAttributeThatCannotBeReadIsLeftOut) {
     struct TCase {
         const char* Name;
         mode_t Mode;
         const char* Attribute;
         const char* Value;
+        const TUser* By; // root when none
         bool Kept;
     };
-    const TCase cases[] = {{"a readable attribute", 0600, "user.mime_type", "text/csv", true},
-                           {"an empty attribute", 0600, "user.empty", "", true},
-                           {"a write-only file's attribute", 0200, "user.mime_type", "text/csv", false}};
+    const TCase cases[] = {
+        {"a readable attribute", 0600, "user.mime_type", "text/csv", &kNobodyAlone, true},
+        {"an empty attribute", 0600, "user.empty", "", &kNobodyAlone, true},
+        {"a write-only file's attribute", 0200, "user.mime_type", "text/csv", &kNobodyAlone, false},
+        {"a user attribute, replaced by root", 0600, "user.x", "kept", nullptr, true},
+        {"a trusted attribute, replaced by root", 0600, "trusted.x", "dropped", nullptr, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TAccessFixture file({kNobody, kNobody, c.Mode}, nullptr);
         if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
         if (::setxattr(file.Target.c_str(), c.Attribute, c.Value, std::strlen(c.Value), 0) != 0)
-            GTEST_SKIP() << "no user attributes here";
-        const TResult result = Replace(&kNobodyAlone, file.Target);
+            GTEST_SKIP() << "the file system takes no " << c.Attribute << " attribute here";
+        const TResult result = Replace(c.By, file.Target);
         ASSERT_TRUE(result.Saved) << result.Message;
         char bytes[64];
         const ssize_t size = ::getxattr(file.Target.c_str(), c.Attribute, bytes, sizeof bytes);
@@ -236,7 +289,76 @@ TEST(FileReplacementAccess, AnAttributeThatCannotBeReadIsLeftOut) {
     }
 }
 
-// Before any byte is written the temporary file is no more open than the old file.
+#if defined(__x86_64__)
+constexpr __u32 kNativeArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr __u32 kNativeArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr __u32 kNativeArch = 0;
+#endif
+
+// Makes every call that could change a file's mode (chmod, or setting an ACL) fail with EPERM
+// in this process from now on; false when the system will not filter calls.
+bool RefuseModeChanges() {
+    if (kNativeArch == 0) return false;
+    const long calls[] = {
+        SYS_fchmod,    SYS_fchmodat, SYS_setxattr, SYS_lsetxattr, SYS_fsetxattr,
+#ifdef SYS_chmod
+        SYS_chmod,
+#endif
+#ifdef SYS_fchmodat2
+        SYS_fchmodat2,
+#endif
+    };
+    std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                                       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kNativeArch, 1, 0),
+                                       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+                                       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// How a replacement of target creates its temporary file, seen in a child process with no
+// umask where nothing may change the mode afterwards.
+struct TCreation {
+    bool Refusing = false; // whether mode changes could be refused
+    bool Opened = false;
+    mode_t Mode = 0;
+};
+
+TCreation CreationOf(const std::string& target) {
+    TCreation creation;
+    int channel[2];
+    if (::pipe(channel) != 0) return creation;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::umask(0);
+        creation.Refusing = RefuseModeChanges();
+        struct stat info {};
+        TFileReplacement file(target);
+        creation.Opened = creation.Refusing && file.Open() && ::fstat(file.Descriptor(), &info) == 0;
+        creation.Mode = info.st_mode;
+        file.Discard();
+        [[maybe_unused]] const ssize_t written = ::write(channel[1], &creation, sizeof creation);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    if (::read(channel[0], &creation, sizeof creation) != static_cast<ssize_t>(sizeof creation))
+        creation = TCreation();
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return creation;
+}
+
+// Before any byte is written the temporary file is no more open than the old file: neither as
+// it is created nor once it took over the old file's access.
 TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
     struct TCase {
         const char* Name;
@@ -244,12 +366,20 @@ TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
         mode_t GroupOthers;
     };
     const TCase cases[] = {{"private file", 0600, 0}, {"group-readable file", 0640, 040}};
+    bool creationSeen = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const std::string target = dir.path().toStdString() + "/f.csv";
         WriteFile(target, "old", c.Mode);
+        const TCreation created = CreationOf(target);
+        creationSeen = creationSeen && created.Refusing;
+        if (created.Refusing) {
+            ASSERT_TRUE(created.Opened);
+            EXPECT_EQ(created.Mode & 077 & ~c.GroupOthers, 0u)
+                << "created as " << std::oct << (created.Mode & 0777);
+        }
         TFileReplacement file(target);
         ASSERT_TRUE(file.Open()) << file.ErrorMessage().toStdString();
         struct stat info {};
@@ -258,6 +388,9 @@ TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
         EXPECT_EQ(info.st_mode & 077 & ~c.GroupOthers, 0u) << std::oct << (info.st_mode & 0777);
         file.Discard();
     }
+    if (!creationSeen)
+        GTEST_SKIP() << "the system will not refuse a process its mode changes, so the mode the "
+                        "temporary file is created with cannot be seen";
 }
 
 // The kernel's rule for links in sticky, world-writable folders, as a user who is not root:
