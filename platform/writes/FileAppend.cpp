@@ -49,9 +49,12 @@ TFileAppend::TOpen TFileAppend::Open() {
         FFailure.Set(TWriteFailure::TKind::File, EAGAIN, place.Path);
         return TOpen::Failed;
     }
-    // Nobody else of ours writes to the file while we append to it.
+    // Nobody else of ours writes to the file while we append to it. A lock held elsewhere may
+    // be another program's, which `>>` would not see; it is still respected, and said so.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-        FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);
+        const int error = errno;
+        FFailure.Set(error == EWOULDBLOCK ? TWriteFailure::TKind::Locked : TWriteFailure::TKind::File, error,
+                     place.Path);
         return TOpen::Failed;
     }
     const off_t end = ::lseek(file.Get(), 0, SEEK_END);
