@@ -321,7 +321,6 @@ const TReplacementCase kReplacementCases[] = {
      "/tmp/root.txt", "", 0, 12, 0, RLIM_INFINITY, true, 0},
     {"immutable folder",
      [](TScratch& s) {
-         NeedsRoot(s, "only root can make a folder immutable");
          ::mkdir((s.Dir + "/frozen").c_str(), 0755);
          const std::string target = Old(s, "frozen/old.txt");
          s.Attribute = std::make_unique<test::AppendOnlyFile>(s.Dir + "/frozen", FS_IMMUTABLE_FL);
