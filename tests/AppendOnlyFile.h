@@ -1,7 +1,8 @@
-// A file with the append-only attribute (as `chattr +a` sets it) for the length of a test. The
-// attribute is taken away again at the end, since a file that keeps it cannot be removed with its
-// scratch folder. Setting it needs root (CAP_LINUX_IMMUTABLE) and a file system that keeps it;
-// elsewhere Set() is false and Why() says so, for the test's skip message.
+// A file or folder with the append-only attribute (as `chattr +a` sets it), or the immutable one
+// (`chattr +i`), for the length of a test. The attribute is taken away again at the end, since a
+// file that keeps it cannot be removed with its scratch folder. Setting it needs root
+// (CAP_LINUX_IMMUTABLE) and a file system that keeps it; elsewhere Set() is false and Why() says
+// so, for the test's skip message.
 #pragma once
 
 #include <fcntl.h>
@@ -17,9 +18,11 @@ namespace qm::test {
 
 class AppendOnlyFile {
   public:
-    explicit AppendOnlyFile(std::string path) : FPath(std::move(path)) {
+    // flag: FS_APPEND_FL or FS_IMMUTABLE_FL.
+    explicit AppendOnlyFile(std::string path, int flag = FS_APPEND_FL) : FPath(std::move(path)), FFlag(flag) {
         if (const int error = Change(true))
-            FWhy = "cannot make " + FPath + " append-only here: " + std::strerror(error);
+            FWhy = "cannot make " + FPath + (flag == FS_APPEND_FL ? " append-only" : " immutable") +
+                   " here: " + std::strerror(error);
         else
             FSet = true;
     }
@@ -34,13 +37,13 @@ class AppendOnlyFile {
 
   private:
     // Answers 0 or the errno that refused the change.
-    int Change(bool appendOnly) const {
+    int Change(bool on) const {
         const int fd = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) return errno;
         int flags = 0; // the kernel reads and writes an int, whatever the request's type says
         int error = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? 0 : errno;
         if (error == 0) {
-            flags = appendOnly ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+            flags = on ? flags | FFlag : flags & ~FFlag;
             if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) error = errno;
         }
         ::close(fd);
@@ -48,6 +51,7 @@ class AppendOnlyFile {
     }
 
     std::string FPath;
+    int FFlag;
     std::string FWhy;
     bool FSet = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/writes/InterruptCleanup.h"
+#include "platform/writes/SharedFolderRules.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,6 +27,12 @@ TFileAppend::TOpen TFileAppend::Open() {
         return TOpen::Failed;
     }
     if (!place.Exists) return TOpen::NoFile;
+    // The kernel keeps `>>` from another user's file in a shared folder; an open without
+    // O_CREAT, as this one is, would not be asked.
+    if (ProtectedRegularForbids(place.Folder.Get(), place.Info)) {
+        FFailure.Set(TWriteFailure::TKind::ProtectedFile, EACCES, place.Path);
+        return TOpen::Failed;
+    }
     // Non-blocking, without following a link, so that an entry swapped since the walk cannot
     // hang the export or redirect it; the descriptor must be the file the walk found. O_APPEND
     // puts every write at the end the file has at that moment, whoever else appends to it, and
@@ -42,9 +49,12 @@ TFileAppend::TOpen TFileAppend::Open() {
         FFailure.Set(TWriteFailure::TKind::File, EAGAIN, place.Path);
         return TOpen::Failed;
     }
-    // Nobody else of ours writes to the file while we append to it.
+    // Nobody else of ours writes to the file while we append to it. A lock held elsewhere may
+    // be another program's, which `>>` would not see; it is still respected, and said so.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-        FFailure.Set(TWriteFailure::TKind::File, errno, place.Path);
+        const int error = errno;
+        FFailure.Set(error == EWOULDBLOCK ? TWriteFailure::TKind::Locked : TWriteFailure::TKind::File, error,
+                     place.Path);
         return TOpen::Failed;
     }
     const off_t end = ::lseek(file.Get(), 0, SEEK_END);

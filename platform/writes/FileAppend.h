@@ -31,7 +31,8 @@ class TFileAppend {
     // Opens the regular file at the end of the target's links for appending: NoFile when
     // nothing is there yet (the caller creates the file), Failed with Reason() when the target
     // is refused (not a regular file, a link loop or a planted link, a file the user may not
-    // write, locked by another of our writers).
+    // write, another user's file in a shared folder, a file locked by another program or by
+    // another of our writers).
     TOpen Open();
     // Appends all bytes; false with Reason() when the system refused them.
     bool Write(std::string_view bytes);

@@ -1,8 +1,9 @@
 #include "platform/writes/FileReplacement.h"
 
-#include "platform/writes/FileAccess.h"
 #include "platform/FileDescriptor.h"
+#include "platform/writes/FileAccess.h"
 #include "platform/writes/InterruptCleanup.h"
+#include "platform/writes/SharedFolderRules.h"
 #include "platform/writes/WriteAll.h"
 
 #include <QByteArray>
@@ -89,16 +90,6 @@ bool FolderTakesPlainNames(int folder, std::mt19937& random) {
     return true;
 }
 
-// Whether the sticky bit of the folder keeps this user from replacing the file old describes:
-// the kernel lets only the file's owner or the folder's owner rename over it. Root (the owner of
-// every capability here) may.
-bool StickyFolderForbids(int folder, const struct stat& old) {
-    struct stat info {};
-    if (::fstat(folder, &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
-    const uid_t user = ::geteuid();
-    return user != 0 && old.st_uid != user && info.st_uid != user;
-}
-
 // Syncing a folder is best effort: the rename it makes durable has happened, so nothing the
 // sync answers can make the save undone (file systems that cannot sync a folder answer EINVAL,
 // ENOTSUP, ENOSYS or EIO).
@@ -129,14 +120,19 @@ bool TFileReplacement::Resolve() {
         return FFailure.Set(FPlace);
     }
     FKind = FPlace.Exists ? S_IFREG : 0;
-    // Writing in place would need write permission on the file; a replacement must not let
-    // anyone replace what they could not have overwritten.
-    if (FPlace.Exists && ::faccessat(FPlace.Folder.Get(), FPlace.Name.c_str(), W_OK, AT_EACCESS) != 0)
+    const int folder = FPlace.Folder.Get();
+    // Writing in place would be refused for another user's file in a shared folder, and would
+    // need write permission on the file; a replacement must not let anyone replace what they
+    // could not have overwritten.
+    if (FPlace.Exists && ProtectedRegularForbids(folder, FPlace.Info))
+        return Fail(TFailure::ProtectedFile, EACCES, FPlace.Path);
+    if (FPlace.Exists && ::faccessat(folder, FPlace.Name.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail(TFailure::File, errno, FPlace.Path);
-    // In a sticky folder the kernel lets only the file's owner or the folder's owner rename
-    // over it; finding out at the rename would cost the whole write and give no reason.
-    if (FPlace.Exists && StickyFolderForbids(FPlace.Folder.Get(), FPlace.Info))
+    // The kernel would refuse the rename only after the whole write, and then perhaps also the
+    // removal of the temporary file: both are asked about first.
+    if (FPlace.Exists && StickyFolderForbids(folder, FPlace.Info))
         return Fail(TFailure::StickyFolder, EPERM, FPlace.Path);
+    if (FolderIsAppendOnly(folder)) return Fail(TFailure::AppendOnlyFolder, EPERM, FPlace.Path);
     return true;
 }
 
@@ -242,11 +238,18 @@ bool TFileReplacement::Commit() {
 void TFileReplacement::RemoveTemp() {
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
-    if (!FTempName.empty() && FPlace.Folder.Get() >= 0) ::unlinkat(FPlace.Folder.Get(), FTempName.c_str(), 0);
+    if (!FTempName.empty() && FPlace.Folder.Get() >= 0 &&
+        ::unlinkat(FPlace.Folder.Get(), FTempName.c_str(), 0) != 0)
+        FFailure.TemporaryFileLeft(TempPath(), errno);
     ReleaseInterruptCleanup(FSlot);
     FSlot = -1;
     FTempName.clear();
     FBuffer.clear();
+}
+
+std::string TFileReplacement::TempPath() const {
+    const std::string& folder = FPlace.FolderPath;
+    return folder.empty() || folder.back() == '/' ? folder + FTempName : folder + "/" + FTempName;
 }
 
 void TFileReplacement::Discard() {

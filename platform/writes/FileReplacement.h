@@ -33,8 +33,9 @@ class TFileReplacement {
     // Follows the target's links and creates the temporary file beside the file they end at
     // (with the old file's mode, owner, group, ACL and user attributes). False with
     // ErrorMessage() when the target is refused (not a regular file, a link loop, a link
-    // another user planted in a shared folder, a file the user may not write) or the
-    // temporary file cannot be created.
+    // another user planted in a shared folder, a file the user may not write or, in a sticky
+    // folder, not replace, a folder that is append-only) or the temporary file cannot be
+    // created.
     bool Open();
     // Appends bytes; false once any write failed (the first failure is kept).
     bool Write(const char* data, size_t size);
@@ -86,6 +87,8 @@ class TFileReplacement {
     bool Flush();
     bool Fail(TFailure kind, int error, const std::string& where);
     void RemoveTemp();
+    // The temporary file as a path, for the message when it cannot be removed.
+    std::string TempPath() const;
 
     std::string FTarget;
     TWriteTarget FPlace;

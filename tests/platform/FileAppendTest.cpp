@@ -2,6 +2,7 @@
 // the order written, an append-only file takes it, and a cancel or a failure takes back only
 // this run's own bytes. Our own writers append to a file one at a time.
 #include "platform/writes/FileAppend.h"
+#include "platform/FileDescriptor.h"
 
 #include "AppendOnlyFile.h"
 #include "FileSizeLimit.h"
@@ -11,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +151,46 @@ TEST(FileAppend, ASecondAppendIsRefusedWhileTheFirstIsOpen) {
         ASSERT_TRUE(after.Write("second\n"));
         ASSERT_TRUE(after.Commit());
         EXPECT_EQ(ReadAll(target), "old\nfirst\nsecond\n");
+    }
+}
+
+// A lock on the file, whether another program's (an flock that `>>` would not notice) or an
+// append of ours still open, refuses the append and says that the file is locked; once it is
+// released the append goes through, after what others appended meanwhile.
+TEST(FileAppend, ALockedFileIsRefusedAsLocked) {
+    const struct {
+        const char* Name;
+        int Lock; // flock's operation on a descriptor of its own; 0: our own append holds the file
+    } holders[] = {{"another program's exclusive lock", LOCK_EX},
+                   {"another program's shared lock", LOCK_SH},
+                   {"an append of ours", 0}};
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.Name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string target = dir.path().toStdString() + "/log.csv";
+        WriteFile(target, "old\n");
+        {
+            // A descriptor of its own is what another program holds: flock locks belong to it.
+            FileDescriptor theirs(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+            TFileAppend ours(target);
+            if (holder.Lock) {
+                ASSERT_EQ(::flock(theirs.Get(), holder.Lock | LOCK_NB), 0) << std::strerror(errno);
+            } else {
+                ASSERT_EQ(ours.Open(), TFileAppend::TOpen::Opened);
+            }
+            TFileAppend refused(target);
+            EXPECT_EQ(refused.Open(), TFileAppend::TOpen::Failed);
+            EXPECT_EQ(refused.ErrorMessage().toStdString(), "Cannot write \"" + target +
+                                                                "\": another program has locked the file (" +
+                                                                std::strerror(EWOULDBLOCK) + ").");
+            ASSERT_TRUE(AppendAsAnotherProgram(target, "theirs\n"));
+        }
+        TFileAppend after(target);
+        ASSERT_EQ(after.Open(), TFileAppend::TOpen::Opened) << after.ErrorMessage().toStdString();
+        ASSERT_TRUE(after.Write("ours\n"));
+        ASSERT_TRUE(after.Commit());
+        EXPECT_EQ(ReadAll(target), "old\ntheirs\nours\n");
     }
 }
 

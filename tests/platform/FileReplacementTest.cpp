@@ -3,6 +3,7 @@
 // temporary file left), and the message the user gets.
 #include "platform/writes/FileReplacement.h"
 #include "platform/writes/InterruptCleanup.h"
+#include "platform/writes/SharedFolderRules.h"
 
 #include "FileWriteTestSupport.h"
 
@@ -46,6 +47,7 @@ struct TReplacementCase {
     size_t Piece = 0;                 // written in pieces of this size (0: at once)
     rlim_t SizeLimit = RLIM_INFINITY; // the process's file size limit while writing
     bool AsOtherUser = false;         // root writes as nobody (a folder mode stops nobody)
+    int ProtectedRegular = 1;         // the fs.protected_regular level the writer keeps
 };
 
 std::string Chain(const std::string& dir, int links, const std::string& end) {
@@ -73,6 +75,14 @@ std::string OnFullDisk(TScratch& s) {
 std::string NeedsRoot(TScratch& s, const char* why) {
     if (::geteuid() != 0) s.Skip = why;
     return s.Dir + "/x";
+}
+
+// A sticky folder every user may write to, as /tmp, of the given owner.
+void StickyFolder(TScratch& s, const std::string& name, uid_t owner) {
+    const std::string folder = s.Dir + "/" + name;
+    ::mkdir(folder.c_str(), 0777);
+    ::chown(folder.c_str(), owner, owner);
+    ::chmod(folder.c_str(), 01777);
 }
 
 const std::string kLongName = "/" + std::string(250, 'n');
@@ -294,6 +304,31 @@ const TReplacementCase kReplacementCases[] = {
          return target;
      },
      "/tmp/mine.txt", "", 0644, 12, 0, RLIM_INFINITY, true},
+    {"another user's file in a third user's sticky shared folder, replaced by root",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can give the folder and the file to other owners");
+         StickyFolder(s, "tmp", 1);
+         const std::string target = Old(s, "tmp/theirs.txt", 0666);
+         ::chown(target.c_str(), kNobody, kNobody);
+         return target;
+     },
+     "/tmp/theirs.txt", "", 0666, 12, 0, RLIM_INFINITY, false, 0},
+    {"another user's file in a sticky shared folder, replaced by the folder's owner",
+     [](TScratch& s) {
+         NeedsRoot(s, "only root can give the folder and the file to other owners");
+         StickyFolder(s, "tmp", kNobody);
+         return Old(s, "tmp/root.txt", 0666);
+     },
+     "/tmp/root.txt", "", 0, 12, 0, RLIM_INFINITY, true, 0},
+    {"immutable folder",
+     [](TScratch& s) {
+         ::mkdir((s.Dir + "/frozen").c_str(), 0755);
+         const std::string target = Old(s, "frozen/old.txt");
+         s.Attribute = std::make_unique<test::AppendOnlyFile>(s.Dir + "/frozen", FS_IMMUTABLE_FL);
+         if (!s.Attribute->Set()) s.Skip = s.Attribute->Why();
+         return target;
+     },
+     nullptr, "Cannot create a file in the folder \"{dir}/frozen\": Operation not permitted."},
     {"writable file in a folder the user cannot write",
      [](TScratch& s) {
          ::mkdir((s.Dir + "/ro").c_str(), 0755);
@@ -358,6 +393,7 @@ TEST(FileReplacement, EveryKindOfTarget) {
             continue;
         }
         const TSnapshot before = SnapshotOf(scratch.Dir);
+        SetProtectedRegularLevelForTests(c.ProtectedRegular);
         const std::string content = NewContent(c.Bytes);
         const auto run = [&] { return Replace(target, content, c.Piece, c.SizeLimit); };
         const TResult result = c.AsOtherUser && ::geteuid() == 0 ? AsNobody(run) : run();
@@ -379,6 +415,7 @@ TEST(FileReplacement, EveryKindOfTarget) {
         }
         ::chmod((scratch.Dir + "/ro").c_str(), 0755);
     }
+    SetProtectedRegularLevelForTests(std::nullopt);
     ::umask(previousUmask);
 }
 

@@ -3,6 +3,7 @@
 // child process.
 #pragma once
 
+#include "../AppendOnlyFile.h"
 #include "../ScopedMount.h"
 
 #include <dirent.h>
@@ -84,11 +85,13 @@ inline TSnapshot SnapshotOf(const std::string& root) {
     return snapshot;
 }
 
-// A scratch folder for one case; Skip says why a case cannot run here.
+// A scratch folder for one case; Skip says why a case cannot run here. What the case mounted or
+// made append-only or immutable is undone with it.
 struct TScratch {
     std::string Dir;
     std::string Skip;
     std::unique_ptr<test::ScopedMount> Mount;
+    std::unique_ptr<test::AppendOnlyFile> Attribute = nullptr;
 };
 
 struct TResult {
