@@ -146,14 +146,14 @@ TEST(WriteTarget, FindsWhatTheKernelFinds) {
     const int live = ::open((dir + "/old.csv").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     WriteFile(dir + "/a.csv", "kept");
-    const int renamed = ::open((dir + "/a.csv").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(renamed, 0);
+    const int keptElsewhere = ::open((dir + "/a.csv").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(keptElsewhere, 0);
     ASSERT_EQ(::link((dir + "/a.csv").c_str(), (dir + "/b.csv").c_str()), 0);
     ASSERT_EQ(::unlink((dir + "/a.csv").c_str()), 0);
     const std::string pipeWrite = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
     const std::string pipeRead = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
     const std::string deletedLink = "/proc/self/fd/" + std::to_string(deleted);
-    const std::string keptLink = "/proc/self/fd/" + std::to_string(renamed);
+    const std::string keptLink = "/proc/self/fd/" + std::to_string(keptElsewhere);
 
     std::vector<std::tuple<const char*, std::string, TExpected>> rows = {
         {"a regular file", dir + "/old.csv", {None, dir + "/old.csv"}},
@@ -212,7 +212,7 @@ TEST(WriteTarget, FindsWhatTheKernelFinds) {
                                           {"/srv/x.csv", "file:host"},
                                           {"/lazy", "folder"},
                                           {"/b.csv", "file:kept"}}));
-    for (const int fd : {pipeEnds[0], pipeEnds[1], deleted, live, renamed})
+    for (const int fd : {pipeEnds[0], pipeEnds[1], deleted, live, keptElsewhere})
         ::close(fd);
     if (!child.Skip().empty()) GTEST_SKIP() << "the rows in another mount namespace: " << child.Skip();
 }
