@@ -1,12 +1,15 @@
 #include "platform/writes/WriteTarget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <deque>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <optional>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qm {
 
@@ -41,6 +44,37 @@ void PushNames(const std::string& path, std::deque<std::string>& into, bool fron
 std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// path as the user would write it, for the messages that name it whole: no "." names or
+// repeated slashes inside it and no slash after it ("./dir/./x/" is "dir/x"); a "." the user
+// ended it with is kept ("dir/." names the folder as they wrote it).
+std::string AsWritten(const std::string& path) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (end > start) names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string shown = !path.empty() && path.front() == '/' ? "/" : "";
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] != "." || i + 1 == names.size()) shown = Join(shown, names[i]);
+    return shown.empty() ? std::string(".") : shown;
+}
+
+// The shown folder that ".." leads to from shown. Every name the walk shows is a folder it
+// entered (a link is shown by what its text names), so ".." takes that name back; but not a
+// ".." already shown, nor the root, nor what lies at or before floor (a folder reached
+// through a /proc link, whose ".." is wherever the kernel's descriptor leads).
+std::string ParentOf(const std::string& shown, size_t floor) {
+    if (shown == "/") return shown;
+    const size_t slash = shown.rfind('/');
+    const size_t last = slash == std::string::npos ? 0 : slash + 1;
+    if (shown.empty() || shown.size() <= floor || shown.compare(last, std::string::npos, "..") == 0)
+        return Join(shown, "..");
+    if (slash == std::string::npos) return {};
+    return shown.substr(0, slash == 0 ? 1 : slash);
 }
 
 int OpenAt(int at, const char* name, int flags) {
@@ -94,7 +128,8 @@ class TResolver {
     bool Walk() {
         if (FPath.empty()) return Fail(TWriteTargetFailure::File, ENOENT, FPath);
         if (FPath.find('\0') != std::string::npos) return Fail(TWriteTargetFailure::File, EINVAL, FPath);
-        if (!StartAt(FPath.front() == '/')) return Fail(TWriteTargetFailure::File, errno, FPath);
+        FGiven = AsWritten(FPath);
+        if (!StartAt(FPath.front() == '/')) return Fail(TWriteTargetFailure::File, errno, FGiven);
         PushNames(FPath, FNames, false);
         if (FNames.empty()) FNames.push_back(".");
         while (!FNames.empty()) {
@@ -107,6 +142,7 @@ class TResolver {
 
     bool StartAt(bool root) {
         FShown = root ? "/" : "";
+        FFloor = 0;
         FFolder = FileDescriptor(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         return FFolder.Get() >= 0;
     }
@@ -131,15 +167,20 @@ class TResolver {
             if (S_ISREG(info.st_mode) && name != "..") return Found(name, &info);
             FResult.Kind = info.st_mode & S_IFMT;
             return Fail(TWriteTargetFailure::NotRegular, S_ISDIR(info.st_mode) ? EISDIR : EINVAL,
-                        name == "." || name == ".." ? FPath : where);
+                        name == "." || name == ".." ? FGiven : where);
         }
-        if (!S_ISDIR(info.st_mode)) {
-            if (OnlyDotsLeft()) return Fail(TWriteTargetFailure::File, ENOTDIR, where);
-            return Fail(TWriteTargetFailure::Folder, ENOTDIR, FolderOfFile(where));
-        }
+        if (!S_ISDIR(info.st_mode)) return NotAFolder(where);
         FFolder = FileDescriptor(entry.Release());
-        FShown = name == ".." ? Join(FShown.empty() ? std::string(".") : FShown, "..") : where;
+        FShown = name == ".." ? ParentOf(FShown, FFloor) : where;
         return true;
+    }
+
+    // what (a file, not a folder) was met with names of the path still to walk: the kernel
+    // answers "Not a directory", and names the file itself when the rest of the path only asks
+    // that it be a folder.
+    bool NotAFolder(const std::string& what) {
+        if (OnlyDotsLeft()) return Fail(TWriteTargetFailure::File, ENOTDIR, what);
+        return Fail(TWriteTargetFailure::Folder, ENOTDIR, FolderOfFile(what));
     }
 
     // Whether the rest of the path only asks that what was just met be a folder (a trailing
@@ -160,12 +201,22 @@ class TResolver {
 
     bool Follow(int link, const struct stat& info, const std::string& name, const std::string& where) {
         if (++FLinks > kMaxLinks) {
-            return Fail(TWriteTargetFailure::File, ELOOP, FPath);
+            return Fail(TWriteTargetFailure::File, ELOOP, FGiven);
         }
         if (PlantedLink(FFolder.Get(), info)) {
             return Fail(TWriteTargetFailure::PlantedLink, EACCES, where);
         }
-        if (OnProc(link) && !ProcLinkToALiveEntry(name, where)) return false;
+        if (OnProc(link)) {
+            // A link the kernel will not open for this process (another user's descriptors)
+            // is walked by its text, which ends where the user could have gone anyway.
+            FileDescriptor target(OpenAt(FFolder.Get(), name.c_str(), 0));
+            struct stat referred {};
+            if (target.Get() >= 0 && ::fstat(target.Get(), &referred) == 0) {
+                if (S_ISDIR(referred.st_mode)) return EnterThroughTheKernel(std::move(target), where);
+                if (!FNames.empty()) return NotAFolder(where);
+                if (!ExpectFileOfProcLink(referred, where)) return false;
+            }
+        }
         char text[PATH_MAX];
         const ssize_t length = ::readlinkat(link, "", text, sizeof text);
         if (length < 0 || static_cast<size_t>(length) >= sizeof text) {
@@ -183,25 +234,47 @@ class TResolver {
         return true;
     }
 
-    // What a link in /proc refers to, opened through the kernel. A live file or folder is then
-    // walked to by the link's text as any link is; anything else is refused here, since its
-    // text names nothing that could be written (pipe:[N], socket:[N], anon_inode:...) or a
-    // file that is gone ("... (deleted)"), which must not be made again under that name. A link
-    // the kernel will not open for this process (another user's descriptors) is walked by its
-    // text, which ends where the user could have gone anyway.
-    bool ProcLinkToALiveEntry(const std::string& name, const std::string& where) {
-        const FileDescriptor target(OpenAt(FFolder.Get(), name.c_str(), 0));
-        struct stat info {};
-        if (target.Get() < 0 || ::fstat(target.Get(), &info) != 0) return true;
-        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-            FResult.Kind = info.st_mode & S_IFMT;
-            return Fail(TWriteTargetFailure::NotRegular, EINVAL, where);
-        }
-        if (info.st_nlink == 0) return Fail(TWriteTargetFailure::File, ENOENT, where);
+    // A folder that a link in /proc refers to (a process's root or cwd, /proc/self) is walked
+    // on from the kernel's descriptor: the link's text is a path in this process's view, and
+    // leads elsewhere for a process in another mount namespace (a container). It is shown as
+    // the link, the way the user named it.
+    bool EnterThroughTheKernel(FileDescriptor folder, const std::string& where) {
+        FFolder = std::move(folder);
+        FShown = where;
+        FFloor = FShown.size();
+        if (FNames.empty()) FNames.push_back("."); // the link is the last name: it names a folder
         return true;
     }
 
+    // A file that a link in /proc refers to, opened through the kernel. Anything but a regular
+    // file is refused here: its text names nothing that could be written (pipe:[N],
+    // socket:[N], anon_inode:...). A regular file is written by name, so the link's text is
+    // walked as any link's, but the file it leads to must be this very one: the text of a
+    // deleted name ("... (deleted)", though another hard link keeps the file), of a file in
+    // another mount namespace or on a lazily unmounted file system leads to another file or
+    // to none, which must not be made.
+    bool ExpectFileOfProcLink(const struct stat& referred, const std::string& where) {
+        if (!S_ISREG(referred.st_mode)) {
+            FResult.Kind = referred.st_mode & S_IFMT;
+            return Fail(TWriteTargetFailure::NotRegular, EINVAL, where);
+        }
+        if (referred.st_nlink == 0) return Fail(TWriteTargetFailure::File, ENOENT, where);
+        if (FExpected && !SameFile(*FExpected, referred)) return RefuseLinkElsewhere();
+        FExpected = referred;
+        return true;
+    }
+
+    static bool SameFile(const struct stat& one, const struct stat& other) {
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    }
+
+    bool RefuseLinkElsewhere() {
+        FResult.Kind = 0;
+        return Fail(TWriteTargetFailure::LinkElsewhere, EXDEV, FGiven);
+    }
+
     bool Found(const std::string& name, const struct stat* info) {
+        if (FExpected && (!info || !SameFile(*FExpected, *info))) return RefuseLinkElsewhere();
         FResult.Folder = FileDescriptor(FFolder.Release());
         FResult.Name = name;
         FResult.Path = Join(FShown, name);
@@ -211,6 +284,11 @@ class TResolver {
     }
 
     bool Fail(TWriteTargetFailure failure, int error, const std::string& where) {
+        // Past a /proc link to a file, its text is walked only to find that file by name: a
+        // text that leads nowhere leads elsewhere too. A planted link is refused as itself.
+        if (FExpected && failure != TWriteTargetFailure::PlantedLink &&
+            failure != TWriteTargetFailure::LinkElsewhere)
+            return RefuseLinkElsewhere();
         FResult.Failure = failure;
         FResult.Error = error ? error : EIO;
         FResult.Where = where;
@@ -219,10 +297,16 @@ class TResolver {
     }
 
     const std::string& FPath;
+    // FPath as the user would write it: what a failure of the path as a whole names.
+    std::string FGiven;
     std::deque<std::string> FNames;
     FileDescriptor FFolder;
     std::string FShown;
+    // How much of FShown is a folder reached through a /proc link (see ParentOf).
+    size_t FFloor = 0;
     int FLinks = 0;
+    // The file a /proc link at the end of the path refers to, which its text must lead to.
+    std::optional<struct stat> FExpected;
     TWriteTarget FResult;
 };
 
