@@ -127,15 +127,6 @@ void InstallInterruptCleanup() {
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-TInterruptsBlocked::TInterruptsBlocked() {
-    const sigset_t interrupts = InterruptSet();
-    ::pthread_sigmask(SIG_BLOCK, &interrupts, &FOld);
-}
-
-TInterruptsBlocked::~TInterruptsBlocked() {
-    ::pthread_sigmask(SIG_SETMASK, &FOld, nullptr);
-}
-
 int RegisterInterruptRemoval(int folder, const char* name) {
     return Register(TCleanup::Remove, folder, name, 0);
 }

@@ -26,8 +26,15 @@ void InstallInterruptCleanup();
 // is started under one.
 class TInterruptsBlocked {
   public:
-    TInterruptsBlocked();
-    ~TInterruptsBlocked();
+    // Inline, so that the restart helper, which links no more than the process code, has it too.
+    TInterruptsBlocked() {
+        sigset_t interrupts;
+        sigemptyset(&interrupts);
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&interrupts, signalNumber);
+        ::pthread_sigmask(SIG_BLOCK, &interrupts, &FOld);
+    }
+    ~TInterruptsBlocked() { ::pthread_sigmask(SIG_SETMASK, &FOld, nullptr); }
     TInterruptsBlocked(const TInterruptsBlocked&) = delete;
     TInterruptsBlocked& operator=(const TInterruptsBlocked&) = delete;
 

@@ -219,9 +219,9 @@ TEST(SharedFolderRules, AppendOnlyFolderRefusesReplacementsBeforeTheTemporaryFil
         const char* Refusal;
     } cases[] = {
         {"replacing a file", "old.csv", false, "old\n",
-         "its folder is append-only, so no file in it can be replaced (Operation not permitted)"},
+         "its folder is append-only, so the saved file could not take its name (Operation not permitted)"},
         {"a new file", "new.csv", false, nullptr,
-         "its folder is append-only, so no file in it can be replaced (Operation not permitted)"},
+         "its folder is append-only, so the saved file could not take its name (Operation not permitted)"},
         {"appending to a file", "old.csv", true, "old\nnew\n", nullptr},
     };
     for (const auto& c : cases) {
