@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 
 namespace qm {
 
@@ -45,6 +46,27 @@ int OpenRegular(const std::string& path, int extraFlags, struct stat& info) {
         return -1;
     }
     return fd;
+}
+
+// Looks at path without opening the file (a symlink is followed), filling info; -1 when
+// there is nothing to look at.
+int LookAt(const std::string& path, struct stat& info) {
+    if (path.find('\0') != std::string::npos) return -1;
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Opens for reading the very file that the O_PATH descriptor looked at, through its /proc
+// link, so that a name swapped meanwhile for a FIFO or a device cannot be opened instead.
+// Without /proc the file is opened by path again, and the caller compares what it opened.
+int ReopenForReading(int looked, const std::string& path, struct stat& info) {
+    const int fd = OpenForReading("/proc/self/fd/" + std::to_string(looked), 0, info);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    return OpenForReading(path, 0, info);
 }
 
 } // namespace
@@ -100,11 +122,24 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_
 
 TFileHead ReadFileHead(const std::string& path, size_t maxBytes) {
     TFileHead head;
-    struct stat info {};
-    FileDescriptor file(OpenForReading(path, 0, info));
-    if (file.Get() < 0) return head;
-    head.Kind = info.st_mode & S_IFMT;
+    // Looking opens nothing: an O_PATH descriptor is no reader of a FIFO, so a writer waiting
+    // in open() stays waiting, and a device's driver never hears of it.
+    struct stat seen {};
+    FileDescriptor look(LookAt(path, seen));
+    if (look.Get() < 0) return head;
+    head.Kind = seen.st_mode & S_IFMT;
     if (head.NotRegular()) return head;
+    struct stat info {};
+    FileDescriptor file(ReopenForReading(look.Get(), path, info));
+    if (file.Get() < 0) {
+        head.Kind = 0;
+        return head;
+    }
+    if (info.st_dev != seen.st_dev || info.st_ino != seen.st_ino) {
+        // Another file took the name between the look and the open: nothing of it is read.
+        head.Kind = S_ISREG(info.st_mode) ? 0 : info.st_mode & S_IFMT;
+        return head;
+    }
     head.Bytes.resize(maxBytes);
     size_t got = 0;
     while (got < maxBytes) {

@@ -45,8 +45,8 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_
 
 // The start of a file the user names, and what kind of file it is.
 struct TFileHead {
-    // The file's type bits (S_IFREG, S_IFIFO...) as its descriptor has them; 0 when it could
-    // not be opened.
+    // The file's type bits (S_IFREG, S_IFIFO...); 0 when there is nothing by that name, or a
+    // regular file could not be opened.
     mode_t Kind = 0;
     // Its first bytes; only a regular file is read.
     std::string Bytes;
@@ -55,9 +55,11 @@ struct TFileHead {
 };
 
 // Up to maxBytes from the start of the file at path (raw bytes; a symlink is followed, as a
-// writer follows it). The open never blocks and never takes a terminal, and the kind is that
-// of the file opened, so a FIFO, socket or device (or one swapped in for the file since it
-// was looked at) is told as such at once and never read.
+// writer follows it). The file is looked at before it is opened (O_PATH, which opens nothing),
+// and only a regular file is opened: a FIFO, socket or device is told by its kind and never
+// opened, so a writer waiting on a FIFO keeps waiting and no driver hears of the look. The
+// file opened is the one looked at; one swapped in for it meanwhile is not read (a FIFO or a
+// device is told by its kind). The open never blocks and never takes a terminal.
 TFileHead ReadFileHead(const std::string& path, size_t maxBytes);
 
 } // namespace qm

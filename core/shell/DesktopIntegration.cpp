@@ -336,7 +336,10 @@ void TDesktopIntegration::RemoveScripts(const std::string& folder, const std::ve
     for (const std::string& path : ours)
         RemoveEntry(path, failures);
     if (!keep.empty()) return;
-    // The folder goes only when nothing of the user's is left in it.
+    // The folder goes only when nothing of the user's is left in it. A link the user put in its
+    // place is theirs, and stays with the folder it leads to.
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) return;
     if (rmdir(folder.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST)
         AddFailure(failures, "Cannot remove the folder \"%s\": %s.", folder, errno);
 }

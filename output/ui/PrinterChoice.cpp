@@ -3,13 +3,8 @@
 #include "core/language/KZRWLang.h"
 #include "output/preview/PaperTypes.h"
 #include "output/preview/PrintPreview.h"
-#include "platform/writes/WriteFailure.h"
-#include "platform/writes/WriteTarget.h"
+#include "output/ui/PrintOutputFileCheck.h"
 
-#include <QDialogButtonBox>
-#include <QFile>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,31 +42,6 @@ void PrintToPdf(TKZRPrintPreview& component, const QString& fileName,
     component.UpdateDeviceMetrics();
 }
 
-// Qt's print dialog checks the output file on Print by opening it for appending, which waits
-// for ever on a FIFO until another program opens it. The file is looked at first, the way the
-// writer will walk to it (nothing is opened), and what the writer would refuse is refused
-// here with its words, the dialog staying open. The dialog's own check follows for the rest.
-// Without the parts this relies on (the dialog's button box and its file field) the dialog is
-// left as it is.
-void CheckOutputFileFirst(QPrintDialog& dialog) {
-    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (!buttons || !fileName) return;
-    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
-        const QString path = fileName->text();
-        if (fileName->isEnabled() && !path.isEmpty()) {
-            TWriteFailure refused;
-            refused.Set(ResolveWriteTarget(QFile::encodeName(path).toStdString()));
-            if (refused.Failed()) {
-                QMessageBox::warning(&dialog, dialog.windowTitle(), refused.ErrorMessage());
-                return;
-            }
-        }
-        if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
-    });
-}
-
 } // namespace
 
 QString PrinterCaption(const TKZRPrintPreview& component) {
@@ -100,10 +70,14 @@ bool TakePaperFromPrinter(TKZRPrintPreview& component) {
 }
 
 bool SetupWithPrintDialog(QWidget* owner, QPrinter& printer) {
+    return SetupWithPrintDialogChecking(owner, printer, kPrintDialogCheckSlot);
+}
+
+bool SetupWithPrintDialogChecking(QWidget* owner, QPrinter& printer, const char* checkSlot) {
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(Translate(QStringLiteral("Print setup")));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    CheckOutputFileFirst(dialog);
+    CheckOutputFileFirst(dialog, checkSlot);
     return dialog.exec() == QDialog::Accepted;
 }
 

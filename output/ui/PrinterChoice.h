@@ -21,8 +21,12 @@ QString PrinterCaption(const TKZRPrintPreview& component);
 // whether the printer is set to landscape; without a printer, portrait.
 bool TakePaperFromPrinter(TKZRPrintPreview& component);
 
-// Qt's print dialog on printer: a printer, its paper and orientation, or a PDF file.
+// Qt's print dialog on printer: a printer, its paper and orientation, or a PDF file. Print
+// first refuses an output file that the writer would refuse (output/ui/PrintOutputFileCheck.h).
 bool SetupWithPrintDialog(QWidget* owner, QPrinter& printer);
+// The same, with the dialog's own check of the file named by checkSlot (the tests name one
+// that the dialog lacks).
+bool SetupWithPrintDialogChecking(QWidget* owner, QPrinter& printer, const char* checkSlot);
 
 // After a Setup that was accepted: a PDF file becomes the run's printer; a real printer
 // ends that choice.

@@ -606,6 +606,44 @@ TEST_F(DesktopIntegrationTest, ALinkedThunarFileStaysALink) {
     EXPECT_EQ(ThunarActions(real).size(), 4u);
 }
 
+// A scripts' folder of ours that the user made a link to a folder elsewhere (dotfiles kept in
+// one place) is written through and stays a link with its folder: neither turning on nor
+// turning off reports it.
+TEST_F(DesktopIntegrationTest, ALinkedFolderIsWrittenThroughAndStaysALink) {
+    const TDesktopIntegration integration(folders);
+    const std::string data = root + "/data";
+    const std::vector<std::string> linked = {
+        integration.NautilusFolder("Quarrymapper Pro"),
+        integration.NemoFolder("Quarrymapper Pro Admin"),
+    };
+    for (const std::string& link : linked) {
+        SCOPED_TRACE(link);
+        const std::string real = root + "/elsewhere";
+        fs::create_directories(real);
+        fs::create_directories(fs::path(link).parent_path());
+        fs::create_directory_symlink(real, link);
+        TDesktopIntegration linkedIntegration(folders);
+        for (const bool on : {true, false}) {
+            const TIntegrationFailures failures =
+                on ? linkedIntegration.Register(program, launcher, texts) : linkedIntegration.Unregister();
+            for (const TIntegrationFailure& failure : failures)
+                ADD_FAILURE() << (on ? "on: " : "off: ") << failure.Message.toStdString();
+            for (const QString& id :
+                 {QStringLiteral("quarrymapperpro"), QStringLiteral("quarrymapperproadm")})
+                EXPECT_EQ(fs::exists(linkedIntegration.ServiceMenuPath(id)), on);
+            for (const QString& caption :
+                 {QStringLiteral("Quarrymapper Pro"), QStringLiteral("Quarrymapper Pro Admin")})
+                for (const std::string& scripts :
+                     {linkedIntegration.NautilusFolder(caption), linkedIntegration.NemoFolder(caption)})
+                    EXPECT_EQ(fs::exists(scripts + "/Explore..."), on) << scripts;
+            EXPECT_TRUE(fs::is_symlink(link));
+            EXPECT_TRUE(fs::is_directory(real));
+        }
+        fs::remove_all(data);
+        fs::remove_all(real);
+    }
+}
+
 // Runs a script with the working folder and arguments given (no shell in between) to its end.
 int RunScript(const std::string& script, const std::string& workingFolder,
               const std::vector<std::string>& arguments) {

@@ -6,6 +6,7 @@
 #include "FifoRelease.h"
 #include "FileSizeLimit.h"
 #include "TempConfigDir.h"
+#include "WaitingFifoWriter.h"
 #include "core/ui/MessageKinds.h"
 #include "output/ExportTestSupport.h"
 #include "output/ui/ExportFormats.h"
@@ -117,6 +118,7 @@ class ExportDataFormTest : public QObject {
     void overwriteAppendDecisions();
     void appendRefusedToAnotherFormat_data();
     void appendRefusedToAnotherFormat();
+    void appendOverAFifoIsRefusedAtOnce_data();
     void appendOverAFifoIsRefusedAtOnce();
     void writeFailureShowsTheReason();
     void titlesArePlainText();
@@ -322,9 +324,18 @@ void ExportDataFormTest::appendRefusedToAnotherFormat() {
 }
 
 // Appending over a FIFO is refused at once with the words of an overwrite, which name the
-// file: the check of the file's type never reads the FIFO, which would wait until another
-// program opened it.
+// file, in every format that appends: the check of the file's type never opens the FIFO, which
+// would let a program waiting to write into it go on (its first write then fails), nor reads
+// it, which would wait until another program opened it.
+void ExportDataFormTest::appendOverAFifoIsRefusedAtOnce_data() {
+    QTest::addColumn<int>("format");
+    for (int format = 0; format < ExportFormats::Count(); ++format)
+        if (!ExportFormats::At(format).AlwaysReplaces)
+            QTest::newRow(ExportFormats::ComboText(format).toUtf8().constData()) << format;
+}
+
 void ExportDataFormTest::appendOverAFifoIsRefusedAtOnce() {
+    QFETCH(int, format);
     QString refusals[2];
     for (const int answer : {MsgResult::Yes, MsgResult::No}) {
         Driver d;
@@ -332,9 +343,12 @@ void ExportDataFormTest::appendOverAFifoIsRefusedAtOnce() {
         const QByteArray fifo = QFile::encodeName(d.FileName);
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
         d.Answer = answer;
+        test::WaitingFifoWriter writer(fifo.toStdString());
+        if (!writer.Waiting()) QSKIP(writer.Why().c_str());
         test::FifoRelease release(fifo.toStdString(), O_WRONLY);
-        d.Run([&] { d.ExportAs(4); });
+        d.Run([&] { d.ExportAs(format); });
         QVERIFY2(!release.Finish(), "the export waited for another program to open the FIFO");
+        QVERIFY2(!writer.Finish(), "the export let a program waiting to write into the FIFO go on");
         QVERIFY(d.LeftOpen);
         QCOMPARE(d.Messages.size(), size_t(2));
         QCOMPARE(d.Messages[1].kind, MsgKind::Error);
