@@ -104,9 +104,31 @@ bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlo
     return true;
 }
 
+// Looking opens nothing: an O_PATH descriptor is no reader of a FIFO, so a writer waiting in
+// open() stays waiting, and a device's driver never hears of it.
+int OpenRegularLookingFirst(const std::string& path, struct stat& info, mode_t& kind) {
+    kind = 0;
+    struct stat seen {};
+    FileDescriptor look(LookAt(path, seen));
+    if (look.Get() < 0) return -1;
+    kind = seen.st_mode & S_IFMT;
+    if (!S_ISREG(seen.st_mode)) return -1;
+    FileDescriptor file(ReopenForReading(look.Get(), path, info));
+    if (file.Get() < 0) {
+        kind = 0;
+        return -1;
+    }
+    if (info.st_dev != seen.st_dev || info.st_ino != seen.st_ino) {
+        kind = S_ISREG(info.st_mode) ? 0 : info.st_mode & S_IFMT;
+        return -1;
+    }
+    return file.Release();
+}
+
 std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_t maxBytes) {
     struct stat info {};
-    FileDescriptor file(OpenRegular(path, 0, info));
+    mode_t kind = 0;
+    FileDescriptor file(OpenRegularLookingFirst(path, info, kind));
     if (file.Get() < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) return std::nullopt;
     std::string content;
     content.reserve(static_cast<size_t>(info.st_size));
@@ -122,24 +144,9 @@ std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_
 
 TFileHead ReadFileHead(const std::string& path, size_t maxBytes) {
     TFileHead head;
-    // Looking opens nothing: an O_PATH descriptor is no reader of a FIFO, so a writer waiting
-    // in open() stays waiting, and a device's driver never hears of it.
-    struct stat seen {};
-    FileDescriptor look(LookAt(path, seen));
-    if (look.Get() < 0) return head;
-    head.Kind = seen.st_mode & S_IFMT;
-    if (head.NotRegular()) return head;
     struct stat info {};
-    FileDescriptor file(ReopenForReading(look.Get(), path, info));
-    if (file.Get() < 0) {
-        head.Kind = 0;
-        return head;
-    }
-    if (info.st_dev != seen.st_dev || info.st_ino != seen.st_ino) {
-        // Another file took the name between the look and the open: nothing of it is read.
-        head.Kind = S_ISREG(info.st_mode) ? 0 : info.st_mode & S_IFMT;
-        return head;
-    }
+    FileDescriptor file(OpenRegularLookingFirst(path, info, head.Kind));
+    if (file.Get() < 0) return head;
     head.Bytes.resize(maxBytes);
     size_t got = 0;
     while (got < maxBytes) {

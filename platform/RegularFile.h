@@ -37,10 +37,18 @@ using FileBlockFilter = std::function<bool(const uint8_t* data, size_t length)>;
 bool ReadRegularFileFrom(const std::string& path, uint64_t offset, const FileBlockFilter& sink,
                          uint64_t limit = std::numeric_limits<uint64_t>::max());
 
+// Opens path (raw bytes; a symlink is followed) for reading, without blocking, when it is a
+// regular file, and only then: what is there is looked at first without being opened, so a
+// FIFO's waiting writer is not let go and a device is not touched, and the file opened is
+// checked to be the one looked at. Answers the descriptor, with info, or -1; kind receives the
+// type bits of what is there (0 when nothing is, or another regular file took the name
+// meanwhile).
+int OpenRegularLookingFirst(const std::string& path, struct stat& info, mode_t& kind);
+
 // The whole content of a file that a setting or the user names (a skin...), read at
 // start-up where nothing may hang: nothing when the path (raw bytes; a symlink is followed)
 // is not a regular file (a FIFO, a folder, a device such as /dev/zero), cannot be read, or
-// holds more than maxBytes. The open never blocks.
+// holds more than maxBytes. Only a regular file is opened, as ReadFileHead opens it.
 std::optional<std::string> ReadSmallRegularFile(const std::string& path, uint64_t maxBytes);
 
 // The start of a file the user names, and what kind of file it is.

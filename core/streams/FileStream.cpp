@@ -1,5 +1,7 @@
 #include "core/streams/FileStream.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,23 +23,30 @@ std::string ErrorText(const std::string& what, const std::string& path) {
 
 TFileStream::TFileStream(const std::string& path, FileMode mode) : FFileName(path) {
     const bool create = mode == FileMode::Create;
-    // Non-blocking open so a fifo in place of a file cannot hang us; cleared below.
-    const int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
-    FHandle = ::open(path.c_str(), flags, 0666);
-    if (FHandle < 0) throw EFOpenError(ErrorText("Cannot open file", path));
     struct stat info {};
     const char* failure = nullptr;
-    if (::fstat(FHandle, &info) != 0)
-        failure = "Cannot open file";
-    else if (!S_ISREG(info.st_mode)) {
+    if (!create) {
+        // A file to read is looked at before it is opened, so that a FIFO in its place neither
+        // hangs us nor lets the program waiting to write to it go on.
+        mode_t kind = 0;
+        FHandle = OpenRegularLookingFirst(path, info, kind);
+        if (FHandle < 0 && kind != 0 && kind != S_IFREG) {
+            errno = EINVAL;
+            throw EFOpenError(ErrorText("Not a regular file", path));
+        }
+    } else {
+        // Non-blocking open so a fifo in place of a file cannot hang us; cleared below.
+        FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (FHandle >= 0 && ::fstat(FHandle, &info) != 0) failure = "Cannot open file";
+    }
+    if (FHandle < 0) throw EFOpenError(ErrorText("Cannot open file", path));
+    if (!failure && !S_ISREG(info.st_mode)) {
         errno = EINVAL;
         failure = "Not a regular file";
-    } else if (::fcntl(FHandle, F_SETFL, 0) != 0)
-        failure = "Cannot open file";
-    else if (::flock(FHandle, (create ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
-        failure = "File is in use";
-    else if (create && ::ftruncate(FHandle, 0) != 0)
-        failure = "Cannot create file";
+    }
+    if (!failure && ::fcntl(FHandle, F_SETFL, 0) != 0) failure = "Cannot open file";
+    if (!failure && ::flock(FHandle, (create ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) failure = "File is in use";
+    if (!failure && create && ::ftruncate(FHandle, 0) != 0) failure = "Cannot create file";
     if (failure) {
         const std::string message = ErrorText(failure, path);
         ::close(FHandle);

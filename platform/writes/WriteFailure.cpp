@@ -97,7 +97,8 @@ QString TWriteFailure::KindReason() const {
                               "its owner or the folder's owner write to it (%1)")
             .arg(system);
     case TKind::AppendOnlyFolder:
-        return QStringLiteral("its folder is append-only, so the saved file could not take its name (%1)").arg(system);
+        return QStringLiteral("its folder is append-only, so the saved file could not take its name (%1)")
+            .arg(system);
     case TKind::LinkElsewhere:
         return QStringLiteral("it is a link to a file that this program cannot replace by name");
     case TKind::Locked:

@@ -24,12 +24,12 @@ class TWriteFailure {
         Folder,
         NotRegular,
         PlantedLink,
-        StickyFolder,      // the sticky bit keeps this user from renaming over the file
-        ProtectedFile,     // fs.protected_regular keeps this user from writing the file
-        AppendOnlyFolder,  // the folder takes new names but lets none be renamed or removed
+        StickyFolder,     // the sticky bit keeps this user from renaming over the file
+        ProtectedFile,    // fs.protected_regular keeps this user from writing the file
+        AppendOnlyFolder, // the folder takes new names but lets none be renamed or removed
         NameRefused,
-        LinkElsewhere,     // a /proc link whose text no longer leads to the file it refers to
-        Locked,            // another program holds a lock on the file
+        LinkElsewhere, // a /proc link whose text no longer leads to the file it refers to
+        Locked,        // another program holds a lock on the file
     };
 
     // Keeps the first failure only; always answers false, for `return Fail(...)`.

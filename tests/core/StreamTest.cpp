@@ -9,9 +9,11 @@
 #include <zlib.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "QtGTestPrinters.h"
+#include "WaitingFifoWriter.h"
 
 namespace qm {
 namespace {
@@ -115,6 +117,17 @@ TEST_F(FileStreamTest, OpenFailuresThrow) {
     EXPECT_THROW(TCRCFileStream(PathOf("missing"), FileMode::OpenRead), EFOpenError);
     EXPECT_THROW(TCRCFileStream(dir.path().toStdString(), FileMode::OpenRead), EFOpenError);
     EXPECT_THROW(TCRCFileStream(PathOf("no/such/folder"), FileMode::Create), EFOpenError);
+}
+
+// A saved scan the user names may be a FIFO another program waits to write into: it is refused
+// without being opened, so that program is not let go on to write to no reader.
+TEST_F(FileStreamTest, AFifoIsRefusedWithoutLettingItsWriterGo) {
+    const std::string fifo = PathOf("scan.qmf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    test::WaitingFifoWriter writer(fifo);
+    if (!writer.Waiting()) GTEST_SKIP() << writer.Why();
+    EXPECT_THROW(TCRCFileStream(fifo, FileMode::OpenRead), EFOpenError);
+    EXPECT_FALSE(writer.Finish()) << "opening the stream let the writer waiting on the FIFO go on";
 }
 
 TEST_F(FileStreamTest, AReaderKeepsWritersOut) {

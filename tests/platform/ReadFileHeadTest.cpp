@@ -49,6 +49,14 @@ TEST_F(ReadFileHeadTest, AWriterWaitingOnAFifoIsNotLetGo) {
         EXPECT_EQ(head.Bytes, "");
         EXPECT_FALSE(writer.Finish()) << "the check let the writer waiting on the FIFO go on";
     }
+    // A small file a setting names (a skin) is read the same way.
+    for (const char* name : {"pipe.csv", "link.csv"}) {
+        SCOPED_TRACE(std::string("small file: ") + name);
+        test::WaitingFifoWriter writer(fifo);
+        if (!writer.Waiting()) GTEST_SKIP() << writer.Why();
+        EXPECT_EQ(ReadSmallRegularFile(Path(name), 1024), std::nullopt);
+        EXPECT_FALSE(writer.Finish()) << "the read let the writer waiting on the FIFO go on";
+    }
 }
 
 // What refuses to be opened is still told by its kind, so the writer refuses it by its kind.
