@@ -38,16 +38,6 @@ TCleanupSlot CleanupSlots[kCleanupSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free slots");
 static_assert(std::atomic<off_t>::is_always_lock_free, "the signal handler needs lock-free lengths");
 
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
-
-sigset_t InterruptSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signalNumber : kInterrupts)
-        sigaddset(&set, signalNumber);
-    return set;
-}
-
 // Set by the first handler to run. Each handler holds the three signals back on its own thread
 // only, so handlers of two signals may run at once on two threads: the first cleans up and ends
 // the program, the other waits for that instead of ending it while the first is still at work.
@@ -115,8 +105,8 @@ int Register(TCleanup kind, int fd, const char* name, off_t length) {
 void InstallInterruptCleanup() {
     struct sigaction action {};
     action.sa_handler = CleanUpAndEnd;
-    action.sa_mask = InterruptSet();
-    for (const int signalNumber : kInterrupts) {
+    action.sa_mask = InterruptSignals();
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(signalNumber, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         ::sigaction(signalNumber, &action, nullptr);

@@ -20,6 +20,15 @@ namespace qm {
 // without it the table is kept but nothing reads it.
 void InstallInterruptCleanup();
 
+// The signals whose handler cleans up: SIGINT, SIGTERM and SIGHUP.
+inline sigset_t InterruptSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&set, signalNumber);
+    return set;
+}
+
 // Keeps SIGINT, SIGTERM and SIGHUP blocked on the calling thread while it lives. A thread started
 // meanwhile inherits them blocked, so that the handler runs on a thread that writes files, which
 // then stands still while its files are cleaned up. Every thread the programs start themselves
@@ -28,10 +37,7 @@ class TInterruptsBlocked {
   public:
     // Inline, so that the restart helper, which links no more than the process code, has it too.
     TInterruptsBlocked() {
-        sigset_t interrupts;
-        sigemptyset(&interrupts);
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&interrupts, signalNumber);
+        const sigset_t interrupts = InterruptSignals();
         ::pthread_sigmask(SIG_BLOCK, &interrupts, &FOld);
     }
     ~TInterruptsBlocked() { ::pthread_sigmask(SIG_SETMASK, &FOld, nullptr); }
