@@ -1,12 +1,12 @@
 #include "platform/writes/SharedFolderRules.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/writes/UserIds.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,15 +30,6 @@ int ProtectedRegularLevel() {
     char* end = nullptr;
     const long level = std::strtol(text, &end, 10);
     return end == text ? 1 : static_cast<int>(level);
-}
-
-// Whether the effective set holds capability: what the kernel asks, never the user id (root may
-// run without it, another user may have been given it).
-bool HoldsCapability(int capability) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &header, sets) != 0) return false;
-    return (sets[capability / 32].effective >> (capability % 32)) & 1u;
 }
 
 } // namespace
