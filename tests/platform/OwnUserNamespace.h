@@ -38,8 +38,10 @@ inline std::string UserNamespacesSwitchedOff() {
     return {};
 }
 
-// Enters the namespace; empty on success, else why not (for the test's skip message).
-inline std::string EnterOwnUserNamespace() {
+// Enters the namespace; empty on success, else why not (for the test's skip message). Without
+// mapIds the namespace's maps stay empty, as in the moment after unshare(2): no id is mapped,
+// the caller's own included.
+inline std::string EnterOwnUserNamespace(bool mapIds = true) {
     if (std::string off = UserNamespacesSwitchedOff(); !off.empty()) return off;
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
@@ -47,6 +49,7 @@ inline std::string EnterOwnUserNamespace() {
         return std::string("no user namespace of its own (a container's seccomp or a setting may forbid "
                            "it): ") +
                std::strerror(errno);
+    if (!mapIds) return {};
     // A namespace that maps only its creator's group must give up setgroups first.
     if (!WriteProcSelf("setgroups", "deny") || !WriteProcSelf("uid_map", "0 " + std::to_string(uid) + " 1") ||
         !WriteProcSelf("gid_map", "0 " + std::to_string(gid) + " 1"))

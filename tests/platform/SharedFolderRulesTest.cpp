@@ -239,6 +239,8 @@ TEST(SharedFolderRules, UnmappedOwnersInAUserNamespaceAreStrangers) {
         const char* Refusal; // nullptr: written
         // Written through "l.csv", a link to the file that another user planted in the folder.
         bool ThroughPlantedLink = false;
+        // The namespace's maps are left empty: every owner, the writer included, is unmapped.
+        bool NothingMapped = false;
     } cases[] = {
         {"level 1, another user's file, replacement", 1, kSharedOwner, kThirdUser, false, p},
         {"level 1, another user's file, append", 1, kSharedOwner, kThirdUser, true, p},
@@ -251,6 +253,8 @@ TEST(SharedFolderRules, UnmappedOwnersInAUserNamespaceAreStrangers) {
         {"level 1, its own file in its own folder, append", 1, 0, 0, true, nullptr},
         // The link's owner and the folder's look alike inside, as two strangers.
         {"level 0, its own file through a link planted by another user", 0, kSharedOwner, 0, false, l, true},
+        {"nothing mapped yet, level 1, another user's file, append", 1, kSharedOwner, kThirdUser, true, p,
+         false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -264,7 +268,7 @@ TEST(SharedFolderRules, UnmappedOwnersInAUserNamespaceAreStrangers) {
         const TSnapshot before = SnapshotOf(shared.Folder);
         TProtectedRegularLevel level(c.Level);
         const TResult result = AsUser({0, 0, {}}, [&] {
-            const std::string why = test::EnterOwnUserNamespace();
+            const std::string why = test::EnterOwnUserNamespace(!c.NothingMapped);
             const std::string& target = c.ThroughPlantedLink ? link : shared.File;
             return why.empty() ? WriteInSteps(target, c.Append) : TResult{false, "skip: " + why};
         });
