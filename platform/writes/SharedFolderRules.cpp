@@ -34,17 +34,20 @@ int ProtectedRegularLevel() {
 
 } // namespace
 
+// Owners are compared as the kernel tells them apart: an owner this user namespace does not map
+// is the same as no one, not even another unmapped one (see UserIds.h).
 bool StickyFolderForbids(int folder, const struct stat& file) {
     struct stat info {};
     if (::fstat(folder, &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
     const uid_t user = ::geteuid();
-    return file.st_uid != user && info.st_uid != user && !HoldsCapability(CAP_FOWNER);
+    return !SameOwner(file.st_uid, user) && !SameOwner(info.st_uid, user) &&
+           !HoldsCapabilityOver(CAP_FOWNER, file);
 }
 
 bool ProtectedRegularForbids(int folder, const struct stat& file) {
     struct stat info {};
     if (!S_ISREG(file.st_mode) || ::fstat(folder, &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
-    if (file.st_uid == info.st_uid || file.st_uid == ::geteuid()) return false;
+    if (SameOwner(file.st_uid, info.st_uid) || SameOwner(file.st_uid, ::geteuid())) return false;
     const int level = ProtectedRegularLevel();
     return (level >= 1 && (info.st_mode & S_IWOTH)) || (level >= 2 && (info.st_mode & S_IWGRP));
 }

@@ -10,14 +10,16 @@
 
 namespace qm {
 
-// The sticky bit: only the file's owner, the folder's owner or a process holding CAP_FOWNER may
-// rename over (or remove) file in folder.
+// The sticky bit: only the file's owner, the folder's owner or a process holding CAP_FOWNER over
+// the file (whose owner and group its user namespace maps) may rename over (or remove) file in
+// folder. An owner the namespace does not map is neither the user nor the folder's owner.
 bool StickyFolderForbids(int folder, const struct stat& file);
 
 // fs.protected_regular, as the kernel keeps it for an open that may create: in a sticky folder
 // that others may write to (world-writable from level 1, group-writable too from level 2), an
 // existing regular file that belongs neither to this user nor to the folder's owner is not
-// written, whatever the capabilities.
+// written, whatever the capabilities. An owner the user namespace does not map belongs to
+// neither, even where the folder's owner is unmapped too.
 bool ProtectedRegularForbids(int folder, const struct stat& file);
 
 // The append-only attribute (chattr +a): the folder takes new names, but none of its entries

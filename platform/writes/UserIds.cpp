@@ -12,56 +12,60 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 
 namespace qm {
 
 namespace {
 
-// A small file of /proc, whole; empty where it cannot be read.
-std::string ReadProcText(const char* path) {
+// A small file of /proc, whole; nullopt where it cannot be read.
+std::optional<std::string> ReadProcText(const char* path) {
     FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) return std::nullopt;
     std::string text;
-    if (file.Get() < 0) return text;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
+        if (got < 0) return std::nullopt;
+        if (got == 0) return text;
         text.append(buffer, static_cast<size_t>(got));
     }
-    return text;
 }
 
 // The id the kernel shows for an owner the namespace does not map.
 uint32_t OverflowId(const char* path) {
-    const std::string text = ReadProcText(path);
+    const std::string text = ReadProcText(path).value_or(std::string());
     char* end = nullptr;
     const unsigned long id = std::strtoul(text.c_str(), &end, 10);
     return end == text.c_str() ? 65534u : static_cast<uint32_t>(id);
 }
 
 // Whether id (as this namespace sees it) lies in one of the map's ranges ("inside outside
-// count" lines). The machine's own namespace maps all 2^32 - 1 ids; there nothing is
-// overflowed, so the overflow id is a user like any other. Elsewhere the overflow id may stand
-// for any owner the map leaves out, and is taken for a stranger. Where the map cannot be read
-// (no /proc), every id is taken as mapped, as on a machine without namespaces.
+// count" lines, which the kernel keeps from overlapping). A namespace whose ranges cover all
+// 2^32 - 1 ids (the machine's own, or one its creator mapped whole) overflows nothing, so there
+// the overflow id is a user like any other. Elsewhere the overflow id may stand for any owner
+// the map leaves out, even where the map also gives that number to a user of its own (a
+// rootless container's nobody), and is taken for a stranger. An empty map (a namespace whose
+// ids are not written yet) maps no one. Where the map cannot be read (no /proc), every id is
+// taken as mapped, as on a machine without namespaces.
 bool IsMapped(const char* mapPath, const char* overflowPath, uint32_t id) {
-    const std::string map = ReadProcText(mapPath);
-    if (map.empty()) return true;
-    bool found = false, whole = false;
-    const char* at = map.c_str();
+    const std::optional<std::string> map = ReadProcText(mapPath);
+    if (!map) return true;
+    bool found = false;
+    uint64_t covered = 0;
+    const char* at = map->c_str();
     for (;;) {
         uint64_t inside = 0, outside = 0, count = 0;
         int used = 0;
         if (std::sscanf(at, " %" SCNu64 " %" SCNu64 " %" SCNu64 "%n", &inside, &outside, &count, &used) != 3)
             break;
         at += used;
-        if (inside == 0 && outside == 0 && count == 4294967295u) whole = true;
+        covered += count;
         if (id >= inside && id - inside < count) found = true;
     }
-    if (whole) return true;
+    if (covered >= 4294967295u) return true;
     return found && id != OverflowId(overflowPath);
 }
 

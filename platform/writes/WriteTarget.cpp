@@ -1,5 +1,7 @@
 #include "platform/writes/WriteTarget.h"
 
+#include "platform/writes/UserIds.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -107,12 +109,13 @@ bool OnProc(int link) {
 // The kernel's rule for links in shared folders (fs.protected_symlinks): a link in a sticky,
 // world-writable folder is followed only when its owner is the folder's owner or the user.
 // The kernel's own check does not apply to links this code follows itself, and many machines
-// run with it switched off.
+// run with it switched off. An owner this user namespace does not map matches no one, as in the
+// other shared-folder rules (UserIds.h).
 bool PlantedLink(int folder, const struct stat& link) {
     struct stat info {};
     if (::fstat(folder, &info) != 0) return false;
     const bool shared = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
-    return shared && link.st_uid != info.st_uid && link.st_uid != ::geteuid();
+    return shared && !SameOwner(link.st_uid, info.st_uid) && !SameOwner(link.st_uid, ::geteuid());
 }
 
 class TResolver {

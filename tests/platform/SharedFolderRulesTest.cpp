@@ -8,6 +8,7 @@
 
 #include "AppendOnlyFile.h"
 #include "FileWriteTestSupport.h"
+#include "OwnUserNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,8 @@ TEST(SharedFolderRules, ProtectedRegularKeepsOthersFilesInSharedFolders) {
         {"level 2, writable by its owner only, root, another user's file", 2, 01755, false, TOwner::Another,
          nullptr, nullptr},
         {"level 2, not sticky, root, another user's file", 2, 0777, false, TOwner::Another, nullptr, nullptr},
+        {"level 0, not sticky, nobody, another user's file", 0, 0777, true, TOwner::Another, nullptr,
+         nullptr},
     };
     for (const TProtectedCase& c : cases) {
         for (const bool append : {false, true}) {
@@ -164,8 +167,9 @@ bool BecomeNobodyWithFileOwnerCapability() {
 
 struct TCapabilityCase {
     const char* Name;
-    bool AsNobody;     // nobody with CAP_FOWNER; otherwise root without it
-    uid_t FolderOwner; // of the 1777 folder
+    bool AsNobody; // nobody with CAP_FOWNER; otherwise root without it
+    uid_t FolderOwner;
+    mode_t FolderMode;
     int Level;
     const char* Refusal; // nullptr: replaced
 };
@@ -173,17 +177,19 @@ struct TCapabilityCase {
 // The sticky bit gives way to CAP_FOWNER, not to the user id: root without it is refused before
 // the temporary file (which, given to the old file's owner, it could not even remove), and
 // another user holding it replaces as `mv` would. No capability overrides fs.protected_regular.
+// A folder that is not sticky asks for no capability at all.
 TEST(SharedFolderRules, StickyRuleAsksForTheFileOwnerCapability) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give capabilities and files to other users";
     const TCapabilityCase cases[] = {
-        {"root without CAP_FOWNER", false, kSharedOwner, 0, kStickyRefusal},
-        {"root without CAP_FOWNER in its own folder", false, 0, 0, nullptr},
-        {"nobody with CAP_FOWNER", true, kSharedOwner, 0, nullptr},
-        {"nobody with CAP_FOWNER, protected_regular on", true, kSharedOwner, 1, kProtectedRefusal},
+        {"root without CAP_FOWNER", false, kSharedOwner, 01777, 0, kStickyRefusal},
+        {"root without CAP_FOWNER in its own folder", false, 0, 01777, 0, nullptr},
+        {"root without CAP_FOWNER, a folder that is not sticky", false, kSharedOwner, 0777, 0, nullptr},
+        {"nobody with CAP_FOWNER", true, kSharedOwner, 01777, 0, nullptr},
+        {"nobody with CAP_FOWNER, protected_regular on", true, kSharedOwner, 01777, 1, kProtectedRefusal},
     };
     for (const TCapabilityCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TSharedFolder shared(c.FolderOwner, 01777, kThirdUser);
+        TSharedFolder shared(c.FolderOwner, c.FolderMode, kThirdUser);
         ASSERT_TRUE(shared.Scratch.isValid());
         const TSnapshot before = SnapshotOf(shared.Folder);
         TProtectedRegularLevel level(c.Level);
@@ -193,6 +199,84 @@ TEST(SharedFolderRules, StickyRuleAsksForTheFileOwnerCapability) {
             return ready ? ReplaceShared(shared.File) : TResult{false, "the capability could not be set"};
         });
         ExpectOutcome(result, c.Refusal, shared, before, "new\n");
+    }
+}
+
+const char kRefusedAtOpen[] = "refused when opened: ";
+
+// A write in its steps, with a failure at the open told apart: a refusal that the rules foresee
+// comes there, before a replacement's temporary file exists.
+TResult WriteInSteps(const std::string& target, bool append) {
+    if (append) {
+        TFileAppend file(target);
+        if (file.Open() != TFileAppend::TOpen::Opened)
+            return {false, kRefusedAtOpen + file.ErrorMessage().toStdString()};
+        const bool saved = file.Write("new\n") && file.Commit();
+        return {saved, file.ErrorMessage().toStdString()};
+    }
+    TFileReplacement file(target);
+    if (!file.Open()) return {false, kRefusedAtOpen + file.ErrorMessage().toStdString()};
+    const bool saved = file.Write("new\n") && file.Commit();
+    return {saved, file.ErrorMessage().toStdString()};
+}
+
+// Inside a user namespace that maps only the writer (`unshare -U -r`), every other owner shows as
+// the same overflow id, and the namespace's root holds CAP_FOWNER, which the kernel counts only
+// over files whose owner and group it maps. Two strangers are not taken for one owner: the
+// kernel's refusals come at the open, with their reasons; the writer's own file in its own folder
+// is saved.
+TEST(SharedFolderRules, UnmappedOwnersInAUserNamespaceAreStrangers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give the folder and the files to other users";
+    const char* p = kProtectedRefusal;
+    const char* s = kStickyRefusal;
+    const char* l = "is a symbolic link of another user in a shared folder, which is not followed";
+    const struct {
+        const char* Name;
+        int Level;
+        uid_t FolderOwner; // of the 1777 folder; 0 is the namespace's own user
+        uid_t FileOwner;
+        bool Append;
+        const char* Refusal; // nullptr: written
+        // Written through "l.csv", a link to the file that another user planted in the folder.
+        bool ThroughPlantedLink = false;
+        // The namespace's maps are left empty: every owner, the writer included, is unmapped.
+        bool NothingMapped = false;
+    } cases[] = {
+        {"level 1, another user's file, replacement", 1, kSharedOwner, kThirdUser, false, p},
+        {"level 1, another user's file, append", 1, kSharedOwner, kThirdUser, true, p},
+        {"level 0, another user's file, replacement", 0, kSharedOwner, kThirdUser, false, s},
+        {"level 0, another user's file, append", 0, kSharedOwner, kThirdUser, true, nullptr},
+        // The kernel would let this one by (the same owner outside), but inside it cannot be told
+        // from a stranger's: refused rather than risked.
+        {"level 1, the folder owner's file, append", 1, kSharedOwner, kSharedOwner, true, p},
+        {"level 1, its own file in its own folder, replacement", 1, 0, 0, false, nullptr},
+        {"level 1, its own file in its own folder, append", 1, 0, 0, true, nullptr},
+        // The link's owner and the folder's look alike inside, as two strangers.
+        {"level 0, its own file through a link planted by another user", 0, kSharedOwner, 0, false, l, true},
+        {"nothing mapped yet, level 1, another user's file, append", 1, kSharedOwner, kThirdUser, true, p,
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSharedFolder shared(c.FolderOwner, 01777, c.FileOwner);
+        ASSERT_TRUE(shared.Scratch.isValid());
+        const std::string link = shared.Folder + "/l.csv";
+        if (c.ThroughPlantedLink) {
+            ASSERT_EQ(::symlink("r.csv", link.c_str()), 0);
+            ASSERT_EQ(::lchown(link.c_str(), kThirdUser, kThirdUser), 0);
+        }
+        const TSnapshot before = SnapshotOf(shared.Folder);
+        TProtectedRegularLevel level(c.Level);
+        const TResult result = AsUser({0, 0, {}}, [&] {
+            const std::string why = test::EnterOwnUserNamespace(!c.NothingMapped);
+            const std::string& target = c.ThroughPlantedLink ? link : shared.File;
+            return why.empty() ? WriteInSteps(target, c.Append) : TResult{false, "skip: " + why};
+        });
+        if (result.Message.rfind("skip: ", 0) == 0) GTEST_SKIP() << result.Message.substr(6);
+        ExpectOutcome(result, c.Refusal, shared, before, c.Append ? "old\nnew\n" : "new\n");
+        if (c.Refusal) {
+            EXPECT_EQ(result.Message.rfind(kRefusedAtOpen, 0), 0u) << result.Message;
+        }
     }
 }
 

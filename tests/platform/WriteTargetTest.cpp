@@ -2,6 +2,7 @@
 // (following every link as open(2) would) is what the walk must find, and where the kernel
 // finds nothing writable the walk must refuse rather than invent a file.
 #include "platform/writes/WriteTarget.h"
+#include "platform/writes/FileReplacement.h"
 
 #include "FileWriteTestSupport.h"
 #include "MountNamespaceChild.h"
@@ -103,20 +104,31 @@ class TWorkingFolder {
     int FOld;
 };
 
-// In a mount namespace of its own, a tmpfs on srv with a file of its own, and a descriptor of
-// a file on a tmpfs that was then lazily unmounted (its number is the answer).
+// The descriptors the child in another mount namespace holds open, by number.
+struct TChildFiles {
+    std::string LazilyUnmounted;
+    std::string OwnServed;
+};
+
+// In a mount namespace of its own, a tmpfs on srv with a file of its own, kept open, and a
+// descriptor of a file on a tmpfs that was then lazily unmounted (the answer is both numbers).
 std::string ChildNamespace(const std::string& dir) {
     const auto failed = [](const char* what) {
         return std::string("skip: ") + what + ": " + std::strerror(errno);
     };
     if (::mount("qmtest", (dir + "/srv").c_str(), "tmpfs", 0, "size=1m") != 0) return failed("no tmpfs");
-    const int file = ::open((dir + "/srv/x.csv").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (file < 0 || ::close(file) != 0) return failed("no file on the tmpfs");
+    const int served = ::open((dir + "/srv/x.csv").c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (served < 0) return failed("no file on the tmpfs");
     if (::mount("qmtest", (dir + "/lazy").c_str(), "tmpfs", 0, "size=1m") != 0) return failed("no tmpfs");
     const int kept = ::open((dir + "/lazy/qm-lazily-unmounted.csv").c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
     if (kept < 0) return failed("no file on the tmpfs");
     if (::umount2((dir + "/lazy").c_str(), MNT_DETACH) != 0) return failed("no lazy unmount");
-    return std::to_string(kept);
+    return std::to_string(kept) + " " + std::to_string(served);
+}
+
+TChildFiles FilesOfChild(const std::string& answer) {
+    const size_t space = answer.find(' ');
+    return {answer.substr(0, space), space == std::string::npos ? std::string() : answer.substr(space + 1)};
 }
 
 TEST(WriteTarget, FindsWhatTheKernelFinds) {
@@ -135,6 +147,9 @@ TEST(WriteTarget, FindsWhatTheKernelFinds) {
     ASSERT_EQ(::symlink("../", (dir + "/sub/up").c_str()), 0);
     ASSERT_EQ(::mkdir((dir + "/srv").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((dir + "/lazy").c_str(), 0755), 0);
+    // Where it can, srv is a fresh tmpfs here too, as it is in the child's namespace: the two
+    // x.csv are then the first file of each and have the same inode number on two devices.
+    const test::ScopedMount served(dir + "/srv");
     WriteFile(dir + "/srv/x.csv", "host");
 
     int pipeEnds[2];
@@ -185,21 +200,37 @@ TEST(WriteTarget, FindsWhatTheKernelFinds) {
         {"a character device", "/dev/null", {NotRegular, "/dev/null"}},
     };
     const test::MountNamespaceChild child([&dir] { return ChildNamespace(dir); });
+    std::string elsewhere;
     if (child.Skip().empty()) {
         const std::string process = "/proc/" + std::to_string(child.Pid());
         const std::string root = process + "/root" + dir + "/srv";
-        const std::string lazy = process + "/fd/" + child.Answer();
+        const TChildFiles held = FilesOfChild(child.Answer());
+        const std::string lazy = process + "/fd/" + held.LazilyUnmounted;
+        elsewhere = process + "/fd/" + held.OwnServed;
         rows.insert(
             rows.end(),
             {
                 {"a file in another mount namespace", root + "/x.csv", {None, root + "/x.csv"}},
                 {"a new file in another mount namespace", root + "/new.csv", {None, root + "/new.csv"}},
                 {"a file on a lazily unmounted file system", lazy, {LinkElsewhere, lazy, EXDEV}},
+                // Its text names this namespace's srv/x.csv, which is another file.
+                {"a descriptor of a file in another mount namespace",
+                 elsewhere,
+                 {LinkElsewhere, elsewhere, EXDEV}},
             });
     }
     for (const auto& [what, path, expected] : rows) {
         SCOPED_TRACE(std::string(what) + ": " + path);
         EXPECT_EQ(Disagreement(path, expected), "");
+    }
+    if (!elsewhere.empty()) {
+        // Nor is it written: this namespace's file of that name stays as it was.
+        QString message;
+        EXPECT_FALSE(ReplaceFileContents(elsewhere, "new", &message));
+        EXPECT_NE(
+            message.toStdString().find("it is a link to a file that this program cannot replace by name"),
+            std::string::npos)
+            << message.toStdString();
     }
     EXPECT_EQ(SnapshotOf(dir), (TSnapshot{{"/old.csv", "file:old"},
                                           {"/dot.csv", "link:old.csv/."},
