@@ -226,9 +226,12 @@ QString TParameterParser::CheckedSavedScanName(const QString& value) {
     return name;
 }
 
-bool IsRegularFile(const QByteArray& path) {
+// Whether anything is there by that name (a link is followed). Only a missing name is
+// turned away here: what is there but is no saved scan to read (a FIFO, a folder, a device) is
+// left to the loader, which says what it is without opening it.
+bool NameExists(const QByteArray& path) {
     struct stat status {};
-    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return ::stat(path.constData(), &status) == 0;
 }
 
 // A path to scan or to restrict to, written out in full: a short value without a leading
@@ -314,7 +317,7 @@ void TParameterParser::CompleteReports() {
 }
 
 int TParameterParser::RunOrNothing(const ReportRunner& run) {
-    if (!FParams.InputFile.isEmpty() && !IsRegularFile(LosslessEncode(FParams.InputFile))) {
+    if (!FParams.InputFile.isEmpty() && !NameExists(LosslessEncode(FParams.InputFile))) {
         FConsole.WriteConsoleLine(Translate(QStringLiteral("Invalid QMF input file: File doesn't exists.")));
         FParams.InputFile.clear();
     }

@@ -61,6 +61,7 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
         StampedLine(TranslateFormat(QStringLiteral("Reading QMF file \"%s\"..."), {fileName})));
     int result = kLoadOK;
     bool headerRead = false;
+    mode_t foundKind = 0;
     try {
         TCRCFileStream file(LosslessEncode(fileName).toStdString(), FileMode::OpenRead);
         TSavedScanHeader header;
@@ -96,6 +97,9 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
         result = kLoadCorrupted;
     } catch (const EReadError&) {
         result = LoadResultOfEarlyEnd(headerRead);
+    } catch (const EFOpenError& refused) {
+        foundKind = refused.FoundKind();
+        result = kLoadCannotOpen;
     } catch (const EStreamError&) {
         result = kLoadCannotOpen;
     } catch (const std::bad_alloc&) {
@@ -106,7 +110,7 @@ int TReportLoader::LoadScanFile(const QString& fileName) {
             StampedLine(TranslateFormat(QStringLiteral("No folder of the file \"%s\" matches \"%s\"."),
                                         {DisplayText(fileName), DisplayText(FRun.FParams.RestrictPath)})));
     if (result != kLoadOK) {
-        const QString message = LoadResultMessage(result);
+        const QString message = LoadResultMessage(result, foundKind);
         console.WriteConsoleLine(StampedLine(
             TranslateFormat(QStringLiteral("Error: %s"),
                             {message.isEmpty() ? Translate(QStringLiteral("Unknown error")) : message})));

@@ -1,6 +1,9 @@
 #include "core/savedscans/SavedScanFormat.h"
 
 #include "core/language/KZRWLang.h"
+#include "platform/FileKindReason.h"
+
+#include <sys/stat.h>
 
 namespace qm {
 
@@ -54,9 +57,12 @@ int SizeWidthBytes(uint8_t flags) {
 
 } // namespace qmf
 
-QString LoadResultMessage(int result) {
+QString LoadResultMessage(int result, mode_t foundKind) {
     switch (result) {
     case kLoadCannotOpen:
+        if (foundKind != 0 && foundKind != S_IFREG)
+            return Translate(QStringLiteral("Unable to open the file")) + QStringLiteral(": ") +
+                   NotRegularFileReason(foundKind);
         return Translate(QStringLiteral("Unable to open the file"));
     case kLoadBadMagic:
         return Translate(QStringLiteral("Invalid Quarrymapper file"));
@@ -71,8 +77,8 @@ QString LoadResultMessage(int result) {
     }
 }
 
-QString LoadFailureMessage(int result, const QString& fileName) {
-    const QString reason = LoadResultMessage(result);
+QString LoadFailureMessage(int result, const QString& fileName, mode_t foundKind) {
+    const QString reason = LoadResultMessage(result, foundKind);
     if (reason.isEmpty()) return {};
     return TranslateFormat(
                QStringLiteral("An error has occurred and the file could not be loaded.\\n\\nError: %s"),

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include <sys/types.h>
+
 namespace qm {
 
 namespace qmf {
@@ -98,11 +100,13 @@ inline int LoadResultOfEarlyEnd(bool headerRead) {
     return headerRead ? kLoadCorrupted : kLoadBadMagic;
 }
 
-// The translated message a caller shows for a load result; empty for 0 and -5.
-QString LoadResultMessage(int result);
+// The translated message a caller shows for a load result; empty for 0 and -5. A file that
+// could not be opened because its name holds no regular file (foundKind, as ReadSavedScan
+// gives it) says what it holds, in the words a write of it would use.
+QString LoadResultMessage(int result, mode_t foundKind = 0);
 
 // The error box's text for a file that could not be loaded: the reason, then the file's
 // name, so a failure among several files says which one it was. Empty for 0 and -5.
-QString LoadFailureMessage(int result, const QString& fileName);
+QString LoadFailureMessage(int result, const QString& fileName, mode_t foundKind = 0);
 
 } // namespace qm

@@ -22,7 +22,7 @@
 
 namespace qm {
 
-int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree) {
+int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree, mode_t* foundKind) {
     bool headerRead = false;
     try {
         TCRCFileStream file(QFile::encodeName(fileName).toStdString(), FileMode::OpenRead);
@@ -60,6 +60,9 @@ int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree)
         return kLoadCorrupted;
     } catch (const EReadError&) {
         return LoadResultOfEarlyEnd(headerRead);
+    } catch (const EFOpenError& refused) {
+        if (foundKind) *foundKind = refused.FoundKind();
+        return kLoadCannotOpen;
     } catch (const EStreamError&) {
         return kLoadCannotOpen;
     } catch (const std::bad_alloc&) {
@@ -67,10 +70,11 @@ int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree)
     }
 }
 
-int TFileRootItem::LoadFromFile(const QString& fileName) {
-    return ReadSavedScan(fileName, [this](TSavedScanInput& input, uint8_t flags) {
-        LoadFromStream(input, flags, input.Version());
-    });
+int TFileRootItem::LoadFromFile(const QString& fileName, mode_t* foundKind) {
+    return ReadSavedScan(
+        fileName,
+        [this](TSavedScanInput& input, uint8_t flags) { LoadFromStream(input, flags, input.Version()); },
+        foundKind);
 }
 
 } // namespace qm

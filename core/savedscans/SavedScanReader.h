@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <sys/types.h>
+
 namespace qm {
 
 // Reads the records of the tree, starting with the flags byte of the first one.
@@ -18,7 +20,9 @@ using TSavedScanTreeReader = std::function<void(TSavedScanInput& input, uint8_t 
 // Checks the file, then runs readTree on its records and appends the file's owners to
 // OwnerList. Returns a TLoadResult: 0, or the code of the first check that failed, -5 when
 // the progress window was cancelled, -4 for records that make no sense, -1 when the file
-// cannot be opened or read.
-int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree);
+// cannot be opened or read. When the name holds no regular file (a FIFO, a folder, a
+// device...), foundKind receives what it holds (its type bits), for the message; it is never
+// opened.
+int ReadSavedScan(const QString& fileName, const TSavedScanTreeReader& readTree, mode_t* foundKind = nullptr);
 
 } // namespace qm

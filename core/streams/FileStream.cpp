@@ -1,5 +1,6 @@
 #include "core/streams/FileStream.h"
 
+#include "platform/FileKindReason.h"
 #include "platform/RegularFile.h"
 
 #include <cerrno>
@@ -30,10 +31,9 @@ TFileStream::TFileStream(const std::string& path, FileMode mode) : FFileName(pat
         // hangs us nor lets the program waiting to write to it go on.
         mode_t kind = 0;
         FHandle = OpenRegularLookingFirst(path, info, kind);
-        if (FHandle < 0 && kind != 0 && kind != S_IFREG) {
-            errno = EINVAL;
-            throw EFOpenError(ErrorText("Not a regular file", path));
-        }
+        if (FHandle < 0 && kind != 0 && kind != S_IFREG)
+            throw EFOpenError(
+                "Cannot open file \"" + path + "\": " + NotRegularFileReason(kind).toStdString(), kind);
     } else {
         // Non-blocking open so a fifo in place of a file cannot hang us; cleared below.
         FHandle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);

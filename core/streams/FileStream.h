@@ -8,11 +8,22 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace qm {
 
 class EFOpenError : public EStreamError {
   public:
     using EStreamError::EStreamError;
+    // A file to read that is there but is no regular file: foundKind is what it is (the type
+    // bits of st_mode, S_IFIFO...), so that the reader's message can say so.
+    EFOpenError(const std::string& message, mode_t foundKind)
+        : EStreamError(message), FFoundKind(foundKind) {}
+    // What is there instead of a regular file; 0 when that is not why the open failed.
+    mode_t FoundKind() const { return FFoundKind; }
+
+  private:
+    mode_t FFoundKind = 0;
 };
 
 enum class FileMode {

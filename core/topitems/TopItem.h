@@ -6,6 +6,8 @@
 #include "core/items/CanDoRules.h"
 #include "core/items/FolderItem.h"
 
+#include <sys/types.h>
+
 namespace qm {
 
 class TComputerRootItem;
@@ -121,7 +123,8 @@ class TFileRootItem : public TTopItem {
     TFileRootItem(TFolderItem* parent, const QString& filePath);
     // Reads a saved scan into this node (SavedScanReader.cpp): 0 or a negative result code
     // (TLoadResult); on failure the node may hold part of the tree and is freed by the caller.
-    int LoadFromFile(const QString& fileName);
+    // foundKind receives what the name holds when it is no regular file (ReadSavedScan).
+    int LoadFromFile(const QString& fileName, mode_t* foundKind = nullptr);
     void SaveToStream(TStream& stream) override { SaveAllChildren(stream); }
     // Reads the root record into this node.
     void LoadFromStream(TSavedScanInput& input, uint8_t flags, int version) override;

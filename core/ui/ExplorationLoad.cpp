@@ -63,10 +63,11 @@ int TExplorationLoad::LoadOneFile(const QString& fileName) {
     TLoadedRootItem* loadedRoot = FRoot->LoadedExplorations(true);
     // The node is named after the file's path, so two files of one name stay apart.
     auto* loaded = TItem::Create<TFileRootItem>(fileName, loadedRoot, fileName);
-    const int result = loaded->LoadFromFile(fileName);
+    mode_t foundKind = 0;
+    const int result = loaded->LoadFromFile(fileName, &foundKind);
     if (result != kLoadOK) {
         FreeItem(loaded);
-        const QString message = LoadFailureMessage(result, fileName);
+        const QString message = LoadFailureMessage(result, fileName, foundKind);
         if (!message.isEmpty())
             Ask(message, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
         return result;

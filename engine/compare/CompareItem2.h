@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace qm {
 
 class TCompareFolderItem;
@@ -323,8 +325,9 @@ class TCompareRootItem : public TCompareTopItem {
     void UpdateIcon() override {}
     std::string GetFullPathUTF8() const override { return FCaption.toStdString(); }
     // Reads one saved scan as the side: 0 or a TLoadResult code. Load side 0 first, side 1
-    // only after side 0 gave 0; free the root when either fails.
-    int LoadFromFile(const QString& fileName, int side);
+    // only after side 0 gave 0; free the root when either fails. foundKind receives what the
+    // name holds when it is no regular file (ReadSavedScan).
+    int LoadFromFile(const QString& fileName, int side, mode_t* foundKind = nullptr);
     QString GetFileName(int side) const { return FFileNames[side & 1]; }
     const QString& Caption() const { return FCaption; }
     void LoadFromStream(TCompareSideReader& reader, uint8_t flags) override;

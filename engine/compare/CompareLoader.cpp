@@ -462,12 +462,15 @@ void TCompareRootItem::LoadFromStream(TCompareSideReader& reader, uint8_t flags)
     if (!input.Cancelled) CalcTotalsFromTop();
 }
 
-int TCompareRootItem::LoadFromFile(const QString& fileName, int side) {
+int TCompareRootItem::LoadFromFile(const QString& fileName, int side, mode_t* foundKind) {
     const int32_t mode = Options ? Options->CompareMode() : 15;
-    const int result = ReadSavedScan(fileName, [&](TSavedScanInput& input, uint8_t flags) {
-        TCompareSideReader reader{input, side & 1, mode};
-        LoadFromStream(reader, flags);
-    });
+    const int result = ReadSavedScan(
+        fileName,
+        [&](TSavedScanInput& input, uint8_t flags) {
+            TCompareSideReader reader{input, side & 1, mode};
+            LoadFromStream(reader, flags);
+        },
+        foundKind);
     if (result == kLoadOK) FFileNames[side & 1] = fileName;
     return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/writes/WriteFailure.h"
 
+#include "platform/FileKindReason.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -9,23 +11,6 @@
 namespace qm {
 
 namespace {
-
-QString KindOfFile(mode_t kind) {
-    switch (kind) {
-    case S_IFDIR:
-        return QStringLiteral("a folder");
-    case S_IFIFO:
-        return QStringLiteral("a FIFO");
-    case S_IFSOCK:
-        return QStringLiteral("a socket");
-    case S_IFCHR:
-        return QStringLiteral("a character device");
-    case S_IFBLK:
-        return QStringLiteral("a block device");
-    default:
-        return QStringLiteral("a special file");
-    }
-}
 
 QString ShownPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -108,7 +93,7 @@ QString TWriteFailure::KindReason() const {
     case TKind::Folder:
         return QStringLiteral("cannot create a file in the folder \"%1\": %2").arg(ShownPath(FWhere), system);
     case TKind::NotRegular:
-        return QStringLiteral("it is %1, not a regular file").arg(KindOfFile(FFileKind));
+        return NotRegularFileReason(FFileKind);
     case TKind::PlantedLink:
         return QStringLiteral("\"%1\" is a symbolic link of another user in a shared folder, which is not "
                               "followed (%2)")

@@ -1,6 +1,7 @@
 #include "ItemTestSupport.h"
 #include "OwnedItems.h"
 #include "SavedScanTestSupport.h"
+#include "WaitingFifoWriter.h"
 
 #include "core/items/FileItem.h"
 #include "core/items/ItemFreeNotifier.h"
@@ -19,12 +20,18 @@
 
 #include <cerrno>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -55,10 +62,10 @@ class SavedScan : public ::testing::Test {
     std::string PathOf(const char* name) const { return scratch.Path() + "/" + name; }
     QString QPathOf(const char* name) const { return QString::fromStdString(PathOf(name)); }
     // Loads a file into a fresh file node; the node is kept in `loaded`.
-    int Load(const std::string& path) {
+    int Load(const std::string& path, mode_t* foundKind = nullptr) {
         loaded.reset(
             TItem::Create<TFileRootItem>(std::string_view("file"), nullptr, QString::fromStdString(path)));
-        const int result = loaded->LoadFromFile(QString::fromStdString(path));
+        const int result = loaded->LoadFromFile(QString::fromStdString(path), foundKind);
         if (result == kLoadOK) loaded->RecomputeTotals();
         return result;
     }
@@ -517,6 +524,73 @@ TEST_F(SavedScan, DamagedAndCraftedFilesGiveTheirResultCodes) {
         EXPECT_FALSE(LoadResultMessage(c.result).isEmpty()) << c.what;
     }
     EXPECT_EQ(Load(PathOf("missing.qmf")), kLoadCannotOpen);
+}
+
+// A name that holds no file to read says what it holds, in the words a save over it would use,
+// and is never opened: a program waiting to write into a FIFO keeps waiting. A name that holds
+// nothing keeps the plain message.
+TEST_F(SavedScan, ANameThatHoldsNoRegularFileSaysWhatItHolds) {
+    using Maker = std::function<std::string(const std::string&)>; // why the case is skipped, or ""
+    const auto failed = [](const char* call) { return std::string(call) + ": " + std::strerror(errno); };
+    const Maker nothing = [](const std::string&) { return std::string(); };
+    const Maker fifo = [&](const std::string& path) {
+        return ::mkfifo(path.c_str(), 0600) == 0 ? "" : failed("mkfifo");
+    };
+    const Maker folder = [&](const std::string& path) {
+        return ::mkdir(path.c_str(), 0700) == 0 ? "" : failed("mkdir");
+    };
+    const Maker socket = [&](const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return std::string("the scratch path is too long for a socket");
+        std::strcpy(address.sun_path, path.c_str());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const std::string why = bound ? std::string() : failed("bind");
+        if (fd >= 0) ::close(fd);
+        return why;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        Maker make;
+        bool writerWaits;
+        QString message;
+    };
+    const Case cases[] = {
+        {"FIFO with a writer waiting", PathOf("pipe.qmf"), fifo, true,
+         "Unable to open the file: it is a FIFO, not a regular file"},
+        {"folder", PathOf("folder.qmf"), folder, false,
+         "Unable to open the file: it is a folder, not a regular file"},
+        {"character device", "/dev/null", nothing, false,
+         "Unable to open the file: it is a character device, not a regular file"},
+        {"socket", PathOf("socket.qmf"), socket, false,
+         "Unable to open the file: it is a socket, not a regular file"},
+        {"missing", PathOf("missing.qmf"), nothing, false, "Unable to open the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (const std::string skip = c.make(c.path); !skip.empty()) {
+            std::cout << "skipped: " << c.what << ": " << skip << "\n";
+            continue;
+        }
+        std::optional<test::WaitingFifoWriter> writer;
+        if (c.writerWaits) {
+            writer.emplace(c.path);
+            if (!writer->Waiting()) {
+                std::cout << "skipped: " << c.what << ": " << writer->Why() << "\n";
+                continue;
+            }
+        }
+        mode_t foundKind = 0;
+        const int result = Load(c.path, &foundKind);
+        EXPECT_EQ(result, kLoadCannotOpen);
+        EXPECT_EQ(LoadResultMessage(result, foundKind), c.message);
+        if (writer) {
+            EXPECT_FALSE(writer->Finish()) << "loading let the writer waiting on the FIFO go on";
+        }
+    }
 }
 
 TEST_F(SavedScan, NestingUpToTheCapLoadsAndDeeperDoesNot) {

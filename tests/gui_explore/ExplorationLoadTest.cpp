@@ -1,4 +1,5 @@
 #include "ExploreTestSupport.h"
+#include "WaitingFifoWriter.h"
 
 #include "core/formatting/ConvertHelp.h"
 #include "core/items/ItemFreeSubscription.h"
@@ -8,6 +9,10 @@
 #include "gui/main/ExplorationSave.h"
 
 #include <QTest>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 using namespace qm;
 using namespace qm::test;
@@ -97,6 +102,9 @@ class ExplorationLoadTest : public QObject {
         QTest::addColumn<QString>("reason");
         QTest::addRow("corrupted") << "flip" << int(kLoadCorrupted) << "This file is corrupted";
         QTest::addRow("missing") << "remove" << int(kLoadCannotOpen) << "Unable to open the file";
+        // Never opened: the program waiting to write into it keeps waiting.
+        QTest::addRow("FIFO") << "fifo" << int(kLoadCannotOpen)
+                              << "Unable to open the file: it is a FIFO, not a regular file";
     }
     void failedFilesAreNamed() {
         QFETCH(QString, damage);
@@ -115,12 +123,19 @@ class ExplorationLoadTest : public QObject {
         } else {
             QFile::remove(bad);
         }
+        std::optional<WaitingFifoWriter> writer;
+        if (damage == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+            writer.emplace(QFile::encodeName(bad).toStdString());
+            if (!writer->Waiting()) QSKIP(writer->Why().c_str());
+        }
         Chain chain;
         ProgressScope progress(1 << 30); // inside an open progress window
         QCOMPARE(chain.load.LoadExplorationFiles({bad, good}), (std::vector<int>{result, kLoadOK}));
         QCOMPARE(chain.LoadedPaths(), std::vector<QString>{good});
         QCOMPARE(chain.messages.shown->size(), size_t(1));
         QCOMPARE(chain.messages.shown->front().text, ErrorText(reason, bad));
+        if (writer) QVERIFY2(!writer->Finish(), "loading let the writer waiting on the FIFO go on");
         // Each file is named in the open window while it loads.
         QCOMPARE(progress.window.lines, (QStringList{"Loading file " + ShortenPath(bad, 55) + "...",
                                                      "Loading file " + ShortenPath(good, 55) + "..."}));

@@ -2,6 +2,7 @@
 // byte for byte, and its exit code.
 #include "Patience.h"
 #include "SharedScratch.h"
+#include "WaitingFifoWriter.h"
 #include "core/savedscans/SavedScanFormat.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,26 @@ TEST(QmreportProgram, InputProblemsArePrintedWithTheirExitCode) {
     if (skipped)
         GTEST_SKIP() << "the unreadable folder needs root, to run the scan as another user"
                      << (dir.Why().isEmpty() ? "" : ": " + dir.Why().toStdString());
+}
+
+// A saved scan named as input that is a FIFO is read as no saved scan, saying what it is, and
+// is never opened: the program waiting to write into it keeps waiting.
+TEST(QmreportProgram, AFifoAsInputSaysWhatItIsAndLeavesItsWriterWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("scan.qmf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    qm::test::WaitingFifoWriter writer(QFile::encodeName(fifo).toStdString());
+    if (!writer.Waiting()) GTEST_SKIP() << writer.Why();
+    const QString report = dir.filePath(QStringLiteral("r1.xls"));
+    const ProgramResult result = RunQmreport({"/i", fifo, "/r1", report});
+    EXPECT_EQ(UnstampedLines(result.output),
+              (QList<QByteArray>{"Reading QMF file \"" + fifo.toUtf8() + "\"...",
+                                 "Error: Unable to open the file: it is a FIFO, not a regular file",
+                                 "Unable to read the file \"" + fifo.toUtf8() + "\".", ""}))
+        << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_FALSE(QFile::exists(report));
+    EXPECT_FALSE(writer.Finish()) << "qmreport let the writer waiting on the FIFO go on";
 }
 
 TEST(QmreportProgram, ParameterFileWithQuotesIsRead) {

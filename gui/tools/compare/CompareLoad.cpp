@@ -13,6 +13,7 @@ std::unique_ptr<TCompareRootItem> TCompareLoad::Load(QWidget* owner, const QStri
     auto root = std::make_unique<TCompareRootItem>(Translate(QStringLiteral("My Compare")));
     int result = kLoadCancelled;
     QString failed = file1;
+    mode_t foundKind = 0;
     RunProgress(owner, LoadingTexts(file1), [&](IProgressWindow&) {
         const QString files[2] = {file1, file2};
         for (int side = 0; side < 2; ++side) {
@@ -21,14 +22,14 @@ std::unique_ptr<TCompareRootItem> TCompareLoad::Load(QWidget* owner, const QStri
                 const TProgressTexts texts = LoadingTexts(failed);
                 ProgressManager->SetTexts(texts.Caption, texts.Line1, texts.Line2);
             }
-            result = root->LoadFromFile(failed, side);
+            result = root->LoadFromFile(failed, side, &foundKind);
             if (result != kLoadOK) return;
         }
     });
     LastResult = result;
     if (result == kLoadOK) return root;
     root.reset();
-    const QString message = LoadFailureMessage(result, failed);
+    const QString message = LoadFailureMessage(result, failed, foundKind);
     if (!message.isEmpty()) Ask(message, Translate(QStringLiteral("Error")), MsgKind::Error, MsgButton::OK);
     return nullptr;
 }
