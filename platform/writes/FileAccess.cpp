@@ -176,9 +176,10 @@ TAcl WithOwnerEntry(TAcl acl, mode_t owner) {
 // more than rights (and the mask). An ACL without a mask gets one that lowers no entry.
 TAcl WithNamedUser(TAcl acl, uid_t user, mode_t rights) {
     auto& entries = acl.Entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const TAclEntry& entry) { return entry.Tag == kUser && entry.Id == user; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(),
+                       [&](const TAclEntry& entry) { return entry.Tag == kUser && entry.Id == user; }),
+        entries.end());
     entries.push_back({kUser, static_cast<uint32_t>(rights & 7), static_cast<uint32_t>(user)});
     const auto isMask = [](const TAclEntry& entry) { return entry.Tag == kMask; };
     if (std::none_of(entries.begin(), entries.end(), isMask)) {
@@ -188,7 +189,9 @@ TAcl WithNamedUser(TAcl acl, uid_t user, mode_t rights) {
         entries.push_back({kMask, mask, kNoId});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const TAclEntry& one, const TAclEntry& other) {
-        const auto id = [](const TAclEntry& entry) { return entry.Tag == kUser || entry.Tag == kGroup ? entry.Id : 0u; };
+        const auto id = [](const TAclEntry& entry) {
+            return entry.Tag == kUser || entry.Tag == kGroup ? entry.Id : 0u;
+        };
         return one.Tag != other.Tag ? one.Tag < other.Tag : id(one) < id(other);
     });
     return acl;
@@ -207,7 +210,8 @@ bool MayBeMember(uid_t user, gid_t group) {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+    while (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+           buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
     if (!found) return true;
     if (entry.pw_gid == group) return true;
@@ -332,8 +336,8 @@ void TakeOldAccess(int fd, int folder, const std::string& name, const struct sta
     // user's, a writer without CAP_FOWNER could set neither its mode nor its ACL nor its
     // attributes. The group first (a member of the old group may set it, as root may); an id
     // this namespace does not map would give the file to whoever has that number here.
-    const bool groupKept =
-        now.st_gid == old.st_gid || (GidIsMapped(old.st_gid) && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0);
+    const bool groupKept = now.st_gid == old.st_gid ||
+                           (GidIsMapped(old.st_gid) && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0);
     CopyUserAttributes(fd, attributes, access.Names);
     // Whether the owner can be given back is decided before the mode is set, so that the mode
     // set is the one for the owner the file ends with; set-id bits are never carried over, so
