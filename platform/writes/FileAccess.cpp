@@ -325,6 +325,11 @@ void CopyUserAttributes(int fd, const TOldAttributes& attributes, const std::vec
 
 } // namespace
 
+void KeepPrivate(int fd) {
+    ::fremovexattr(fd, kAccessAcl);
+    ::fchmod(fd, 0600);
+}
+
 void TakeOldAccess(int fd, int folder, const std::string& name, const struct stat& old,
                    std::optional<mode_t> ownMode) {
     struct stat now {};

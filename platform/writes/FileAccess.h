@@ -16,6 +16,11 @@
 
 namespace qm {
 
+// Keeps fd, a replacement's new file while it is written, the writer's alone: 0600, without
+// the ACL its folder's default ACL passed on. Where the chmod fails it stays as created, which
+// is 0600 as well, its inherited entries under an empty mask.
+void KeepPrivate(int fd);
+
 // fd: the new file, still the writer's. folder and name: where the old file is (old describes
 // it, as just read). ownMode: a mode the writer asks for instead of the old one's (the ACL is
 // then not copied, and the bits for the group and "other" are lowered as where the ACL cannot

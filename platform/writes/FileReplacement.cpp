@@ -152,7 +152,10 @@ bool TFileReplacement::CreateTemp() {
         FFd = CreateEntered(folder, FTempName, mode, FSlot);
         const int error = errno;
         if (FFd >= 0) {
-            if (FKind != S_IFREG && OwnMode()) ::fchmod(FFd, *OwnMode());
+            if (FKind == S_IFREG)
+                KeepPrivate(FFd);
+            else if (OwnMode())
+                ::fchmod(FFd, *OwnMode());
             return true;
         }
         FTempName.clear();
