@@ -494,8 +494,8 @@ TCreation CreationOf(const std::string& target) {
     return creation;
 }
 
-// Before any byte is written the temporary file is no more open than the old file: neither as
-// it is created nor once it took over the old file's access.
+// While it is written the temporary file is no more open than the old file: neither as
+// it is created nor once Open is done.
 TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
     struct TCase {
         const char* Name;
