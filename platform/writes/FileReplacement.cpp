@@ -120,27 +120,30 @@ bool TFileReplacement::Resolve() {
         return FFailure.Set(FPlace);
     }
     FKind = FPlace.Exists ? S_IFREG : 0;
+    if (FPlace.Exists && !MayReplace(FPlace.Info)) return false;
+    if (FolderIsAppendOnly(FPlace.Folder.Get())) return Fail(TFailure::AppendOnlyFolder, EPERM, FPlace.Path);
+    return true;
+}
+
+bool TFileReplacement::MayReplace(const struct stat& file) {
     const int folder = FPlace.Folder.Get();
     // Writing in place would be refused for another user's file in a shared folder, and would
     // need write permission on the file; a replacement must not let anyone replace what they
     // could not have overwritten.
-    if (FPlace.Exists && ProtectedRegularForbids(folder, FPlace.Info))
-        return Fail(TFailure::ProtectedFile, EACCES, FPlace.Path);
-    if (FPlace.Exists && ::faccessat(folder, FPlace.Name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (ProtectedRegularForbids(folder, file)) return Fail(TFailure::ProtectedFile, EACCES, FPlace.Path);
+    if (::faccessat(folder, FPlace.Name.c_str(), W_OK, AT_EACCESS) != 0)
         return Fail(TFailure::File, errno, FPlace.Path);
     // The kernel would refuse the rename only after the whole write, and then perhaps also the
     // removal of the temporary file: both are asked about first.
-    if (FPlace.Exists && StickyFolderForbids(folder, FPlace.Info))
-        return Fail(TFailure::StickyFolder, EPERM, FPlace.Path);
-    if (FolderIsAppendOnly(folder)) return Fail(TFailure::AppendOnlyFolder, EPERM, FPlace.Path);
+    if (StickyFolderForbids(folder, file)) return Fail(TFailure::StickyFolder, EPERM, FPlace.Path);
     return true;
 }
 
 bool TFileReplacement::CreateTemp() {
     const int folder = FPlace.Folder.Get();
     const std::string start = "." + TempNamePrefix(folder, FPlace.Name);
-    // A replacement starts private and is opened up to the old file's access before any byte
-    // is written, never the other way round; a new file follows the umask.
+    // A replacement stays private while it is written and takes the old file's access only
+    // just before the rename (TakeAccessAtRename); a new file follows the umask.
     const mode_t mode = FKind == S_IFREG ? 0600 : 0666;
     std::random_device seed;
     std::mt19937 random(seed());
@@ -149,12 +152,10 @@ bool TFileReplacement::CreateTemp() {
         FFd = CreateEntered(folder, FTempName, mode, FSlot);
         const int error = errno;
         if (FFd >= 0) {
-            const std::optional<mode_t> own =
-                FMode != static_cast<mode_t>(-1) ? std::optional<mode_t>(FMode) : std::nullopt;
             if (FKind == S_IFREG)
-                TakeOldAccess(FFd, folder, FPlace.Name, FPlace.Info, own);
-            else if (own)
-                ::fchmod(FFd, *own);
+                KeepPrivate(FFd);
+            else if (OwnMode())
+                ::fchmod(FFd, *OwnMode());
             return true;
         }
         FTempName.clear();
@@ -214,6 +215,7 @@ bool TFileReplacement::Commit() {
     }
     bool ok = Flush();
     if (ok && ::fsync(FFd) != 0) ok = Fail(TFailure::File, errno, FTarget);
+    if (ok && ReplacesAFile()) ok = TakeAccessAtRename();
     const int fd = FFd;
     FFd = -1;
     if (::close(fd) != 0 && errno != EINTR && ok) ok = Fail(TFailure::File, errno, FTarget);
@@ -232,6 +234,34 @@ bool TFileReplacement::Commit() {
     // old file or leave none.
     SyncFolder(folder);
     FPlace.Folder = FileDescriptor();
+    return true;
+}
+
+bool TFileReplacement::TakeAccessAtRename() {
+    const int folder = FPlace.Folder.Get();
+    struct stat now {};
+    if (::fstatat(folder, FPlace.Name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return Fail(TFailure::File, errno, FPlace.Path);
+        // The file is gone: the save makes a new file. Nothing tells what access it should
+        // have, so it keeps the writer-private mode it was written with, or the writer's own.
+        if (OwnMode()) ::fchmod(FFd, *OwnMode());
+        return true;
+    }
+    if (!S_ISREG(now.st_mode)) {
+        // Something else took the name (a FIFO, a device, a folder or a link): it is refused as
+        // the walk refuses it, and nothing is renamed over it.
+        TWriteTarget refused;
+        refused.Failure = TWriteTargetFailure::NotRegular;
+        refused.Error = S_ISDIR(now.st_mode) ? EISDIR : EINVAL;
+        refused.Where = FPlace.Path;
+        refused.Kind = now.st_mode & S_IFMT;
+        return FFailure.Set(refused);
+    }
+    // Another program saved its own file there meanwhile: its access is taken, once it passed
+    // the checks the walk's file passed.
+    const bool sameFile = now.st_dev == FPlace.Info.st_dev && now.st_ino == FPlace.Info.st_ino;
+    if (!sameFile && !MayReplace(now)) return false;
+    TakeOldAccess(FFd, folder, FPlace.Name, now, OwnMode());
     return true;
 }
 

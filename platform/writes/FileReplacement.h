@@ -30,8 +30,8 @@ class TFileReplacement {
     TFileReplacement(const TFileReplacement&) = delete;
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
-    // Follows the target's links and creates the temporary file beside the file they end at
-    // (with the old file's mode, owner, group, ACL and user attributes). False with
+    // Follows the target's links and creates the temporary file beside the file they end at,
+    // private to the writer while it is written (a new file's follows the umask). False with
     // ErrorMessage() when the target is refused (not a regular file, a link loop, a link
     // another user planted in a shared folder, a file the user may not write or, in a sticky
     // folder, not replace, a folder that is append-only) or the temporary file cannot be
@@ -45,7 +45,10 @@ class TFileReplacement {
     // Gives the file this mode instead of the old file's (a new file's instead of the umask's);
     // set-user-id and set-group-id are never given. Call before Open.
     void SetMode(mode_t mode) { FMode = mode & 0777; }
-    // Writes what is buffered, syncs, closes and renames over the file. False with
+    // Writes what is buffered, syncs, gives the file the access of the file at the name as it
+    // stands now (owner, group, mode, ACL and user attributes; see FileAccess.h), closes and
+    // renames over that file. A FIFO, device, socket or folder that took the name meanwhile is
+    // refused, as is another program's file that Open would have refused. False with
     // ErrorMessage() on any failure (of an earlier write, too); the old file is then as it was
     // and the temporary file is gone. The folder is synced as well as it can be: once the
     // rename succeeded, the file is saved.
@@ -83,7 +86,16 @@ class TFileReplacement {
     using TFailure = TWriteFailure::TKind;
 
     bool Resolve();
+    // Whether this process may replace file, the regular file at the target's name (it has
+    // Fail()ed with the reason where not).
+    bool MayReplace(const struct stat& file);
     bool CreateTemp();
+    // Reads the file at the name again and gives the temporary file its access; false (failed)
+    // where that file must not be replaced.
+    bool TakeAccessAtRename();
+    std::optional<mode_t> OwnMode() const {
+        return FMode != static_cast<mode_t>(-1) ? std::optional<mode_t>(FMode) : std::nullopt;
+    }
     bool Flush();
     bool Fail(TFailure kind, int error, const std::string& where);
     void RemoveTemp();
@@ -103,8 +115,8 @@ class TFileReplacement {
 };
 
 // Replaces the content of target (raw bytes) with bytes. False with *message (when given)
-// naming the file and the reason. With mode, the file gets that mode from its creation on
-// instead of the old file's (or the umask's for a new one).
+// naming the file and the reason. With mode, the file gets that mode instead of the old file's
+// (or the umask's for a new one).
 bool ReplaceFileContents(const std::string& target, std::string_view bytes, QString* message,
                          std::optional<mode_t> mode = std::nullopt);
 

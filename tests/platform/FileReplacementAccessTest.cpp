@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -156,20 +158,38 @@ std::string AclBesidesOwner(const std::string& path) {
     return lines;
 }
 
-// Replaced by another user, by a member of its group or by its owner, with or without an ACL
-// and a mode of the writer's own: after the replacement nobody may do what the old file denied
-// them, an ACL that is not carried over is left out rather than opened up, and the writer may
-// still do all it could, so it can save the file again.
+// A user of this machine as its login sets it up: its primary group and every group the user
+// database gives it.
+TUser SystemUser(uid_t uid) {
+    const passwd* entry = ::getpwuid(uid);
+    if (!entry) return {uid, static_cast<gid_t>(uid), {}};
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    if (::getgrouplist(entry->pw_name, entry->pw_gid, groups.data(), &count) < 0) count = 0;
+    groups.resize(static_cast<size_t>(count));
+    return {uid, entry->pw_gid, groups};
+}
+
+// Whether every line of part is also a line of whole.
+bool LinesWithin(const std::string& part, const std::string& whole) {
+    std::istringstream lines(part);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && whole.find(line + "\n") == std::string::npos) return false;
+    return true;
+}
+
+const TUser kRoot{0, 0, {0}};
+const TUser kRootWithoutFowner{0, 0, {0}, {CAP_FOWNER}};
+const TUser kRootWithoutChown{0, 0, {0}, {CAP_CHOWN}};
+
+// Replaced by another user, by a member of its group, by its owner, or by root with or without
+// the capabilities to give files away and to change another user's files, with or without an
+// ACL, user attributes and a mode of the writer's own: after the replacement nobody may do what
+// the old file denied them, as the kernel answers for each of them, the old owner included; an
+// ACL that is not carried over is left out rather than opened up; the writer may still do all it
+// could, so it can save the file again; and an attribute the writer could read is kept.
 TEST(FileReplacementAccess, NobodyGainsARight) {
     const TUser inDaemon{kNobody, kNobody, {kDaemonGroup}};
-    // The people concerned besides the writer: daemon is named in the ACLs, and may be in
-    // nobody's group as well.
-    const std::pair<const char*, TUser> others[] = {
-        {"daemon", {kDaemon, kDaemonGroup, {}}},
-        {"daemon in nobody's group", {kDaemon, kDaemonGroup, {kNobody}}},
-        {"a member of daemon", {4242, 4242, {kDaemonGroup}}},
-        {"a member of nobody's group", {4244, 4244, {kNobody}}},
-        {"anyone else", {4243, 4243, {}}}};
     struct TCase {
         const char* Name;
         uid_t Owner;
@@ -177,13 +197,13 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         mode_t Mode;
         const char* Acl;       // setfacl -m, or none
         const char* FolderAcl; // setfacl -d -m on the folder, or none
-        const TUser* By;       // root when none
-        mode_t OwnMode;        // the writer's own mode, or 0 for the old file's
-        const char* Now;       // owner, group and mode after the replacement
-        bool AclKept;          // all but the owner's entry
+        const TUser* By;
+        mode_t OwnMode;  // the writer's own mode, or 0 for the old file's
+        const char* Now; // owner, group and mode after the replacement, where a row shows a choice
+        bool AclKept;    // every entry but the owner's
     };
     const TCase cases[] = {
-        {"a folder's default ACL over a file without one", 0, 0, 0640, nullptr, "u:nobody:rw-", nullptr, 0,
+        {"a folder's default ACL over a file without one", 0, 0, 0640, nullptr, "u:nobody:rw-", &kRoot, 0,
          "0:0 640", false},
         {"a 0606 file of another group", 0, kDaemonGroup, 0606, nullptr, nullptr, &kNobodyAlone, 0,
          "65534:65534 600", false},
@@ -215,14 +235,57 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
          &kNobodyAlone, 0664, "65534:65534 604", false},
         {"a write-only file with an ACL", kNobody, kNobody, 0220, "u:daemon:-w-", nullptr, &kNobodyAlone, 0,
          "65534:65534 220", true},
+        // The old owner's own bits deny it what the group or "other" grant.
+        {"an owner denied by its own bits, by another user", kDaemon, kDaemonGroup, 0066, nullptr, nullptr,
+         &kNobodyAlone, 0, "65534:65534 600", false},
+        {"an owner denied by its own bits, by a member of its group", kDaemon, kDaemonGroup, 0066, nullptr,
+         nullptr, &inDaemon, 0, "65534:1 600", false},
+        {"an owner denied by its own bits, by a member of its group, its ACL kept", kDaemon, kDaemonGroup,
+         0066, "u:bin:rw-", nullptr, &inDaemon, 0, nullptr, true},
+        {"an owner denied by its own bits, by root", kDaemon, kDaemonGroup, 0066, nullptr, nullptr, &kRoot, 0,
+         "1:1 66", false},
+        {"an owner denied by its own bits, by root without CAP_FOWNER", kDaemon, kDaemonGroup, 0066, nullptr,
+         nullptr, &kRootWithoutFowner, 0, "1:1 66", false},
+        {"an owner denied by its own bits, by root without CAP_CHOWN", kDaemon, kDaemonGroup, 0066, nullptr,
+         nullptr, &kRootWithoutChown, 0, "0:0 600", false},
+        {"an owner with less than others", kDaemon, kDaemonGroup, 0606, nullptr, nullptr, &kNobodyAlone, 0,
+         nullptr, false},
+        {"an owner with less than its group, by a member", kDaemon, kDaemonGroup, 0460, nullptr, nullptr,
+         &inDaemon, 0, "65534:1 640", false},
+        {"an owner with less than its group, by a member, its ACL kept", kDaemon, kDaemonGroup, 0460,
+         "u:bin:r--", nullptr, &inDaemon, 0, nullptr, true},
+        {"a writer's own mode over an owner with less than others", kDaemon, kDaemonGroup, 0606, nullptr,
+         nullptr, &kNobodyAlone, 0666, "65534:65534 600", false},
+        // Root gives the file back to its owner, its ACL with it, whether or not it may change
+        // another user's file.
+        {"a read-only file of another user, by root", kDaemon, kDaemonGroup, 0444, "u:bin:r--", nullptr,
+         &kRoot, 0, "1:1 444", true},
+        {"a read-only file of another user, by root without CAP_FOWNER", kDaemon, kDaemonGroup, 0444,
+         "u:bin:r--", nullptr, &kRootWithoutFowner, 0, "1:1 444", true},
+        {"a read-only file of another user, by root without CAP_CHOWN", kDaemon, kDaemonGroup, 0444, nullptr,
+         nullptr, &kRootWithoutChown, 0, "0:0 604", false},
+        {"a read-only file with an ACL, by root without CAP_CHOWN", kDaemon, kDaemonGroup, 0444, "u:bin:r--",
+         nullptr, &kRootWithoutChown, 0, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TAccessFixture file({c.Owner, c.Group, c.Mode}, c.Acl, c.FolderAcl);
         if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
+        const bool attribute = ::setxattr(file.Target.c_str(), "user.origin", "scan", 4, 0) == 0;
         const std::string aclBefore = AclBesidesOwner(file.Target);
-        std::vector<std::pair<const char*, TUser>> people(std::begin(others), std::end(others));
-        people.emplace_back(c.By ? "the writer" : "nobody", c.By ? *c.By : kNobodyAlone);
+        // The named users, the old owner, members of the old and of the writer's group, a
+        // stranger and the writer, each in the groups it would have. The writer's own user in
+        // other groups is the writer: a writer that became the owner may give itself any right.
+        const std::pair<const char*, uid_t> users[] = {
+            {"daemon", kDaemon}, {"bin", 2}, {"sys", 3}, {"nobody", kNobody}, {"the old owner", c.Owner}};
+        std::vector<std::pair<const char*, TUser>> people;
+        for (const auto& [name, uid] : users)
+            if (uid != c.By->Uid) people.emplace_back(name, SystemUser(uid));
+        people.push_back({"daemon in nobody's group", {kDaemon, kDaemonGroup, {kDaemonGroup, kNobody}}});
+        people.push_back({"a member of the old group", {4242, 4242, {c.Group}}});
+        people.push_back({"a member of the writer's group", {4244, 4244, {c.By->Gid}}});
+        people.push_back({"a stranger", {4243, 4243, {}}});
+        people.push_back({"the writer", *c.By});
         std::vector<unsigned> before;
         for (const auto& person : people)
             before.push_back(RightsOf(person.second, file.Target));
@@ -230,9 +293,12 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
         const std::optional<mode_t> ownMode = c.OwnMode ? std::optional<mode_t>(c.OwnMode) : std::nullopt;
         const TResult result = Replace(c.By, file.Target, ownMode);
         ASSERT_TRUE(result.Saved) << result.Message;
-        EXPECT_EQ(OwnershipOf(file.Target), c.Now);
+        if (c.Now) {
+            EXPECT_EQ(OwnershipOf(file.Target), c.Now);
+        }
         if (c.AclKept) {
-            EXPECT_EQ(AclBesidesOwner(file.Target), aclBefore);
+            const std::string now = AclOf(file.Target);
+            EXPECT_TRUE(LinesWithin(aclBefore, now)) << "before:\n" << aclBefore << "now:\n" << now;
         } else {
             EXPECT_LT(::getxattr(file.Target.c_str(), "system.posix_acl_access", nullptr, 0), 0)
                 << AclOf(file.Target);
@@ -241,11 +307,82 @@ TEST(FileReplacementAccess, NobodyGainsARight) {
             const unsigned now = RightsOf(people[i].second, file.Target);
             EXPECT_EQ(now & ~before[i], 0u) << people[i].first << " gained " << RightsText(now & ~before[i]);
         }
-        if (c.By && !c.OwnMode) {
+        if (!c.OwnMode) {
             EXPECT_EQ(RightsOf(*c.By, file.Target), before.back()) << "the writer's rights";
+        }
+        if (attribute && (before.back() & 4)) {
+            EXPECT_EQ(::getxattr(file.Target.c_str(), "user.origin", nullptr, 0), 4) << "the user attribute";
         }
         const TResult again = Replace(c.By, file.Target, ownMode);
         EXPECT_TRUE(again.Saved) << "saved again: " << again.Message;
+    }
+}
+
+// The file at the name is read again just before the rename: a chmod or chown made while the new
+// content was written is kept, another program's file saved there meanwhile gives its access (or
+// is refused, as Open would have refused it), a FIFO that took the name is refused and left as it
+// is, and a removed file makes a new file, private to the writer, as nothing tells what access it
+// should have. No temporary file is left behind.
+TEST(FileReplacementAccess, AccessIsTakenAtTheRename) {
+    struct TCase {
+        const char* Name;
+        const TUser* By;
+        uid_t Old;        // the owner of f.csv, 0644 in the owner's group
+        mode_t OtherMode; // daemon's file made beside as other.csv, or 0 for none
+        void (*Meanwhile)(const std::string& folder);
+        bool Saved;
+        const char* Now;    // owner, group and mode of f.csv after, or none
+        std::string Left;   // f.csv as the snapshot shows it after
+        const char* Reason; // a part of the message, where refused
+    };
+    const auto chmodAndChown = [](const std::string& folder) {
+        ::chmod((folder + "/f.csv").c_str(), 0600);
+        [[maybe_unused]] const int changed = ::chown((folder + "/f.csv").c_str(), 0, 0);
+    };
+    const auto anotherSave = [](const std::string& folder) {
+        ::rename((folder + "/other.csv").c_str(), (folder + "/f.csv").c_str());
+    };
+    const auto fifo = [](const std::string& folder) {
+        ::unlink((folder + "/f.csv").c_str());
+        ::mkfifo((folder + "/f.csv").c_str(), 0644);
+    };
+    const auto removal = [](const std::string& folder) { ::unlink((folder + "/f.csv").c_str()); };
+    const TCase cases[] = {
+        {"a chmod and chown made meanwhile", &kRoot, kDaemon, 0, chmodAndChown, true, "0:0 600", "file:new",
+         nullptr},
+        {"another program's file saved there meanwhile", &kRoot, 0, 0640, anotherSave, true, "1:1 640",
+         "file:new", nullptr},
+        {"another program's file that the writer may not write", &kNobodyAlone, kNobody, 0444, anotherSave,
+         false, "1:1 444", "file:other", "Permission denied"},
+        {"a FIFO that took the name", &kRoot, kDaemon, 0, fifo, false, nullptr,
+         "special:" + std::to_string(S_IFIFO), "it is a FIFO, not a regular file"},
+        {"a removed file", &kRoot, kDaemon, 0, removal, true, "0:0 600", "file:new", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TAccessFixture file({c.Old, static_cast<gid_t>(c.Old), 0644}, nullptr);
+        if (!file.Skip.empty()) GTEST_SKIP() << file.Skip;
+        if (c.OtherMode) {
+            const std::string other = file.Folder + "/other.csv";
+            WriteFile(other, "other", c.OtherMode);
+            ASSERT_EQ(::chown(other.c_str(), kDaemon, kDaemonGroup), 0);
+        }
+        const TResult result = AsUser(*c.By, [&] {
+            TFileReplacement replacement(file.Target);
+            if (!replacement.Open() || !replacement.Write("new"))
+                return TResult{false, "not opened: " + replacement.ErrorMessage().toStdString()};
+            c.Meanwhile(file.Folder);
+            const bool saved = replacement.Commit();
+            return TResult{saved, replacement.ErrorMessage().toStdString()};
+        });
+        EXPECT_EQ(result.Saved, c.Saved) << result.Message;
+        if (c.Reason) {
+            EXPECT_NE(result.Message.find(c.Reason), std::string::npos) << result.Message;
+        }
+        EXPECT_EQ(SnapshotOf(file.Folder), (TSnapshot{{"/f.csv", c.Left}}));
+        if (c.Now) {
+            EXPECT_EQ(OwnershipOf(file.Target), c.Now);
+        }
     }
 }
 
@@ -357,8 +494,8 @@ TCreation CreationOf(const std::string& target) {
     return creation;
 }
 
-// Before any byte is written the temporary file is no more open than the old file: neither as
-// it is created nor once it took over the old file's access.
+// While it is written the temporary file is no more open than the old file: neither as
+// it is created nor once Open is done.
 TEST(FileReplacementAccess, TemporaryFileGrantsNoMoreThanTheOldFile) {
     struct TCase {
         const char* Name;

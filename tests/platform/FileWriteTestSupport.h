@@ -1,6 +1,6 @@
 // What the tests of file writes share: a folder's contents as a comparable snapshot, a file
-// made with a given mode, another program's append, and a function run as the user nobody in a
-// child process.
+// made with a given mode, another program's append, and a function run as another user (or as
+// root without some of its capabilities) in a child process.
 #pragma once
 
 #include "../AppendOnlyFile.h"
@@ -9,7 +9,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,12 +102,31 @@ struct TResult {
     std::string Message;
 };
 
-// Who a child process runs as: its user, group and supplementary groups (none unless named).
+// Who a child process runs as: its user, group and supplementary groups (none unless named),
+// and the capabilities (CAP_ numbers) a root user runs without.
 struct TUser {
     uid_t Uid;
     gid_t Gid;
     std::vector<gid_t> Groups;
+    std::vector<int> Dropped = {};
 };
+
+// Drops capabilities from every set of this process and from its bounding set, so that nothing
+// it runs gets them back.
+inline bool DropCapabilities(const std::vector<int>& capabilities) {
+    if (capabilities.empty()) return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, sets) != 0) return false;
+    for (const int capability : capabilities) {
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) return false;
+        const __u32 bit = 1u << (capability % 32);
+        sets[capability / 32].effective &= ~bit;
+        sets[capability / 32].permitted &= ~bit;
+        sets[capability / 32].inheritable &= ~bit;
+    }
+    return ::syscall(SYS_capset, &header, sets) == 0;
+}
 
 // Runs fn as user in a child process, where a folder's mode stops the writer (it does not stop
 // root).
@@ -116,7 +138,7 @@ inline TResult AsUser(const TUser& user, const std::function<TResult()>& fn) {
         ::close(channel[0]);
         std::string answer = "-";
         if (::setgroups(user.Groups.size(), user.Groups.data()) == 0 && ::setgid(user.Gid) == 0 &&
-            ::setuid(user.Uid) == 0) {
+            ::setuid(user.Uid) == 0 && DropCapabilities(user.Dropped)) {
             const TResult result = fn();
             answer = (result.Saved ? "1" : "0") + result.Message;
         }
