@@ -27,20 +27,24 @@ constexpr std::string_view kUserNamespace = "user.";
 // The old file's extended attributes, read through a descriptor of its own when it can be
 // opened for reading, else through the descriptor's name in /proc (a file the user may write
 // but not read); both refer to the file found by the walk, never to a name looked up again.
+// It is looked at (O_PATH, which opens nothing) before it is opened, so a FIFO that took the
+// name meanwhile is never opened and its waiting writer never let go.
 class TOldAttributes {
   public:
     TOldAttributes(int folder, const std::string& name, const struct stat& old) {
-        FileDescriptor file(
-            ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (file.Get() < 0)
-            file = FileDescriptor(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat info {};
-        if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || info.st_dev != old.st_dev ||
-            info.st_ino != old.st_ino)
-            return;
-        const int flags = ::fcntl(file.Get(), F_GETFL);
-        if (flags >= 0 && (flags & O_PATH)) FProcName = "/proc/self/fd/" + std::to_string(file.Get());
-        FFile = std::move(file);
+        FileDescriptor looked(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!IsFile(looked.Get(), old)) return;
+        const std::string procName = "/proc/self/fd/" + std::to_string(looked.Get());
+        FileDescriptor opened(::open(procName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (opened.Get() < 0 && errno == ENOENT) // no /proc: by name, checked to be the same file
+            opened = FileDescriptor(
+                ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (IsFile(opened.Get(), old)) {
+            FFile = std::move(opened);
+        } else {
+            FProcName = procName;
+            FFile = std::move(looked);
+        }
     }
 
     // Whether the file the walk found could be opened again; where not, nothing is known of
@@ -72,6 +76,13 @@ class TOldAttributes {
     }
 
   private:
+    // Whether descriptor holds the regular file old describes.
+    static bool IsFile(int descriptor, const struct stat& old) {
+        struct stat info {};
+        return descriptor >= 0 && ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+               info.st_dev == old.st_dev && info.st_ino == old.st_ino;
+    }
+
     // Asks for the size, then the bytes, again when they grew in between.
     template <typename TCall> std::optional<std::string> Fetch(TCall call) const {
         if (FFile.Get() < 0) return std::nullopt;

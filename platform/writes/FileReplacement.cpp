@@ -215,13 +215,12 @@ bool TFileReplacement::Commit() {
     }
     bool ok = Flush();
     if (ok && ::fsync(FFd) != 0) ok = Fail(TFailure::File, errno, FTarget);
-    if (ok && ReplacesAFile()) ok = TakeAccessAtRename();
+    if (ok) ok = TakeAccessAtRename();
     const int fd = FFd;
     FFd = -1;
     if (::close(fd) != 0 && errno != EINTR && ok) ok = Fail(TFailure::File, errno, FTarget);
     const int folder = FPlace.Folder.Get();
-    if (ok && ::renameat(folder, FTempName.c_str(), folder, FPlace.Name.c_str()) != 0)
-        ok = Fail(TFailure::File, errno, FTarget);
+    if (ok && !RenameIntoPlace()) ok = Fail(TFailure::File, errno, FTarget);
     if (!ok) {
         RemoveTemp();
         return false;
@@ -242,9 +241,10 @@ bool TFileReplacement::TakeAccessAtRename() {
     struct stat now {};
     if (::fstatat(folder, FPlace.Name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) return Fail(TFailure::File, errno, FPlace.Path);
-        // The file is gone: the save makes a new file. Nothing tells what access it should
-        // have, so it keeps the writer-private mode it was written with, or the writer's own.
-        if (OwnMode()) ::fchmod(FFd, *OwnMode());
+        // The file is gone (or, for a new file, the name is still free): the save makes a new
+        // file. Nothing tells what access a vanished file's successor should have, so it keeps
+        // the writer-private mode it was written with, or the writer's own.
+        if (ReplacesAFile() && OwnMode()) ::fchmod(FFd, *OwnMode());
         return true;
     }
     if (!S_ISREG(now.st_mode)) {
@@ -257,12 +257,30 @@ bool TFileReplacement::TakeAccessAtRename() {
         refused.Kind = now.st_mode & S_IFMT;
         return FFailure.Set(refused);
     }
-    // Another program saved its own file there meanwhile: its access is taken, once it passed
-    // the checks the walk's file passed.
-    const bool sameFile = now.st_dev == FPlace.Info.st_dev && now.st_ino == FPlace.Info.st_ino;
+    // Another program saved its own file there meanwhile (or made one where this new file was
+    // to go): its access is taken, once it passed the checks the walk's file passed.
+    const bool sameFile =
+        ReplacesAFile() && now.st_dev == FPlace.Info.st_dev && now.st_ino == FPlace.Info.st_ino;
     if (!sameFile && !MayReplace(now)) return false;
+    if (!ReplacesAFile()) {
+        KeepPrivate(FFd); // written under the umask, it now takes that file's access instead
+        FKind = S_IFREG;
+    }
     TakeOldAccess(FFd, folder, FPlace.Name, now, OwnMode());
     return true;
+}
+
+bool TFileReplacement::RenameIntoPlace() {
+    const int folder = FPlace.Folder.Get();
+    // A new file never takes the place of what appeared at its name after the last look (a
+    // FIFO, another program's file): the rename then fails with "File exists". File systems
+    // without the flag answer EINVAL, and get the plain rename.
+    if (!ReplacesAFile()) {
+        if (::renameat2(folder, FTempName.c_str(), folder, FPlace.Name.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL) return false;
+    }
+    return ::renameat(folder, FTempName.c_str(), folder, FPlace.Name.c_str()) == 0;
 }
 
 void TFileReplacement::RemoveTemp() {

@@ -91,8 +91,11 @@ class TFileReplacement {
     bool MayReplace(const struct stat& file);
     bool CreateTemp();
     // Reads the file at the name again and gives the temporary file its access; false (failed)
-    // where that file must not be replaced.
+    // where that file must not be replaced. A file that appeared at a new file's name is
+    // treated as the file to replace.
     bool TakeAccessAtRename();
+    // renameat over the file; a new file only where the name is still free. False with errno.
+    bool RenameIntoPlace();
     std::optional<mode_t> OwnMode() const {
         return FMode != static_cast<mode_t>(-1) ? std::optional<mode_t>(FMode) : std::nullopt;
     }

@@ -334,6 +334,7 @@ TEST(FileReplacementAccess, AccessIsTakenAtTheRename) {
         const char* Now;    // owner, group and mode of f.csv after, or none
         std::string Left;   // f.csv as the snapshot shows it after
         const char* Reason; // a part of the message, where refused
+        bool New = false;   // f.csv is removed before the save starts: the save makes a new file
     };
     const auto chmodAndChown = [](const std::string& folder) {
         ::chmod((folder + "/f.csv").c_str(), 0600);
@@ -357,6 +358,10 @@ TEST(FileReplacementAccess, AccessIsTakenAtTheRename) {
         {"a FIFO that took the name", &kRoot, kDaemon, 0, fifo, false, nullptr,
          "special:" + std::to_string(S_IFIFO), "it is a FIFO, not a regular file"},
         {"a removed file", &kRoot, kDaemon, 0, removal, true, "0:0 600", "file:new", nullptr},
+        {"a FIFO made where a new file was to go", &kRoot, kDaemon, 0, fifo, false, nullptr,
+         "special:" + std::to_string(S_IFIFO), "it is a FIFO, not a regular file", true},
+        {"another program's file made where a new file was to go", &kRoot, 0, 0640, anotherSave, true,
+         "1:1 640", "file:new", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -366,6 +371,9 @@ TEST(FileReplacementAccess, AccessIsTakenAtTheRename) {
             const std::string other = file.Folder + "/other.csv";
             WriteFile(other, "other", c.OtherMode);
             ASSERT_EQ(::chown(other.c_str(), kDaemon, kDaemonGroup), 0);
+        }
+        if (c.New) {
+            ASSERT_EQ(::unlink(file.Target.c_str()), 0);
         }
         const TResult result = AsUser(*c.By, [&] {
             TFileReplacement replacement(file.Target);

@@ -445,7 +445,8 @@ TEST(FileReplacement, TargetThatBecomesAFolderBeforeCommitIsNotReplaced) {
     ASSERT_TRUE(file.Write("content"));
     ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
     EXPECT_FALSE(file.Commit());
-    EXPECT_EQ(file.ErrorMessage().toStdString(), "Cannot write \"" + target + "\": Is a directory.");
+    EXPECT_EQ(file.ErrorMessage().toStdString(),
+              "Cannot write \"" + target + "\": it is a folder, not a regular file.");
     EXPECT_EQ(SnapshotOf(dir.path().toStdString()), (TSnapshot{{"/out.pdf", "folder"}}));
 }
 
