@@ -2,6 +2,8 @@
 // and the external ZIP readers (run by argument vector) that judge what we write.
 #pragma once
 
+#include "ChildWait.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -88,9 +90,8 @@ inline int RunTool(const std::vector<std::string>& args, std::string& output) {
         output.append(buffer, static_cast<size_t>(got));
     ::close(pipeFds[0]);
     if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = qm::test::WaitForChildOrKill(pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One row per entry, read by Python's zipfile: name, size, compressed size, date_time,

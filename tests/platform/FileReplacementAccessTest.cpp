@@ -353,7 +353,7 @@ TCreation CreationOf(const std::string& target) {
     if (::read(channel[0], &creation, sizeof creation) != static_cast<ssize_t>(sizeof creation))
         creation = TCreation();
     ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
+    test::WaitForChildOrKill(child);
     return creation;
 }
 

@@ -4,6 +4,8 @@
 // parent can look into its namespace through /proc/<pid>/.
 #pragma once
 
+#include "ChildWait.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -54,7 +56,7 @@ class MountNamespaceChild {
     }
     ~MountNamespaceChild() {
         if (FHold >= 0) ::close(FHold);
-        if (FPid > 0) ::waitpid(FPid, nullptr, 0);
+        if (FPid > 0) qm::test::WaitForChildOrKill(FPid);
     }
     MountNamespaceChild(const MountNamespaceChild&) = delete;
     MountNamespaceChild& operator=(const MountNamespaceChild&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/Volumes.h"
 
+#include "ChildWait.h"
 #include "ScopedMount.h"
 
 #include <gtest/gtest.h>
@@ -246,8 +247,7 @@ std::pair<int64_t, int64_t> DfUsedAvailable(const std::string& path) {
     for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    qm::test::WaitForChildOrKill(pid);
     std::istringstream lines(text);
     std::string header;
     std::getline(lines, header);
