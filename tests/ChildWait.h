@@ -6,12 +6,16 @@
 
 #include "Patience.h"
 
+#include <poll.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 namespace qm::test {
 
@@ -31,6 +35,32 @@ inline int WaitForChildOrKill(pid_t child) {
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return status;
+}
+
+// Answers what child writes into the pipe whose read end is fd, up to the end the child's close or
+// exit makes. A child that has not closed it by the wait limit is killed, and what came until
+// then is answered; the caller still waits for the child's end (WaitForChildOrKill).
+inline std::string ReadFromChild(int fd, pid_t child) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(WaitLimitMs());
+    std::string answer;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, left.count() > 0 ? int(left.count()) : 0);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) {
+            std::fprintf(stderr, "child process %d wrote no end after %d s: killed with SIGKILL\n",
+                         int(child), WaitLimitMs() / 1000);
+            ::kill(child, SIGKILL);
+            return answer;
+        }
+        char buffer[4096];
+        const ssize_t got = polled < 0 ? -1 : ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return answer;
+        answer.append(buffer, size_t(got));
+    }
 }
 
 } // namespace qm::test

@@ -164,10 +164,7 @@ TEST_F(FileWriters, EveryWriterRefusesAReadOnlyFile) {
             ::_exit(0);
         }
         ::close(channel[1]);
-        QByteArray answer;
-        char buffer[512];
-        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-            answer.append(buffer, got);
+        const QByteArray answer = QByteArray::fromStdString(qm::test::ReadFromChild(channel[0], child));
         ::close(channel[0]);
         qm::test::WaitForChildOrKill(child);
         ASSERT_NE(answer, "-") << "could not become nobody";

@@ -84,12 +84,12 @@ inline int RunTool(const std::vector<std::string>& args, std::string& output) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     output.clear();
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<size_t>(got));
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return -1;
+    }
+    output = qm::test::ReadFromChild(pipeFds[0], pid);
     ::close(pipeFds[0]);
-    if (spawned != 0) return -1;
     const int status = qm::test::WaitForChildOrKill(pid);
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -47,9 +47,7 @@ class MountNamespaceChild {
         ::close(report[1]);
         ::close(hold[0]);
         FHold = hold[1];
-        char buffer[512];
-        for (ssize_t got; FPid > 0 && (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
-            FAnswer.append(buffer, static_cast<size_t>(got));
+        if (FPid > 0) FAnswer = ReadFromChild(report[0], FPid);
         ::close(report[0]);
         if (FPid < 0) FSkip = std::string("no child process: ") + std::strerror(errno);
         if (FAnswer.rfind("skip: ", 0) == 0) FSkip = FAnswer.substr(6);
