@@ -1,14 +1,16 @@
 // A child process for tests of what an interrupt leaves behind: it starts with SIGINT, SIGTERM and
 // SIGHUP at their defaults, whatever the test run was started with (nohup ignores SIGHUP, a
-// shell's background job SIGINT), and with the programs' interrupt handlers installed.
+// shell's background job SIGINT), and with the programs' interrupt handlers installed. A child
+// that does not end (a handler that waits for ever) is killed at the wait limit.
 #pragma once
+
+#include "ChildWait.h"
 
 #include "platform/writes/InterruptCleanup.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -23,10 +25,7 @@ inline int StatusOfInterruptedChild(const std::function<int()>& body) {
         InstallInterruptCleanup();
         ::_exit(body());
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    return WaitForChildOrKill(child);
 }
 
 inline bool EndedBy(int status, int signalNumber) {

@@ -2,6 +2,7 @@
 // in a forked child (optionally as the unprivileged user "nobody").
 #pragma once
 
+#include "ChildWait.h"
 #include "platform/settings/RegistryStore.h"
 
 #include <QFile>
@@ -56,9 +57,9 @@ inline pid_t StartChild(const std::function<int()>& body, bool asNobody = false)
 
 // The child's exit code, or -1 when it did not exit normally.
 inline int WaitChild(pid_t pid) {
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (pid <= 0) return -1;
+    const int status = test::WaitForChildOrKill(pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace qm::test

@@ -2,6 +2,7 @@
 // folder that is removed afterwards.
 #pragma once
 
+#include "ChildWait.h"
 #include "core/items/IconManager.h"
 #include "core/items/OwnerList.h"
 #include "core/items/TypeList.h"
@@ -54,8 +55,7 @@ class ScratchFolder {
             execlp("rm", "rm", "-rf", "--", FPath.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        int status = 0;
-        if (pid > 0) waitpid(pid, &status, 0);
+        if (pid > 0) qm::test::WaitForChildOrKill(pid);
     }
     const std::string& Path() const { return FPath; }
 

@@ -771,8 +771,8 @@ TEST_F(SavedScan, FullDiskLeavesThePreviousFileAsItWas) {
         setrlimit(RLIMIT_FSIZE, &limit);
         _exit(root->SaveToFile(QPathOf("scan.qmf")) ? 1 : 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = qm::test::WaitForChildOrKill(child);
+    ASSERT_GE(status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
     EXPECT_EQ(ReadBytes(PathOf("scan.qmf")), previous);

@@ -438,8 +438,7 @@ TEST_F(ScannerTest, UnreadableFolderIsEmptyCompleteAndCounted) {
         if (root->GetFolderCount() != expected.folders || root->GetFileCount() != expected.files) _exit(6);
         _exit(0);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = qm::test::WaitForChildOrKill(pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -18,10 +18,12 @@
  *
  * <call> is fsync, fdatasync, unlinkat (its folder's descriptor is the one <which> looks at) or
  * ftruncate (also ftruncate64); <signal> a name such as SIGINT or INT, or a number; <which> is
- * "file" or "dir" as above. Every armed call raises the signal on the calling thread, then is
- * passed on once the signal's handler has returned, or at once while the thread blocks the
- * signal: armed at unlinkat, a second signal lands in the middle of an interrupt handler's
- * clean-up. Both settings can be given together.
+ * "file" or "dir" as above, or "process". Every armed call raises the signal on the calling
+ * thread, then is passed on once the signal's handler has returned, or at once while the thread
+ * blocks the signal: armed at unlinkat, a second signal lands in the middle of an interrupt
+ * handler's clean-up. With "process" the signal goes to the whole process instead (kill), as
+ * `kill` and `timeout` send it, so that another thread which does not block it takes it while
+ * the calling thread is still at work. Both settings can be given together.
  *
  * Used by LD_PRELOAD into a program, or linked into a test program ahead of the C library, where
  * qm_fault_hits() tells how many calls it failed or raised a signal at. */
@@ -36,7 +38,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-enum which { kAny, kFile, kDir, kShort };
+enum which { kAny, kFile, kDir, kShort, kProcess };
 
 struct fault {
     int error;
@@ -120,6 +122,7 @@ static int find_item(const char* variable, const char* call, const char* alias, 
                     if (whichLength == 4 && strncmp(rest + 1, "file", 4) == 0) found->which = kFile;
                     if (whichLength == 3 && strncmp(rest + 1, "dir", 3) == 0) found->which = kDir;
                     if (whichLength == 5 && strncmp(rest + 1, "short", 5) == 0) found->which = kShort;
+                    if (whichLength == 7 && strncmp(rest + 1, "process", 7) == 0) found->which = kProcess;
                 }
                 return 1;
             }
@@ -161,7 +164,8 @@ static int fail(int error) {
     return -1;
 }
 
-/* Raises the signal QM_RAISE names for call (or its alias), when it applies to fd. */
+/* Raises the signal QM_RAISE names for call (or its alias), when it applies to fd; sends it to
+ * the whole process when the setting says "process". */
 static void raise_if_armed(const char* call, const char* alias, int fd) {
     struct item item;
     if (!find_item("QM_RAISE", call, alias, &item)) return;
@@ -174,7 +178,10 @@ static void raise_if_armed(const char* call, const char* alias, int fd) {
     }
     __atomic_add_fetch(&hits, 1, __ATOMIC_SEQ_CST);
     const int saved = errno;
-    raise(number);
+    if (item.which == kProcess)
+        kill(getpid(), number);
+    else
+        raise(number);
     errno = saved;
 }
 

@@ -3,6 +3,7 @@
 // through a symbolic link to the file it names, keeping the link, and refuses a read-only file
 // of the user's: they all replace files the same way. A writer is one row: a name and how it writes a file at
 // a path.
+#include "ChildWait.h"
 #include "core/OwnedItems.h"
 #include "core/topitems/TopItem.h"
 #include "output/ExportTestSupport.h"
@@ -163,12 +164,9 @@ TEST_F(FileWriters, EveryWriterRefusesAReadOnlyFile) {
             ::_exit(0);
         }
         ::close(channel[1]);
-        QByteArray answer;
-        char buffer[512];
-        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-            answer.append(buffer, got);
+        const QByteArray answer = QByteArray::fromStdString(qm::test::ReadFromChild(channel[0], child));
         ::close(channel[0]);
-        ::waitpid(child, nullptr, 0);
+        qm::test::WaitForChildOrKill(child);
         ASSERT_NE(answer, "-") << "could not become nobody";
         EXPECT_TRUE(answer.contains("Permission denied")) << answer.toStdString();
         QFile kept(target);

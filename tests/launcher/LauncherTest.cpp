@@ -1,6 +1,7 @@
 // The elevation launcher started as a file manager starts it: it runs the main program
 // installed beside it through the elevation tool (here the argv recorder), passes its
 // arguments exactly, and reports with a non-zero exit what it could not start.
+#include "ChildWait.h"
 #include "Patience.h"
 #include "platform/Process.h"
 #include "standins/RecordedStart.h"
@@ -223,9 +224,8 @@ class LauncherTest : public ::testing::Test {
         const std::string errors = (FRoot / "errors").string();
         const pid_t pid = Start(launcher, arguments, errors);
         LauncherRun run;
-        int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.ExitCode = WEXITSTATUS(status);
+        const int status = pid > 0 ? qm::test::WaitForChildOrKill(pid) : -1;
+        if (status >= 0 && WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
         run.Errors = FileBytes(errors);
         return run;
     }

@@ -2,6 +2,8 @@
 // and the external ZIP readers (run by argument vector) that judge what we write.
 #pragma once
 
+#include "ChildWait.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -82,15 +84,14 @@ inline int RunTool(const std::vector<std::string>& args, std::string& output) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     output.clear();
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<size_t>(got));
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return -1;
+    }
+    output = qm::test::ReadFromChild(pipeFds[0], pid);
     ::close(pipeFds[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = qm::test::WaitForChildOrKill(pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One row per entry, read by Python's zipfile: name, size, compressed size, date_time,

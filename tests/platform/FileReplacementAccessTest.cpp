@@ -495,10 +495,10 @@ TCreation CreationOf(const std::string& target) {
         ::_exit(0);
     }
     ::close(channel[1]);
-    if (::read(channel[0], &creation, sizeof creation) != static_cast<ssize_t>(sizeof creation))
-        creation = TCreation();
+    const std::string answer = test::ReadFromChild(channel[0], child);
+    if (answer.size() == sizeof creation) std::memcpy(&creation, answer.data(), sizeof creation);
     ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
+    test::WaitForChildOrKill(child);
     return creation;
 }
 

@@ -488,8 +488,8 @@ TEST(FileReplacement, InterruptRemovesTheTemporaryFile) {
                 file.Discard();
                 ::_exit(stillOpen ? 0 : 4);
             }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const int status = test::WaitForChildOrKill(child);
+            ASSERT_GE(status, 0);
             if (ignored) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../AppendOnlyFile.h"
+#include "../ChildWait.h"
 #include "../ScopedMount.h"
 
 #include <dirent.h>
@@ -146,13 +147,9 @@ inline TResult AsUser(const TUser& user, const std::function<TResult()>& fn) {
         ::_exit(0);
     }
     ::close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t length;
-    while ((length = ::read(channel[0], buffer, sizeof buffer)) > 0)
-        answer.append(buffer, static_cast<size_t>(length));
+    const std::string answer = test::ReadFromChild(channel[0], child);
     ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
+    test::WaitForChildOrKill(child);
     if (answer.empty() || answer[0] == '-') return {false, "could not become the user"};
     return {answer[0] == '1', answer.substr(1)};
 }

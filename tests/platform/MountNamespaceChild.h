@@ -4,6 +4,8 @@
 // parent can look into its namespace through /proc/<pid>/.
 #pragma once
 
+#include "ChildWait.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -45,16 +47,14 @@ class MountNamespaceChild {
         ::close(report[1]);
         ::close(hold[0]);
         FHold = hold[1];
-        char buffer[512];
-        for (ssize_t got; FPid > 0 && (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
-            FAnswer.append(buffer, static_cast<size_t>(got));
+        if (FPid > 0) FAnswer = ReadFromChild(report[0], FPid);
         ::close(report[0]);
         if (FPid < 0) FSkip = std::string("no child process: ") + std::strerror(errno);
         if (FAnswer.rfind("skip: ", 0) == 0) FSkip = FAnswer.substr(6);
     }
     ~MountNamespaceChild() {
         if (FHold >= 0) ::close(FHold);
-        if (FPid > 0) ::waitpid(FPid, nullptr, 0);
+        if (FPid > 0) qm::test::WaitForChildOrKill(FPid);
     }
     MountNamespaceChild(const MountNamespaceChild&) = delete;
     MountNamespaceChild& operator=(const MountNamespaceChild&) = delete;

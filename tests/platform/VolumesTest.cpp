@@ -1,5 +1,6 @@
 #include "platform/Volumes.h"
 
+#include "ChildWait.h"
 #include "ScopedMount.h"
 
 #include <gtest/gtest.h>
@@ -241,13 +242,9 @@ std::pair<int64_t, int64_t> DfUsedAvailable(const std::string& path) {
         _exit(127);
     }
     close(fds[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
+    const std::string text = qm::test::ReadFromChild(fds[0], pid);
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    qm::test::WaitForChildOrKill(pid);
     std::istringstream lines(text);
     std::string header;
     std::getline(lines, header);

@@ -1,5 +1,6 @@
 // Runs the built qmreport on a tree made here and checks its reports against what `find`
 // says about the same tree, grouped and bucketed independently in the test.
+#include "ChildWait.h"
 #include "Patience.h"
 #include "core/SavedScanTestSupport.h"
 #include "core/items/FileItem.h"
@@ -84,8 +85,9 @@ ProgramRun QmreportBytes(const std::vector<std::string>& arguments, const QStrin
     const int error = posix_spawn(&pid, QMREPORT_PATH, &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(error, 0);
-    int status = 0;
-    if (error != 0 || ::waitpid(pid, &status, 0) != pid) return {};
+    if (error != 0) return {};
+    const int status = qm::test::WaitForChildOrKill(pid);
+    if (status < 0) return {};
     QFile output(QFile::decodeName(QByteArray::fromStdString(outputPath)));
     output.open(QIODevice::ReadOnly);
     return {output.readAll(), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
