@@ -456,13 +456,9 @@ std::string RunAsNobody(const std::function<std::string()>& body) {
         _exit(0);
     }
     close(fds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(got));
+    std::string report = qm::test::ReadFromChild(fds[0], pid);
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = qm::test::WaitForChildOrKill(pid);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " [the child did not finish]";
     return report;
 }

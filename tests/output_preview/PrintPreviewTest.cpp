@@ -184,7 +184,7 @@ TEST_F(PrintPreviewTest, APdfNamedLikeAFolderFailsWithItsReason) {
         bool FolderFirst;
         const char* Error;
     } cases[] = {{"existing folder", true, "it is a folder, not a regular file"},
-                 {"folder made while printing", false, "Is a directory"}};
+                 {"folder made while printing", false, "it is a folder, not a regular file"}};
     PrintToPdf();
     BuildDocument(FPreview, 2);
     bool makeFolder = false;
