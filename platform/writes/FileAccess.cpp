@@ -352,13 +352,13 @@ void TakeOldAccess(int fd, int folder, const std::string& name, const struct sta
     // user's, a writer without CAP_FOWNER could set neither its mode nor its ACL nor its
     // attributes. The group first (a member of the old group may set it, as root may); an id
     // this namespace does not map would give the file to whoever has that number here.
-    const bool groupKept = now.st_gid == old.st_gid ||
+    const bool groupKept = (now.st_gid == old.st_gid && GidIsMapped(old.st_gid)) ||
                            (GidIsMapped(old.st_gid) && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0);
     CopyUserAttributes(fd, attributes, access.Names);
     // Whether the owner can be given back is decided before the mode is set, so that the mode
     // set is the one for the owner the file ends with; set-id bits are never carried over, so
     // giving the file away last clears nothing.
-    const bool ownerStays = now.st_uid == old.st_uid;
+    const bool ownerStays = SameOwner(now.st_uid, old.st_uid);
     const bool ownerGoes = !ownerStays && HoldsCapability(CAP_CHOWN) && UidIsMapped(old.st_uid);
     SetModeAndAcl(fd, folder, name, access, ownMode, groupKept, ownerStays || ownerGoes);
     if (ownerGoes && ::fchown(fd, old.st_uid, static_cast<gid_t>(-1)) != 0)
